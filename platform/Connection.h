@@ -1,0 +1,63 @@
+#pragma once
+#include "platform/DbError.h"
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace db {
+
+struct ConnectionState; // engine handle, shared with the recordsets opened on it
+
+// A query text with its bound parameters (positional '?').
+struct SqlQuery {
+    QString sql;
+    QVariantList params;
+    SqlQuery() = default;
+    SqlQuery(const QString &s, const QVariantList &p = {}) : sql(s), params(p) {}
+    SqlQuery(const char *s) : sql(QString::fromUtf8(s)) {}
+    bool isEmpty() const { return sql.isEmpty(); }
+};
+
+// A keyed database file. Opening never creates the file; a wrong key or a
+// file that is no database fails at open.
+class Connection {
+public:
+    Connection();
+    ~Connection(); // closes
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void open(const QString &path, const QString &key); // throws DbError
+    // Creates a new keyed file (only the initialiser and tests use this).
+    void create(const QString &path, const QString &key);
+    void close(); // harmless when not open
+    bool isOpen() const;
+    QString path() const;
+
+    // Runs one statement; returns the rows changed.
+    int execute(const SqlQuery &q);
+    // First column of the first row, or a null QVariant.
+    QVariant scalar(const SqlQuery &q);
+    qint64 lastInsertRowId() const;
+
+    std::shared_ptr<ConnectionState> state() const { return m_state; }
+
+private:
+    std::shared_ptr<ConnectionState> m_state;
+};
+
+// All-or-nothing: rolls back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Connection &c);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Connection &m_conn;
+    bool m_done = false;
+};
+
+} // namespace db

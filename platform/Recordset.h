@@ -1,0 +1,83 @@
+#pragma once
+#include "platform/Connection.h"
+#include <QDate>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// Column types as declared in the schema; expressions take the type of their value.
+enum class FieldType { Text, Integer, Money, Real, Date, Time, Bool, Other };
+
+// Client-side cursor: all rows are read into memory at Open and the statement
+// is finished. Writes go to the single table the query reads, one
+// parameterized INSERT or UPDATE at a time, rows identified by rowid.
+class Recordset {
+public:
+    enum EditModeEnum { EditNone = 0, EditInProgress = 1, EditAdd = 2 };
+
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    void Open(const SqlQuery &q, Connection &conn); // throws DbError
+    void Close();
+    bool isOpen() const;
+    bool isUpdatable() const; // one table, no join, no expression, connection open
+
+    // Fields
+    int fieldCount() const;
+    QString fieldName(int i) const;          // alias as written in the query
+    int fieldIndex(const QString &name) const; // case-insensitive; -1 when missing
+    FieldType fieldType(int i) const;
+    QVariant value(int i) const;              // current record; null QVariant = Null
+    QVariant value(const QString &name) const;
+    QString text(int i) const;                // display text (see displayText)
+    QString text(const QString &name) const;
+    bool isNull(int i) const;
+    // Assign to the current record (starts an edit when none is pending).
+    // Converts to the column type; text that does not convert throws TypeMismatch.
+    void setValue(int i, const QVariant &v);
+    void setValue(const QString &name, const QVariant &v);
+
+    // Cursor
+    int RecordCount() const;     // a pending AddNew row counts
+    int AbsolutePosition() const; // 1-based; -1 when BOF/EOF/no record
+    bool BOF() const;
+    bool EOF_() const;
+    void MoveFirst();
+    void MovePrevious();
+    void MoveNext();
+    void MoveLast();
+    // Bookmark = ordinal position (1-based); works across refills of the same query.
+    int Bookmark() const;
+    void setBookmark(int bm); // throws BadBookmark when the position does not exist
+
+    // Editing
+    int EditMode() const;
+    void AddNew();
+    void Update();       // writes the pending add or edit; new identity readable afterwards
+    void CancelUpdate(); // drops a pending add or edit
+    void Delete();       // deletes the current record from the table and the recordset
+
+    // Whole-result access for grids and exports (no cursor move).
+    int rowCount() const; // stored rows (without a pending add)
+    QVariant cell(int row, int col) const;
+    QString cellText(int row, int col) const;
+
+    // Called after every change of the current record or of its values.
+    void setChangeListener(std::function<void()> f);
+
+    static QString displayText(const QVariant &v, FieldType t);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace db
