@@ -1,0 +1,102 @@
+#include "platform/Dates.h"
+
+#include <QRegularExpression>
+
+namespace dates {
+
+namespace {
+
+std::function<QDateTime()> &clock()
+{
+    static std::function<QDateTime()> c;
+    return c;
+}
+
+// Year, separator, month, the same separator, day; or 年月日; then an optional time.
+const QRegularExpression &dateRe()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*(\\d{4})(?:(-)(\\d{1,2})-(\\d{1,2})|(/)(\\d{1,2})/(\\d{1,2})|年(\\d{1,2})月(\\d{1,2})日)"
+        "(?:\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?))?\\s*$"));
+    return re;
+}
+
+const QRegularExpression &timeRe()
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*$"));
+    return re;
+}
+
+const QRegularExpression &numberRe()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*[+-]?\\s*(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?\\s*$"));
+    return re;
+}
+
+} // namespace
+
+std::optional<QDate> parseDate(const QString &text)
+{
+    const auto m = dateRe().match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int mi = 3;
+    if (!m.captured(5).isEmpty())
+        mi = 6;
+    else if (m.captured(2).isEmpty())
+        mi = 8;
+    const QDate d(m.captured(1).toInt(), m.captured(mi).toInt(), m.captured(mi + 1).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    if (!m.captured(10).isEmpty() && !parseTime(m.captured(10)))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<QTime> parseTime(const QString &text)
+{
+    const auto m = timeRe().match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QTime t(m.captured(1).toInt(), m.captured(2).toInt(),
+                  m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+    if (!t.isValid())
+        return std::nullopt;
+    return t;
+}
+
+QString shortDate(const QDate &d)
+{
+    if (!d.isValid())
+        return QString();
+    return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
+}
+
+QString longDate(const QDate &d)
+{
+    if (!d.isValid())
+        return QString();
+    return QStringLiteral("%1年%2月%3日").arg(d.year()).arg(d.month()).arg(d.day());
+}
+
+QString longTime(const QTime &t)
+{
+    if (!t.isValid())
+        return QString();
+    return QStringLiteral("%1:%2:%3")
+        .arg(t.hour())
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.second(), 2, 10, QLatin1Char('0'));
+}
+
+QDateTime now() { return clock() ? clock()() : QDateTime::currentDateTime(); }
+QDate today() { return now().date(); }
+void setClock(std::function<QDateTime()> c) { clock() = std::move(c); }
+void resetClock() { clock() = nullptr; }
+
+bool isNumeric(const QString &text) { return numberRe().match(text).hasMatch(); }
+
+QDate addMonthsClamped(const QDate &d, int months) { return d.addMonths(months); }
+
+} // namespace dates
