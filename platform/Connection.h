@@ -57,6 +57,8 @@ public:
 
 private:
     Connection &m_conn;
+    std::shared_ptr<ConnectionState> m_state; // the handle it began on
+    int m_depth = 0;
     bool m_done = false;
 };
 

@@ -40,6 +40,7 @@ public:
     QString text(int i) const;                // display text (see displayText)
     QString text(const QString &name) const;
     bool isNull(int i) const;
+    bool isNull(const QString &name) const;
     // Assign to the current record (starts an edit when none is pending).
     // Converts to the column type; text that does not convert throws TypeMismatch.
     void setValue(int i, const QVariant &v);

@@ -1,0 +1,330 @@
+#include "platform/Connection.h"
+#include "platform/SqlCipher.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTime>
+
+namespace db {
+
+namespace detail {
+
+void throwEngine(sqlite3 *db)
+{
+    if (!db)
+        throw DbError(DbError::NotOpen, QStringLiteral("数据库连接没有打开。"));
+    const int code = sqlite3_errcode(db) & 0xff;
+    throw DbError(code, QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+Stmt prepare(sqlite3 *db, const QByteArray &sql, int *tail)
+{
+    if (!db)
+        throwEngine(db);
+    sqlite3_stmt *s = nullptr;
+    const char *rest = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), sql.size(), &s, &rest) != SQLITE_OK) {
+        if (s)
+            sqlite3_finalize(s);
+        throwEngine(db);
+    }
+    if (tail)
+        *tail = rest ? int(rest - sql.constData()) : sql.size();
+    return Stmt(s);
+}
+
+static void check(sqlite3 *db, int rc)
+{
+    if (rc != SQLITE_OK)
+        throwEngine(db);
+}
+
+void bindValue(sqlite3 *db, sqlite3_stmt *s, int i, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) {
+        check(db, sqlite3_bind_null(s, i));
+        return;
+    }
+    auto bindText = [&](const QString &t) {
+        const QByteArray u = t.toUtf8();
+        // A null pointer would bind NULL; an empty text stays an empty text.
+        check(db, sqlite3_bind_text(s, i, u.constData() ? u.constData() : "", u.size(), SQLITE_TRANSIENT));
+    };
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        check(db, sqlite3_bind_int64(s, i, v.toBool() ? 1 : 0));
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        check(db, sqlite3_bind_int64(s, i, v.toLongLong()));
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        check(db, sqlite3_bind_int64(s, i, qint64(v.toULongLong())));
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        check(db, sqlite3_bind_double(s, i, v.toDouble()));
+        break;
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (d.isValid())
+            bindText(d.toString(QStringLiteral("yyyy-MM-dd")));
+        else
+            check(db, sqlite3_bind_null(s, i));
+        break;
+    }
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        if (t.isValid())
+            bindText(t.toString(QStringLiteral("HH:mm:ss")));
+        else
+            check(db, sqlite3_bind_null(s, i));
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.isValid())
+            bindText(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        else
+            check(db, sqlite3_bind_null(s, i));
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        check(db, sqlite3_bind_blob(s, i, b.constData(), b.size(), SQLITE_TRANSIENT));
+        break;
+    }
+    default:
+        bindText(v.toString());
+        break;
+    }
+}
+
+void bindAll(sqlite3 *db, sqlite3_stmt *s, const QVariantList &params)
+{
+    const int n = sqlite3_bind_parameter_count(s);
+    if (n != params.size())
+        throw DbError(SQLITE_RANGE, QStringLiteral("参数个数不符：语句需要 %1 个，给出 %2 个。")
+                                        .arg(n).arg(params.size()));
+    for (int i = 0; i < n; ++i)
+        bindValue(db, s, i + 1, params.at(i));
+}
+
+QVariant rawColumn(sqlite3_stmt *s, int col)
+{
+    switch (sqlite3_column_type(s, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(s, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, col));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
+                                          sqlite3_column_bytes(s, col)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(s, col)),
+                                   sqlite3_column_bytes(s, col)));
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace detail
+
+using detail::Stmt;
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    close();
+}
+
+static sqlite3 *openHandle(const QString &path, const QString &key, int flags)
+{
+    sqlite3 *h = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(h);
+        throw DbError(rc & 0xff, QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(path), msg));
+    }
+    const QByteArray k = key.toUtf8();
+    if (sqlite3_key(h, k.constData(), k.size()) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_close(h);
+        throw DbError(DbError::NotDatabase, msg);
+    }
+    sqlite3_busy_timeout(h, 3000);
+    return h;
+}
+
+void Connection::open(const QString &path, const QString &key)
+{
+    close();
+    if (!QFileInfo(path).isFile())
+        throw DbError(DbError::FileMissing, QStringLiteral("找不到文件 %1。").arg(QDir::toNativeSeparators(path)));
+    sqlite3 *h = openHandle(path, key, SQLITE_OPEN_READWRITE);
+    // The key is only checked when the first page is read: read it now, so a
+    // wrong key or a foreign file fails here and not at the first query.
+    sqlite3_stmt *s = nullptr;
+    int rc = sqlite3_prepare_v2(h, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) {
+        const int code = sqlite3_errcode(h) & 0xff;
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_close(h);
+        if (code == SQLITE_NOTADB)
+            throw DbError(DbError::NotDatabase,
+                          QStringLiteral("文件 %1 不是本程序的数据库，或数据库口令不对（%2）。")
+                              .arg(QDir::toNativeSeparators(path), msg));
+        throw DbError(code, QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(path), msg));
+    }
+    auto st = std::make_shared<ConnectionState>();
+    st->db = h;
+    st->path = path;
+    m_state = st;
+}
+
+void Connection::create(const QString &path, const QString &key)
+{
+    close();
+    if (QFileInfo::exists(path))
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("文件 %1 已经存在。").arg(QDir::toNativeSeparators(path)));
+    sqlite3 *h = openHandle(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Write the first page now so the file exists and carries the key even before any table.
+    char *err = nullptr;
+    if (sqlite3_exec(h, "CREATE TABLE __init__(x); DROP TABLE __init__;", nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(h));
+        sqlite3_free(err);
+        sqlite3_close(h);
+        QFile::remove(path);
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("无法创建文件 %1：%2").arg(QDir::toNativeSeparators(path), msg));
+    }
+    auto st = std::make_shared<ConnectionState>();
+    st->db = h;
+    st->path = path;
+    m_state = st;
+}
+
+void Connection::close()
+{
+    if (!m_state)
+        return;
+    if (m_state->db) {
+        // Recordsets finalize their statements at Open, so nothing is left pending.
+        sqlite3_close_v2(m_state->db);
+        m_state->db = nullptr;
+    }
+    m_state.reset();
+}
+
+bool Connection::isOpen() const
+{
+    return m_state && m_state->db;
+}
+
+QString Connection::path() const
+{
+    return m_state ? m_state->path : QString();
+}
+
+static sqlite3 *handleOf(const std::shared_ptr<ConnectionState> &st)
+{
+    if (!st || !st->db)
+        throw DbError(DbError::NotOpen, QStringLiteral("数据库连接没有打开。"));
+    return st->db;
+}
+
+int Connection::execute(const SqlQuery &q)
+{
+    sqlite3 *h = handleOf(m_state);
+    const QByteArray sql = q.sql.toUtf8();
+    int offset = 0;
+    int changes = 0;
+    bool first = true;
+    while (offset < sql.size()) {
+        int tail = 0;
+        Stmt s = detail::prepare(h, sql.mid(offset), &tail);
+        offset += tail;
+        if (!s.get()) // only blanks or comments were left
+            break;
+        if (first) {
+            detail::bindAll(h, s, q.params);
+        } else if (!q.params.isEmpty()) {
+            throw DbError(SQLITE_MISUSE, QStringLiteral("带参数的命令只能有一条语句。"));
+        }
+        first = false;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            detail::throwEngine(h);
+        changes = sqlite3_changes(h);
+    }
+    return changes;
+}
+
+QVariant Connection::scalar(const SqlQuery &q)
+{
+    sqlite3 *h = handleOf(m_state);
+    Stmt s = detail::prepare(h, q.sql.toUtf8());
+    if (!s.get())
+        return QVariant();
+    detail::bindAll(h, s, q.params);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW)
+        return detail::rawColumn(s, 0);
+    if (rc != SQLITE_DONE)
+        detail::throwEngine(h);
+    return QVariant();
+}
+
+qint64 Connection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(handleOf(m_state));
+}
+
+// Savepoints rather than BEGIN, so a transaction may run inside another
+// (e.g. creating the tables inside creating the file): the outermost one commits.
+Transaction::Transaction(Connection &c) : m_conn(c), m_state(c.state())
+{
+    handleOf(m_state);
+    m_depth = m_state->savepointDepth;
+    c.execute(SqlQuery(QStringLiteral("SAVEPOINT tx%1").arg(m_depth)));
+    ++m_state->savepointDepth;
+}
+
+Transaction::~Transaction()
+{
+    if (m_done || !m_state || !m_state->db)
+        return;
+    m_state->savepointDepth = m_depth;
+    const QByteArray name = "tx" + QByteArray::number(m_depth);
+    sqlite3_exec(m_state->db, ("ROLLBACK TO " + name + "; RELEASE " + name).constData(), nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        return;
+    sqlite3 *h = handleOf(m_state);
+    const QByteArray name = "tx" + QByteArray::number(m_depth);
+    if (sqlite3_exec(h, ("RELEASE " + name).constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        detail::throwEngine(h);
+    m_state->savepointDepth = m_depth;
+    m_done = true;
+}
+
+} // namespace db

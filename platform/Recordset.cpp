@@ -1,0 +1,810 @@
+#include "platform/Recordset.h"
+#include "platform/Dates.h"
+#include "platform/SqlCipher.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace db {
+
+using detail::Stmt;
+
+namespace {
+
+const char *const kRowidAlias = "__rowid__";
+
+FieldType typeFromDecl(const char *decl)
+{
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.contains("YESNO") || d.contains("BOOL") || d == "BIT")
+        return FieldType::Bool;
+    if (d.contains("CURRENCY") || d.contains("MONEY"))
+        return FieldType::Money;
+    if (d.contains("DATE"))
+        return FieldType::Date;
+    if (d.contains("TIME"))
+        return FieldType::Time;
+    if (d.contains("INT"))
+        return FieldType::Integer;
+    if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
+        return FieldType::Text;
+    if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("NUM") || d.contains("DEC"))
+        return FieldType::Real;
+    return FieldType::Other;
+}
+
+double round4(double v)
+{
+    return std::round(v * 10000.0) / 10000.0;
+}
+
+bool isNullValue(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool isNumberType(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Double: case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isIntegerType(const QVariant &v)
+{
+    return isNumberType(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+}
+
+// Plain decimal, no grouping, no exponent, trailing zeros dropped.
+QString plainNumber(double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return QString::number(v);
+    QString s = QString::number(v, 'f', decimals);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+// Fast path for the stored form yyyy-MM-dd (optionally followed by a time).
+QDate isoDate(const QString &s)
+{
+    if (s.size() >= 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-')) {
+        auto dig = [&](int i) { return s.at(i).unicode() - '0'; };
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            if (dig(i) < 0 || dig(i) > 9)
+                return QDate();
+        if (s.size() > 10 && s.at(10) != QLatin1Char(' ') && s.at(10) != QLatin1Char('T'))
+            return QDate();
+        return QDate(dig(0) * 1000 + dig(1) * 100 + dig(2) * 10 + dig(3), dig(5) * 10 + dig(6),
+                     dig(8) * 10 + dig(9));
+    }
+    if (auto d = dates::parseDate(s))
+        return *d;
+    return QDate();
+}
+
+// Stored value (by storage class) -> value of the field's type. A stored value
+// that does not fit the declared type is passed on as it is.
+QVariant fromStored(const QVariant &raw, FieldType t)
+{
+    if (isNullValue(raw))
+        return QVariant();
+    switch (t) {
+    case FieldType::Text:
+        if (raw.typeId() == QMetaType::QString)
+            return raw;
+        if (raw.typeId() == QMetaType::Double)
+            return plainNumber(raw.toDouble(), 10);
+        if (raw.typeId() == QMetaType::QByteArray)
+            return QString::fromUtf8(raw.toByteArray());
+        return raw.toString();
+    case FieldType::Integer:
+        if (raw.typeId() == QMetaType::Double) {
+            const double v = raw.toDouble();
+            if (v == std::floor(v) && std::fabs(v) < 9e18)
+                return qlonglong(v);
+            return raw;
+        }
+        if (raw.typeId() == QMetaType::QString) {
+            bool ok = false;
+            const qlonglong v = raw.toString().trimmed().toLongLong(&ok);
+            return ok ? QVariant(v) : raw;
+        }
+        return raw;
+    case FieldType::Money:
+    case FieldType::Real: {
+        bool ok = true;
+        double v = 0;
+        if (raw.typeId() == QMetaType::QString)
+            v = raw.toString().trimmed().toDouble(&ok);
+        else
+            v = raw.toDouble(&ok);
+        if (!ok)
+            return raw;
+        return t == FieldType::Money ? round4(v) : v;
+    }
+    case FieldType::Date:
+        if (raw.typeId() == QMetaType::QString) {
+            const QDate d = isoDate(raw.toString());
+            return d.isValid() ? QVariant(d) : raw;
+        }
+        return raw;
+    case FieldType::Time:
+        if (raw.typeId() == QMetaType::QString) {
+            const QString s = raw.toString();
+            if (s.size() == 8 && s.at(2) == QLatin1Char(':') && s.at(5) == QLatin1Char(':')) {
+                const QTime tm(s.mid(0, 2).toInt(), s.mid(3, 2).toInt(), s.mid(6, 2).toInt());
+                if (tm.isValid())
+                    return tm;
+            }
+            if (auto tm = dates::parseTime(s))
+                return *tm;
+        }
+        return raw;
+    case FieldType::Bool:
+        if (isNumberType(raw))
+            return raw.toDouble() != 0;
+        if (raw.typeId() == QMetaType::QString) {
+            const QString s = raw.toString().trimmed();
+            if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1")
+                || s == QLatin1String("-1"))
+                return true;
+            if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || s == QLatin1String("0"))
+                return false;
+        }
+        return raw;
+    case FieldType::Other:
+        return raw;
+    }
+    return raw;
+}
+
+[[noreturn]] void mismatch(const QString &field, const QVariant &v)
+{
+    throw DbError(DbError::TypeMismatch,
+                  QStringLiteral("字段“%1”的值“%2”类型不符。").arg(field, v.toString()));
+}
+
+// A value assigned by the program -> the value to store for a field of type t.
+// Text that does not convert is refused: the engine would store it as it is.
+QVariant toStored(const QVariant &v, FieldType t, const QString &field)
+{
+    const bool isText = v.typeId() == QMetaType::QString;
+    if (t == FieldType::Text || t == FieldType::Other) {
+        if (isNullValue(v))
+            return QVariant();
+        if (isText)
+            return v;
+        return Recordset::displayText(v, FieldType::Other);
+    }
+    const QString s = isText ? v.toString().trimmed() : QString();
+    // A yes/no column holds no Null: nothing written means No.
+    if (isNullValue(v) || (isText && s.isEmpty()))
+        return t == FieldType::Bool ? QVariant(false) : QVariant();
+    switch (t) {
+    case FieldType::Integer: {
+        if (v.typeId() == QMetaType::Bool)
+            return qlonglong(v.toBool() ? 1 : 0);
+        if (isIntegerType(v))
+            return v.toLongLong();
+        double d = 0;
+        bool ok = false;
+        if (isText) {
+            const qlonglong n = s.toLongLong(&ok);
+            if (ok)
+                return n;
+            d = s.toDouble(&ok);
+        } else if (isNumberType(v)) {
+            d = v.toDouble(&ok);
+        }
+        if (!ok || !std::isfinite(d) || std::fabs(d) > 9e18)
+            mismatch(field, v);
+        return qlonglong(std::llround(d));
+    }
+    case FieldType::Money:
+    case FieldType::Real: {
+        double d = 0;
+        bool ok = false;
+        if (isText)
+            d = s.toDouble(&ok);
+        else if (isNumberType(v) || v.typeId() == QMetaType::Bool)
+            d = v.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            mismatch(field, v);
+        return t == FieldType::Money ? round4(d) : d;
+    }
+    case FieldType::Date: {
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().isValid() ? v : QVariant();
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().isValid() ? QVariant(v.toDateTime().date()) : QVariant();
+        if (isText)
+            if (auto d = dates::parseDate(s))
+                return *d;
+        mismatch(field, v);
+    }
+    case FieldType::Time: {
+        if (v.typeId() == QMetaType::QTime)
+            return v.toTime().isValid() ? v : QVariant();
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().isValid() ? QVariant(v.toDateTime().time()) : QVariant();
+        if (isText)
+            if (auto tm = dates::parseTime(s))
+                return *tm;
+        mismatch(field, v);
+    }
+    case FieldType::Bool: {
+        if (v.typeId() == QMetaType::Bool)
+            return v;
+        if (isNumberType(v))
+            return v.toDouble() != 0;
+        if (isText) {
+            if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || s == QStringLiteral("是")
+                || s == QLatin1String("1") || s == QLatin1String("-1"))
+                return true;
+            if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || s == QStringLiteral("否")
+                || s == QLatin1String("0"))
+                return false;
+        }
+        mismatch(field, v);
+    }
+    default:
+        return v;
+    }
+}
+
+QString quoted(const QString &name)
+{
+    QString s = name;
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+// Offset just after a leading SELECT keyword, or -1.
+int afterLeadingSelect(const QString &sql)
+{
+    int i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    if (sql.mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0)
+        return -1;
+    i += 6;
+    if (i < sql.size() && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_')))
+        return -1;
+    return i;
+}
+
+// Whether the query can be written back row by row: a plain SELECT (no
+// DISTINCT, no GROUP BY) whose columns all come from one table.
+bool plainSelect(const QString &sql, int after)
+{
+    QString rest = sql.mid(after);
+    static const QRegularExpression literals(QStringLiteral("'(?:[^']|'')*'"));
+    rest.replace(literals, QStringLiteral("''"));
+    static const QRegularExpression distinct(QStringLiteral("^\\s*DISTINCT\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression groupBy(QStringLiteral("\\bGROUP\\s+BY\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return !distinct.match(rest).hasMatch() && !groupBy.match(rest).hasMatch();
+}
+
+} // namespace
+
+struct Recordset::Impl {
+    std::shared_ptr<ConnectionState> conn;
+    bool open = false;
+    int ncols = 0;
+    QStringList names;   // as the query writes them
+    QStringList origins; // the table column behind each field
+    std::vector<FieldType> types;
+    QHash<QString, int> index; // lower-case name -> first field of that name
+    QString table;
+    bool updatable = false;
+
+    std::vector<QVariant> data; // nrows * ncols, row-major
+    std::vector<qint64> rowids;
+    int nrows = 0;
+    int cur = 0; // -1 = BOF, count() = EOF
+
+    int mode = EditNone;
+    int prevCur = 0;
+    std::vector<QVariant> pending;
+    std::vector<char> dirty;
+
+    std::function<void()> listener;
+
+    int count() const { return nrows + (mode == EditAdd ? 1 : 0); }
+    bool hasCurrent() const { return cur >= 0 && cur < count(); }
+
+    void requireOpen() const
+    {
+        if (!open)
+            throw DbError(DbError::NotOpen, QStringLiteral("记录集没有打开。"));
+    }
+    void requireCurrent() const
+    {
+        requireOpen();
+        if (!hasCurrent())
+            throw DbError(DbError::NoCurrentRecord, QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除。"));
+    }
+    void requireNoEdit() const
+    {
+        if (mode != EditNone)
+            throw DbError(DbError::EditPending, QStringLiteral("当前记录的添加或修改还没有保存或撤消。"));
+    }
+    void requireWritable() const
+    {
+        requireOpen();
+        if (!updatable)
+            throw DbError(DbError::ReadOnly, QStringLiteral("记录集是只读的，不能修改。"));
+        if (!conn || !conn->db)
+            throw DbError(DbError::ReadOnly, QStringLiteral("数据库连接已经关闭，不能修改。"));
+    }
+    int field(int i) const
+    {
+        requireOpen();
+        if (i < 0 || i >= ncols)
+            throw DbError(DbError::BadField, QStringLiteral("没有第 %1 个字段。").arg(i));
+        return i;
+    }
+    int field(const QString &name) const
+    {
+        requireOpen();
+        const int i = index.value(name.toLower(), -1);
+        if (i < 0)
+            throw DbError(DbError::BadField, QStringLiteral("找不到字段“%1”。").arg(name));
+        return i;
+    }
+    const QVariant &currentValue(int i) const
+    {
+        if (mode != EditNone)
+            return pending[size_t(i)];
+        return data[size_t(cur) * size_t(ncols) + size_t(i)];
+    }
+    void notify() const
+    {
+        if (listener)
+            listener();
+    }
+    // Reads the stored row back (identity key, defaults, conversions).
+    std::vector<QVariant> readRow(qint64 rowid) const
+    {
+        QStringList cols;
+        for (const QString &o : origins)
+            cols << quoted(o);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoted(table));
+        Stmt s = detail::prepare(conn->db, sql.toUtf8());
+        detail::bindValue(conn->db, s, 1, rowid);
+        std::vector<QVariant> row;
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            row.reserve(size_t(ncols));
+            for (int c = 0; c < ncols; ++c)
+                row.push_back(fromStored(detail::rawColumn(s, c), types[size_t(c)]));
+        } else if (rc != SQLITE_DONE) {
+            detail::throwEngine(conn->db);
+        }
+        return row;
+    }
+};
+
+Recordset::Recordset() : d(std::make_unique<Impl>()) {}
+Recordset::~Recordset() = default;
+
+void Recordset::Open(const SqlQuery &q, Connection &conn)
+{
+    Close();
+    auto st = conn.state();
+    if (!st || !st->db)
+        throw DbError(DbError::NotOpen, QStringLiteral("数据库连接没有打开。"));
+    sqlite3 *h = st->db;
+
+    Stmt s = detail::prepare(h, q.sql.toUtf8());
+    if (!s.get())
+        throw DbError(SQLITE_MISUSE, QStringLiteral("查询语句是空的。"));
+    const int ncols = sqlite3_column_count(s);
+
+    // Updatable when every column comes from one table and the rowid can be added.
+    QString table;
+    bool updatable = ncols > 0;
+    for (int c = 0; c < ncols && updatable; ++c) {
+        const char *t = sqlite3_column_table_name(s, c);
+        if (!t || !sqlite3_column_origin_name(s, c))
+            updatable = false;
+        else if (c == 0)
+            table = QString::fromUtf8(t);
+        else if (table != QString::fromUtf8(t))
+            updatable = false;
+    }
+    const int after = afterLeadingSelect(q.sql);
+    if (updatable)
+        updatable = after >= 0 && plainSelect(q.sql, after);
+    int off = 0;
+    if (updatable) {
+        // An unqualified rowid is ambiguous over a join, so a join fails here and stays read-only.
+        const QString withRowid = q.sql.left(after) + QStringLiteral(" rowid AS %1,").arg(QLatin1String(kRowidAlias))
+                                  + q.sql.mid(after);
+        sqlite3_stmt *s2 = nullptr;
+        const QByteArray u = withRowid.toUtf8();
+        if (sqlite3_prepare_v2(h, u.constData(), u.size(), &s2, nullptr) == SQLITE_OK && s2
+            && sqlite3_column_count(s2) == ncols + 1) {
+            s = Stmt(s2);
+            off = 1;
+        } else {
+            if (s2)
+                sqlite3_finalize(s2);
+            updatable = false;
+        }
+    }
+    detail::bindAll(h, s, q.params);
+
+    auto impl = std::make_unique<Impl>();
+    impl->listener = std::move(d->listener);
+    impl->conn = st;
+    impl->ncols = ncols;
+    impl->table = table;
+    impl->updatable = updatable;
+    impl->types.resize(size_t(ncols));
+    std::vector<char> declared(size_t(ncols), 0);
+    for (int c = 0; c < ncols; ++c) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(s, c + off));
+        impl->names << name;
+        const char *origin = sqlite3_column_origin_name(s, c + off);
+        impl->origins << (origin ? QString::fromUtf8(origin) : name);
+        const char *decl = sqlite3_column_decltype(s, c + off);
+        impl->types[size_t(c)] = decl ? typeFromDecl(decl) : FieldType::Other;
+        declared[size_t(c)] = decl != nullptr;
+        const QString key = name.toLower();
+        if (!impl->index.contains(key))
+            impl->index.insert(key, c);
+    }
+
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (off)
+            impl->rowids.push_back(sqlite3_column_int64(s, 0));
+        for (int c = 0; c < ncols; ++c)
+            impl->data.push_back(fromStored(detail::rawColumn(s, c + off), impl->types[size_t(c)]));
+        ++impl->nrows;
+    }
+    if (rc != SQLITE_DONE)
+        detail::throwEngine(h);
+
+    // An expression takes the type of its values.
+    for (int c = 0; c < ncols; ++c) {
+        if (declared[size_t(c)] && impl->types[size_t(c)] != FieldType::Other)
+            continue;
+        FieldType t = FieldType::Text;
+        for (int r = 0; r < impl->nrows; ++r) {
+            const QVariant &v = impl->data[size_t(r) * size_t(ncols) + size_t(c)];
+            if (isNullValue(v))
+                continue;
+            t = v.typeId() == QMetaType::LongLong ? FieldType::Integer
+                : v.typeId() == QMetaType::Double ? FieldType::Real
+                                                  : FieldType::Text;
+            break;
+        }
+        impl->types[size_t(c)] = t;
+    }
+
+    impl->open = true;
+    d = std::move(impl);
+    d->notify();
+}
+
+void Recordset::Close()
+{
+    auto listener = std::move(d->listener);
+    d = std::make_unique<Impl>();
+    d->listener = std::move(listener);
+}
+
+bool Recordset::isOpen() const { return d->open; }
+
+bool Recordset::isUpdatable() const
+{
+    return d->open && d->updatable && d->conn && d->conn->db;
+}
+
+int Recordset::fieldCount() const
+{
+    d->requireOpen();
+    return d->ncols;
+}
+
+QString Recordset::fieldName(int i) const { return d->names.at(d->field(i)); }
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    d->requireOpen();
+    return d->index.value(name.toLower(), -1);
+}
+
+FieldType Recordset::fieldType(int i) const { return d->types[size_t(d->field(i))]; }
+
+QVariant Recordset::value(int i) const
+{
+    d->field(i);
+    d->requireCurrent();
+    return d->currentValue(i);
+}
+
+QVariant Recordset::value(const QString &name) const { return value(d->field(name)); }
+
+QString Recordset::text(int i) const { return displayText(value(i), d->types[size_t(d->field(i))]); }
+
+QString Recordset::text(const QString &name) const { return text(d->field(name)); }
+
+bool Recordset::isNull(int i) const { return isNullValue(value(i)); }
+
+bool Recordset::isNull(const QString &name) const { return isNull(d->field(name)); }
+
+void Recordset::setValue(int i, const QVariant &v)
+{
+    d->field(i);
+    d->requireWritable();
+    d->requireCurrent();
+    const QVariant stored = toStored(v, d->types[size_t(i)], d->names.at(i));
+    if (d->mode == EditNone) {
+        const auto first = d->data.begin() + ptrdiff_t(size_t(d->cur) * size_t(d->ncols));
+        d->pending.assign(first, first + d->ncols);
+        d->dirty.assign(size_t(d->ncols), 0);
+        d->mode = EditInProgress;
+    }
+    d->pending[size_t(i)] = stored;
+    d->dirty[size_t(i)] = 1;
+    d->notify();
+}
+
+void Recordset::setValue(const QString &name, const QVariant &v) { setValue(d->field(name), v); }
+
+int Recordset::RecordCount() const
+{
+    d->requireOpen();
+    return d->count();
+}
+
+int Recordset::AbsolutePosition() const
+{
+    d->requireOpen();
+    return d->hasCurrent() ? d->cur + 1 : -1;
+}
+
+bool Recordset::BOF() const
+{
+    d->requireOpen();
+    return d->count() == 0 || d->cur < 0;
+}
+
+bool Recordset::EOF_() const
+{
+    d->requireOpen();
+    return d->count() == 0 || d->cur >= d->count();
+}
+
+void Recordset::MoveFirst()
+{
+    d->requireOpen();
+    d->requireNoEdit();
+    d->cur = 0;
+    d->notify();
+}
+
+void Recordset::MoveLast()
+{
+    d->requireOpen();
+    d->requireNoEdit();
+    d->cur = d->nrows > 0 ? d->nrows - 1 : 0;
+    d->notify();
+}
+
+void Recordset::MoveNext()
+{
+    d->requireOpen();
+    d->requireNoEdit();
+    if (EOF_())
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("已经在最后一条记录之后。"));
+    ++d->cur;
+    d->notify();
+}
+
+void Recordset::MovePrevious()
+{
+    d->requireOpen();
+    d->requireNoEdit();
+    if (BOF())
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("已经在第一条记录之前。"));
+    --d->cur;
+    d->notify();
+}
+
+int Recordset::Bookmark() const
+{
+    d->requireCurrent();
+    return d->cur + 1;
+}
+
+void Recordset::setBookmark(int bm)
+{
+    d->requireOpen();
+    d->requireNoEdit();
+    if (bm < 1 || bm > d->nrows)
+        throw DbError(DbError::BadBookmark, QStringLiteral("书签 %1 无效。").arg(bm));
+    d->cur = bm - 1;
+    d->notify();
+}
+
+int Recordset::EditMode() const
+{
+    d->requireOpen();
+    return d->mode;
+}
+
+void Recordset::AddNew()
+{
+    d->requireWritable();
+    d->requireNoEdit();
+    d->prevCur = d->cur;
+    d->pending.assign(size_t(d->ncols), QVariant());
+    d->dirty.assign(size_t(d->ncols), 0);
+    d->mode = EditAdd;
+    d->cur = d->nrows;
+    d->notify();
+}
+
+void Recordset::Update()
+{
+    d->requireOpen();
+    if (d->mode == EditNone)
+        return;
+    d->requireWritable();
+    sqlite3 *h = d->conn->db;
+    QStringList cols;
+    QVariantList params;
+    for (int c = 0; c < d->ncols; ++c) {
+        if (d->dirty[size_t(c)]) {
+            cols << quoted(d->origins.at(c));
+            params << d->pending[size_t(c)];
+        }
+    }
+    qint64 rowid = 0;
+    if (d->mode == EditAdd) {
+        QString sql;
+        if (cols.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(d->table));
+        } else {
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoted(d->table), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        }
+        Stmt s = detail::prepare(h, sql.toUtf8());
+        detail::bindAll(h, s, params);
+        if (sqlite3_step(s) != SQLITE_DONE)
+            detail::throwEngine(h);
+        rowid = sqlite3_last_insert_rowid(h);
+    } else {
+        rowid = d->rowids[size_t(d->cur)];
+        if (!cols.isEmpty()) {
+            QStringList sets;
+            for (const QString &c : cols)
+                sets << c + QStringLiteral(" = ?");
+            params << rowid;
+            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                    .arg(quoted(d->table), sets.join(QLatin1String(", ")));
+            Stmt s = detail::prepare(h, sql.toUtf8());
+            detail::bindAll(h, s, params);
+            if (sqlite3_step(s) != SQLITE_DONE)
+                detail::throwEngine(h);
+            if (sqlite3_changes(h) == 0)
+                throw DbError(DbError::NoCurrentRecord, QStringLiteral("要更新的记录已不在数据库中。"));
+        }
+    }
+    // Stored: from here on the recordset follows the table.
+    std::vector<QVariant> row = d->readRow(rowid);
+    if (row.empty())
+        row = d->pending;
+    if (d->mode == EditAdd) {
+        d->data.insert(d->data.end(), row.begin(), row.end());
+        d->rowids.push_back(rowid);
+        d->cur = d->nrows;
+        ++d->nrows;
+    } else {
+        std::copy(row.begin(), row.end(), d->data.begin() + ptrdiff_t(size_t(d->cur) * size_t(d->ncols)));
+    }
+    d->mode = EditNone;
+    d->pending.clear();
+    d->dirty.clear();
+    d->notify();
+}
+
+void Recordset::CancelUpdate()
+{
+    d->requireOpen();
+    if (d->mode == EditNone)
+        return;
+    if (d->mode == EditAdd)
+        d->cur = d->prevCur;
+    d->mode = EditNone;
+    d->pending.clear();
+    d->dirty.clear();
+    d->notify();
+}
+
+void Recordset::Delete()
+{
+    d->requireWritable();
+    d->requireNoEdit();
+    d->requireCurrent();
+    sqlite3 *h = d->conn->db;
+    Stmt s = detail::prepare(h, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(d->table)).toUtf8());
+    detail::bindValue(h, s, 1, d->rowids[size_t(d->cur)]);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        detail::throwEngine(h);
+    const auto first = d->data.begin() + ptrdiff_t(size_t(d->cur) * size_t(d->ncols));
+    d->data.erase(first, first + d->ncols);
+    d->rowids.erase(d->rowids.begin() + d->cur);
+    --d->nrows;
+    // The following row becomes current (or EOF after the last).
+    d->notify();
+}
+
+int Recordset::rowCount() const
+{
+    d->requireOpen();
+    return d->nrows;
+}
+
+QVariant Recordset::cell(int row, int col) const
+{
+    d->field(col);
+    if (row < 0 || row >= d->nrows)
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
+    return d->data[size_t(row) * size_t(d->ncols) + size_t(col)];
+}
+
+QString Recordset::cellText(int row, int col) const
+{
+    return displayText(cell(row, col), d->types[size_t(col)]);
+}
+
+void Recordset::setChangeListener(std::function<void()> f) { d->listener = std::move(f); }
+
+QString Recordset::displayText(const QVariant &v, FieldType t)
+{
+    if (isNullValue(v))
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-M-d"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("H:mm:ss"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-M-d H:mm:ss"));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return plainNumber(v.toDouble(), t == FieldType::Money ? 4 : 10);
+    default:
+        if (isIntegerType(v))
+            return QString::number(v.toLongLong());
+        return v.toString();
+    }
+}
+
+} // namespace db

@@ -1,0 +1,50 @@
+#pragma once
+// The one place that includes the engine's C API. Only platform/*.cpp include this.
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include "platform/DbError.h"
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+// Engine handle shared by a connection and the recordsets opened on it.
+// Closing the connection sets db to nullptr; recordsets then keep their rows
+// but refuse writes.
+struct ConnectionState {
+    sqlite3 *db = nullptr;
+    QString path;
+    int savepointDepth = 0;
+};
+
+namespace detail {
+
+// Finalizes on scope exit.
+class Stmt {
+public:
+    Stmt() = default;
+    explicit Stmt(sqlite3_stmt *s) : m_s(s) {}
+    ~Stmt() { if (m_s) sqlite3_finalize(m_s); }
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+    Stmt(Stmt &&o) noexcept : m_s(o.m_s) { o.m_s = nullptr; }
+    Stmt &operator=(Stmt &&o) noexcept { std::swap(m_s, o.m_s); return *this; }
+    sqlite3_stmt *get() const { return m_s; }
+    operator sqlite3_stmt *() const { return m_s; }
+
+private:
+    sqlite3_stmt *m_s = nullptr;
+};
+
+[[noreturn]] void throwEngine(sqlite3 *db);
+// Prepares the first statement of sql; *tail (if given) receives the byte offset of the rest.
+Stmt prepare(sqlite3 *db, const QByteArray &sql, int *tail = nullptr);
+// Binds params positionally; the count must match the statement's parameters.
+void bindAll(sqlite3 *db, sqlite3_stmt *s, const QVariantList &params);
+void bindValue(sqlite3 *db, sqlite3_stmt *s, int index, const QVariant &v);
+// The column's value by its storage class: integer -> qlonglong, real -> double, text -> QString.
+QVariant rawColumn(sqlite3_stmt *s, int col);
+
+} // namespace detail
+} // namespace db
