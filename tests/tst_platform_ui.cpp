@@ -1,6 +1,13 @@
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/Screen.h"
+#include "platform/TextFiles.h"
+#include "platform/WindowRegistry.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
 
 #include <QtTest>
 
@@ -27,6 +34,16 @@ private slots:
     void isNumeric_data();
     void isNumeric();
     void addMonthsClamps();
+
+    void readFirstLine_data();
+    void readFirstLine();
+    void readLinesAndMissingFiles();
+    void writeTextIsExactAndReportsFailure();
+
+    void twipsFollowLogicalDpi();
+
+    void windowRegistryKeepsOneInstance();
+    void windowRegistryFactoryMayDecline();
 };
 
 void TstPlatformUi::scriptedDialogsAnswerInOrderAndRecord()
@@ -244,6 +261,115 @@ void TstPlatformUi::addMonthsClamps()
     QCOMPARE(dates::addMonthsClamped(QDate(2005, 1, 31), 1), QDate(2005, 2, 28));
     QCOMPARE(dates::addMonthsClamped(QDate(2004, 1, 31), 1), QDate(2004, 2, 29));
     QCOMPARE(dates::addMonthsClamped(QDate(2005, 12, 15), 1), QDate(2006, 1, 15));
+}
+
+void TstPlatformUi::readFirstLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("lf") << QByteArray("张三\n第二行\n") << QStringLiteral("张三");
+    QTest::newRow("crlf") << QByteArray("张三\r\n第二行") << QStringLiteral("张三");
+    QTest::newRow("bom") << QByteArray("\xEF\xBB\xBF" "1\r\n") << QStringLiteral("1");
+    QTest::newRow("no line end") << QByteArray("AJ-0007") << QStringLiteral("AJ-0007");
+    QTest::newRow("empty first line") << QByteArray("\r\nx") << QString();
+    QTest::newRow("empty file") << QByteArray() << QString();
+    QTest::newRow("blanks kept") << QByteArray(" a \n") << QStringLiteral(" a ");
+}
+
+void TstPlatformUi::readFirstLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, first);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.text"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QCOMPARE(textfiles::readFirstLine(path, false), first);
+}
+
+void TstPlatformUi::readLinesAndMissingFiles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MainForm.txt"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF甲所\r\n010-1234\r\n\r\n地址\r\n");
+    f.close();
+    QCOMPARE(textfiles::readLines(path, false),
+             QStringList({QStringLiteral("甲所"), QStringLiteral("010-1234"), QString(), QStringLiteral("地址")}));
+
+    const QString missing = dir.filePath(QStringLiteral("missing.text"));
+    QCOMPARE(textfiles::readLines(missing, false), QStringList());
+    QVERIFY(!textfiles::fileExists(missing)); // read without creation leaves no file
+    QCOMPARE(textfiles::readFirstLine(missing, true), QString());
+    QVERIFY(textfiles::fileExists(missing));
+    QCOMPARE(QFileInfo(missing).size(), 0);
+    QVERIFY(!textfiles::fileExists(dir.path())); // a folder is not a file
+}
+
+void TstPlatformUi::writeTextIsExactAndReportsFailure()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("strname.text"));
+    QVERIFY(textfiles::writeText(path, QStringLiteral("管理员")));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QStringLiteral("管理员").toUtf8()); // no BOM, no line end
+    f.close();
+    QVERIFY(textfiles::writeText(path, QString()));
+    QCOMPARE(QFileInfo(path).size(), 0);
+    QVERIFY(!textfiles::writeText(dir.filePath(QStringLiteral("no/such/dir/x.text")), QStringLiteral("x")));
+}
+
+void TstPlatformUi::twipsFollowLogicalDpi()
+{
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+    QCOMPARE(twipsToPixelsX(1440), qRound(dpi));
+    QCOMPARE(twipsToPixelsX(1), 0); // what hides a grid column
+    QCOMPARE(twipsToPixelsX(0), 0);
+    QCOMPARE(qRound(pixelsToTwipsX(qRound(dpi))), 1440);
+    const QSize px = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QCOMPARE(twipsToPixelsX(screenSizeTwips().width()), px.width());
+    QCOMPARE(twipsToPixelsY(screenSizeTwips().height()), px.height());
+    QVERIFY(uiFont(12).families().contains(QStringLiteral("WenQuanYi Micro Hei")));
+    QCOMPARE(uiFont(12).pointSize(), 12);
+}
+
+void TstPlatformUi::windowRegistryKeepsOneInstance()
+{
+    int built = 0;
+    auto factory = [&] {
+        ++built;
+        auto *w = new QWidget;
+        w->setObjectName(QStringLiteral("FrmTest"));
+        return w;
+    };
+    QPointer<QWidget> first = openWindow(QStringLiteral("FrmTest"), factory);
+    QVERIFY(first);
+    QVERIFY(first->isVisible());
+    QCOMPARE(findWindow(QStringLiteral("FrmTest")), first.data());
+
+    QCOMPARE(openWindow(QStringLiteral("FrmTest"), factory), first.data());
+    QCOMPARE(built, 1);
+
+    first->close(); // deleted later; must not be handed out again meanwhile
+    QVERIFY(!findWindow(QStringLiteral("FrmTest")));
+    QWidget *second = openWindow(QStringLiteral("FrmTest"), factory);
+    QCOMPARE(built, 2);
+    QVERIFY(second != first.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+
+    closeAllWindows();
+    QVERIFY(!findWindow(QStringLiteral("FrmTest")));
+}
+
+void TstPlatformUi::windowRegistryFactoryMayDecline()
+{
+    QVERIFY(!openWindow(QStringLiteral("FrmNone"), [] { return static_cast<QWidget *>(nullptr); }));
+    QVERIFY(!findWindow(QStringLiteral("FrmNone")));
 }
 
 QTEST_MAIN(TstPlatformUi)

@@ -1,0 +1,17 @@
+#pragma once
+#include <QFont>
+#include <QSize>
+
+// Lengths in twips (1440 to the logical inch) as the window layouts give them.
+namespace ui {
+
+int twipsToPixelsX(double twips);
+int twipsToPixelsY(double twips);
+double pixelsToTwipsX(int pixels);
+double pixelsToTwipsY(int pixels);
+// Available geometry of the primary screen.
+QSize screenSizeTwips();
+// A font with Chinese glyphs on any of the usual systems.
+QFont uiFont(int pointSize = 9);
+
+} // namespace ui

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The small settings files: UTF-8 without BOM. Readers accept CR LF or LF and
+// skip a BOM; a missing file reads as empty (and is created when asked).
+namespace textfiles {
+
+QString readFirstLine(const QString &path, bool createIfMissing);
+// Lines without their ends; a final line end does not start another line.
+QStringList readLines(const QString &path, bool createIfMissing);
+// Replaces the file with exactly text (no line end added); false on failure.
+bool writeText(const QString &path, const QString &text);
+bool fileExists(const QString &path);
+
+} // namespace textfiles

@@ -1,0 +1,75 @@
+#pragma once
+#include <QStringList>
+#include <QTableView>
+#include <QVector>
+
+namespace db { class Recordset; }
+
+namespace ui {
+
+class TextGridModel;
+
+// Read-only list grid holding text cells. Row 0 is the header row with the
+// field names, drawn as the first row of the table; data rows follow from row 1.
+// Cells written by the program change only what the grid shows.
+class TextGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TextGrid(QWidget *parent = nullptr);
+    ~TextGrid() override;
+
+    // Copies the field names and every row's display text; the grid keeps
+    // them after the recordset closes or changes.
+    void bindRecordset(const db::Recordset &rs);
+    // Detaches from the data source; the rows shown stay until the next bind.
+    void unbind() {}
+    void setData(const QStringList &headers, const QVector<QStringList> &rows);
+
+    int Rows() const; // including the header row; never below 1
+    int Cols() const;
+    void setRows(int rows); // adds empty rows or drops the last ones
+    void setCols(int cols);
+
+    // Row and column out of range throw std::out_of_range.
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString &text);
+
+    // A width that comes to 0 pixels hides the column; its cells stay readable.
+    void setColWidthTwips(int col, double twips);
+    double colWidthTwips(int col) const;
+
+    // Current cell; row 0 is the header row.
+    int Row() const;
+    void setRow(int row);
+    int Col() const;
+    void setCol(int col);
+    QString text() const; // text of the current cell
+
+    // Sorts the data rows on the current column: numbers as numbers and before
+    // text, text in Chinese collation order; equal keys keep their order.
+    void sortGeneric(bool descending);
+
+signals:
+    // A click on a data cell makes it current; a click on a header cell
+    // selects its column and makes row 1 current. Then Click follows.
+    void Click();
+    void DblClick();
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    void setCurrentCell(int row, int col);
+    void afterReset();
+    void updateRowHeight();
+    void checkCell(int row, int col) const;
+
+    TextGridModel *m_model;
+    QVector<double> m_colTwips; // as set; negative = never set
+    int m_headerPressCol = -1;
+};
+
+} // namespace ui

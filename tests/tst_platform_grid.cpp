@@ -1,0 +1,214 @@
+#include "platform/Connection.h"
+#include "platform/Recordset.h"
+#include "platform/TextGrid.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using ui::TextGrid;
+
+class TstPlatformGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void setDataPutsHeaderInRowZero();
+    void bindCopiesJoinAndOutlivesRecordset();
+    void cellsOutOfRangeThrow();
+    void resizeKeepsCells();
+    void tinyColumnIsHiddenButReadable();
+    void sortGeneric_data();
+    void sortGeneric();
+    void headerClickMakesRowOneCurrent();
+    void cellClickAndDoubleClick();
+};
+
+static QVector<QStringList> rowsOf(std::initializer_list<QStringList> l) { return QVector<QStringList>(l); }
+
+void TstPlatformGrid::setDataPutsHeaderInRowZero()
+{
+    TextGrid g;
+    QCOMPARE(g.Rows(), 1); // an empty grid still has its header row
+    g.setData({"编号", "名称"}, rowsOf({{"1", "甲"}, {"2"}}));
+    QCOMPARE(g.Rows(), 3);
+    QCOMPARE(g.Cols(), 2);
+    QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("名称"));
+    QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("甲"));
+    QCOMPARE(g.TextMatrix(2, 1), QString()); // short rows are padded
+    QCOMPARE(g.Row(), 1);
+    QCOMPARE(g.Col(), 0);
+    g.setTextMatrix(2, 1, QStringLiteral("乙"));
+    QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("乙"));
+    QCOMPARE(g.model()->data(g.model()->index(2, 1)).toString(), QStringLiteral("乙"));
+    QVERIFY(g.horizontalHeader()->isHidden());
+
+    g.setData({"a"}, {});
+    QCOMPARE(g.Rows(), 1);
+    QCOMPARE(g.Row(), 0);
+}
+
+void TstPlatformGrid::bindCopiesJoinAndOutlivesRecordset()
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute("CREATE TABLE p (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT COLLATE NOCASE)");
+    conn.execute("CREATE TABLE q (id INTEGER PRIMARY KEY AUTOINCREMENT, pid INTEGER, what TEXT COLLATE NOCASE)");
+    conn.execute(db::SqlQuery("INSERT INTO p (name) VALUES (?)", {QStringLiteral("张三")}));
+    conn.execute(db::SqlQuery("INSERT INTO p (name) VALUES (?)", {QStringLiteral("李四")}));
+    conn.execute("INSERT INTO q (pid, what) VALUES (1, 'x'), (1, 'y'), (2, 'z')");
+
+    TextGrid g;
+    {
+        db::Recordset rs;
+        rs.Open("SELECT p.name AS 姓名, q.what, q.id FROM q INNER JOIN p ON q.pid = p.id ORDER BY q.id", conn);
+        g.bindRecordset(rs);
+        rs.Close();
+    }
+    QCOMPARE(g.Rows(), 4);
+    QCOMPARE(g.Cols(), 3);
+    QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("姓名"));
+    QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("what"));
+    QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("张三"));
+    QCOMPARE(g.TextMatrix(3, 0), QStringLiteral("李四"));
+    QCOMPARE(g.TextMatrix(3, 2), QStringLiteral("3"));
+
+    g.unbind(); // rows stay until the next bind
+    QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("y"));
+
+    db::Recordset empty;
+    empty.Open("SELECT name FROM p WHERE id < 0", conn);
+    g.bindRecordset(empty);
+    QCOMPARE(g.Rows(), 1);
+    QCOMPARE(g.Cols(), 1);
+    QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("name"));
+}
+
+void TstPlatformGrid::cellsOutOfRangeThrow()
+{
+    TextGrid g;
+    g.setData({"a", "b"}, rowsOf({{"1", "2"}}));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.TextMatrix(2, 0));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.TextMatrix(0, 2));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setTextMatrix(-1, 0, QString()));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setRow(5));
+}
+
+void TstPlatformGrid::resizeKeepsCells()
+{
+    TextGrid g;
+    g.setData({"a", "b"}, rowsOf({{"1", "2"}, {"3", "4"}}));
+    g.setRows(5);
+    g.setCols(3);
+    QCOMPARE(g.Rows(), 5);
+    QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("4"));
+    QCOMPARE(g.TextMatrix(4, 2), QString());
+    g.setTextMatrix(4, 2, QStringLiteral("x"));
+    g.setCols(1);
+    g.setRows(2);
+    QCOMPARE(g.Cols(), 1);
+    QCOMPARE(g.Rows(), 2);
+    QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("1"));
+    g.setRows(0); // the header row stays
+    QCOMPARE(g.Rows(), 1);
+    QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("a"));
+}
+
+void TstPlatformGrid::tinyColumnIsHiddenButReadable()
+{
+    TextGrid g;
+    g.setData({"ID", "名称"}, rowsOf({{"17", "甲"}}));
+    g.setColWidthTwips(0, 1);
+    g.setColWidthTwips(1, 1440);
+    QVERIFY(g.isColumnHidden(0));
+    QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("17"));
+    QVERIFY(!g.isColumnHidden(1));
+    QCOMPARE(g.columnWidth(1), qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
+    QCOMPARE(g.colWidthTwips(1), 1440.0);
+    g.setColWidthTwips(0, 720); // a width again shows it
+    QVERIFY(!g.isColumnHidden(0));
+}
+
+void TstPlatformGrid::sortGeneric_data()
+{
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("numbers as numbers") << QStringList{"10", "9", "100", "-1", "2.5"} << false
+                                        << QStringList{"-1", "2.5", "9", "10", "100"};
+    QTest::newRow("descending") << QStringList{"9", "10", "100"} << true << QStringList{"100", "10", "9"};
+    QTest::newRow("numbers before text") << QStringList{"b", "3", "a", "", "1"} << false
+                                         << QStringList{"1", "3", "", "a", "b"};
+    QTest::newRow("mixed descending") << QStringList{"b", "3", "a", "1"} << true << QStringList{"b", "a", "3", "1"};
+    QTest::newRow("chinese by pinyin") << QStringList{"张", "李", "安"} << false << QStringList{"安", "李", "张"};
+}
+
+void TstPlatformGrid::sortGeneric()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(bool, descending);
+    QFETCH(QStringList, expected);
+    TextGrid g;
+    QVector<QStringList> rows;
+    for (int i = 0; i < cells.size(); ++i)
+        rows.append({QString::number(i), cells[i]});
+    g.setData({"n", "key"}, rows);
+    g.setCol(1);
+    g.sortGeneric(descending);
+    QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("key"));
+    QStringList got;
+    for (int r = 1; r < g.Rows(); ++r) {
+        got << g.TextMatrix(r, 1);
+        QCOMPARE(g.TextMatrix(r, 0), QString::number(cells.indexOf(g.TextMatrix(r, 1)))); // rows move whole
+    }
+    QCOMPARE(got, expected);
+}
+
+void TstPlatformGrid::headerClickMakesRowOneCurrent()
+{
+    TextGrid g;
+    g.resize(600, 300);
+    g.setData({"a", "b", "c"}, rowsOf({{"1", "x", "p"}, {"2", "y", "q"}, {"3", "z", "r"}}));
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setRow(3);
+    QSignalSpy click(&g, &TextGrid::Click);
+    const QRect header = g.visualRect(g.model()->index(0, 2));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, header.center());
+    QCOMPARE(click.count(), 1);
+    QCOMPARE(g.Row(), 1);
+    QCOMPARE(g.Col(), 2);
+    QCOMPARE(g.text(), QStringLiteral("p"));
+    QCOMPARE(g.selectionModel()->selectedIndexes().size(), 3); // the column's data cells
+
+    // A sort after a header click keeps row 1 current and the header in place.
+    g.sortGeneric(true);
+    QCOMPARE(g.Row(), 1);
+    QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("r"));
+    QCOMPARE(g.TextMatrix(0, 2), QStringLiteral("c"));
+}
+
+void TstPlatformGrid::cellClickAndDoubleClick()
+{
+    TextGrid g;
+    g.resize(600, 300);
+    g.setData({"a", "b"}, rowsOf({{"1", "x"}, {"2", "y"}, {"3", "z"}}));
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy click(&g, &TextGrid::Click);
+    QSignalSpy dbl(&g, &TextGrid::DblClick);
+    const QPoint cell = g.visualRect(g.model()->index(3, 1)).center();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(click.count(), 1);
+    QCOMPARE(g.Row(), 3);
+    QCOMPARE(g.Col(), 1);
+
+    const QPoint other = g.visualRect(g.model()->index(2, 0)).center();
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, other);
+    QCOMPARE(dbl.count(), 1);
+    QCOMPARE(g.Row(), 2);
+    QCOMPARE(g.text(), QStringLiteral("2"));
+}
+
+QTEST_MAIN(TstPlatformGrid)
+#include "tst_platform_grid.moc"
