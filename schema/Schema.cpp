@@ -1,1 +1,153 @@
 #include "schema/Schema.h"
+#include "platform/Connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <utility>
+#include <vector>
+
+namespace schema {
+
+namespace {
+
+// Column types of the schema. Text columns ignore case in comparisons, which
+// the look-ups by name rely on; TEXT affinity keeps "010020" as typed.
+const char *const T = "TEXT COLLATE NOCASE";
+const char *const ID = "INTEGER PRIMARY KEY AUTOINCREMENT";
+const char *const L = "INTEGER";
+const char *const M = "CURRENCY";
+const char *const M0 = "CURRENCY NOT NULL DEFAULT 0";
+const char *const N = "REAL";
+const char *const D = "DATE";
+const char *const TM = "TIME";
+const char *const YN = "YESNO NOT NULL DEFAULT 0";
+
+struct Table {
+    const char *name;
+    std::vector<std::pair<const char *, const char *>> columns;
+    std::vector<const char *> indexed; // reference and date-number columns
+};
+
+const std::vector<Table> &tables()
+{
+    static const std::vector<Table> t = {
+        {"受理案件",
+         {{"委托人ID", L}, {"案件ID", ID}, {"案由", T}, {"对方当事人", T}, {"第三人", T}, {"当事人是", T},
+          {"诉讼标的", M}, {"代理费用", M}, {"收案日期", D}, {"结案日期", D}, {"审级", T}, {"收款日期", D},
+          {"案件来源", T}, {"案件编号", T}, {"司法案号", T}, {"财产保全", YN}, {"证据保全", YN},
+          {"受理法院", T}, {"主审法官", T}, {"备注", T}, {"判决结果", T}, {"举证期限", D}, {"开庭日期", D},
+          {"开庭日期ymd", L}, {"合办律师", T}, {"承办人", T}, {"案件类型", T}},
+         {"委托人ID", "开庭日期ymd"}},
+        {"客户通讯录",
+         {{"客户名称ID", ID}, {"客户名称", T}, {"类别", T}, {"地址", T}, {"邮编", T}, {"电话", T},
+          {"Email", T}, {"传真", T}, {"顾问单位", YN}, {"网址", T}, {"备注", T}, {"主要联系人", T},
+          {"顾问律师", T}, {"委托代理", YN}, {"法人代表", T}},
+         {"客户名称"}},
+        {"客户联系人",
+         {{"联系人ID", ID}, {"客户名称ID", L}, {"姓名", T}, {"职务", T}, {"电话", T}, {"手机", T},
+          {"Email", T}, {"性别", T}, {"住址", T}, {"民族", T}, {"邮政编码", T}, {"出生日期", D}, {"备注", T}},
+         {"客户名称ID"}},
+        {"公务记事",
+         {{"记事ID", ID}, {"当事人ID", L}, {"公务标题", T}, {"日期", D}, {"时间", TM}, {"地点", T},
+          {"公务记事", T}, {"完成", YN}, {"日期ymd", L}, {"收入", M}, {"支出", M}, {"承办人", T},
+          {"收费用途", T}},
+         {"当事人ID", "日期ymd"}},
+        {"法律文书",
+         {{"文书ID", ID}, {"客户名称ID", L}, {"案件ID", L}, {"文书类别", T}, {"文件路径", T}, {"文件名称", T}},
+         {"客户名称ID", "案件ID"}},
+        {"常年法律顾问",
+         {{"顾问ID", ID}, {"当事人ID", L}, {"签约日期", D}, {"顾问期限", L}, {"应收顾问费", M},
+          {"实收顾问费", M}, {"应收日期", D}, {"实收日期", D}, {"支付方式", T}, {"备注", T},
+          {"应收日期ymd", L}, {"实收日期ymd", L}, {"签约日期ymd", L}, {"承办人ID", L}, {"到期日ymd", L},
+          {"合办律师", T}},
+         {"当事人ID", "承办人ID", "应收日期ymd", "实收日期ymd", "签约日期ymd", "到期日ymd"}},
+        {"事务所名录",
+         {{"职员ID", ID}, {"姓名", T}, {"口令", T}, {"使用权限", T}, {"证件类型", T}, {"证件号码", T},
+          {"入所日期", D}, {"性别", T}, {"地址", T}, {"配偶或家庭电话", T}, {"电话", T}, {"Email", T},
+          {"备注", T}},
+         {"姓名"}},
+        {"本所制度", {{"制度ID", ID}, {"制度名称", T}, {"文件路径", T}, {"文件名称", T}}, {}},
+        {"图书资料",
+         {{"ISBN", T}, {"书名", T}, {"作者", T}, {"出版商", T}, {"定价", M}, {"书号", T}, {"书籍种类", T},
+          {"出版日期", D}, {"备注", T}},
+         {"ISBN"}},
+        {"固定资产",
+         {{"资产ID", ID}, {"资产名称", T}, {"型号", T}, {"供应商", T}, {"供应商电话", T}, {"供应商地址", T},
+          {"购入日期", D}, {"金额", M}, {"年折旧率", N}, {"备注", T}, {"承办人ID", L}, {"购入日期ymd", L}},
+         {"承办人ID", "购入日期ymd"}},
+        {"收支分析",
+         {{"分析ID", L}, {"期间", T}, {"代理案件收费", M0}, {"收入", M0}, {"支出", M0}, {"顾问费", M0},
+          {"合计", M0}},
+         {}},
+        {"客户工作分析", {{"分析ID", L}, {"日期", D}, {"事由", T}, {"承办人", T}, {"日期ymd", L}}, {"日期ymd"}},
+    };
+    return t;
+}
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+} // namespace
+
+QStringList tableNames()
+{
+    QStringList names;
+    for (const Table &t : tables())
+        names << QString::fromUtf8(t.name);
+    return names;
+}
+
+void createTables(db::Connection &conn)
+{
+    db::Transaction tx(conn);
+    for (const Table &t : tables()) {
+        const QString table = QString::fromUtf8(t.name);
+        QStringList cols;
+        for (const auto &c : t.columns)
+            cols << quoted(QString::fromUtf8(c.first)) + QLatin1Char(' ') + QLatin1String(c.second);
+        conn.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table), cols.join(QLatin1String(", "))));
+        for (const char *c : t.indexed) {
+            const QString col = QString::fromUtf8(c);
+            conn.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                             .arg(quoted(QStringLiteral("ix_%1_%2").arg(table, col)), quoted(table), quoted(col)));
+        }
+    }
+    tx.commit();
+}
+
+bool hasAllTables(db::Connection &conn)
+{
+    for (const QString &name : tableNames()) {
+        const QVariant n = conn.scalar(db::SqlQuery(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name}));
+        if (n.toLongLong() == 0)
+            return false;
+    }
+    return true;
+}
+
+void createDatabase(const QString &path, const QString &key)
+{
+    if (QFileInfo::exists(path))
+        throw db::DbError(14 /* the engine's "cannot open" */, QStringLiteral("文件 %1 已经存在，没有改动。").arg(QDir::toNativeSeparators(path)));
+    db::Connection conn;
+    conn.create(path, key);
+    try {
+        db::Transaction tx(conn);
+        createTables(conn);
+        conn.execute(db::SqlQuery(QStringLiteral("INSERT INTO 事务所名录 (姓名, 口令, 使用权限) VALUES (?, ?, ?)"),
+                                  {QStringLiteral("管理员"), QStringLiteral("3927"), QStringLiteral("系统管理员")}));
+        tx.commit();
+        conn.close();
+    } catch (...) {
+        // A half-made file would later be taken for a database.
+        conn.close();
+        QFile::remove(path);
+        throw;
+    }
+}
+
+} // namespace schema

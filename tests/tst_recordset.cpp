@@ -1,0 +1,618 @@
+#include "app/Mdl.h"
+#include "platform/Recordset.h"
+#include "tests/support/DbFixture.h"
+
+#include <QFile>
+#include <QtTest>
+
+using db::DbError;
+using db::FieldType;
+using db::Recordset;
+using db::SqlQuery;
+
+Q_DECLARE_METATYPE(db::FieldType)
+
+#define QVERIFY_DBERROR(expr, code)                                                                \
+    do {                                                                                           \
+        int got_ = 0;                                                                              \
+        try {                                                                                      \
+            expr;                                                                                  \
+        } catch (const DbError &e_) {                                                              \
+            got_ = e_.number();                                                                    \
+        }                                                                                          \
+        QCOMPARE(got_, int(code));                                                                 \
+    } while (0)
+
+class TstRecordset : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Connection
+    void openMissingFileCreatesNothing();
+    void openRefusesWrongKeyAndForeignFile();
+    void transactionRollsBackOnError();
+    void executeBindsEveryType();
+
+    // Adding and editing
+    void addNewMakesIdentityReadable();
+    void deletedHighestKeyIsNotReused();
+    void editModesAndCancel();
+    void deleteMovesToFollowingRow();
+    void conversionOnWrite_data();
+    void conversionOnWrite();
+    void aliasWritesItsColumn();
+
+    // Cursor
+    void navigationOnThreeRows();
+    void emptyRecordset();
+    void bookmarkSurvivesRefill();
+    void badBookmarkThrows_data();
+    void badBookmarkThrows();
+    void movesWithPendingEditWriteNothing();
+    void changeListenerFollowsMovesAndValues();
+
+    // Reading
+    void boundParametersMatchExactly();
+    void fieldLookupAndTypes();
+    void updatability_data();
+    void updatability();
+    void closedConnectionKeepsRowsRefusesWrites();
+    void closedRecordsetThrows();
+    void displayTexts_data();
+    void displayTexts();
+};
+
+// ---------------------------------------------------------------- Connection
+
+void TstRecordset::openMissingFileCreatesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lawyer.mdb"));
+    db::Connection c;
+    try {
+        c.open(path, QStringLiteral("vantu"));
+        QFAIL("opened a missing file");
+    } catch (const DbError &e) {
+        QCOMPARE(e.number(), int(DbError::FileMissing));
+        QVERIFY(e.description().contains(QStringLiteral("lawyer.mdb")));
+    }
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!c.isOpen());
+    c.close(); // harmless when not open
+}
+
+void TstRecordset::openRefusesWrongKeyAndForeignFile()
+{
+    DbFixture fx(false);
+    QVERIFY(fx.isValid());
+    db::Connection c;
+    QVERIFY_DBERROR(c.open(fx.dbPath(), QStringLiteral("wrong")), DbError::NotDatabase);
+    QVERIFY(!c.isOpen());
+
+    const QString foreign = fx.dir() + QStringLiteral("/notes.mdb");
+    QFile f(foreign);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    QVERIFY_DBERROR(c.open(foreign, QStringLiteral("vantu")), DbError::NotDatabase);
+
+    c.open(fx.dbPath(), QStringLiteral("vantu"));
+    QVERIFY(c.isOpen());
+    QCOMPARE(c.scalar("SELECT count(*) FROM 事务所名录").toInt(), 1);
+}
+
+void TstRecordset::transactionRollsBackOnError()
+{
+    DbFixture fx;
+    try {
+        db::Transaction tx(fx.conn());
+        fx.insertClient(QStringLiteral("甲"));
+        fx.conn().execute("INSERT INTO no_such_table VALUES (1)");
+        tx.commit();
+        QFAIL("no error");
+    } catch (const DbError &) {
+    }
+    QCOMPARE(fx.conn().scalar("SELECT count(*) FROM 客户通讯录").toInt(), 0);
+    {
+        db::Transaction tx(fx.conn());
+        fx.insertClient(QStringLiteral("乙"));
+        tx.commit();
+    }
+    QCOMPARE(fx.conn().scalar("SELECT count(*) FROM 客户通讯录").toInt(), 1);
+}
+
+void TstRecordset::executeBindsEveryType()
+{
+    DbFixture fx;
+    const int n = fx.conn().execute(SqlQuery(
+        QStringLiteral("INSERT INTO 公务记事 (当事人ID, 公务标题, 日期, 时间, 完成, 收入, 地点) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {qlonglong(7), QStringLiteral("开庭"), QDate(2005, 5, 8), QTime(9, 5, 0), true, 12.5, QVariant()}));
+    QCOMPARE(n, 1);
+    QCOMPARE(fx.conn().scalar("SELECT 日期 || '|' || 时间 || '|' || 完成 || '|' || 收入 || '|' || (地点 IS NULL) FROM 公务记事")
+                 .toString(),
+             QStringLiteral("2005-05-08|09:05:00|1|12.5|1"));
+    QVERIFY_DBERROR(fx.conn().execute(SqlQuery(QStringLiteral("SELECT ?"), {})), 25);
+}
+
+// ---------------------------------------------------------------- Adding and editing
+
+void TstRecordset::addNewMakesIdentityReadable()
+{
+    DbFixture fx;
+    const qint64 client = fx.insertClient(QStringLiteral("甲公司"));
+    fx.insertCase(client, QStringLiteral("旧案"));
+    Recordset rs;
+    rs.Open("SELECT * FROM 受理案件", fx.conn());
+    QCOMPARE(rs.RecordCount(), 1);
+    rs.AddNew();
+    QCOMPARE(rs.EditMode(), int(Recordset::EditAdd));
+    QCOMPARE(rs.RecordCount(), 2);
+    QVERIFY(rs.isNull(QStringLiteral("案件ID")));
+    rs.setValue(QStringLiteral("委托人ID"), client);
+    rs.setValue(QStringLiteral("案由"), QStringLiteral("合同纠纷"));
+    QCOMPARE(rs.EditMode(), int(Recordset::EditAdd));
+    rs.Update();
+    QCOMPARE(rs.EditMode(), int(Recordset::EditNone));
+    const qlonglong id = rs.value(QStringLiteral("案件ID")).toLongLong();
+    QCOMPARE(id, fx.conn().scalar("SELECT max(案件ID) FROM 受理案件").toLongLong());
+    QVERIFY(id > 1);
+    // Defaults of columns that were not assigned are readable too.
+    QCOMPARE(rs.value(QStringLiteral("财产保全")), QVariant(false));
+    QCOMPARE(rs.RecordCount(), 2);
+    QCOMPARE(rs.AbsolutePosition(), 2);
+    QCOMPARE(fx.conn().scalar(SqlQuery(QStringLiteral("SELECT 案由 FROM 受理案件 WHERE 案件ID = ?"), {id})).toString(),
+             QStringLiteral("合同纠纷"));
+}
+
+void TstRecordset::deletedHighestKeyIsNotReused()
+{
+    DbFixture fx;
+    fx.insertCase(1, QStringLiteral("一"));
+    const qint64 high = fx.insertCase(1, QStringLiteral("二"));
+    Recordset rs;
+    rs.Open("SELECT * FROM 受理案件 ORDER BY 案件ID", fx.conn());
+    rs.MoveLast();
+    QCOMPARE(rs.value(QStringLiteral("案件ID")).toLongLong(), high);
+    rs.Delete();
+    rs.AddNew();
+    rs.setValue(QStringLiteral("案由"), QStringLiteral("三"));
+    rs.Update();
+    QVERIFY(rs.value(QStringLiteral("案件ID")).toLongLong() > high);
+}
+
+void TstRecordset::editModesAndCancel()
+{
+    DbFixture fx;
+    fx.insertClient(QStringLiteral("甲"));
+    fx.insertClient(QStringLiteral("乙"));
+    Recordset rs;
+    rs.Open("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn());
+    QCOMPARE(rs.EditMode(), 0);
+
+    rs.setValue(QStringLiteral("地址"), QStringLiteral("北京"));
+    QCOMPARE(rs.EditMode(), 1);
+    QCOMPARE(rs.text(QStringLiteral("地址")), QStringLiteral("北京"));
+    rs.CancelUpdate();
+    QCOMPARE(rs.EditMode(), 0);
+    QVERIFY(rs.isNull(QStringLiteral("地址")));
+    QVERIFY(fx.conn().scalar("SELECT count(*) FROM 客户通讯录 WHERE 地址 IS NOT NULL").toInt() == 0);
+
+    rs.MoveNext();
+    rs.AddNew();
+    QCOMPARE(rs.RecordCount(), 3);
+    rs.CancelUpdate();
+    QCOMPARE(rs.RecordCount(), 2);
+    QCOMPARE(rs.AbsolutePosition(), 2); // back on the record current before AddNew
+    QCOMPARE(fx.conn().scalar("SELECT count(*) FROM 客户通讯录").toInt(), 2);
+
+    rs.setValue(QStringLiteral("顾问单位"), true);
+    rs.setValue(QStringLiteral("电话"), QStringLiteral("123"));
+    rs.Update();
+    QCOMPARE(rs.EditMode(), 0);
+    QCOMPARE(fx.conn().scalar("SELECT 电话 || 顾问单位 FROM 客户通讯录 WHERE 客户名称 = '乙'").toString(),
+             QStringLiteral("1231"));
+    // Only the changed columns are written: the other row is untouched.
+    QCOMPARE(fx.conn().scalar("SELECT count(*) FROM 客户通讯录 WHERE 电话 IS NULL").toInt(), 1);
+    rs.Update(); // nothing pending: no-op
+    QCOMPARE(rs.EditMode(), 0);
+}
+
+void TstRecordset::deleteMovesToFollowingRow()
+{
+    DbFixture fx;
+    for (const char *n : {"甲", "乙", "丙"})
+        fx.insertClient(QString::fromUtf8(n));
+    Recordset rs;
+    rs.Open("SELECT 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn());
+    rs.MoveNext();
+    rs.Delete();
+    QCOMPARE(rs.RecordCount(), 2);
+    QCOMPARE(rs.text(0), QStringLiteral("丙"));
+    rs.Delete();
+    QVERIFY(rs.EOF_());
+    QVERIFY_DBERROR(rs.Delete(), DbError::NoCurrentRecord);
+    QCOMPARE(fx.conn().scalar("SELECT group_concat(客户名称) FROM 客户通讯录").toString(), QStringLiteral("甲"));
+}
+
+void TstRecordset::conversionOnWrite_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("input");
+    QTest::addColumn<int>("error");     // 0 = accepted
+    QTest::addColumn<QString>("stored"); // quote(column) as stored after Update
+
+    auto row = [](const char *tag, const char *f, const QVariant &in, int err, const char *stored) {
+        QTest::newRow(tag) << QString::fromUtf8(f) << in << err << QString::fromUtf8(stored);
+    };
+    const int TM = DbError::TypeMismatch;
+    row("money abc", "诉讼标的", QStringLiteral("abc"), TM, "100");
+    row("money blanks", "诉讼标的", QStringLiteral(" 1500 "), 0, "1500");
+    row("money empty", "诉讼标的", QStringLiteral(""), 0, "NULL");
+    row("money decimals", "诉讼标的", QStringLiteral("12.5"), 0, "12.5");
+    row("money double", "诉讼标的", 0.1 + 0.2, 0, "0.3");
+    row("text digits", "案件编号", QStringLiteral("010020"), 0, "'010020'");
+    row("text empty", "案件编号", QStringLiteral(""), 0, "''");
+    row("long abc", "开庭日期ymd", QStringLiteral("12x"), TM, "NULL");
+    row("long text", "开庭日期ymd", QStringLiteral("20050528"), 0, "20050528");
+    row("date text", "收案日期", QStringLiteral("2005-5-28"), 0, "'2005-05-28'");
+    row("date long", "收案日期", QStringLiteral("2005年5月28日"), 0, "'2005-05-28'");
+    row("date slash time", "收案日期", QStringLiteral("2005/5/28 10:30"), 0, "'2005-05-28'");
+    row("date qdate", "收案日期", QDate(2004, 2, 29), 0, "'2004-02-29'");
+    row("date impossible", "收案日期", QStringLiteral("2005-2-30"), TM, "NULL");
+    row("date blank", "收案日期", QStringLiteral("  "), 0, "NULL");
+    row("yesno 是", "财产保全", QStringLiteral("是"), 0, "1");
+    row("yesno True", "财产保全", QStringLiteral("True"), 0, "1");
+    row("yesno 1", "财产保全", 1, 0, "1");
+    row("yesno null", "财产保全", QVariant(), 0, "0");
+    row("yesno maybe", "财产保全", QStringLiteral("maybe"), TM, "0");
+}
+
+void TstRecordset::conversionOnWrite()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, input);
+    QFETCH(int, error);
+    QFETCH(QString, stored);
+    DbFixture fx;
+    fx.insertCase(1, QStringLiteral("案"), {{QStringLiteral("诉讼标的"), 100.0}});
+    Recordset rs;
+    rs.Open("SELECT * FROM 受理案件", fx.conn());
+    QVERIFY_DBERROR(rs.setValue(field, input), error);
+    QCOMPARE(rs.EditMode(), error ? 0 : 1);
+    rs.Update();
+    QCOMPARE(fx.conn().scalar(QStringLiteral("SELECT quote(\"%1\") FROM 受理案件").arg(field)).toString(), stored);
+}
+
+void TstRecordset::aliasWritesItsColumn()
+{
+    DbFixture fx;
+    fx.insertClient(QStringLiteral("甲"));
+    Recordset rs;
+    rs.Open("SELECT 客户名称 AS 名称, 客户名称ID FROM 客户通讯录", fx.conn());
+    QVERIFY(rs.isUpdatable());
+    rs.setValue(QStringLiteral("名称"), QStringLiteral("乙"));
+    rs.Update();
+    QCOMPARE(fx.conn().scalar("SELECT 客户名称 FROM 客户通讯录").toString(), QStringLiteral("乙"));
+    QCOMPARE(rs.fieldName(0), QStringLiteral("名称"));
+    QCOMPARE(rs.fieldCount(), 2); // the hidden rowid is no field
+}
+
+// ---------------------------------------------------------------- Cursor
+
+void TstRecordset::navigationOnThreeRows()
+{
+    DbFixture fx;
+    for (const char *n : {"甲", "乙", "丙"})
+        fx.insertClient(QString::fromUtf8(n));
+    Recordset rs;
+    rs.Open("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn());
+    QCOMPARE(rs.RecordCount(), 3);
+    QCOMPARE(rs.rowCount(), 3);
+    QCOMPARE(rs.AbsolutePosition(), 1);
+    QVERIFY(!rs.BOF() && !rs.EOF_());
+
+    rs.MovePrevious();
+    QVERIFY(rs.BOF() && !rs.EOF_());
+    QCOMPARE(rs.AbsolutePosition(), -1);
+    QVERIFY_DBERROR(rs.value(1), DbError::NoCurrentRecord);
+    QVERIFY_DBERROR(rs.MovePrevious(), DbError::NoCurrentRecord);
+    rs.MoveNext();
+    QCOMPARE(rs.text(1), QStringLiteral("甲"));
+
+    rs.MoveNext();
+    QCOMPARE(rs.AbsolutePosition(), 2);
+    QCOMPARE(rs.text(QStringLiteral("客户名称")), QStringLiteral("乙"));
+
+    rs.MoveLast();
+    QCOMPARE(rs.AbsolutePosition(), rs.RecordCount());
+    QVERIFY(!rs.EOF_());
+    rs.MoveNext();
+    QVERIFY(rs.EOF_() && !rs.BOF());
+    QCOMPARE(rs.AbsolutePosition(), -1);
+    QVERIFY_DBERROR(rs.MoveNext(), DbError::NoCurrentRecord);
+
+    rs.MoveFirst();
+    QCOMPARE(rs.AbsolutePosition(), 1);
+    QCOMPARE(rs.cellText(2, 1), QStringLiteral("丙")); // whole-result access does not move
+    QCOMPARE(rs.AbsolutePosition(), 1);
+    QCOMPARE(rs.RecordCount(), 3);
+}
+
+void TstRecordset::emptyRecordset()
+{
+    DbFixture fx;
+    Recordset rs;
+    rs.Open("SELECT * FROM 客户通讯录", fx.conn());
+    QVERIFY(rs.BOF() && rs.EOF_());
+    QCOMPARE(rs.RecordCount(), 0);
+    QCOMPARE(rs.AbsolutePosition(), -1);
+    QCOMPARE(rs.fieldCount(), 15);
+    rs.MoveFirst();
+    rs.MoveLast();
+    QVERIFY(rs.BOF() && rs.EOF_());
+    QVERIFY_DBERROR(rs.setValue(1, QStringLiteral("x")), DbError::NoCurrentRecord);
+    rs.AddNew();
+    QVERIFY(!rs.BOF() && !rs.EOF_());
+    QCOMPARE(rs.RecordCount(), 1);
+    rs.setValue(QStringLiteral("客户名称"), QStringLiteral("甲"));
+    rs.Update();
+    QCOMPARE(rs.AbsolutePosition(), 1);
+    QCOMPARE(rs.text(QStringLiteral("顾问单位")), QStringLiteral("False"));
+}
+
+void TstRecordset::bookmarkSurvivesRefill()
+{
+    DbFixture fx;
+    for (const char *n : {"甲", "乙", "丙"})
+        fx.insertClient(QString::fromUtf8(n));
+    const SqlQuery q("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID");
+    Recordset rs;
+    rs.Open(q, fx.conn());
+    rs.MoveNext();
+    const int bm = rs.Bookmark();
+    const QVariant key = rs.value(0);
+
+    Recordset refilled;
+    refilled.Open(q, fx.conn());
+    QCOMPARE(refilled.AbsolutePosition(), 1);
+    refilled.setBookmark(bm);
+    QCOMPARE(refilled.AbsolutePosition(), 2);
+    QCOMPARE(refilled.value(0), key);
+}
+
+void TstRecordset::badBookmarkThrows_data()
+{
+    QTest::addColumn<int>("bookmark");
+    QTest::newRow("zero") << 0;
+    QTest::newRow("negative") << -1;
+    QTest::newRow("past the end") << 3;
+}
+
+void TstRecordset::badBookmarkThrows()
+{
+    QFETCH(int, bookmark);
+    DbFixture fx;
+    fx.insertClient(QStringLiteral("甲"));
+    fx.insertClient(QStringLiteral("乙"));
+    Recordset rs;
+    rs.Open("SELECT * FROM 客户通讯录", fx.conn());
+    rs.MoveLast();
+    QVERIFY_DBERROR(rs.setBookmark(bookmark), DbError::BadBookmark);
+    QCOMPARE(rs.AbsolutePosition(), 2);
+}
+
+void TstRecordset::movesWithPendingEditWriteNothing()
+{
+    DbFixture fx;
+    fx.insertClient(QStringLiteral("甲"));
+    fx.insertClient(QStringLiteral("乙"));
+    Recordset rs;
+    rs.Open("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn());
+    rs.setValue(QStringLiteral("客户名称"), QStringLiteral("改"));
+    QVERIFY_DBERROR(rs.MoveNext(), DbError::EditPending);
+    QVERIFY_DBERROR(rs.MoveLast(), DbError::EditPending);
+    QVERIFY_DBERROR(rs.setBookmark(2), DbError::EditPending);
+    QVERIFY_DBERROR(rs.AddNew(), DbError::EditPending);
+    QVERIFY_DBERROR(rs.Delete(), DbError::EditPending);
+    QCOMPARE(rs.AbsolutePosition(), 1);
+    QCOMPARE(rs.EditMode(), 1);
+    QCOMPARE(fx.conn().scalar("SELECT count(*) FROM 客户通讯录 WHERE 客户名称 = '改'").toInt(), 0);
+    rs.CancelUpdate();
+    rs.MoveNext();
+    QCOMPARE(rs.text(QStringLiteral("客户名称")), QStringLiteral("乙"));
+
+    rs.AddNew();
+    QVERIFY_DBERROR(rs.MovePrevious(), DbError::EditPending);
+    QCOMPARE(fx.conn().scalar("SELECT count(*) FROM 客户通讯录").toInt(), 2);
+}
+
+void TstRecordset::changeListenerFollowsMovesAndValues()
+{
+    DbFixture fx;
+    fx.insertClient(QStringLiteral("甲"));
+    fx.insertClient(QStringLiteral("乙"));
+    Recordset rs;
+    int calls = 0;
+    rs.setChangeListener([&] { ++calls; });
+    rs.Open("SELECT * FROM 客户通讯录", fx.conn());
+    const int afterOpen = calls;
+    rs.MoveNext();
+    rs.setValue(QStringLiteral("传真"), QStringLiteral("1"));
+    rs.CancelUpdate();
+    QCOMPARE(calls - afterOpen, 3);
+}
+
+// ---------------------------------------------------------------- Reading
+
+void TstRecordset::boundParametersMatchExactly()
+{
+    DbFixture fx;
+    for (const char *n : {"O'Neil", "O'Neill", "Li Ming", "Ming"})
+        fx.insertClient(QString::fromUtf8(n));
+    Recordset rs;
+    rs.Open(SqlQuery(QStringLiteral("SELECT 客户名称 FROM 客户通讯录 WHERE 客户名称 = ?"), {QStringLiteral("O'Neil")}),
+            fx.conn());
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs.text(0), QStringLiteral("O'Neil"));
+
+    rs.Open(SqlQuery(QStringLiteral("SELECT 客户名称 FROM 客户通讯录 WHERE 客户名称 LIKE '%' || ? || '%' ORDER BY 1"),
+                     {QStringLiteral("O'Neil")}),
+            fx.conn());
+    QCOMPARE(rs.RecordCount(), 2);
+
+    rs.Open(SqlQuery(QStringLiteral("SELECT 客户名称 FROM 客户通讯录 WHERE 客户名称 = ?"), {QStringLiteral("li ming")}),
+            fx.conn());
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs.text(0), QStringLiteral("Li Ming"));
+}
+
+void TstRecordset::fieldLookupAndTypes()
+{
+    DbFixture fx;
+    fx.insertRow(QStringLiteral("公务记事"), {{QStringLiteral("公务标题"), QStringLiteral("开庭")},
+                                          {QStringLiteral("日期"), QDate(2005, 5, 28)},
+                                          {QStringLiteral("时间"), QTime(10, 30)},
+                                          {QStringLiteral("收入"), 1500},
+                                          {QStringLiteral("日期ymd"), 20050528}});
+    Recordset rs;
+    rs.Open("SELECT *, 收入 * 1.5 AS 双倍, count(*) AS n FROM 公务记事", fx.conn());
+    QCOMPARE(rs.fieldIndex(QStringLiteral("公务标题")), 2);
+    QCOMPARE(rs.fieldIndex(QStringLiteral("no such")), -1);
+    QVERIFY_DBERROR(rs.value(QStringLiteral("no such")), DbError::BadField);
+    QCOMPARE(rs.fieldType(rs.fieldIndex(QStringLiteral("日期"))), FieldType::Date);
+    QCOMPARE(rs.value(QStringLiteral("日期")), QVariant(QDate(2005, 5, 28)));
+    QCOMPARE(rs.text(QStringLiteral("日期")), QStringLiteral("2005-5-28"));
+    QCOMPARE(rs.value(QStringLiteral("时间")), QVariant(QTime(10, 30)));
+    QCOMPARE(rs.fieldType(rs.fieldIndex(QStringLiteral("收入"))), FieldType::Money);
+    QCOMPARE(rs.text(QStringLiteral("收入")), QStringLiteral("1500"));
+    QCOMPARE(rs.fieldType(rs.fieldIndex(QStringLiteral("完成"))), FieldType::Bool);
+    QCOMPARE(rs.text(QStringLiteral("完成")), QStringLiteral("False"));
+    QCOMPARE(rs.value(QStringLiteral("日期ymd")).typeId(), int(QMetaType::LongLong));
+    QCOMPARE(rs.fieldType(rs.fieldIndex(QStringLiteral("双倍"))), FieldType::Real);
+    QCOMPARE(rs.text(QStringLiteral("双倍")), QStringLiteral("2250"));
+    QCOMPARE(rs.fieldType(rs.fieldIndex(QStringLiteral("N"))), FieldType::Integer);
+
+    fx.insertRow(QStringLiteral("客户联系人"), {{QStringLiteral("姓名"), QStringLiteral("张")},
+                                           {QStringLiteral("Email"), QStringLiteral("a@b.c")}});
+    rs.Open("SELECT * FROM 客户联系人", fx.conn());
+    QCOMPARE(rs.text(QStringLiteral("email")), QStringLiteral("a@b.c"));
+    rs.setValue(QStringLiteral("EMAIL"), QStringLiteral("x@y.z"));
+    rs.Update();
+    QCOMPARE(fx.conn().scalar("SELECT Email FROM 客户联系人").toString(), QStringLiteral("x@y.z"));
+}
+
+void TstRecordset::updatability_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("updatable");
+    auto row = [](const char *tag, const char *sql, bool u) { QTest::newRow(tag) << QString::fromUtf8(sql) << u; };
+    row("one table", "SELECT * FROM 受理案件 WHERE 案由 LIKE '%a%' ORDER BY 案件ID DESC", true);
+    row("some columns", "  select 案由, 案件ID from 受理案件", true);
+    row("table without identity", "SELECT * FROM 图书资料", true);
+    row("join", "SELECT 受理案件.*, 客户名称 FROM 受理案件 INNER JOIN 客户通讯录 ON 委托人ID = 客户名称ID", false);
+    row("join one side", "SELECT 受理案件.* FROM 受理案件 INNER JOIN 客户通讯录 ON 委托人ID = 客户名称ID", false);
+    row("expression", "SELECT 案由, 代理费用 * 2 FROM 受理案件", false);
+    row("distinct", "SELECT DISTINCT 承办人 FROM 受理案件", false);
+    row("group by", "SELECT 承办人 FROM 受理案件 GROUP BY 承办人", false);
+    row("union", "SELECT 案由 FROM 受理案件 UNION SELECT 客户名称 FROM 客户通讯录", false);
+}
+
+void TstRecordset::updatability()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, updatable);
+    DbFixture fx;
+    const qint64 client = fx.insertClient(QStringLiteral("甲"));
+    fx.insertCase(client, QStringLiteral("a案"), {{QStringLiteral("承办人"), QStringLiteral("张")}});
+    fx.insertRow(QStringLiteral("图书资料"), {{QStringLiteral("ISBN"), QStringLiteral("7-1")}});
+    Recordset rs;
+    rs.Open(sql, fx.conn());
+    QVERIFY(rs.RecordCount() >= 1);
+    QCOMPARE(rs.isUpdatable(), updatable);
+    const int f = qMax(0, rs.fieldIndex(QStringLiteral("案由")));
+    const QString before = rs.text(f);
+    if (updatable) {
+        rs.setValue(f, QStringLiteral("新"));
+        rs.Update();
+        QCOMPARE(rs.text(f), QStringLiteral("新"));
+    } else {
+        QVERIFY_DBERROR(rs.setValue(f, QStringLiteral("新")), DbError::ReadOnly);
+        QVERIFY_DBERROR(rs.AddNew(), DbError::ReadOnly);
+        QVERIFY_DBERROR(rs.Delete(), DbError::ReadOnly);
+        QCOMPARE(rs.text(f), before);
+        QCOMPARE(rs.EditMode(), 0);
+    }
+}
+
+void TstRecordset::closedConnectionKeepsRowsRefusesWrites()
+{
+    DbFixture fx;
+    fx.insertClient(QStringLiteral("甲"));
+    fx.insertClient(QStringLiteral("乙"));
+    Recordset rs;
+    rs.Open("SELECT * FROM 客户通讯录", fx.conn());
+    rs.setValue(QStringLiteral("地址"), QStringLiteral("上海"));
+    fx.conn().close();
+    QVERIFY(!rs.isUpdatable());
+    QVERIFY_DBERROR(rs.Update(), DbError::ReadOnly);
+    rs.CancelUpdate();
+    rs.MoveLast();
+    QCOMPARE(rs.text(QStringLiteral("客户名称")), QStringLiteral("乙"));
+    QCOMPARE(rs.RecordCount(), 2);
+    QVERIFY_DBERROR(rs.setValue(QStringLiteral("地址"), QStringLiteral("x")), DbError::ReadOnly);
+    QVERIFY_DBERROR(rs.AddNew(), DbError::ReadOnly);
+    QVERIFY_DBERROR(rs.Delete(), DbError::ReadOnly);
+    Recordset other;
+    QVERIFY_DBERROR(other.Open("SELECT 1", fx.conn()), DbError::NotOpen);
+    QVERIFY_DBERROR(fx.conn().execute("SELECT 1"), DbError::NotOpen);
+}
+
+void TstRecordset::closedRecordsetThrows()
+{
+    DbFixture fx;
+    Recordset rs;
+    QVERIFY(!rs.isOpen());
+    QVERIFY_DBERROR(rs.RecordCount(), DbError::NotOpen);
+    QVERIFY_DBERROR(rs.MoveNext(), DbError::NotOpen);
+    QVERIFY_DBERROR(rs.value(0), DbError::NotOpen);
+    QVERIFY_DBERROR(rs.AddNew(), DbError::NotOpen);
+    QVERIFY_DBERROR(rs.Update(), DbError::NotOpen);
+    QVERIFY_DBERROR(rs.cell(0, 0), DbError::NotOpen);
+    QVERIFY_DBERROR(rs.Open("SELECT * FROM no_such_table", fx.conn()), 1);
+    QVERIFY(!rs.isOpen());
+    rs.Open("SELECT 1", fx.conn());
+    rs.Close();
+    QVERIFY_DBERROR(rs.BOF(), DbError::NotOpen);
+    rs.Close(); // harmless twice
+}
+
+void TstRecordset::displayTexts_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<FieldType>("type");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("null") << QVariant() << FieldType::Money << QString();
+    QTest::newRow("true") << QVariant(true) << FieldType::Bool << QStringLiteral("True");
+    QTest::newRow("false") << QVariant(false) << FieldType::Bool << QStringLiteral("False");
+    QTest::newRow("integer") << QVariant(qlonglong(20050528)) << FieldType::Integer << QStringLiteral("20050528");
+    QTest::newRow("money whole") << QVariant(1500.0) << FieldType::Money << QStringLiteral("1500");
+    QTest::newRow("money half") << QVariant(12.5) << FieldType::Money << QStringLiteral("12.5");
+    QTest::newRow("money large") << QVariant(12345678.0) << FieldType::Money << QStringLiteral("12345678");
+    QTest::newRow("money huge") << QVariant(1e15) << FieldType::Money << QStringLiteral("1000000000000000");
+    QTest::newRow("money cents") << QVariant(0.1 + 0.2) << FieldType::Money << QStringLiteral("0.3");
+    QTest::newRow("money negative") << QVariant(-0.00001) << FieldType::Money << QStringLiteral("0");
+    QTest::newRow("date") << QVariant(QDate(2005, 5, 28)) << FieldType::Date << QStringLiteral("2005-5-28");
+    QTest::newRow("time") << QVariant(QTime(10, 30)) << FieldType::Time << QStringLiteral("10:30:00");
+    QTest::newRow("text") << QVariant(QStringLiteral("010020")) << FieldType::Text << QStringLiteral("010020");
+}
+
+void TstRecordset::displayTexts()
+{
+    QFETCH(QVariant, value);
+    QFETCH(FieldType, type);
+    QFETCH(QString, text);
+    QCOMPARE(Recordset::displayText(value, type), text);
+}
+
+QTEST_GUILESS_MAIN(TstRecordset)
+#include "tst_recordset.moc"
