@@ -1,0 +1,109 @@
+#include "app/Mdl.h"
+#include "platform/Recordset.h"
+#include "platform/ScriptedDialogs.h"
+#include "tests/support/DbFixture.h"
+
+#include <QtTest>
+
+class TstMdl : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dateToYmd_data();
+    void dateToYmd();
+    void programDirFollowsLawyerHome();
+    void openDatabaseMissingFile();
+    void openDatabaseWrongKey();
+    void openDatabaseReplacesConnection();
+};
+
+void TstMdl::dateToYmd_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<long>("ymd");
+    QTest::newRow("short") << QStringLiteral("2005-5-28") << 20050528L;
+    QTest::newRow("one-digit day") << QStringLiteral("2005-12-1") << 20051201L;
+    QTest::newRow("two-digit parts") << QStringLiteral("2005-05-08") << 20050508L;
+    QTest::newRow("both one digit") << QStringLiteral("1999-1-5") << 19990105L;
+    QTest::newRow("with time") << QStringLiteral("2005-5-28 10:30") << 20050528L;
+    QTest::newRow("long form") << QStringLiteral("2005年5月28日") << 20050528L;
+    QTest::newRow("empty") << QString() << 0L;
+    QTest::newRow("abc") << QStringLiteral("abc") << 0L;
+    QTest::newRow("impossible") << QStringLiteral("2005-2-30") << 0L;
+}
+
+void TstMdl::dateToYmd()
+{
+    QFETCH(QString, text);
+    QFETCH(long, ymd);
+    ui::ScopedDialogs dlg;
+    QCOMPARE(mdl::DateToYmd(text), ymd);
+    if (ymd) {
+        QVERIFY(dlg->shown().isEmpty());
+    } else {
+        QCOMPARE(dlg->shown().size(), 1);
+        QCOMPARE(dlg->shown()[0].text, QStringLiteral("输入日期类型有错。请重新输入!"));
+        QCOMPARE(dlg->shown()[0].title, QStringLiteral("Tamrivo"));
+        QCOMPARE(dlg->shown()[0].buttons, ui::Buttons::Ok);
+    }
+}
+
+void TstMdl::programDirFollowsLawyerHome()
+{
+    DbFixture fx(false);
+    QCOMPARE(mdl::ProgramDir(), fx.dir());
+    QCOMPARE(mdl::DatabasePath(), fx.dbPath());
+}
+
+void TstMdl::openDatabaseMissingFile()
+{
+    DbFixture fx(false);
+    QVERIFY(QFile::remove(fx.dbPath()));
+    ui::ScopedDialogs dlg;
+    QVERIFY(!mdl::OpenDatabase());
+    QCOMPARE(dlg->shown().size(), 1);
+    const QString text = dlg->shown()[0].text;
+    QVERIFY2(text.endsWith(QStringLiteral("  无法打开数据库！")), qPrintable(text));
+    QVERIFY(text.size() > QStringLiteral("  无法打开数据库！").size()); // the reason comes first
+    QCOMPARE(dlg->shown()[0].title, QStringLiteral("Tamrivo"));
+    QVERIFY(!QFile::exists(fx.dbPath()));
+    QVERIFY(mdl::hasDbConn());
+    QVERIFY(!mdl::DbConn().isOpen());
+    db::Recordset rs; // a window opening its list now gets an error, not a crash
+    QVERIFY_THROWS_EXCEPTION(db::DbError, rs.Open("SELECT * FROM 受理案件", mdl::DbConn()));
+}
+
+void TstMdl::openDatabaseWrongKey()
+{
+    DbFixture fx(false);
+    QVERIFY(QFile::remove(fx.dbPath()));
+    {
+        db::Connection other;
+        other.create(fx.dbPath(), QStringLiteral("other"));
+    }
+    ui::ScopedDialogs dlg;
+    QVERIFY(!mdl::OpenDatabase());
+    QCOMPARE(dlg->shown().size(), 1);
+    QVERIFY(dlg->shown()[0].text.endsWith(QStringLiteral("  无法打开数据库！")));
+    QVERIFY(!mdl::DbConn().isOpen());
+}
+
+void TstMdl::openDatabaseReplacesConnection()
+{
+    DbFixture fx(false);
+    ui::ScopedDialogs dlg;
+    QVERIFY(mdl::OpenDatabase());
+    db::Recordset first;
+    first.Open("SELECT * FROM 事务所名录", mdl::DbConn());
+    QVERIFY(first.isUpdatable());
+
+    QVERIFY(mdl::OpenDatabase());
+    QVERIFY(dlg->shown().isEmpty());
+    QVERIFY(mdl::DbConn().isOpen());
+    QVERIFY(!first.isUpdatable()); // the first connection was released
+    QCOMPARE(first.text(QStringLiteral("姓名")), QStringLiteral("管理员"));
+    QCOMPARE(mdl::DbConn().scalar("SELECT count(*) FROM 事务所名录").toInt(), 1);
+}
+
+QTEST_MAIN(TstMdl)
+#include "tst_mdl.moc"
