@@ -6,9 +6,11 @@
 
 #include <QAbstractTableModel>
 #include <QCollator>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 #include <stdexcept>
 
@@ -133,7 +135,7 @@ private:
 };
 
 TextGrid::TextGrid(QWidget *parent)
-    : QTableView(parent), m_model(new TextGridModel(this))
+    : QTableView(parent), m_model(new TextGridModel(this)), m_headerRow(new QTableView(this))
 {
     setModel(m_model);
     horizontalHeader()->hide();
@@ -145,7 +147,31 @@ TextGrid::TextGrid(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
     setSortingEnabled(false);
+
+    m_headerRow->setObjectName(QStringLiteral("HeaderRow"));
+    m_headerRow->setModel(m_model);
+    m_headerRow->horizontalHeader()->hide();
+    m_headerRow->verticalHeader()->hide();
+    m_headerRow->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_headerRow->setFocusPolicy(Qt::NoFocus);
+    m_headerRow->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_headerRow->setSelectionMode(QAbstractItemView::NoSelection);
+    m_headerRow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_headerRow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_headerRow->setFrameShape(QFrame::NoFrame);
+    m_headerRow->setWordWrap(false);
+    m_headerRow->viewport()->installEventFilter(this);
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int size) { m_headerRow->setColumnWidth(col, size); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_headerRow->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TextGrid::syncHeaderRow);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, &TextGrid::syncHeaderRow);
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, &TextGrid::syncHeaderRow);
+
     updateRowHeight();
+    syncHeaderRow();
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
         if (i.isValid() && i.row() > 0)
             emit Click();
@@ -156,8 +182,83 @@ TextGrid::~TextGrid() = default;
 
 void TextGrid::updateRowHeight()
 {
+    const int h = fontMetrics().height() + 6;
     verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setDefaultSectionSize(h);
+    m_headerRow->setFont(font());
+    m_headerRow->verticalHeader()->setMinimumSectionSize(1);
+    m_headerRow->verticalHeader()->setDefaultSectionSize(h);
+    updateGeometries();
+}
+
+void TextGrid::syncHeaderRow()
+{
+    setRowHidden(0, true);
+    for (int c = 0; c < Cols(); ++c) {
+        m_headerRow->setColumnHidden(c, isColumnHidden(c));
+        m_headerRow->setColumnWidth(c, columnWidth(c));
+    }
+    m_headerRow->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+}
+
+void TextGrid::updateGeometries()
+{
+    const int h = verticalHeader()->defaultSectionSize();
+    if (viewportMargins().top() != h)
+        setViewportMargins(0, h, 0, 0);
+    QTableView::updateGeometries();
+    const QRect vp = viewport()->geometry();
+    m_headerRow->setGeometry(vp.left(), vp.top() - h, vp.width(), h);
+}
+
+bool TextGrid::eventFilter(QObject *obj, QEvent *e)
+{
+    if (obj != m_headerRow->viewport())
+        return QTableView::eventFilter(obj, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *me = static_cast<QMouseEvent *>(e);
+        const QModelIndex i = m_headerRow->indexAt(me->position().toPoint());
+        m_headerPressCol = -1;
+        if (me->button() == Qt::LeftButton && i.isValid() && i.row() == 0)
+            headerPressed(i.column());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *me = static_cast<QMouseEvent *>(e);
+        const QModelIndex i = m_headerRow->indexAt(me->position().toPoint());
+        if (m_headerPressCol >= 0 && i.isValid() && i.row() == 0 && i.column() == m_headerPressCol)
+            emit Click();
+        m_headerPressCol = -1;
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+            emit DblClick();
+        return true;
+    case QEvent::Wheel:
+        // Scroll the grid, never the strip.
+        QCoreApplication::sendEvent(viewport(), e);
+        return true;
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A header cell selects its whole column and makes row 1 current.
+void TextGrid::headerPressed(int col)
+{
+    m_headerPressCol = col;
+    if (Rows() > 1) {
+        selectionModel()->setCurrentIndex(m_model->index(1, col), QItemSelectionModel::NoUpdate);
+        selectionModel()->select(QItemSelection(m_model->index(1, col), m_model->index(Rows() - 1, col)),
+                                 QItemSelectionModel::ClearAndSelect);
+    } else {
+        selectionModel()->setCurrentIndex(m_model->index(0, col), QItemSelectionModel::Clear);
+    }
+    setFocus(Qt::MouseFocusReason);
 }
 
 void TextGrid::changeEvent(QEvent *e)
@@ -251,6 +352,7 @@ void TextGrid::setColWidthTwips(int col, double twips)
         setColumnHidden(col, false);
         setColumnWidth(col, px);
     }
+    m_headerRow->setColumnHidden(col, px <= 0);
 }
 
 double TextGrid::colWidthTwips(int col) const
@@ -337,42 +439,6 @@ void TextGrid::sortGeneric(bool descending)
     else
         std::stable_sort(order.begin(), order.end(), less);
     m_model->permuteDataRows(order);
-}
-
-void TextGrid::mousePressEvent(QMouseEvent *e)
-{
-    const QModelIndex i = indexAt(e->position().toPoint());
-    if (e->button() == Qt::LeftButton && i.isValid() && i.row() == 0) {
-        // Header cell: select the whole column, row 1 becomes current.
-        m_headerPressCol = i.column();
-        if (Rows() > 1) {
-            selectionModel()->setCurrentIndex(m_model->index(1, i.column()), QItemSelectionModel::NoUpdate);
-            selectionModel()->select(QItemSelection(m_model->index(1, i.column()),
-                                                    m_model->index(Rows() - 1, i.column())),
-                                     QItemSelectionModel::ClearAndSelect);
-        } else {
-            selectionModel()->setCurrentIndex(i, QItemSelectionModel::Clear);
-        }
-        setFocus(Qt::MouseFocusReason);
-        e->accept();
-        return;
-    }
-    m_headerPressCol = -1;
-    QTableView::mousePressEvent(e);
-}
-
-void TextGrid::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (m_headerPressCol >= 0) {
-        const int col = m_headerPressCol;
-        m_headerPressCol = -1;
-        const QModelIndex i = indexAt(e->position().toPoint());
-        e->accept();
-        if (i.isValid() && i.row() == 0 && i.column() == col)
-            emit Click();
-        return;
-    }
-    QTableView::mouseReleaseEvent(e);
 }
 
 void TextGrid::mouseDoubleClickEvent(QMouseEvent *e)

@@ -56,18 +56,23 @@ signals:
     void DblClick();
 
 protected:
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void updateGeometries() override;
+    bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
     void setCurrentCell(int row, int col);
     void afterReset();
     void updateRowHeight();
+    void syncHeaderRow();
+    void headerPressed(int col);
     void checkCell(int row, int col) const;
 
     TextGridModel *m_model;
+    // Row 0 stays in view while the data rows scroll: it is drawn by this
+    // strip above the viewport and hidden in the grid itself.
+    QTableView *m_headerRow;
     QVector<double> m_colTwips; // as set; negative = never set
     int m_headerPressCol = -1;
 };

@@ -3,6 +3,7 @@
 #include "platform/TextGrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,7 +22,15 @@ private slots:
     void sortGeneric();
     void headerClickMakesRowOneCurrent();
     void cellClickAndDoubleClick();
+    void headerRowStaysInView();
 };
+
+// The strip that keeps row 0 in view above the scrolling data rows.
+static QTableView *headerStrip(TextGrid &g)
+{
+    auto *strip = g.findChild<QTableView *>(QStringLiteral("HeaderRow"));
+    return strip;
+}
 
 static QVector<QStringList> rowsOf(std::initializer_list<QStringList> l) { return QVector<QStringList>(l); }
 
@@ -121,6 +130,7 @@ void TstPlatformGrid::tinyColumnIsHiddenButReadable()
     g.setColWidthTwips(0, 1);
     g.setColWidthTwips(1, 1440);
     QVERIFY(g.isColumnHidden(0));
+    QVERIFY(headerStrip(g)->isColumnHidden(0));
     QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("17"));
     QVERIFY(!g.isColumnHidden(1));
     QCOMPARE(g.columnWidth(1), qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
@@ -173,8 +183,8 @@ void TstPlatformGrid::headerClickMakesRowOneCurrent()
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     g.setRow(3);
     QSignalSpy click(&g, &TextGrid::Click);
-    const QRect header = g.visualRect(g.model()->index(0, 2));
-    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, header.center());
+    QTableView *strip = headerStrip(g);
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualRect(strip->model()->index(0, 2)).center());
     QCOMPARE(click.count(), 1);
     QCOMPARE(g.Row(), 1);
     QCOMPARE(g.Col(), 2);
@@ -208,6 +218,35 @@ void TstPlatformGrid::cellClickAndDoubleClick()
     QCOMPARE(dbl.count(), 1);
     QCOMPARE(g.Row(), 2);
     QCOMPARE(g.text(), QStringLiteral("2"));
+}
+
+void TstPlatformGrid::headerRowStaysInView()
+{
+    TextGrid g;
+    g.resize(400, 200);
+    QVector<QStringList> rows;
+    for (int r = 0; r < 500; ++r)
+        rows.append({QString::number(r), QStringLiteral("行%1").arg(r)});
+    g.setData({"编号", "名称"}, rows);
+    g.setColWidthTwips(0, 1500);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.scrollToBottom();
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+
+    QTableView *strip = headerStrip(g);
+    QVERIFY(strip->isVisible());
+    QVERIFY(strip->geometry().bottom() < g.viewport()->geometry().top());
+    QCOMPARE(strip->columnWidth(0), g.columnWidth(0));
+    QCOMPARE(strip->horizontalScrollBar()->value(), g.horizontalScrollBar()->value());
+    const QModelIndex name = strip->indexAt(QPoint(strip->columnViewportPosition(1) + 2, 2));
+    QCOMPARE(name.data().toString(), QStringLiteral("名称"));
+
+    QSignalSpy click(&g, &TextGrid::Click);
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualRect(name).center());
+    QCOMPARE(click.count(), 1);
+    QCOMPARE(g.Row(), 1);
+    QCOMPARE(g.Col(), 1);
 }
 
 QTEST_MAIN(TstPlatformGrid)
