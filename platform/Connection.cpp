@@ -266,12 +266,15 @@ int Connection::execute(const SqlQuery &q)
             throw DbError(SQLITE_MISUSE, QStringLiteral("带参数的命令只能有一条语句。"));
         }
         first = false;
+        // Counted from the running total, so a statement that changes no rows
+        // (CREATE, SELECT) does not report the count of an earlier one.
+        const int before = sqlite3_total_changes(h);
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE)
             detail::throwEngine(h);
-        changes = sqlite3_changes(h);
+        changes = sqlite3_total_changes(h) - before;
     }
     return changes;
 }

@@ -287,6 +287,38 @@ int afterLeadingSelect(const QString &sql)
     return i;
 }
 
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Offset of the FROM that ends the outer column list (outside literals,
+// quoted names and parentheses), or -1.
+int outerFrom(const QString &sql, int from)
+{
+    int depth = 0;
+    for (int i = from; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            const int end = sql.indexOf(close, i + 1);
+            if (end < 0)
+                return -1;
+            i = end;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && (c == QLatin1Char('F') || c == QLatin1Char('f'))
+                   && sql.mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0
+                   && (i == 0 || !isWordChar(sql.at(i - 1)))
+                   && (i + 4 >= sql.size() || !isWordChar(sql.at(i + 4)))) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 // Whether the query can be written back row by row: a plain SELECT (no
 // DISTINCT, no GROUP BY) whose columns all come from one table.
 bool plainSelect(const QString &sql, int after)
@@ -432,17 +464,19 @@ void Recordset::Open(const SqlQuery &q, Connection &conn)
     const int after = afterLeadingSelect(q.sql);
     if (updatable)
         updatable = after >= 0 && plainSelect(q.sql, after);
-    int off = 0;
+    const int from = updatable ? outerFrom(q.sql, after) : -1;
+    if (from < 0)
+        updatable = false;
     if (updatable) {
-        // An unqualified rowid is ambiguous over a join, so a join fails here and stays read-only.
-        const QString withRowid = q.sql.left(after) + QStringLiteral(" rowid AS %1,").arg(QLatin1String(kRowidAlias))
-                                  + q.sql.mid(after);
+        // The rowid goes last so that ORDER BY 1 still means the first field. An
+        // unqualified rowid is ambiguous over a join, so a join fails here and stays read-only.
+        const QString withRowid = q.sql.left(from) + QStringLiteral(", rowid AS %1 ").arg(QLatin1String(kRowidAlias))
+                                  + q.sql.mid(from);
         sqlite3_stmt *s2 = nullptr;
         const QByteArray u = withRowid.toUtf8();
         if (sqlite3_prepare_v2(h, u.constData(), u.size(), &s2, nullptr) == SQLITE_OK && s2
             && sqlite3_column_count(s2) == ncols + 1) {
             s = Stmt(s2);
-            off = 1;
         } else {
             if (s2)
                 sqlite3_finalize(s2);
@@ -452,7 +486,7 @@ void Recordset::Open(const SqlQuery &q, Connection &conn)
     detail::bindAll(h, s, q.params);
 
     auto impl = std::make_unique<Impl>();
-    impl->listener = std::move(d->listener);
+    impl->listener = d->listener;
     impl->conn = st;
     impl->ncols = ncols;
     impl->table = table;
@@ -460,11 +494,11 @@ void Recordset::Open(const SqlQuery &q, Connection &conn)
     impl->types.resize(size_t(ncols));
     std::vector<char> declared(size_t(ncols), 0);
     for (int c = 0; c < ncols; ++c) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(s, c + off));
+        const QString name = QString::fromUtf8(sqlite3_column_name(s, c));
         impl->names << name;
-        const char *origin = sqlite3_column_origin_name(s, c + off);
+        const char *origin = sqlite3_column_origin_name(s, c);
         impl->origins << (origin ? QString::fromUtf8(origin) : name);
-        const char *decl = sqlite3_column_decltype(s, c + off);
+        const char *decl = sqlite3_column_decltype(s, c);
         impl->types[size_t(c)] = decl ? typeFromDecl(decl) : FieldType::Other;
         declared[size_t(c)] = decl != nullptr;
         const QString key = name.toLower();
@@ -474,10 +508,10 @@ void Recordset::Open(const SqlQuery &q, Connection &conn)
 
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        if (off)
-            impl->rowids.push_back(sqlite3_column_int64(s, 0));
+        if (updatable)
+            impl->rowids.push_back(sqlite3_column_int64(s, ncols));
         for (int c = 0; c < ncols; ++c)
-            impl->data.push_back(fromStored(detail::rawColumn(s, c + off), impl->types[size_t(c)]));
+            impl->data.push_back(fromStored(detail::rawColumn(s, c), impl->types[size_t(c)]));
         ++impl->nrows;
     }
     if (rc != SQLITE_DONE)
@@ -715,7 +749,12 @@ void Recordset::Update()
         }
     }
     // Stored: from here on the recordset follows the table.
-    std::vector<QVariant> row = d->readRow(rowid);
+    std::vector<QVariant> row;
+    try {
+        row = d->readRow(rowid);
+    } catch (const DbError &) {
+        // The write is done; a failed read-back must not leave the edit pending (a retry would insert twice).
+    }
     if (row.empty())
         row = d->pending;
     if (d->mode == EditAdd) {

@@ -132,6 +132,10 @@ void TstRecordset::executeBindsEveryType()
                  .toString(),
              QStringLiteral("2005-05-08|09:05:00|1|12.5|1"));
     QVERIFY_DBERROR(fx.conn().execute(SqlQuery(QStringLiteral("SELECT ?"), {})), 25);
+    fx.insertRow(QStringLiteral("收支分析"), {{QStringLiteral("分析ID"), 1}});
+    fx.insertRow(QStringLiteral("收支分析"), {{QStringLiteral("分析ID"), 2}});
+    QCOMPARE(fx.conn().execute("DELETE FROM 收支分析"), 2);
+    QCOMPARE(fx.conn().execute("CREATE TABLE scratch (x)"), 0);
 }
 
 // ---------------------------------------------------------------- Adding and editing
@@ -287,14 +291,18 @@ void TstRecordset::aliasWritesItsColumn()
 {
     DbFixture fx;
     fx.insertClient(QStringLiteral("甲"));
+    fx.insertClient(QStringLiteral("乙"));
     Recordset rs;
-    rs.Open("SELECT 客户名称 AS 名称, 客户名称ID FROM 客户通讯录", fx.conn());
+    // ORDER BY a position still means the query's own columns.
+    rs.Open("SELECT 客户名称 AS 名称, 客户名称ID FROM 客户通讯录 ORDER BY 2 DESC", fx.conn());
     QVERIFY(rs.isUpdatable());
-    rs.setValue(QStringLiteral("名称"), QStringLiteral("乙"));
-    rs.Update();
-    QCOMPARE(fx.conn().scalar("SELECT 客户名称 FROM 客户通讯录").toString(), QStringLiteral("乙"));
+    QCOMPARE(rs.text(0), QStringLiteral("乙"));
     QCOMPARE(rs.fieldName(0), QStringLiteral("名称"));
     QCOMPARE(rs.fieldCount(), 2); // the hidden rowid is no field
+    rs.setValue(QStringLiteral("名称"), QStringLiteral("丙"));
+    rs.Update();
+    QCOMPARE(fx.conn().scalar("SELECT group_concat(客户名称) FROM (SELECT 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID)").toString(),
+             QStringLiteral("甲,丙"));
 }
 
 // ---------------------------------------------------------------- Cursor
