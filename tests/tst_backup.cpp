@@ -1,0 +1,416 @@
+#include "app/DatabaseTransfer.h"
+#include "app/Mdl.h"
+#include "platform/ScriptedDialogs.h"
+#include "schema/Schema.h"
+#include "tests/support/DbFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The scripted double, also noting whether each save dialog asks before overwriting.
+class Dialogs : public ui::ScriptedDialogs {
+public:
+    QList<bool> confirmOverwrite;
+    QString saveFileName(const QString &title, const QString &filter, const QString &presetName, const QString &dir,
+                         bool confirm) override
+    {
+        confirmOverwrite << confirm;
+        return ScriptedDialogs::saveFileName(title, filter, presetName, dir, confirm);
+    }
+};
+
+class InstallDialogs {
+public:
+    InstallDialogs() : m_prev(&ui::dialogs()) { ui::setDialogs(&d); }
+    ~InstallDialogs() { ui::setDialogs(m_prev); }
+    Dialogs d;
+
+private:
+    ui::DialogProvider *m_prev;
+};
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+QString native(const QString &p)
+{
+    return QDir::toNativeSeparators(p);
+}
+
+// A second program database holding one case under the given title.
+void makeDatabase(const QString &path, const QString &caseTitle)
+{
+    schema::createDatabase(path, mdl::DatabasePassword());
+    db::Connection c;
+    c.open(path, mdl::DatabasePassword());
+    c.execute(db::SqlQuery("INSERT INTO 客户通讯录 (客户名称) VALUES ('导入客户')"));
+    c.execute(db::SqlQuery("INSERT INTO 受理案件 (委托人ID, 案由) VALUES (?, ?)", {c.lastInsertRowId(), caseTitle}));
+}
+
+// The shared connection answers queries again (what the reminders run on).
+QStringList caseTitles()
+{
+    QStringList out;
+    const int n = mdl::DbConn().scalar(db::SqlQuery("SELECT count(*) FROM 受理案件")).toInt();
+    for (int i = 0; i < n; ++i)
+        out << mdl::DbConn()
+                   .scalar(db::SqlQuery("SELECT 案由 FROM 受理案件 ORDER BY 案件ID LIMIT 1 OFFSET ?", {i}))
+                   .toString();
+    return out;
+}
+
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class TstBackup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { transfer::setChunkWriter({}); }
+
+    void backupCopiesTheClosedFileAndReopens();
+    void backupCancelled();
+    void backupFailureIsNeverSuccess_data();
+    void backupFailureIsNeverSuccess();
+    void importReplacesTheDatabase();
+    void importRefusesWhatIsNoDatabase_data();
+    void importRefusesWhatIsNoDatabase();
+    void importOntoItselfCopiesNothing();
+    void importRepairsAFailedStart();
+    void writeFailingHalfWayLeavesTheOldFileWhole();
+    void dialogKeepsTheLastFileName();
+    void importWithoutDatabaseShowsNoDialog();
+};
+
+void TstBackup::backupCopiesTheClosedFileAndReopens()
+{
+    DbFixture fx;
+    QVERIFY(fx.isValid());
+    fx.insertCase(fx.insertClient(QStringLiteral("甲公司")), QStringLiteral("合同纠纷"));
+    QTemporaryDir out;
+    const QString target = QDir(out.path()).filePath(QStringLiteral("lawyer.mdb"));
+    writeBytes(target, "an older backup");
+
+    InstallDialogs dlg;
+    dlg.d.pushFileName(target);
+    BackupDatabase(nullptr);
+
+    const auto &shown = dlg.d.shown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].kind, QStringLiteral("save"));
+    QCOMPARE(shown[0].title, QStringLiteral("保存文件: ") + native(fx.dbPath()));
+    QCOMPARE(shown[0].filter, QStringLiteral("数据库文件(*.mdb)"));
+    QCOMPARE(shown[0].preset, QStringLiteral("lawyer.mdb"));
+    QCOMPARE(dlg.d.confirmOverwrite, QList<bool>{true});
+    QCOMPARE(shown[1].text, QStringLiteral("文件导出成功！从：\n\n") + native(fx.dbPath()) + QStringLiteral("\n到\n")
+                                + native(target));
+    QCOMPARE(shown[1].title, QStringLiteral("Tamrivo"));
+    QCOMPARE(shown[1].buttons, ui::Buttons::Ok);
+
+    QCOMPARE(bytesOf(target), bytesOf(fx.dbPath()));
+    QVERIFY(mdl::DbConn().isOpen());
+    QCOMPARE(caseTitles(), QStringList{QStringLiteral("合同纠纷")});
+    QCOMPARE(filesIn(out.path()), QStringList{QStringLiteral("lawyer.mdb")});
+}
+
+void TstBackup::backupCancelled()
+{
+    DbFixture fx;
+    QVERIFY(fx.isValid());
+    const QByteArray before = bytesOf(fx.dbPath());
+    const QStringList dirBefore = filesIn(fx.dir());
+
+    InstallDialogs dlg; // no file name queued: the dialog is cancelled
+    BackupDatabase(nullptr);
+
+    QCOMPARE(dlg.d.shown().size(), 1);
+    QCOMPARE(dlg.d.shown()[0].kind, QStringLiteral("save"));
+    QCOMPARE(bytesOf(fx.dbPath()), before);
+    QCOMPARE(filesIn(fx.dir()), dirBefore);
+    QVERIFY(mdl::DbConn().isOpen());
+    QCOMPARE(caseTitles(), QStringList());
+}
+
+void TstBackup::backupFailureIsNeverSuccess_data()
+{
+    QTest::addColumn<QString>("target"); // relative to the program folder; "@" = the folder itself
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder missing") << "nowhere/lawyer.mdb" << "文件导出失败！";
+    QTest::newRow("target is a folder") << "sub" << "文件导出失败！";
+    QTest::newRow("the database itself") << "lawyer.mdb" << "所选文件就是数据库文件本身，未导出！";
+    QTest::newRow("itself by another spelling") << "sub/../lawyer.mdb" << "所选文件就是数据库文件本身，未导出！";
+    QTest::newRow("itself by a link") << "link.mdb" << "所选文件就是数据库文件本身，未导出！";
+}
+
+void TstBackup::backupFailureIsNeverSuccess()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    DbFixture fx;
+    QVERIFY(fx.isValid());
+    fx.insertClient(QStringLiteral("乙公司"));
+    mdl::DbConn().close(); // the file as it is on disk
+    mdl::OpenDatabase();
+    QVERIFY(QDir(fx.dir()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(fx.dbPath(), QDir(fx.dir()).filePath(QStringLiteral("link.mdb"))));
+    const QByteArray before = bytesOf(fx.dbPath());
+    const QStringList dirBefore = filesIn(fx.dir());
+
+    InstallDialogs dlg;
+    dlg.d.pushFileName(QDir(fx.dir()).filePath(target));
+    BackupDatabase(nullptr);
+
+    QCOMPARE(dlg.d.shown().size(), 2);
+    const QString shown = dlg.d.shown()[1].text;
+    QVERIFY2(shown.startsWith(message), qPrintable(shown));
+    QVERIFY(!shown.contains(QStringLiteral("成功")));
+    QCOMPARE(bytesOf(fx.dbPath()), before);
+    QCOMPARE(filesIn(fx.dir()), dirBefore);
+    QVERIFY(mdl::DbConn().isOpen());
+    QCOMPARE(mdl::DbConn().scalar(db::SqlQuery("SELECT 客户名称 FROM 客户通讯录")).toString(), QStringLiteral("乙公司"));
+}
+
+void TstBackup::importReplacesTheDatabase()
+{
+    DbFixture fx;
+    QVERIFY(fx.isValid());
+    fx.insertCase(fx.insertClient(QStringLiteral("旧客户")), QStringLiteral("旧案件"));
+    QTemporaryDir src;
+    const QString source = QDir(src.path()).filePath(QStringLiteral("备份.mdb"));
+    makeDatabase(source, QStringLiteral("导入的案件"));
+    const QByteArray imported = bytesOf(source);
+
+    InstallDialogs dlg;
+    dlg.d.pushFileName(source);
+    ImportDatabase(nullptr);
+
+    const auto &shown = dlg.d.shown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].title, QStringLiteral("数据库文件导入"));
+    QCOMPARE(shown[0].filter, QStringLiteral("数据库文件(*.mdb)"));
+    QCOMPARE(dlg.d.confirmOverwrite, QList<bool>{false});
+    QCOMPARE(shown[1].text, QStringLiteral("文件导入成功！从：\n\n") + native(source) + QStringLiteral("\n到\n")
+                                + native(fx.dbPath()));
+    QCOMPARE(shown[1].title, QStringLiteral("Tamrivo"));
+
+    QCOMPARE(bytesOf(fx.dbPath()), imported);
+    QCOMPARE(bytesOf(source), imported);
+    QVERIFY(mdl::DbConn().isOpen());
+    QCOMPARE(caseTitles(), QStringList{QStringLiteral("导入的案件")});
+    QCOMPARE(filesIn(fx.dir()), QStringList{QStringLiteral("lawyer.mdb")});
+}
+
+void TstBackup::importRefusesWhatIsNoDatabase_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text file") << "text";
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("truncated to its header") << "head";
+    QTest::newRow("truncated to half") << "half";
+    QTest::newRow("a damaged page") << "damaged";
+    QTest::newRow("other password") << "otherkey";
+    QTest::newRow("tables missing") << "fewtables";
+    QTest::newRow("no such file") << "missing";
+}
+
+void TstBackup::importRefusesWhatIsNoDatabase()
+{
+    QFETCH(QString, kind);
+    DbFixture fx;
+    QVERIFY(fx.isValid());
+    fx.insertCase(fx.insertClient(QStringLiteral("旧客户")), QStringLiteral("旧案件"));
+
+    QTemporaryDir src;
+    const QString source = QDir(src.path()).filePath(QStringLiteral("other.mdb"));
+    if (kind == QLatin1String("text")) {
+        writeBytes(source, "客户名单\r\n甲公司\r\n乙公司\r\n");
+    } else if (kind == QLatin1String("empty")) {
+        writeBytes(source, QByteArray());
+    } else if (kind == QLatin1String("head") || kind == QLatin1String("half")) {
+        const QString full = QDir(src.path()).filePath(QStringLiteral("full.mdb"));
+        makeDatabase(full, QStringLiteral("新案件"));
+        const QByteArray all = bytesOf(full);
+        writeBytes(source, all.left(kind == QLatin1String("head") ? 1024 : all.size() * 9 / 10));
+    } else if (kind == QLatin1String("damaged")) {
+        // Its last page is overwritten; the tables' list at the start still reads.
+        const QString full = QDir(src.path()).filePath(QStringLiteral("full.mdb"));
+        makeDatabase(full, QStringLiteral("新案件"));
+        QByteArray all = bytesOf(full);
+        all.replace(all.size() - 512, 256, QByteArray(256, 'x'));
+        writeBytes(source, all);
+    } else if (kind == QLatin1String("otherkey")) {
+        schema::createDatabase(source, QStringLiteral("other"));
+    } else if (kind == QLatin1String("fewtables")) {
+        db::Connection c;
+        c.create(source, mdl::DatabasePassword());
+        c.execute(db::SqlQuery("CREATE TABLE 受理案件 (案件ID INTEGER PRIMARY KEY, 案由 TEXT)"));
+    }
+    mdl::DbConn().close();
+    mdl::OpenDatabase();
+    const QByteArray before = bytesOf(fx.dbPath());
+
+    InstallDialogs dlg;
+    dlg.d.pushFileName(source);
+    ImportDatabase(nullptr);
+
+    QCOMPARE(dlg.d.shown().size(), 2);
+    QCOMPARE(dlg.d.shown()[1].text, QStringLiteral("所选文件不是有效的数据库文件，未导入！"));
+    QCOMPARE(dlg.d.shown()[1].title, QStringLiteral("Tamrivo"));
+    QCOMPARE(dlg.d.shown()[1].buttons, ui::Buttons::Ok);
+    QCOMPARE(bytesOf(fx.dbPath()), before);
+    QCOMPARE(filesIn(fx.dir()), QStringList{QStringLiteral("lawyer.mdb")});
+    QVERIFY(mdl::DbConn().isOpen());
+    QCOMPARE(caseTitles(), QStringList{QStringLiteral("旧案件")});
+}
+
+void TstBackup::importOntoItselfCopiesNothing()
+{
+    DbFixture fx;
+    QVERIFY(fx.isValid());
+    fx.insertClient(QStringLiteral("丙公司"));
+    mdl::DbConn().close();
+    mdl::OpenDatabase();
+    const QByteArray before = bytesOf(fx.dbPath());
+
+    InstallDialogs dlg;
+    dlg.d.pushFileName(QDir(fx.dir()).filePath(QStringLiteral("./lawyer.mdb")));
+    ImportDatabase(nullptr);
+
+    QCOMPARE(dlg.d.shown().size(), 2);
+    QCOMPARE(dlg.d.shown()[1].text, QStringLiteral("所选文件就是数据库文件本身，未导入！"));
+    QCOMPARE(bytesOf(fx.dbPath()), before);
+    QCOMPARE(mdl::DbConn().scalar(db::SqlQuery("SELECT 客户名称 FROM 客户通讯录")).toString(), QStringLiteral("丙公司"));
+}
+
+void TstBackup::importRepairsAFailedStart()
+{
+    DbFixture fx(false);
+    QVERIFY(fx.isValid());
+    QFile::remove(fx.dbPath());
+    writeBytes(fx.dbPath(), "damaged beyond use");
+    QTemporaryDir src;
+    const QString source = QDir(src.path()).filePath(QStringLiteral("good.mdb"));
+    makeDatabase(source, QStringLiteral("恢复的案件"));
+
+    InstallDialogs dlg;
+    QVERIFY(!mdl::OpenDatabase()); // the start fails and says so
+    QVERIFY(!mdl::DbConn().isOpen());
+    dlg.d.clear();
+
+    dlg.d.pushFileName(source);
+    ImportDatabase(nullptr);
+
+    QCOMPARE(dlg.d.shown().size(), 2);
+    QVERIFY(dlg.d.shown()[1].text.startsWith(QStringLiteral("文件导入成功！")));
+    QCOMPARE(bytesOf(fx.dbPath()), bytesOf(source));
+    QVERIFY(mdl::DbConn().isOpen());
+    QCOMPARE(caseTitles(), QStringList{QStringLiteral("恢复的案件")});
+}
+
+void TstBackup::writeFailingHalfWayLeavesTheOldFileWhole()
+{
+    DbFixture fx;
+    QVERIFY(fx.isValid());
+    fx.insertCase(fx.insertClient(QStringLiteral("旧客户")), QStringLiteral("旧案件"));
+    mdl::DbConn().close();
+    mdl::OpenDatabase();
+    QTemporaryDir other;
+    const QString source = QDir(other.path()).filePath(QStringLiteral("new.mdb"));
+    makeDatabase(source, QStringLiteral("新案件"));
+    const QString oldBackup = QDir(other.path()).filePath(QStringLiteral("lawyer.mdb"));
+    writeBytes(oldBackup, "yesterday's backup");
+    const QByteArray before = bytesOf(fx.dbPath());
+
+    // The disk fills after half of the first chunk.
+    transfer::setChunkWriter([](QIODevice &out, const QByteArray &chunk) -> qint64 {
+        out.write(chunk.left(chunk.size() / 2));
+        return -1;
+    });
+
+    InstallDialogs dlg;
+    dlg.d.pushFileName(source);
+    ImportDatabase(nullptr);
+    QCOMPARE(dlg.d.shown().size(), 2);
+    QVERIFY2(dlg.d.shown()[1].text.startsWith(QStringLiteral("文件导入失败！")), qPrintable(dlg.d.shown()[1].text));
+    QCOMPARE(bytesOf(fx.dbPath()), before);
+    QCOMPARE(filesIn(fx.dir()), QStringList{QStringLiteral("lawyer.mdb")});
+    QVERIFY(mdl::DbConn().isOpen());
+    QCOMPARE(caseTitles(), QStringList{QStringLiteral("旧案件")});
+
+    // A backup over an older backup keeps the older one whole as well.
+    dlg.d.clear();
+    dlg.d.pushFileName(oldBackup);
+    BackupDatabase(nullptr);
+    QCOMPARE(dlg.d.shown().size(), 2);
+    QVERIFY(dlg.d.shown()[1].text.startsWith(QStringLiteral("文件导出失败！")));
+    QCOMPARE(bytesOf(oldBackup), QByteArray("yesterday's backup"));
+    QCOMPARE(filesIn(other.path()), (QStringList{QStringLiteral("lawyer.mdb"), QStringLiteral("new.mdb")}));
+    QVERIFY(mdl::DbConn().isOpen());
+}
+
+void TstBackup::dialogKeepsTheLastFileName()
+{
+    DbFixture fx;
+    QVERIFY(fx.isValid());
+    QTemporaryDir out;
+    const QString backup = QDir(out.path()).filePath(QStringLiteral("周五.mdb"));
+
+    InstallDialogs dlg;
+    dlg.d.pushFileName(backup);
+    BackupDatabase(nullptr);
+    ImportDatabase(nullptr); // cancelled, but it starts from the backup's name
+    dlg.d.pushFileName(QDir(out.path()).filePath(QStringLiteral("typed.mdb")));
+    ImportDatabase(nullptr); // a typed name that does not exist: refused
+    BackupDatabase(nullptr); // cancelled
+
+    QList<ui::ScriptedDialogs::Shown> saves;
+    for (const auto &s : dlg.d.shown())
+        if (s.kind == QLatin1String("save"))
+            saves << s;
+    QCOMPARE(saves.size(), 4);
+    QCOMPARE(saves[1].preset, backup);
+    QCOMPARE(saves[2].preset, backup);
+    QCOMPARE(saves[3].preset, QStringLiteral("lawyer.mdb"));
+    QCOMPARE(saves[3].dir, out.path());
+    QVERIFY(!QFile::exists(QDir(out.path()).filePath(QStringLiteral("typed.mdb"))));
+    QVERIFY(mdl::DbConn().isOpen());
+}
+
+void TstBackup::importWithoutDatabaseShowsNoDialog()
+{
+    DbFixture fx;
+    QVERIFY(fx.isValid());
+    mdl::DbConn().close();
+    QVERIFY(QFile::remove(fx.dbPath()));
+
+    InstallDialogs dlg;
+    ImportDatabase(nullptr);
+
+    // Only the reopening speaks: it reports the missing file and creates none.
+    QCOMPARE(dlg.d.shown().size(), 1);
+    QCOMPARE(dlg.d.shown()[0].kind, QStringLiteral("message"));
+    QVERIFY(dlg.d.shown()[0].text.endsWith(QStringLiteral("  无法打开数据库！")));
+    QVERIFY(!QFile::exists(fx.dbPath()));
+    QVERIFY(!mdl::DbConn().isOpen());
+}
+
+QTEST_MAIN(TstBackup)
+#include "tst_backup.moc"
