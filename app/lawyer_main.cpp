@@ -1,10 +1,19 @@
+#include "app/FirmInfo.h"
+#include "app/FrmDatePassWord.h"
+#include "platform/Dialogs.h"
+#include "platform/Screen.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
+    ui::installChineseTranslations(app);
+    app.setFont(ui::uiFont(10));
+    ui::setAppTitle(firm::AppTitle());
+
+    // The login is the first window; a passed login opens the main window.
+    auto *login = new FrmDatePassWord;
+    login->Form_Load();
     return app.exec();
 }

@@ -1,0 +1,162 @@
+#include "app/FrmMain.h"
+
+#include "app/FirmInfo.h"
+#include "app/MainCommands.h"
+#include "app/Mdl.h"
+#include "app/Reminders.h"
+#include "platform/Dialogs.h"
+#include "platform/Screen.h"
+#include "platform/TextGrid.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QToolBar>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QPointer<FrmMain> &current()
+{
+    static QPointer<FrmMain> w;
+    return w;
+}
+
+QFont fontOf(const QStringList &families, double pointSize, bool bold)
+{
+    QFont f = ui::uiFont();
+    f.setFamilies(families + f.families());
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+QFont kaiti(double pt, bool bold)
+{
+    return fontOf({QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi"), QStringLiteral("AR PL UKai CN")}, pt, bold);
+}
+
+QFont songti(double pt, bool bold)
+{
+    return fontOf({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")}, pt, bold);
+}
+
+// "Kestrova律师事务所" -> "Kestrova 律 师 事 务 所"
+QString spacedFirmName()
+{
+    QString name = firm::Name();
+    const QString office = QStringLiteral("律师事务所");
+    if (!name.endsWith(office))
+        return name;
+    name.chop(office.size());
+    for (const QChar c : office)
+        name += QLatin1Char(' ') + c;
+    return name;
+}
+
+int px(double twips) { return ui::twipsToPixelsX(twips); }
+int py(double twips) { return ui::twipsToPixelsY(twips); }
+
+} // namespace
+
+FrmMain::FrmMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QStringLiteral("Orvenda"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    current() = this;
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("FrmMainClient"));
+    QPalette pal = central->palette();
+    pal.setColor(QPalette::Window, QColor(224, 224, 224));
+    central->setPalette(pal);
+    central->setAutoFillBackground(true);
+    setCentralWidget(central);
+
+    m_lblShow0 = new QLabel(spacedFirmName(), central);
+    m_lblShow0->setObjectName(QStringLiteral("LblShow0"));
+    m_lblShow0->setFont(kaiti(18, true));
+
+    m_lblShow1 = new QLabel(firm::Address() + QStringLiteral("  ") + firm::Telephone() + QStringLiteral(" 软件管理员：")
+                                + firm::Administrator(),
+                            central);
+    m_lblShow1->setObjectName(QStringLiteral("LblShow1"));
+    m_lblShow1->setFont(kaiti(15, false));
+
+    // Narrow labels: the text runs down one character a line.
+    m_lblAJ = new QLabel(QStringLiteral("正在办理案件列表"), central);
+    m_lblAJ->setObjectName(QStringLiteral("LblAJ"));
+    m_lblAJ->setFont(songti(14.25, true));
+    m_lblSW = new QLabel(QStringLiteral("待完成事务列表"), central);
+    m_lblSW->setObjectName(QStringLiteral("LblSW"));
+    m_lblSW->setFont(songti(12, true));
+    for (QLabel *l : {m_lblAJ, m_lblSW}) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+
+    m_gridRoom = new ui::TextGrid(central);
+    m_gridRoom->setObjectName(QStringLiteral("HFlexGridRoom"));
+    m_mwork = new ui::TextGrid(central);
+    m_mwork->setObjectName(QStringLiteral("Mwork"));
+    for (ui::TextGrid *g : {m_gridRoom, m_mwork})
+        g->setFont(songti(14.25, false));
+
+    m_commands = new MainCommands(this);
+    m_tbar = m_commands->toolbar();
+}
+
+FrmMain::~FrmMain() = default;
+
+QPointer<FrmMain> FrmMain::instance()
+{
+    return current();
+}
+
+void FrmMain::layoutWindow()
+{
+    const QSize screen = ui::screenSizeTwips();
+    const double sw = screen.width();
+    const double sh = screen.height();
+    move(px(20), py(10));
+    resize(px(sw - 100), py(sh - 500));
+    const int winWidth = px(sw - 100);
+
+    for (QLabel *l : {m_lblShow0, m_lblShow1})
+        l->adjustSize();
+    m_lblShow0->move(winWidth / 2 - m_lblShow0->width() / 2, py(100));
+    m_lblShow1->move(winWidth / 2 - m_lblShow1->width() / 2, m_lblShow0->y() + m_lblShow0->height() + py(10));
+
+    const double lblWidth = 315;
+    const int gridLeft = px(lblWidth + 50);
+    const int gridWidth = px(sw - 400 - lblWidth);
+    const int gridHeight = py(sh / 3.1);
+    const int roomTop = 2 * m_lblShow0->height() + m_lblShow0->y() + py(50);
+    m_gridRoom->setGeometry(gridLeft, roomTop, gridWidth, gridHeight);
+    m_mwork->setGeometry(gridLeft, roomTop + gridHeight + py(100), gridWidth, gridHeight);
+
+    // The labels keep their designed place; the height grows to fit the text
+    // where the font is taller than the design assumed.
+    auto placeLabel = [](QLabel *l, int left, int width, int height, int top, int maxHeight) {
+        const int need = l->heightForWidth(width);
+        l->setGeometry(left, top, width, std::min(std::max(height, need), maxHeight));
+    };
+    placeLabel(m_lblAJ, px(75), px(lblWidth), py(2040), m_gridRoom->y(), gridHeight);
+    placeLabel(m_lblSW, px(45), px(lblWidth), py(1770), m_mwork->y(), gridHeight);
+}
+
+void FrmMain::Form_Load()
+{
+    layoutWindow();
+    if (!mdl::OpenDatabase()) {
+        ui::msgBox(QStringLiteral("无法打开数据库   lawyer.mdb不存在！"), ui::Buttons::Ok, QStringLiteral("操作提示"));
+        show();
+        return;
+    }
+    show();
+    QCoreApplication::processEvents(); // painted before the queries run
+    reminders::runStartup(mdl::DbConn(), m_gridRoom, m_mwork);
+}

@@ -1,0 +1,228 @@
+#include "app/Reminders.h"
+
+#include "app/Mdl.h"
+#include "platform/Connection.h"
+#include "platform/Dates.h"
+#include "platform/DbError.h"
+#include "platform/Dialogs.h"
+#include "platform/Recordset.h"
+#include "platform/Screen.h"
+#include "platform/TextGrid.h"
+
+#include <QLabel>
+#include <cmath>
+#include <initializer_list>
+
+namespace reminders {
+
+namespace {
+
+const QString kUpperCaption = QStringLiteral("正在办理案件列表");
+
+void setWidths(ui::TextGrid *grid, std::initializer_list<double> fractions)
+{
+    const double width = ui::pixelsToTwipsX(grid->width());
+    int col = 0;
+    for (double f : fractions) {
+        if (col >= grid->Cols())
+            break;
+        grid->setColWidthTwips(col++, double(std::lround(width * f)));
+    }
+}
+
+// A cell that holds no date keeps its text.
+void showLongDates(ui::TextGrid *grid, int col)
+{
+    for (int r = 1; r < grid->Rows(); ++r) {
+        if (const auto d = dates::parseDate(grid->TextMatrix(r, col)))
+            grid->setTextMatrix(r, col, dates::longDate(*d));
+    }
+}
+
+void showYesNo(ui::TextGrid *grid, int col)
+{
+    for (int r = 1; r < grid->Rows(); ++r)
+        grid->setTextMatrix(r, col, grid->TextMatrix(r, col) == u"False" ? QStringLiteral("否")
+                                                                          : QStringLiteral("是"));
+}
+
+void bind(db::Connection &conn, ui::TextGrid *grid, const db::SqlQuery &q)
+{
+    db::Recordset rs;
+    rs.Open(q, conn);
+    grid->bindRecordset(rs);
+    rs.Close();
+}
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *dbe = dynamic_cast<const db::DbError *>(&e))
+        return dbe->description();
+    return QString::fromUtf8(e.what());
+}
+
+void showError(const std::exception &e)
+{
+    ui::msgBox(errorText(e), ui::Buttons::Ok, QString(), ui::Icon::Critical);
+}
+
+int dataRows(const ui::TextGrid *grid) { return grid->Rows() - 1; }
+
+} // namespace
+
+long ymd(const QDate &d)
+{
+    return mdl::DateToYmd(dates::shortDate(d));
+}
+
+void fillComingHearings(db::Connection &conn, ui::TextGrid *grid, const QDate &today)
+{
+    bind(conn, grid,
+         db::SqlQuery(QStringLiteral("SELECT 案件ID, 案由, 受理法院 AS 开庭地点, 开庭日期, 主审法官, 合办律师 "
+                                     "FROM 受理案件 WHERE 开庭日期ymd > ? ORDER BY 开庭日期ymd"),
+                      {qlonglong(ymd(today))}));
+    setWidths(grid, {0.03, 0.25, 0.25, 0.21, 0.14, 0.21});
+    for (int r = 1; r < grid->Rows(); ++r)
+        grid->setTextMatrix(r, 0, QString::number(r));
+    showLongDates(grid, 3);
+}
+
+void fillUnfinishedDiary(db::Connection &conn, ui::TextGrid *grid)
+{
+    bind(conn, grid,
+         db::SqlQuery(QStringLiteral(
+             "SELECT 客户通讯录.客户名称ID, 客户通讯录.客户名称, 公务记事.记事ID, 公务记事.公务标题, 公务记事.日期, "
+             "公务记事.时间, 公务记事.地点, 公务记事.公务记事, 公务记事.完成, 公务记事.日期ymd, 公务记事.收入, "
+             "公务记事.支出, 客户通讯录.顾问单位 "
+             "FROM 公务记事 INNER JOIN 客户通讯录 ON 公务记事.当事人ID = 客户通讯录.客户名称ID "
+             "WHERE 公务记事.完成 = 0")));
+    setWidths(grid, {0.0001, 0.23, 0.0001, 0.23, 0.16, 0.08, 0.0001, 0.0001, 0.06, 0.0001, 0.08, 0.08, 0.06});
+    for (int r = 1; r < grid->Rows(); ++r)
+        grid->setTextMatrix(r, 0, QString::number(r));
+    showLongDates(grid, 4);
+    showYesNo(grid, 8);
+    showYesNo(grid, 12);
+}
+
+int countRetainersDue(db::Connection &conn, const QDate &today)
+{
+    // Expired, or expiring within the coming fifteen days; a contract without
+    // an expiry number compares as unknown and is not counted.
+    const QVariant n = conn.scalar(
+        db::SqlQuery(QStringLiteral("SELECT count(*) FROM 常年法律顾问 WHERE 到期日ymd < ?"),
+                     {qlonglong(ymd(today.addDays(15)))}));
+    return n.toInt();
+}
+
+QString startupMessage(const QDate &today, int hearings, int diaryItems, int retainers)
+{
+    return QStringList{
+        QStringLiteral("从 ") + dates::longDate(today) + QStringLiteral(" 起您"),
+        QStringLiteral("有：") + QString::number(hearings) + QStringLiteral(" 个庭要开"),
+        QStringLiteral("有：") + QString::number(diaryItems) + QStringLiteral(" 件事待完成！"),
+        QStringLiteral("15天内，有：") + QString::number(retainers)
+            + QStringLiteral(" 个签约顾问单位签约期限将到或已到。"),
+        QStringLiteral("详情请在："),
+        QStringLiteral("“案件信息”、“公务记事”、“常年法律顾问”窗口中查看!"),
+    }.join(QLatin1Char('\n'));
+}
+
+bool runStartup(db::Connection &conn, ui::TextGrid *upper, ui::TextGrid *lower)
+{
+    const QDate today = dates::today();
+    try {
+        fillComingHearings(conn, upper, today);
+        fillUnfinishedDiary(conn, lower);
+        const int retainers = countRetainersDue(conn, today);
+        ui::msgBox(startupMessage(today, dataRows(upper), dataRows(lower), retainers));
+        return true;
+    } catch (const std::exception &e) {
+        // A count after a failed query would read as "nothing to do".
+        showError(e);
+        return false;
+    }
+}
+
+void fillHearingsBetween(db::Connection &conn, ui::TextGrid *grid, long firstYmd, long lastYmd)
+{
+    bind(conn, grid,
+         db::SqlQuery(QStringLiteral("SELECT 案由, 受理法院 AS 开庭地点, 开庭日期, 主审法官, 合办律师 FROM 受理案件 "
+                                     "WHERE 开庭日期ymd BETWEEN ? AND ? ORDER BY 开庭日期ymd"),
+                      {qlonglong(firstYmd), qlonglong(lastYmd)}));
+    setWidths(grid, {0.22, 0.25, 0.18, 0.15, 0.15});
+    showLongDates(grid, 2);
+}
+
+void fillDiaryBetween(db::Connection &conn, ui::TextGrid *grid, long firstYmd, long lastYmd)
+{
+    bind(conn, grid,
+         db::SqlQuery(QStringLiteral("SELECT * FROM 公务记事 WHERE 公务记事.完成 = 0 AND 日期ymd BETWEEN ? AND ?"),
+                      {qlonglong(firstYmd), qlonglong(lastYmd)}));
+    setWidths(grid, {0.001, 0.25, 0.21, 0.15, 0.06, 0.21, 0.0001, 0.07, 0.0001});
+    showLongDates(grid, 3);
+}
+
+QString comingDaysMessage(const QDate &today, const QString &typedDays, int hearings, int diaryItems)
+{
+    return QStringList{
+        QStringLiteral("从 ") + dates::longDate(today) + QStringLiteral(" 起，在未来："),
+        typedDays + QStringLiteral(" 天您 "),
+        QStringLiteral("有：") + QString::number(hearings) + QStringLiteral(" 个庭要开!"),
+        QStringLiteral("有：") + QString::number(diaryItems) + QStringLiteral(" 件事待完成！"),
+    }.join(QLatin1Char('\n'));
+}
+
+bool parseDays(const QString &typed, const QDate &today, qint64 *days)
+{
+    if (!dates::isNumeric(typed))
+        return false;
+    bool ok = false;
+    const double v = typed.trimmed().toDouble(&ok);
+    // Beyond ten thousand years there is no date to list up to.
+    if (!ok || !std::isfinite(v) || std::fabs(v) > 3.7e6)
+        return false;
+    const qint64 n = qint64(std::nearbyint(v)); // half to even
+    const QDate last = today.addDays(n);
+    if (!last.isValid() || last.year() < 1 || last.year() > 9999)
+        return false;
+    *days = n;
+    return true;
+}
+
+void runComingDays(db::Connection &conn, ui::TextGrid *upper, ui::TextGrid *lower, QLabel *upperLabel)
+{
+    const std::optional<QString> typed = ui::inputBox(
+        QStringLiteral("请输入从今日开始的提前提醒天数(半角输入)："), QStringLiteral("事务提醒"), QStringLiteral("7"));
+    const QDate today = dates::today();
+    qint64 days = 0;
+    if (!typed || !parseDays(*typed, today, &days))
+        return;
+    const long first = ymd(today);
+    const long last = ymd(today.addDays(days));
+
+    // Each list is emptied first, so a failed query leaves no stale rows.
+    QString error;
+    upper->setData({}, {});
+    try {
+        fillHearingsBetween(conn, upper, first, last);
+    } catch (const std::exception &e) {
+        error = errorText(e);
+    }
+    lower->setData({}, {});
+    try {
+        fillDiaryBetween(conn, lower, first, last);
+    } catch (const std::exception &e) {
+        if (error.isEmpty())
+            error = errorText(e);
+    }
+    if (upperLabel)
+        upperLabel->setText(kUpperCaption);
+
+    if (!error.isEmpty()) {
+        ui::msgBox(error, ui::Buttons::Ok, QString(), ui::Icon::Critical);
+        return;
+    }
+    ui::msgBox(comingDaysMessage(today, *typed, dataRows(upper), dataRows(lower)));
+}
+
+} // namespace reminders

@@ -1,0 +1,71 @@
+#include "app/WindowFactory.h"
+
+#include "app/FrmAbout.h"
+#include "app/FrmForFrmMain.h"
+#include "app/PlaceholderWindow.h"
+#include "app/frmHelp.h"
+#include "platform/WindowRegistry.h"
+
+namespace {
+
+QWidget *placeholder(const QString &name, const QString &caption)
+{
+    return new PlaceholderWindow(name, caption);
+}
+
+} // namespace
+
+// One line per window. A window still waiting for its subsystem opens as a
+// placeholder with the caption it will carry.
+QWidget *createWindow(const QString &name)
+{
+    // Address book
+    if (name == u"FrmGuest")
+        return placeholder(name, QStringLiteral("Orvenda--客户信息"));
+    if (name == u"FrmWorker")
+        return placeholder(name, QStringLiteral("Orvenda--客户联系人通讯录"));
+    if (name == u"FrmForLYCTSC")
+        return placeholder(name, QStringLiteral("利益冲突审查"));
+    // Cases
+    if (name == u"FrmInput")
+        return placeholder(name, QStringLiteral("Orvenda--案件信息"));
+    // Diary and document archive
+    if (name == u"FrmGWJS")
+        return placeholder(name, QStringLiteral("Orvenda--公务记事"));
+    if (name == u"FrmLawPaper")
+        return placeholder(name, QStringLiteral("Orvenda--法律文书归档信息"));
+    // Retainer contracts
+    if (name == u"FrmFLGW")
+        return placeholder(name, QStringLiteral("Orvenda--常年法律顾问"));
+    // Internal administration
+    if (name == u"FrmEmployee")
+        return placeholder(name, QStringLiteral("Orvenda--事务所名录"));
+    if (name == u"FrmRule")
+        return placeholder(name, QStringLiteral("Orvenda--本所制度"));
+    if (name == u"FrmGDZC")
+        return placeholder(name, QStringLiteral("Orvenda--固定资产"));
+    if (name == u"FrmBooks")
+        return placeholder(name, QStringLiteral("Orvenda--图书资料"));
+    // Reports and analyses
+    if (name == u"FrmChartMYr")
+        return placeholder(name, QStringLiteral("Tamrivo--律师事务所月报、年报"));
+    if (name == u"FrmListForGuest")
+        return placeholder(name, QStringLiteral("客户工作列表"));
+    if (name == u"FrmChartLawyer")
+        return placeholder(name, QStringLiteral("Orvenda--律师个人收支分析"));
+    if (name == u"FrmChartCompare")
+        return placeholder(name, QStringLiteral("Orvenda--律师业绩排名分析"));
+    // Shell
+    if (name == u"frmHelp")
+        return new frmHelp;
+    if (name == u"FrmForFrmMain")
+        return new FrmForFrmMain;
+    if (name == u"FrmAbout")
+        return new FrmAbout;
+    return nullptr;
+}
+
+void openNamedWindow(const QString &name)
+{
+    ui::openWindow(name, [name] { return createWindow(name); });
+}
