@@ -1,0 +1,126 @@
+#include "platform/XlsxWriter.h"
+
+#include <QFile>
+#include <vector>
+#include <xlsxwriter.h>
+
+namespace xlsx {
+
+namespace {
+// The longest text a spreadsheet cell holds.
+constexpr int kCellTextMax = 32767;
+} // namespace
+
+QString columnLetters(int column)
+{
+    QString letters;
+    // Bijective base 26: there is no zero digit, so Z is followed by AA.
+    while (column > 0) {
+        const int rem = (column - 1) % 26;
+        letters.prepend(QChar('A' + rem));
+        column = (column - 1) / 26;
+    }
+    return letters;
+}
+
+bool parseAddress(const QString &address, int *row, int *column)
+{
+    int i = 0;
+    qint64 col = 0;
+    while (i < address.size() && address.at(i).isLetter() && address.at(i).unicode() < 128) {
+        col = col * 26 + (address.at(i).toUpper().unicode() - 'A' + 1);
+        if (col > LXW_COL_MAX)
+            return false;
+        ++i;
+    }
+    if (i == 0 || i == address.size())
+        return false;
+    qint64 r = 0;
+    for (int j = i; j < address.size(); ++j) {
+        const QChar c = address.at(j);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        r = r * 10 + (c.unicode() - '0');
+        if (r > LXW_ROW_MAX)
+            return false;
+    }
+    if (r < 1)
+        return false;
+    if (row)
+        *row = int(r - 1);
+    if (column)
+        *column = int(col - 1);
+    return true;
+}
+
+struct Workbook::Impl {
+    struct Cell {
+        int row;
+        int column;
+        QByteArray utf8;
+    };
+    std::vector<Cell> cells;
+    QString error;
+};
+
+Workbook::Workbook() : d(new Impl) {}
+Workbook::~Workbook() = default;
+
+QString Workbook::errorText() const { return d->error; }
+int Workbook::cellCount() const { return int(d->cells.size()); }
+void Workbook::setError(const QString &text) { d->error = text; }
+
+bool Workbook::writeString(int row, int column, const QString &text)
+{
+    if (row < 0 || column < 0 || row >= int(LXW_ROW_MAX) || column >= int(LXW_COL_MAX)) {
+        setError(QStringLiteral("cell outside the sheet"));
+        return false;
+    }
+    if (text.size() > kCellTextMax) {
+        setError(QStringLiteral("text longer than a cell holds"));
+        return false;
+    }
+    d->cells.push_back({row, column, text.toUtf8()});
+    return true;
+}
+
+bool Workbook::writeString(const QString &address, const QString &text)
+{
+    int row = 0, column = 0;
+    if (!parseAddress(address, &row, &column)) {
+        setError(QStringLiteral("bad cell address: ") + address);
+        return false;
+    }
+    return writeString(row, column, text);
+}
+
+bool Workbook::save(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    lxw_workbook *wb = workbook_new(name.constData());
+    if (!wb) {
+        setError(QStringLiteral("cannot create the workbook"));
+        QFile::remove(path);
+        return false;
+    }
+    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+    lxw_error err = ws ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    for (const auto &c : d->cells) {
+        if (err != LXW_NO_ERROR)
+            break;
+        if (c.utf8.isEmpty())
+            continue; // an empty cell is simply not written
+        err = worksheet_write_string(ws, lxw_row_t(c.row), lxw_col_t(c.column), c.utf8.constData(), nullptr);
+    }
+    const lxw_error closeErr = workbook_close(wb); // frees wb whatever happened
+    if (err == LXW_NO_ERROR)
+        err = closeErr;
+    if (err != LXW_NO_ERROR) {
+        setError(QString::fromUtf8(lxw_strerror(err)));
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace xlsx
