@@ -1,0 +1,60 @@
+#pragma once
+#include "platform/Recordset.h"
+#include <QColor>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+// How a record input shows the value of its column, and how its text is read
+// back when a window saves through its bound inputs.
+enum class BoundFormat {
+    Text,  // the value as the recordset writes it
+    Money, // "￥"#,##0.00 with the full-width yen sign: ￥1,234.50
+    Date,  // yyyy-M-d
+    Time,  // hh:mm
+};
+
+namespace boundinputs {
+
+// The text a box shows for a value of a field of type t.
+QString formatValue(const QVariant &v, db::FieldType t, BoundFormat f);
+// The value to store for the text of a box. An empty text is Null for every
+// field that is not text. Text that is no amount, date or time throws
+// db::DbError (TypeMismatch), naming the field.
+QVariant parseText(const QString &text, db::FieldType t, BoundFormat f, const QString &fieldName);
+
+// "￥1,234.50"; negative amounts "-￥1,234.50".
+QString formatMoney(double amount);
+// Reads "￥1,234.50", "1234.5", "-￥1,234.50", "¥12" (blanks around ignored).
+bool parseMoney(const QString &text, double *amount);
+
+// Text of a text box, combo box (its edit text) or multi-line box; a check box
+// gives "1" or "0". Other widgets give "".
+QString boxText(const QWidget *box);
+// Sets the text the same way; a check box is ticked by "1"/"True", unticked otherwise.
+void setBoxText(QWidget *box, const QString &text);
+// A box is filled when its text is not the empty text (blanks count); a check
+// box when it is ticked.
+bool isFilled(const QWidget *box);
+
+// Text boxes and combo boxes (the controls the lock and the add step act on).
+bool isTextOrCombo(const QWidget *w);
+
+// The design tag of a control ("1" marks a record input).
+QString tag(const QWidget *w);
+void setTag(QWidget *w, const QString &tag);
+
+} // namespace boundinputs
+
+namespace boundinputs {
+
+// Locks (read-only, pale cyan RGB(220,255,253)) or unlocks (editable, white) a
+// text box or combo box. A locked box still takes the focus; a locked combo box
+// neither drops down nor changes its entry by key or wheel.
+void setLocked(QWidget *box, bool locked);
+bool isLocked(const QWidget *box);
+QColor lockedColor();   // RGB(220,255,253)
+QColor unlockedColor(); // white
+
+} // namespace boundinputs

@@ -1,0 +1,17 @@
+#include "common/FirmCaption.h"
+
+#include "app/FirmInfo.h"
+
+#include <QWidget>
+
+QString FirmCaptionSuffix()
+{
+    return QStringLiteral("   ") + firm::Name() + QStringLiteral("  ") + firm::Address() + QStringLiteral("  ")
+        + firm::ContactLawyer() + QStringLiteral(" ") + firm::Telephone();
+}
+
+void AppendFirmCaption(QWidget *window)
+{
+    if (window)
+        window->setWindowTitle(window->windowTitle() + FirmCaptionSuffix());
+}

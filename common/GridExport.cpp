@@ -1,0 +1,109 @@
+#include "common/GridExport.h"
+
+#include "platform/DesktopOpen.h"
+#include "platform/Dialogs.h"
+#include "platform/TextGrid.h"
+#include "platform/XlsxWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryFile>
+#include <stdexcept>
+
+namespace gridexport {
+
+namespace {
+WorkbookFactory &factory()
+{
+    static WorkbookFactory f;
+    return f;
+}
+QString &tempDir()
+{
+    static QString d;
+    return d;
+}
+} // namespace
+
+void setWorkbookFactory(WorkbookFactory f) { factory() = std::move(f); }
+void setTempDir(const QString &dir) { tempDir() = dir; }
+
+} // namespace gridexport
+
+QString ExportFailureMessage()
+{
+    return QStringLiteral("您的电脑上没有安装Office系统或Excel损坏。无法完成导出到Excel的任务！");
+}
+
+namespace {
+
+// A new, empty file whose name nobody else holds; removed again unless kept.
+class NewExportFile {
+public:
+    NewExportFile()
+    {
+        const QString dir = gridexport::tempDir().isEmpty() ? QDir::tempPath() : gridexport::tempDir();
+        QTemporaryFile f(QDir(dir).filePath(QStringLiteral("lawyer-export-XXXXXX.xlsx")));
+        f.setAutoRemove(false);
+        if (!f.open())
+            throw std::runtime_error("cannot create the export file");
+        m_path = f.fileName();
+        f.close();
+    }
+    ~NewExportFile()
+    {
+        if (!m_keep && !m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    const QString &path() const { return m_path; }
+    void keep() { m_keep = true; }
+
+private:
+    QString m_path;
+    bool m_keep = false;
+};
+
+} // namespace
+
+bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress)
+{
+    try {
+        std::unique_ptr<xlsx::Workbook> book =
+            gridexport::factory() ? gridexport::factory()() : std::make_unique<xlsx::Workbook>();
+        if (!book)
+            throw std::runtime_error("no workbook");
+        const int lastRow = grid.Rows() - 1;
+        const int lastCol = grid.Cols() - 1;
+        if (progress) {
+            progress->setMinimum(0);
+            // A list without data rows still exports its header; keep the bar from turning into a busy indicator.
+            progress->setMaximum(lastRow > 0 ? lastRow : 1);
+            progress->setValue(0);
+            progress->setVisible(true);
+        }
+        for (int r = 0; r <= lastRow; ++r) {
+            const QString sheetRow = QString::number(r + 1);
+            for (int k = 1; k <= lastCol; ++k) {
+                if (!book->writeString(xlsx::columnLetters(k) + sheetRow, grid.TextMatrix(r, k)))
+                    throw std::runtime_error(book->errorText().toStdString());
+            }
+            if (progress)
+                progress->setValue(r);
+        }
+        NewExportFile file;
+        if (!book->save(file.path()))
+            throw std::runtime_error(book->errorText().toStdString());
+        if (!desktop::openFile(file.path()))
+            throw std::runtime_error("the desktop did not open the workbook");
+        file.keep();
+        if (progress)
+            progress->setVisible(false);
+        return true;
+    } catch (const std::exception &) {
+    }
+    if (progress)
+        progress->setVisible(false);
+    ui::msgBox(ExportFailureMessage(), ui::Buttons::Ok);
+    return false;
+}

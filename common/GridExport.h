@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QProgressBar;
+namespace ui { class TextGrid; }
+namespace xlsx { class Workbook; }
+
+// Copies the list grid as displayed into a new workbook and opens it with the
+// desktop's spreadsheet application: grid row r goes to sheet row r + 1 (the
+// header row first), grid column k (k from 1) to the k-th sheet column (A, B,
+// ..., Z, AA, ...); grid column 0, the row number or key, is not exported.
+// The workbook is written to a new file in the temporary folder. The progress
+// bar, when given, shows the rows done and is hidden at the end. Any failure
+// shows ExportFailureMessage() and leaves no file behind. Returns true when the
+// workbook was written and handed to the desktop.
+bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress);
+
+QString ExportFailureMessage(); // "您的电脑上没有安装Office系统或Excel损坏。无法完成导出到Excel的任务！"
+
+namespace gridexport {
+// Tests replace the workbook (to make it fail) and the folder of the new files.
+using WorkbookFactory = std::function<std::unique_ptr<xlsx::Workbook>()>;
+void setWorkbookFactory(WorkbookFactory factory); // empty restores the real one
+void setTempDir(const QString &dir);              // empty restores the system's
+} // namespace gridexport

@@ -1,0 +1,74 @@
+#include "common/InputChecks.h"
+
+#include "common/BoundInputs.h"
+#include "platform/Dates.h"
+#include "platform/Dialogs.h"
+
+QString DateHint1985()
+{
+    return QStringLiteral("请输入\u30001985-05-28\u3000格式的日期");
+}
+
+QString DateHint2005()
+{
+    return QStringLiteral("请输入\u30002005-05-28\u3000格式的日期");
+}
+
+QString TrimBlanks(const QString &text)
+{
+    int b = 0, e = int(text.size());
+    while (b < e && text.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && text.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return text.mid(b, e - b);
+}
+
+bool CheckDateBox(const QString &text, DateGuard guard, const QString &hint, const QString &title)
+{
+    switch (guard) {
+    case DateGuard::None:
+        break;
+    case DateGuard::NonBlank:
+        if (TrimBlanks(text).isEmpty())
+            return false;
+        break;
+    case DateGuard::NonEmpty:
+        if (text.isEmpty())
+            return false;
+        break;
+    case DateGuard::LongerThanOne:
+        if (text.size() < 2)
+            return false;
+        break;
+    }
+    // A text of blanks only reaches here under the guards that test it, and is no date.
+    if (!TrimBlanks(text).isEmpty() && dates::parseDate(text))
+        return false;
+    ui::msgBox(hint, ui::Buttons::Ok, title);
+    return true;
+}
+
+bool CheckDateBox(const QWidget *box, DateGuard guard, const QString &hint, const QString &title)
+{
+    return CheckDateBox(boundinputs::boxText(box), guard, hint, title);
+}
+
+void DigitKeyFilter(int &keyAscii, const QString &message, const QString &title)
+{
+    if (keyAscii >= '0' && keyAscii <= '9')
+        return;
+    keyAscii = 0;
+    ui::msgBox(message, ui::Buttons::Ok, title);
+}
+
+bool CheckTextLength(const QString &text, int limit, bool trimmed, const QString &message)
+{
+    const QString counted = trimmed ? TrimBlanks(text) : text;
+    // One character each, a Chinese character like a Latin letter (a surrogate pair counts once).
+    const int count = int(counted.toUcs4().size());
+    if (count <= limit)
+        return false;
+    ui::msgBox(message, ui::Buttons::Ok);
+    return true;
+}

@@ -1,0 +1,73 @@
+#include "common/OneConditionSearch.h"
+
+#include "common/BoundInputs.h"
+
+#include <QCheckBox>
+#include <QPointer>
+
+SearchCondition BoxCondition(const QWidget *box, const QString &sql, std::function<QVariant(const QString &)> value)
+{
+    QPointer<const QWidget> b(box);
+    SearchCondition c;
+    c.filled = [b] { return b && boundinputs::isFilled(b); };
+    c.fragment = [b, sql, value] {
+        const QString text = b ? boundinputs::boxText(b) : QString();
+        return db::SqlQuery(sql, {value ? value(text) : QVariant(text)});
+    };
+    return c;
+}
+
+SearchCondition LikeCondition(const QWidget *box, const QString &column)
+{
+    return BoxCondition(box, QStringLiteral(" where %1 like '%' || ? || '%'").arg(column),
+                        [](const QString &t) { return QVariant(t); });
+}
+
+SearchCondition FixedCondition(const QWidget *box, const QString &sql)
+{
+    QPointer<const QWidget> b(box);
+    SearchCondition c;
+    c.filled = [b] { return b && boundinputs::isFilled(b); };
+    c.fragment = [sql] { return db::SqlQuery(sql); };
+    return c;
+}
+
+OneConditionQuery BuildOneConditionQuery(const db::SqlQuery &base, const std::vector<SearchCondition> &conditions)
+{
+    OneConditionQuery r;
+    r.query = base;
+    for (size_t i = 0; i < conditions.size(); ++i) {
+        const SearchCondition &c = conditions[i];
+        if (!c.filled || !c.filled())
+            continue;
+        if (c.fragment) {
+            const db::SqlQuery f = c.fragment();
+            r.query.sql += f.sql;
+            r.query.params += f.params;
+        }
+        r.applied = int(i);
+        break;
+    }
+    return r;
+}
+
+void ClearOtherSearchBoxes(const QList<QWidget *> &boxesToEmpty)
+{
+    for (QWidget *w : boxesToEmpty) {
+        if (!w)
+            continue;
+        if (auto *k = qobject_cast<QCheckBox *>(w))
+            k->setChecked(false);
+        else
+            boundinputs::setBoxText(w, QString());
+    }
+}
+
+void ClearOtherSearchBoxes(const QList<QWidget *> &allBoxes, const QList<QWidget *> &keep)
+{
+    QList<QWidget *> others;
+    for (QWidget *w : allBoxes)
+        if (!keep.contains(w))
+            others << w;
+    ClearOtherSearchBoxes(others);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/Connection.h"
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// The one-condition search of the record windows: the conditions are tested in
+// a fixed order and the first filled one appends its WHERE fragment to the
+// window's base list query. Typed text reaches SQL only as a bound parameter.
+
+struct SearchCondition {
+    std::function<bool()> filled;
+    std::function<db::SqlQuery()> fragment; // appended to the base query, params included
+};
+
+// filled: the box's text is not the empty text (blanks count, nothing is trimmed);
+// a check box when it is ticked.
+// fragment: " where <column> like '%' || ? || '%'" with the box text as typed.
+SearchCondition LikeCondition(const QWidget *box, const QString &column);
+// filled as above; fragment: sql with one '?' bound to value(box text).
+SearchCondition BoxCondition(const QWidget *box, const QString &sql,
+                             std::function<QVariant(const QString &)> value);
+// A fragment without parameters when the box is filled (a ticked check box).
+SearchCondition FixedCondition(const QWidget *box, const QString &sql);
+
+struct OneConditionQuery {
+    db::SqlQuery query; // the base query, with the applied fragment appended
+    int applied = -1;   // index of the condition used; -1 when none was filled
+};
+
+OneConditionQuery BuildOneConditionQuery(const db::SqlQuery &base, const std::vector<SearchCondition> &conditions);
+
+// Empties the given search boxes (check boxes are unticked), so that one
+// condition applies. The body of a search box's Validate or Change handler.
+void ClearOtherSearchBoxes(const QList<QWidget *> &boxesToEmpty);
+// The same, written as "all search boxes but these".
+void ClearOtherSearchBoxes(const QList<QWidget *> &allBoxes, const QList<QWidget *> &keep);

@@ -1,0 +1,945 @@
+#include "common/RecordForm.h"
+
+#include "app/Mdl.h"
+#include "common/FirmCaption.h"
+#include "common/GridExport.h"
+#include "platform/Dates.h"
+#include "platform/DbError.h"
+#include "platform/Dialogs.h"
+#include "platform/Screen.h"
+#include "platform/TextGrid.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// Errors that do not come from the data layer carry this number.
+constexpr int kProgramErrorNumber = 1000;
+
+// Design sizes of the button bar, in twips.
+constexpr double kButtonHeight = 400;
+// What the caption bar and the borders take from the window's outer size.
+constexpr double kCaptionAndBorders = 420;
+constexpr double kSideBorders = 120;
+
+struct ButtonDesign {
+    const char *caption;
+    const char *tip;
+};
+
+const ButtonDesign kButtons[11] = {
+    {"|<<", "浏览第一条记录"},
+    {"<<", "浏览上一条记录"},
+    {">>", "浏览下一条记录"},
+    {">>|", "浏览最后一条记录"},
+    {"添加", "添加一条新的记录"},
+    {"修改", "修改当前记录"},
+    {"保存", "单击“保存”将文本框中输入信息存入数据库。"},
+    {"删除", ""},
+    {"撤消", "撤消在文本框中输入的内容。"},
+    {"查找", "查寻商品信息"},
+    {"退出", "关闭本窗体"},
+};
+
+int px(double twips) { return ui::twipsToPixelsX(twips); }
+int py(double twips) { return ui::twipsToPixelsY(twips); }
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, const QString &tip)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+RecordForm::RecordForm(const Config &config, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_cfg(config)
+{
+    setObjectName(m_cfg.name);
+    setWindowTitle(m_cfg.caption);
+    setFont(ui::uiFont(9));
+    rsList = std::make_unique<db::Recordset>();
+
+    FraButton = new QGroupBox(this);
+    FraButton->setObjectName(QStringLiteral("FraButton"));
+    for (int i = 0; i < 11; ++i) {
+        m_buttons[i] = makeButton(FraButton, QStringLiteral("CmdButton%1").arg(i), QString::fromUtf8(kButtons[i].caption),
+                                  QString::fromUtf8(kButtons[i].tip));
+        connect(m_buttons[i], &QPushButton::clicked, this, [this, i] { CmdButton_Click(i); });
+    }
+
+    FraTxtShow = new QGroupBox(this);
+    FraTxtShow->setObjectName(QStringLiteral("FraTxtShow"));
+
+    if (m_cfg.hasSearchFrame) {
+        FraFind = new QGroupBox(QStringLiteral("单一条件模糊查寻"), this);
+        FraFind->setObjectName(QStringLiteral("FraFind"));
+        m_findBoxes = new QWidget(FraFind);
+        m_findBoxes->setObjectName(QStringLiteral("FraFindBoxes"));
+        CmdSQL = makeButton(FraFind, QStringLiteral("CmdSQL"), QStringLiteral("执行查寻 "),
+                            QStringLiteral("执行单一条件模糊查寻"));
+        CmdPrint = makeButton(FraFind, QStringLiteral("CmdPrint"), QStringLiteral("打印(&Print)"),
+                              QStringLiteral("打印列表数据。(Alt-c)"));
+        CmdOutFile = makeButton(FraFind, QStringLiteral("CmdOutFile"), QStringLiteral("导出 "),
+                                QStringLiteral("将列表数据导出到Excel表中"));
+        CmdExit = makeButton(FraFind, QStringLiteral("CmdExit"), QStringLiteral("关闭(&Close)"),
+                             QStringLiteral("关闭条件查寻窗口, 恢复商品资料窗口原状。"));
+        PgBarFind = new QProgressBar(FraFind);
+        PgBarFind->setObjectName(QStringLiteral("PgBarFind"));
+        PgBarFind->setTextVisible(false);
+        PgBarFind->setVisible(false);
+        auto *side = new QVBoxLayout;
+        side->addWidget(CmdSQL);
+        side->addWidget(CmdPrint);
+        side->addWidget(CmdOutFile);
+        side->addWidget(CmdExit);
+        side->addWidget(PgBarFind);
+        side->addStretch(1);
+        auto *row = new QHBoxLayout(FraFind);
+        row->addWidget(m_findBoxes, 1);
+        row->addLayout(side);
+        FraFind->setVisible(false);
+        connect(CmdSQL, &QPushButton::clicked, this, &RecordForm::CmdSQL_Click);
+        connect(CmdOutFile, &QPushButton::clicked, this, &RecordForm::CmdOutFile_Click);
+        connect(CmdExit, &QPushButton::clicked, this, &RecordForm::CmdExit_Click);
+        connect(CmdPrint, &QPushButton::clicked, this, &RecordForm::CmdPrint_Click);
+    }
+
+    HFlexGridRoom = new ui::TextGrid(this);
+    HFlexGridRoom->setObjectName(QStringLiteral("HFlexGridRoom"));
+    HFlexGridRoom->setToolTip(QStringLiteral("点击列标题可排序"));
+    connect(HFlexGridRoom, &ui::TextGrid::Click, this, &RecordForm::HFlexGridRoom_Click);
+    connect(HFlexGridRoom, &ui::TextGrid::DblClick, this, &RecordForm::HFlexGridRoom_DblClick);
+
+    // Until a list is loaded the bar offers what an empty list offers.
+    SetButtons(MaskNone());
+
+    if (m_cfg.hasStatusBar) {
+        StBarShow = new QStatusBar(this);
+        StBarShow->setObjectName(QStringLiteral("StBarShow"));
+        StBarShow->setSizeGripEnabled(false);
+        const int stretch[4] = {1, 2, 3, 4};
+        for (int i = 0; i < 4; ++i) {
+            m_panels[i] = new QLabel(StBarShow);
+            m_panels[i]->setObjectName(QStringLiteral("StBarShowPanel%1").arg(i + 1));
+            m_panels[i]->setFrameShape(QFrame::StyledPanel);
+            m_panels[i]->setFrameShadow(QFrame::Sunken);
+            StBarShow->addWidget(m_panels[i], stretch[i]);
+        }
+    }
+}
+
+RecordForm::~RecordForm()
+{
+    // The recordset's listener points at this window.
+    if (rsList)
+        rsList->setChangeListener({});
+}
+
+// ---------------------------------------------------------------- errors
+
+QString RecordForm::ErrorMessage(const std::exception &e, ErrorText text)
+{
+    int number = kProgramErrorNumber;
+    QString description = QString::fromUtf8(e.what());
+    if (const auto *dbe = dynamic_cast<const db::DbError *>(&e)) {
+        number = dbe->number();
+        description = dbe->description();
+    }
+    const QString n = QString::number(number);
+    switch (text) {
+    case ErrorText::Number:
+        return n;
+    case ErrorText::NumberDescription:
+        return n + description;
+    case ErrorText::NumberBlankDescription:
+        return n + QLatin1Char(' ') + description;
+    case ErrorText::DescriptionNewlineNumber:
+        return description + QLatin1Char('\n') + n;
+    }
+    return n;
+}
+
+void RecordForm::ReportError(const std::exception &e, ErrorText text)
+{
+    try {
+        ui::msgBox(ErrorMessage(e, text), ui::Buttons::Ok);
+    } catch (...) {
+        // Reporting must not raise a second error out of a handler.
+    }
+}
+
+bool RecordForm::runStep(const ErrorPolicy &policy, const std::function<void()> &fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const StopOperation &) {
+        throw;
+    } catch (const std::exception &e) {
+        switch (policy.action) {
+        case OnError::Skip:
+            return false;
+        case OnError::ShowAndResume:
+            ReportError(e, policy.text);
+            return false;
+        case OnError::ShowAndStop:
+            ReportError(e, policy.text);
+            throw StopOperation{};
+        case OnError::PassToCaller:
+            throw;
+        }
+    }
+    return false;
+}
+
+bool RecordForm::Step(const std::function<void()> &fn)
+{
+    return runStep(m_cfg.buttonErrors, fn);
+}
+
+void RecordForm::guard(const std::function<void()> &fn)
+{
+    try {
+        fn();
+    } catch (const StopOperation &) {
+        // Already reported.
+    } catch (const std::exception &e) {
+        ReportError(e, m_cfg.buttonErrors.text);
+    } catch (...) {
+        ReportError(std::runtime_error("unknown error"), m_cfg.buttonErrors.text);
+    }
+}
+
+// ---------------------------------------------------------------- load and layout
+
+void RecordForm::Form_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    const ErrorPolicy &p = m_cfg.loadErrors;
+    try {
+        runStep(p, [this] {
+            LayoutRecordForm();
+            LayoutExtras();
+        });
+        runStep(p, [this] { strListSQL = BuildListSQL(); });
+        runStep(p, [this] { SetNewADO(strListSQL); });
+        runStep(p, [this] { SetButtonsState(); });
+        QCoreApplication::processEvents();
+        runStep(p, [this] { LockInputs(true); });
+        runStep(p, [this] { FillLists(); });
+        runStep(p, [this] { AppendFirmCaption(); });
+    } catch (const StopOperation &) {
+        // The load ends here; the window stays open with what was done.
+    } catch (const std::exception &e) {
+        ReportError(e, p.text);
+    }
+}
+
+void RecordForm::LayoutRecordForm()
+{
+    const QSize screen = ui::screenSizeTwips();
+    const double sw = screen.width();
+    const double sh = screen.height();
+
+    // 1. The window (outer size as designed; the client area is what is left inside).
+    const double winW = sw - 400;
+    const double winH = sh - 1000;
+    move(px(100), py(50));
+    resize(px(winW - kSideBorders), py(winH - kCaptionAndBorders));
+
+    const double btnTop = m_cfg.buttonFrameTop;
+    const double btnH = m_cfg.buttonFrameHeight;
+    double inputH = m_cfg.inputFrameHeight;
+    if (inputH <= 0)
+        inputH = ui::pixelsToTwipsY(FraTxtShow->sizeHint().height());
+    // The input frame is designed directly under the button bar.
+    const double inputDesignTop = btnTop + btnH + 100;
+    const double statusH = StBarShow ? ui::pixelsToTwipsY(StBarShow->sizeHint().height()) : 0;
+
+    // 2. The grid, below the input frame as designed.
+    const double gridTop = inputDesignTop + inputH + 300;
+    const double gridH = winH - gridTop - statusH - 700;
+    HFlexGridRoom->setGeometry(px(150), py(gridTop), px(sw - 800), std::max(py(gridH), py(600)));
+
+    // 3. The input frame.
+    FraTxtShow->setGeometry(px(150), py(btnTop + btnH + 100), px(sw - 800), py(inputH));
+
+    // 4. The button bar; its top stays as designed.
+    const double W = sw - 800;
+    FraButton->setGeometry(px(150), py(btnTop), px(W), py(btnH));
+
+    // 5. The eleven buttons share the bar.
+    const double bTop = std::max(0.0, (btnH - kButtonHeight) / 2);
+    for (int i = 0; i < 11; ++i)
+        m_buttons[i]->setGeometry(px(i * W / 11 + 50), py(bTop), px(W / 11 - 100), py(kButtonHeight));
+
+    if (FraFind) {
+        double findH = m_cfg.findFrameHeight;
+        if (findH <= 0)
+            findH = std::max(inputH, ui::pixelsToTwipsY(FraFind->sizeHint().height()));
+        FraFind->setGeometry(FraTxtShow->x(), FraTxtShow->y(), FraTxtShow->width(), py(findH));
+    }
+    placeStatusBar();
+}
+
+void RecordForm::placeStatusBar()
+{
+    if (!StBarShow)
+        return;
+    const int h = StBarShow->sizeHint().height();
+    StBarShow->setGeometry(0, height() - h, width(), h);
+}
+
+void RecordForm::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    placeStatusBar();
+}
+
+void RecordForm::AppendFirmCaption()
+{
+    ::AppendFirmCaption(this);
+}
+
+// ---------------------------------------------------------------- list
+
+bool RecordForm::listOpen() const
+{
+    return rsList && rsList->isOpen();
+}
+
+void RecordForm::clearGridRows()
+{
+    HFlexGridRoom->setRows(1);
+}
+
+void RecordForm::SetNewADO(const db::SqlQuery &sql)
+{
+    const ErrorPolicy &p = m_cfg.setNewAdoErrors;
+    try {
+        // 1. A new recordset; the previous one is dropped.
+        if (rsList)
+            rsList->setChangeListener({});
+        rsList = std::make_unique<db::Recordset>();
+        const bool opened = runStep(p, [&] {
+            try {
+                rsList->Open(sql, mdl::DbConn());
+            } catch (...) {
+                // The grid and the inputs show what the list holds: nothing.
+                clearGridRows();
+                attachList();
+                throw;
+            }
+        });
+        if (opened) {
+            // 2. The grid copies the rows.
+            runStep(p, [&] { HFlexGridRoom->bindRecordset(*rsList); });
+            // 3. Column widths as fractions of the grid's width, in whole twips.
+            runStep(p, [&] {
+                const double gridTw = ui::pixelsToTwipsX(HFlexGridRoom->width());
+                const int n = std::min(int(m_cfg.columnWidths.size()), HFlexGridRoom->Cols());
+                for (int c = 0; c < n; ++c) {
+                    const double f = m_cfg.columnWidths[size_t(c)];
+                    if (f >= 0)
+                        HFlexGridRoom->setColWidthTwips(c, std::round(gridTw * f));
+                }
+            });
+        }
+        // 4. Header cells of the window.
+        runStep(p, [&] { RewriteHeaders(); });
+        // 5. Every record input follows rsList by column position.
+        runStep(p, [&] { attachList(); });
+        // 6. Row rewrites and status panels of the window.
+        runStep(p, [&] { PostProcessRows(); });
+    } catch (const StopOperation &) {
+        // Reported; SetNewADO ends and its caller goes on.
+    }
+}
+
+void RecordForm::RefillList()
+{
+    SetNewADO(strListSQL);
+}
+
+void RecordForm::ReleaseList()
+{
+    if (rsList)
+        rsList->setChangeListener({});
+    rsList = std::make_unique<db::Recordset>();
+}
+
+bool RecordForm::HasSavedBookmark() const
+{
+    return varSavedBookmark.toString().length() > 0;
+}
+
+void RecordForm::ApplySavedBookmark()
+{
+    if (!HasSavedBookmark() || !listOpen())
+        return;
+    bool ok = false;
+    const int bm = varSavedBookmark.toInt(&ok);
+    // A position the refilled list no longer has is ignored: the list stays on its first record.
+    if (ok && bm >= 1 && bm <= rsList->rowCount())
+        rsList->setBookmark(bm);
+}
+
+// ---------------------------------------------------------------- buttons
+
+QString RecordForm::ButtonMask() const
+{
+    QString mask;
+    for (auto *b : m_buttons)
+        mask += b->isEnabled() ? QLatin1Char('t') : QLatin1Char('f');
+    return mask;
+}
+
+bool RecordForm::IsAddingOrEditing() const
+{
+    if (!m_inputsLocked)
+        return true;
+    try {
+        return listOpen() && rsList->EditMode() != db::Recordset::EditNone;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void RecordForm::SetButtons(const QString &mask)
+{
+    for (int k = 0; k < mask.size() && k < 11; ++k)
+        m_buttons[k]->setEnabled(mask.at(k) == QLatin1Char('t'));
+}
+
+void RecordForm::SetButtonsState()
+{
+    // A list that could not be opened holds no record.
+    if (!listOpen() || rsList->RecordCount() == 0) {
+        SetButtons(MaskNone());
+        return;
+    }
+    switch (rsList->EditMode()) {
+    case db::Recordset::EditNone: {
+        if (m_cfg.statusModeTexts)
+            SetStatusPanel(4, QStringLiteral("浏览"));
+        const int n = rsList->RecordCount();
+        QString mask;
+        if (n < 2)
+            mask = n >= 1 ? MaskOne() : MaskNone();
+        else if (rsList->AbsolutePosition() == 1 || rsList->BOF())
+            mask = MaskFirst();
+        else if (rsList->EOF_() || rsList->AbsolutePosition() == n)
+            mask = MaskLast();
+        else
+            mask = MaskBetween();
+        SetButtons(mask);
+        break;
+    }
+    case db::Recordset::EditInProgress:
+        LockInputs(false);
+        SetButtons(MaskEditing());
+        if (m_cfg.statusModeTexts)
+            SetStatusPanel(4, QStringLiteral("编辑"));
+        break;
+    case db::Recordset::EditAdd:
+        LockInputs(false);
+        SetButtons(MaskEditing());
+        break;
+    default:
+        break;
+    }
+}
+
+void RecordForm::LockInputs(bool lock)
+{
+    const QList<QWidget *> all = findChildren<QWidget *>();
+    for (QWidget *w : all)
+        if (boundinputs::tag(w) == QLatin1String("1") && boundinputs::isTextOrCombo(w))
+            boundinputs::setLocked(w, lock);
+    for (const auto &w : m_lockExtras)
+        if (w)
+            w->setEnabled(!lock);
+    m_inputsLocked = lock;
+    // Inputs an add had detached show the list again once the add is over,
+    // so that nothing typed for it can later be saved over the record on display.
+    if (lock && !InputsBound())
+        RebindInputs();
+}
+
+void RecordForm::CmdButton_Click(int index)
+{
+    guard([&] {
+        switch (index) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            Navigate(index);
+            break;
+        case 4:
+            AddRecord();
+            break;
+        case 5:
+            ModifyRecord();
+            break;
+        case 6:
+            SaveRecord();
+            break;
+        case 7:
+            DeleteRecord();
+            break;
+        case 8:
+            UndoRecord();
+            break;
+        case 9:
+            ShowSearchFrame();
+            break;
+        case 10:
+            ExitWindow();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void RecordForm::Navigate(int index)
+{
+    Step([&] {
+        switch (index) {
+        case 0:
+            rsList->MoveFirst();
+            break;
+        case 1:
+            rsList->MovePrevious();
+            break;
+        case 2:
+            rsList->MoveNext();
+            break;
+        default:
+            rsList->MoveLast();
+            break;
+        }
+    });
+    Step([&] { SetButtonsState(); });
+}
+
+void RecordForm::ModifyRecord()
+{
+    DefaultModify();
+}
+
+void RecordForm::UndoRecord()
+{
+    if (m_cfg.savesThroughBinding)
+        BoundUndo();
+    else
+        DefaultUndo();
+}
+
+void RecordForm::DefaultModify()
+{
+    bool noEdit = false;
+    Step([&] { noEdit = rsList->EditMode() == db::Recordset::EditNone; });
+    if (noEdit) {
+        Step([&] { varSavedBookmark = rsList->Bookmark(); });
+        Step([&] { SetButtonsState(); });
+    }
+    Step([&] { LockInputs(false); });
+    Step([&] { SetButtons(MaskEditing()); });
+    if (!m_cfg.savesThroughBinding)
+        strEditMode = QStringLiteral("edit");
+}
+
+void RecordForm::DefaultUndo()
+{
+    Step([&] { HFlexGridRoom->unbind(); });
+    Step([&] { SetNewADO(strListSQL); });
+    if (m_cfg.undoRestoresBookmark) {
+        Step([&] {
+            if (HasSavedBookmark() && rsList->RecordCount() > 1)
+                ApplySavedBookmark();
+        });
+    }
+    Step([&] { SetButtonsState(); });
+    Step([&] { LockInputs(true); });
+}
+
+void RecordForm::ExitWindow()
+{
+    Step([&] { rsList->Close(); });
+    ReleaseList();
+    close();
+}
+
+// ---------------------------------------------------------------- search frame
+
+void RecordForm::ShowSearchFrame()
+{
+    if (!FraFind)
+        return;
+    FraButton->setVisible(false);
+    FraTxtShow->setVisible(false);
+    FraFind->move(FraTxtShow->pos());
+    FraFind->setVisible(true);
+    FraFind->raise();
+    PresetSearch();
+}
+
+void RecordForm::CloseSearchFrame()
+{
+    FraButton->setVisible(true);
+    FraTxtShow->setVisible(true);
+    if (FraFind)
+        FraFind->setVisible(false);
+}
+
+void RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
+{
+    SetNewADO(query);
+    CloseSearchFrame();
+    if (end.reportNotFound && (!listOpen() || rsList->RecordCount() == 0)) {
+        ui::msgBox(QStringLiteral("没有找到一条相符合的记录!"), ui::Buttons::Ok);
+        SetNewADO(strListSQL);
+    }
+    SetButtonsState();
+    if (end.lockInputs)
+        LockInputs(true);
+}
+
+void RecordForm::CmdSQL_Click()
+{
+    guard([&] { RunSearch(); });
+}
+
+void RecordForm::CmdOutFile_Click()
+{
+    guard([&] { ExportGridToExcel(*HFlexGridRoom, PgBarFind); });
+}
+
+void RecordForm::CmdExit_Click()
+{
+    guard([&] { CloseSearchFrame(); });
+}
+
+void RecordForm::CmdPrint_Click()
+{
+    guard([&] { PrintList(); });
+}
+
+// ---------------------------------------------------------------- grid
+
+void RecordForm::HFlexGridRoom_Click()
+{
+    guard([&] { ToggleGridSort(); });
+}
+
+void RecordForm::HFlexGridRoom_DblClick()
+{
+    guard([&] { LocateGridRecord(); });
+}
+
+void RecordForm::ToggleGridSort()
+{
+    if (HFlexGridRoom->Row() != 1)
+        return;
+    // The first sort of the window's life is descending; each further one reverses it.
+    HFlexGridRoom->sortGeneric(!blnSortDesc);
+    blnSortDesc = !blnSortDesc;
+}
+
+void RecordForm::LocateGridRecord()
+{
+    // A double-click must not move the record under a pending add or edit.
+    if (IsAddingOrEditing())
+        return;
+    const ErrorPolicy skip{OnError::Skip, ErrorText::Number};
+    QString keyText;
+    qlonglong key = 0;
+    runStep(skip, [&] {
+        keyText = HFlexGridRoom->TextMatrix(HFlexGridRoom->Row(), m_cfg.keyColumn);
+        if (!m_cfg.keyIsText) {
+            if (!dates::isNumeric(keyText))
+                throw db::DbError(db::DbError::TypeMismatch, QStringLiteral("类型不匹配"));
+            key = std::llround(keyText.trimmed().toDouble());
+        }
+    });
+    runStep(skip, [&] {
+        const int field = rsList->fieldIndex(m_cfg.keyField);
+        if (field < 0)
+            throw db::DbError(db::DbError::BadField, m_cfg.keyField);
+        const int n = rsList->rowCount();
+        if (n == 0)
+            return;
+        int found = -1;
+        for (int r = 0; r < n && found < 0; ++r) {
+            const QVariant v = rsList->cell(r, field);
+            if (!v.isValid() || v.isNull())
+                continue;
+            if (m_cfg.keyIsText) {
+                if (db::Recordset::displayText(v, rsList->fieldType(field)) == keyText)
+                    found = r;
+            } else {
+                bool ok = false;
+                const double d = v.toDouble(&ok);
+                if (ok && std::llround(d) == key && d == std::floor(d))
+                    found = r;
+            }
+        }
+        if (found >= 0) {
+            rsList->setBookmark(found + 1);
+        } else {
+            // Walked to the end without a match: the list stands after its last record.
+            rsList->MoveLast();
+            rsList->MoveNext();
+        }
+    });
+}
+
+// ---------------------------------------------------------------- bound inputs
+
+QWidget *RecordForm::FindBoxes() const
+{
+    return m_findBoxes;
+}
+
+QPushButton *RecordForm::CmdButton(int index) const
+{
+    return index >= 0 && index < 11 ? m_buttons[index] : nullptr;
+}
+
+void RecordForm::BindInput(QWidget *box, int column, BoundFormat format)
+{
+    if (!box)
+        return;
+    if (!box->property("Tag").isValid())
+        boundinputs::setTag(box, QStringLiteral("1"));
+    m_bindings.push_back({box, column, format, QString(), true});
+}
+
+void RecordForm::SetLockExtras(const QList<QWidget *> &controls)
+{
+    m_lockExtras.clear();
+    for (QWidget *w : controls)
+        m_lockExtras << w;
+}
+
+void RecordForm::attachList()
+{
+    for (auto &b : m_bindings)
+        b.active = true;
+    if (rsList)
+        rsList->setChangeListener([this] { onListChanged(); });
+    showCurrentRecord();
+}
+
+void RecordForm::onListChanged()
+{
+    if (m_suppressRefresh == 0)
+        showCurrentRecord();
+}
+
+void RecordForm::showCurrentRecord()
+{
+    bool current = false;
+    try {
+        current = listOpen() && !rsList->BOF() && !rsList->EOF_();
+    } catch (const std::exception &) {
+        current = false;
+    }
+    for (auto &b : m_bindings) {
+        if (!b.active || !b.box)
+            continue;
+        QString text;
+        if (current) {
+            try {
+                const QVariant v = rsList->value(b.column);
+                if (qobject_cast<QCheckBox *>(b.box.data()))
+                    text = (v.isValid() && !v.isNull() && v.toBool()) ? QStringLiteral("1") : QStringLiteral("0");
+                else
+                    text = boundinputs::formatValue(v, rsList->fieldType(b.column), b.format);
+            } catch (const std::exception &) {
+                text.clear(); // a column the query does not have shows nothing
+            }
+        }
+        if (text.isEmpty() && qobject_cast<QCheckBox *>(b.box.data()))
+            text = QStringLiteral("0");
+        boundinputs::setBoxText(b.box, text);
+        b.shown = boundinputs::boxText(b.box);
+    }
+}
+
+void RecordForm::RefreshInputs()
+{
+    showCurrentRecord();
+}
+
+void RecordForm::UnbindInputs()
+{
+    for (auto &b : m_bindings)
+        b.active = false;
+}
+
+void RecordForm::RebindInputs()
+{
+    attachList();
+}
+
+bool RecordForm::InputsBound() const
+{
+    for (const auto &b : m_bindings)
+        if (b.box && !b.active)
+            return false;
+    return true;
+}
+
+bool RecordForm::InputsChanged() const
+{
+    for (const auto &b : m_bindings)
+        if (b.active && b.box && boundinputs::boxText(b.box) != b.shown)
+            return true;
+    return false;
+}
+
+int RecordForm::BoundEditMode() const
+{
+    if (!listOpen())
+        return 0;
+    const int mode = rsList->EditMode();
+    if (mode != db::Recordset::EditNone)
+        return mode;
+    return InputsChanged() ? db::Recordset::EditInProgress : db::Recordset::EditNone;
+}
+
+void RecordForm::PrepareInputsForAdd()
+{
+    const QList<QWidget *> all = findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (boundinputs::tag(w) != QLatin1String("1") || !boundinputs::isTextOrCombo(w))
+            continue;
+        boundinputs::setLocked(w, false);
+        for (auto &b : m_bindings)
+            if (b.box == w)
+                b.active = false; // no longer shows the current record
+        boundinputs::setBoxText(w, QString());
+    }
+    for (const auto &w : m_lockExtras)
+        if (w)
+            w->setEnabled(true);
+    m_inputsLocked = false;
+}
+
+void RecordForm::WriteInputsToRecord()
+{
+    // The windows that save field by field never write through their inputs.
+    if (!m_cfg.savesThroughBinding)
+        return;
+    if (!listOpen())
+        throw db::DbError(db::DbError::NotOpen, QStringLiteral("记录集没有打开。"));
+    // Every value is converted first, so that a text that does not fit writes nothing.
+    std::vector<std::pair<int, QVariant>> values;
+    for (const auto &b : m_bindings) {
+        if (!b.active || !b.box)
+            continue;
+        const QString text = boundinputs::boxText(b.box);
+        if (text == b.shown)
+            continue; // unchanged: the stored value stays exactly as it is
+        if (qobject_cast<QCheckBox *>(b.box.data())) {
+            values.emplace_back(b.column, QVariant(text == QLatin1String("1")));
+            continue;
+        }
+        values.emplace_back(b.column, boundinputs::parseText(text, rsList->fieldType(b.column), b.format,
+                                                             rsList->fieldName(b.column)));
+    }
+    ++m_suppressRefresh; // the boxes keep what was typed until the row is stored
+    try {
+        for (const auto &v : values)
+            rsList->setValue(v.first, v.second);
+    } catch (...) {
+        --m_suppressRefresh;
+        throw;
+    }
+    --m_suppressRefresh;
+}
+
+void RecordForm::BeginBoundAdd(QWidget *focusBox)
+{
+    LockInputs(false);
+    if (focusBox)
+        focusBox->setFocus();
+    if (rsList->RecordCount() >= 1) {
+        if (rsList->EditMode() != db::Recordset::EditNone)
+            varSavedBookmark = QString();
+        else
+            varSavedBookmark = rsList->Bookmark();
+    }
+    rsList->AddNew();
+    SetButtonsState();
+}
+
+void RecordForm::SaveThroughBinding()
+{
+    // Converting or storing may fail: the window then stays in its adding or
+    // editing state with what was typed.
+    WriteInputsToRecord();
+    if (rsList->EditMode() != db::Recordset::EditNone)
+        rsList->Update();
+    rsList->Close();
+    RefillList();
+    ApplySavedBookmark();
+    LockInputs(true);
+    SetButtonsState();
+}
+
+void RecordForm::BoundUndo()
+{
+    if (BoundEditMode() != db::Recordset::EditNone) {
+        Step([&] { HFlexGridRoom->unbind(); });
+        Step([&] {
+            if (rsList->EditMode() != db::Recordset::EditNone)
+                rsList->CancelUpdate();
+        });
+        Step([&] {
+            rsList->Close();
+            RefillList();
+        });
+        Step([&] {
+            if (HasSavedBookmark() && rsList->RecordCount() > 1)
+                ApplySavedBookmark();
+        });
+    } else {
+        Step([&] { RefreshInputs(); });
+    }
+    Step([&] { SetButtonsState(); });
+    Step([&] { LockInputs(true); });
+}
+
+// ---------------------------------------------------------------- status bar
+
+void RecordForm::SetStatusPanel(int panel, const QString &text)
+{
+    if (StBarShow && panel >= 1 && panel <= 4)
+        m_panels[panel - 1]->setText(text);
+}
+
+QString RecordForm::StatusPanelText(int panel) const
+{
+    if (StBarShow && panel >= 1 && panel <= 4)
+        return m_panels[panel - 1]->text();
+    return QString();
+}

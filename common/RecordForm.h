@@ -1,0 +1,278 @@
+#pragma once
+#include "common/BoundInputs.h"
+#include "platform/Connection.h"
+#include "platform/Recordset.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+namespace ui { class TextGrid; }
+
+/*
+ * RecordForm: the record window every table window of the program is built on.
+ *
+ * How to write a window on the base
+ * ---------------------------------
+ * 1. Derive from RecordForm and pass a RecordForm::Config to the constructor:
+ *      name              objectName of the window ("FrmGuest")
+ *      caption           designed caption ("Orvenda--客户信息"); Form_Load appends the firm
+ *      columnWidths      grid width fraction per column; kNoWidth leaves a column as it is
+ *      keyColumn/keyField/keyIsText   the look-up of a double-clicked grid row
+ *      hasStatusBar, statusModeTexts  StBarShow with four panels; whether SetButtonsState
+ *                                     writes "浏览"/"编辑" into panel 4
+ *      hasSearchFrame    FraFind with CmdSQL, CmdOutFile, CmdExit, CmdPrint, PgBarFind
+ *      savesThroughBinding  true for the windows that save with AddNew/Update on rsList
+ *      undoRestoresBookmark 撤消 of a field-by-field window goes back to the saved position
+ *      setNewAdoErrors, buttonErrors, loadErrors   the error policy of each (see OnError)
+ *      buttonFrameTop/Height, inputFrameHeight, findFrameHeight   design geometry, twips
+ * 2. In the constructor create the record inputs inside FraTxtShow (a layout or twip
+ *    geometry) and the search boxes inside FindBoxes(); give every control its name as
+ *    objectName. Register each bound input with BindInput(box, column, format): it gets
+ *    the tag "1" unless it already has a tag (setTag before binding to give another).
+ *    Tag "1" controls that are not bound: boundinputs::setTag(box, "1").
+ *    Controls LockInputs disables/enables besides the tag "1" boxes: SetLockExtras({...}).
+ * 3. Override the hooks:
+ *      BuildListSQL()     the base list query (strListSQL), required
+ *      RewriteHeaders()   header cells after the grid is filled (SetNewADO step 4)
+ *      PostProcessRows()  grid cell rewrites and status panels (SetNewADO step 6)
+ *      LayoutExtras()     placements after LayoutRecordForm (a remarks box stretched)
+ *      FillLists()        the pick lists of Form_Load
+ *      AddRecord(), SaveRecord(), DeleteRecord()   添加, 保存, 删除
+ *      ModifyRecord(), UndoRecord()  修改 and 撤消; the defaults are the framework's own
+ *                         (field-by-field or, with savesThroughBinding, through the binding)
+ *      PresetSearch()     presets of ShowSearchFrame;  RunSearch() the search (CmdSQL)
+ *      PrintList()        CmdPrint
+ * 4. The opener builds the window, calls Form_Load() and shows it.
+ *
+ * Helpers for the hooks:
+ *   Step(fn)               one step of a button branch under the button error policy
+ *   RefillList()           SetNewADO(strListSQL)
+ *   ApplySavedBookmark()   back to varSavedBookmark; a position the list no longer has is ignored
+ *   PrepareInputsForAdd()  the add step of field-by-field windows: unlock, unbind, empty
+ *   RebindInputs()         bind the inputs again and show the current record
+ *   ReleaseList()          rsList := an unopened recordset (the inputs keep their texts)
+ *   BeginBoundAdd(focus), SaveThroughBinding(), BoundUndo()   the bound-input branches
+ *   WriteInputsToRecord(), BoundEditMode(), InputsChanged(), RefreshInputs()
+ *   ShowSearchResult(query) the tail of a one-condition search (see common/OneConditionSearch.h)
+ *   SetStatusPanel(n, text), StatusPanelText(n)
+ *
+ * The bound inputs only show rsList: they follow every move, bookmark and refill, and
+ * nothing typed or set by a check reaches the database except through
+ * WriteInputsToRecord(), which only the bound-input windows call when they save.
+ */
+class RecordForm : public QWidget {
+    Q_OBJECT
+public:
+    // What an operation does with an error of one of its steps.
+    enum class OnError {
+        Skip,          // pass over the failing step silently and run the next
+        ShowAndResume, // show the message, then run the next step
+        ShowAndStop,   // show the message and end the operation
+        PassToCaller,  // leave it to the handler of the caller (SetNewADO only)
+    };
+    // The text of the message.
+    enum class ErrorText {
+        Number,                   // "3021"
+        NumberDescription,        // "3021记录集没有打开。"
+        NumberBlankDescription,   // "3021 记录集没有打开。"
+        DescriptionNewlineNumber, // "记录集没有打开。\n3021"
+    };
+    struct ErrorPolicy {
+        OnError action;
+        ErrorText text;
+    };
+
+    static constexpr double kNoWidth = -1.0;
+
+    struct Config {
+        QString name;
+        QString caption;
+        std::vector<double> columnWidths;
+        int keyColumn = 0;
+        QString keyField;
+        bool keyIsText = false;
+        bool hasStatusBar = false;
+        bool statusModeTexts = false;
+        bool hasSearchFrame = true;
+        bool savesThroughBinding = false;
+        bool undoRestoresBookmark = true;
+        ErrorPolicy setNewAdoErrors{OnError::Skip, ErrorText::Number};
+        ErrorPolicy buttonErrors{OnError::ShowAndResume, ErrorText::Number};
+        ErrorPolicy loadErrors{OnError::ShowAndStop, ErrorText::NumberBlankDescription};
+        double buttonFrameTop = 60;
+        double buttonFrameHeight = 640;
+        double inputFrameHeight = 0; // 0: the height the frame's contents ask for
+        double findFrameHeight = 0;  // 0: the input frame's height, or more when its contents need it
+    };
+
+    explicit RecordForm(const Config &config, QWidget *parent = nullptr);
+    ~RecordForm() override;
+
+    // The window's load: LayoutRecordForm, strListSQL, SetNewADO, SetButtonsState,
+    // pending events, lock, FillLists, AppendFirmCaption. Runs once per window.
+    void Form_Load();
+    bool isLoaded() const { return m_loaded; }
+
+    // Replaces rsList by a new recordset over sql and binds the grid and the inputs to it.
+    void SetNewADO(const db::SqlQuery &sql);
+
+    // Event handlers; each is a boundary that no error leaves.
+    void CmdButton_Click(int index);
+    void HFlexGridRoom_Click();
+    void HFlexGridRoom_DblClick();
+    void CmdSQL_Click();
+    void CmdOutFile_Click();
+    void CmdExit_Click();
+    void CmdPrint_Click();
+
+    // Shows an error in the form the policy gives (OK button, application title).
+    static void ReportError(const std::exception &e, ErrorText text);
+    static QString ErrorMessage(const std::exception &e, ErrorText text);
+
+    // The masks of the button bar.
+    static QString MaskNone() { return QStringLiteral("fffftffffft"); }
+    static QString MaskOne() { return QStringLiteral("ffffttftfft"); }
+    static QString MaskFirst() { return QStringLiteral("ffttttftftt"); }
+    static QString MaskLast() { return QStringLiteral("ttffttftftt"); }
+    static QString MaskBetween() { return QStringLiteral("ttttttftftt"); }
+    static QString MaskEditing() { return QStringLiteral("fffffftftff"); }
+
+    // The current mask of the button bar, read from the buttons ("t" enabled).
+    QString ButtonMask() const;
+    // True while a record is being added or edited (the inputs are unlocked or rsList has a pending change).
+    bool IsAddingOrEditing() const;
+
+protected:
+    // Hooks.
+    virtual db::SqlQuery BuildListSQL() = 0;
+    virtual void LayoutExtras() {}
+    virtual void RewriteHeaders() {}
+    virtual void PostProcessRows() {}
+    virtual void FillLists() {}
+    virtual void AddRecord() {}
+    virtual void SaveRecord() {}
+    virtual void DeleteRecord() {}
+    virtual void ModifyRecord();
+    virtual void UndoRecord();
+    virtual void PresetSearch() {}
+    virtual void RunSearch() {}
+    virtual void PrintList() {}
+
+    // Operations of the pattern.
+    void LayoutRecordForm();
+    void AppendFirmCaption();
+    void SetButtonsState();
+    void SetButtons(const QString &mask);
+    void LockInputs(bool lock);
+    void ShowSearchFrame();
+    void CloseSearchFrame();
+    void ToggleGridSort();
+    void LocateGridRecord();
+    void Navigate(int index); // 0 |<<, 1 <<, 2 >>, 3 >>|
+    void DefaultModify();     // 修改 as the framework gives it
+    void DefaultUndo();       // 撤消 of the field-by-field windows
+    void ExitWindow();        // 退出
+
+    // Helpers for the hooks.
+    bool Step(const std::function<void()> &fn);
+    void RefillList();
+    bool HasSavedBookmark() const;
+    void ApplySavedBookmark();
+    void ReleaseList();
+
+    // Bound inputs.
+    void BindInput(QWidget *box, int column, BoundFormat format = BoundFormat::Text);
+    void SetLockExtras(const QList<QWidget *> &controls);
+    void PrepareInputsForAdd();
+    void UnbindInputs();
+    void RebindInputs();
+    bool InputsBound() const;
+    void RefreshInputs();
+    bool InputsChanged() const;
+    int BoundEditMode() const;
+    void WriteInputsToRecord();
+    void BeginBoundAdd(QWidget *focusBox);
+    void SaveThroughBinding();
+    void BoundUndo();
+
+    // The common tail of a search: refill with query, close the frame, report an
+    // empty result and come back to the whole list, set the buttons, lock.
+    struct SearchEnd {
+        bool reportNotFound = true;
+        bool lockInputs = true;
+    };
+    void ShowSearchResult(const db::SqlQuery &query, SearchEnd end);
+    void ShowSearchResult(const db::SqlQuery &query) { ShowSearchResult(query, SearchEnd()); }
+
+    // Status bar panels 1 to 4.
+    void SetStatusPanel(int panel, const QString &text);
+    QString StatusPanelText(int panel) const;
+
+    // Controls.
+    QWidget *FindBoxes() const;
+    QPushButton *CmdButton(int index) const;
+
+    const Config &config() const { return m_cfg; }
+
+    // Form state.
+    std::unique_ptr<db::Recordset> rsList;
+    db::SqlQuery strListSQL;
+    QString strEditMode;
+    QVariant varSavedBookmark;
+    bool blnSortDesc = false;
+
+    ui::TextGrid *HFlexGridRoom = nullptr;
+    QGroupBox *FraButton = nullptr;
+    QGroupBox *FraTxtShow = nullptr;
+    QGroupBox *FraFind = nullptr;
+    QPushButton *CmdSQL = nullptr;
+    QPushButton *CmdOutFile = nullptr;
+    QPushButton *CmdExit = nullptr;
+    QPushButton *CmdPrint = nullptr;
+    QProgressBar *PgBarFind = nullptr;
+    QStatusBar *StBarShow = nullptr;
+
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    struct Binding {
+        QPointer<QWidget> box;
+        int column;
+        BoundFormat format;
+        QString shown;
+        bool active = true;
+    };
+    struct StopOperation {};
+
+    bool runStep(const ErrorPolicy &policy, const std::function<void()> &fn);
+    void guard(const std::function<void()> &fn);
+    void attachList();
+    void onListChanged();
+    void showCurrentRecord();
+    void clearGridRows();
+    bool listOpen() const;
+    void placeStatusBar();
+    QString boxShownText(const Binding &b) const;
+
+    Config m_cfg;
+    bool m_loaded = false;
+    bool m_inputsLocked = false; // the inputs are editable until the load locks them
+    int m_suppressRefresh = 0;
+    std::vector<Binding> m_bindings;
+    QList<QPointer<QWidget>> m_lockExtras;
+    QPushButton *m_buttons[11] = {};
+    QWidget *m_findBoxes = nullptr;
+    QLabel *m_panels[4] = {};
+};

@@ -1,0 +1,204 @@
+#include "tests/support/TestRecordWindow.h"
+
+#include "app/Mdl.h"
+#include "common/OneConditionSearch.h"
+#include "platform/Dates.h"
+#include "platform/Dialogs.h"
+#include "platform/TextGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+db::SqlQuery TestRecordWindow::ListQuery()
+{
+    return db::SqlQuery(QStringLiteral(
+        "SELECT 当事人ID, 公务标题, 记事ID, 日期, 时间, 地点, 公务记事, 完成, 收入, 支出, 承办人 FROM 公务记事 "));
+}
+
+RecordForm::Config TestRecordWindow::MakeConfig(const Options &o)
+{
+    Config c;
+    c.name = QStringLiteral("FrmTestRecord");
+    c.caption = QStringLiteral("Orvenda--测试记录");
+    c.columnWidths = {0.03, 0.25, 0.0001, 0.1, 0.08, 0.12, 0.0001, 0.05, 0.1, 0.1, 0.1};
+    c.keyColumn = 2;
+    c.keyField = QStringLiteral("记事ID");
+    c.hasStatusBar = true;
+    c.statusModeTexts = true;
+    c.savesThroughBinding = o.throughBinding;
+    c.setNewAdoErrors = o.setNewAdoErrors;
+    return c;
+}
+
+namespace {
+QLineEdit *line(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromUtf8(name));
+    return e;
+}
+QComboBox *combo(QWidget *parent, const char *name)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromUtf8(name));
+    c->setEditable(true);
+    return c;
+}
+} // namespace
+
+TestRecordWindow::TestRecordWindow(const Options &o, QWidget *parent)
+    : RecordForm(MakeConfig(o), parent), m_opt(o)
+{
+    TxtGuestID = line(FraTxtShow, "TxtGuestID");
+    TxtGuestID->setVisible(false);
+    TxtID = line(FraTxtShow, "TxtID");
+    TxtID->setVisible(false);
+    TxtTitle = line(FraTxtShow, "TxtTitle");
+    TxtDate = line(FraTxtShow, "TxtDate");
+    TxtTime = line(FraTxtShow, "TxtTime");
+    CboPlace = combo(FraTxtShow, "CboPlace");
+    CboPlace->addItems({QStringLiteral("本所"), QStringLiteral("法院")});
+    TxtMemo = new QPlainTextEdit(FraTxtShow);
+    TxtMemo->setObjectName(QStringLiteral("TxtMemo"));
+    ChkDone = new QCheckBox(QStringLiteral("完成"), FraTxtShow);
+    ChkDone->setObjectName(QStringLiteral("ChkDone"));
+    TxtIncome = line(FraTxtShow, "TxtIncome");
+    TxtPay = line(FraTxtShow, "TxtPay");
+    CboCBR = combo(FraTxtShow, "CboCBR");
+
+    auto *g = new QGridLayout(FraTxtShow);
+    auto label = [&](const char *t) { return new QLabel(QString::fromUtf8(t), FraTxtShow); };
+    g->addWidget(label("公务标题"), 0, 0);
+    g->addWidget(TxtTitle, 0, 1, 1, 3);
+    g->addWidget(label("日期"), 1, 0);
+    g->addWidget(TxtDate, 1, 1);
+    g->addWidget(label("时间"), 1, 2);
+    g->addWidget(TxtTime, 1, 3);
+    g->addWidget(label("地点"), 2, 0);
+    g->addWidget(CboPlace, 2, 1);
+    g->addWidget(label("承办人"), 2, 2);
+    g->addWidget(CboCBR, 2, 3);
+    g->addWidget(label("收入"), 3, 0);
+    g->addWidget(TxtIncome, 3, 1);
+    g->addWidget(label("支出"), 3, 2);
+    g->addWidget(TxtPay, 3, 3);
+    g->addWidget(ChkDone, 4, 1);
+    g->addWidget(TxtMemo, 0, 4, 5, 1);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    g->setColumnStretch(4, 2);
+
+    BindInput(TxtGuestID, 0);
+    BindInput(TxtTitle, 1);
+    BindInput(TxtID, 2);
+    BindInput(TxtDate, 3, BoundFormat::Date);
+    BindInput(TxtTime, 4, BoundFormat::Time);
+    BindInput(CboPlace, 5);
+    BindInput(TxtMemo, 6);
+    BindInput(ChkDone, 7);
+    BindInput(TxtIncome, 8, BoundFormat::Money);
+    BindInput(TxtPay, 9, BoundFormat::Money);
+    BindInput(CboCBR, 10);
+    SetLockExtras({ChkDone});
+
+    auto *f = new QGridLayout(FindBoxes());
+    TxtTitleF = line(FindBoxes(), "TxtTitleF");
+    TxtPlaceF = line(FindBoxes(), "TxtPlaceF");
+    ChkDoneF = new QCheckBox(QStringLiteral("完成"), FindBoxes());
+    ChkDoneF->setObjectName(QStringLiteral("ChkDoneF"));
+    f->addWidget(new QLabel(QStringLiteral("公务标题"), FindBoxes()), 0, 0);
+    f->addWidget(TxtTitleF, 0, 1);
+    f->addWidget(new QLabel(QStringLiteral("地点"), FindBoxes()), 1, 0);
+    f->addWidget(TxtPlaceF, 1, 1);
+    f->addWidget(ChkDoneF, 2, 1);
+}
+
+db::SqlQuery TestRecordWindow::BuildListSQL()
+{
+    return m_opt.listSql.isEmpty() ? ListQuery() : m_opt.listSql;
+}
+
+void TestRecordWindow::RewriteHeaders()
+{
+    HFlexGridRoom->setTextMatrix(0, 0, QStringLiteral("ID"));
+}
+
+void TestRecordWindow::PostProcessRows()
+{
+    for (int r = 1; r < HFlexGridRoom->Rows(); ++r)
+        HFlexGridRoom->setTextMatrix(r, 0, QString::number(r));
+    SetStatusPanel(2, QStringLiteral("共：%1 条记录").arg(HFlexGridRoom->Rows() - 1));
+}
+
+void TestRecordWindow::AddRecord()
+{
+    if (config().savesThroughBinding) {
+        BeginBoundAdd(TxtTitle);
+        return;
+    }
+    PrepareInputsForAdd();
+    SetButtons(MaskEditing());
+    strEditMode = QStringLiteral("add");
+    SetStatusPanel(4, QStringLiteral("添加"));
+}
+
+void TestRecordWindow::SaveRecord()
+{
+    if (TxtTitle->text().isEmpty()) {
+        ui::msgBox(QStringLiteral("公务标题为必填项！"), ui::Buttons::Ok);
+        return;
+    }
+    if (config().savesThroughBinding) {
+        SaveThroughBinding();
+        return;
+    }
+    if (ui::msgBox(QStringLiteral("确定要保存吗？"), ui::Buttons::YesNo) == ui::Answer::Yes) {
+        db::Recordset w;
+        if (strEditMode == QLatin1String("add")) {
+            w.Open(db::SqlQuery(QStringLiteral("select * from 公务记事")), mdl::DbConn());
+            w.AddNew();
+        } else {
+            const qlonglong key = rsList->value(2).toLongLong();
+            ReleaseList();
+            w.Open(db::SqlQuery(QStringLiteral("select * from 公务记事 where 记事ID = ?"), {key}), mdl::DbConn());
+        }
+        w.setValue(QStringLiteral("公务标题"), TxtTitle->text());
+        w.setValue(QStringLiteral("地点"), CboPlace->currentText());
+        w.setValue(QStringLiteral("日期"), TxtDate->text());
+        w.Update();
+        w.Close();
+        RefillList();
+        ApplySavedBookmark();
+    }
+    SetButtonsState();
+    LockInputs(true);
+}
+
+void TestRecordWindow::DeleteRecord()
+{
+    if (ui::msgBox(QStringLiteral("确定要删除吗？"), ui::Buttons::YesNo) == ui::Answer::Yes) {
+        const qlonglong key = rsList->value(2).toLongLong();
+        mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 公务记事 WHERE 记事ID = ?"), {key}));
+        RefillList();
+    }
+    SetButtonsState();
+}
+
+void TestRecordWindow::PresetSearch()
+{
+    ++presetCalls;
+}
+
+void TestRecordWindow::RunSearch()
+{
+    const OneConditionQuery q = BuildOneConditionQuery(
+        strListSQL, {LikeCondition(TxtTitleF, QStringLiteral("公务标题")),
+                     LikeCondition(TxtPlaceF, QStringLiteral("地点")),
+                     FixedCondition(ChkDoneF, QStringLiteral(" where 完成 <> 0"))});
+    ShowSearchResult(q.query);
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include "common/RecordForm.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+struct TestRecordOptions {
+    bool throughBinding = false;
+    db::SqlQuery listSql; // empty: the window's own list query
+    RecordForm::ErrorPolicy setNewAdoErrors{RecordForm::OnError::Skip, RecordForm::ErrorText::Number};
+};
+
+// A small record window over 公务记事 that proves the framework before the real
+// windows use it. It saves field by field (a second recordset) or, with
+// throughBinding, through its bound inputs. Not part of the program.
+class TestRecordWindow : public RecordForm {
+    Q_OBJECT
+public:
+    using Options = TestRecordOptions;
+    static db::SqlQuery ListQuery();
+    static Config MakeConfig(const Options &o);
+
+    explicit TestRecordWindow(const Options &o = Options(), QWidget *parent = nullptr);
+
+    QLineEdit *TxtGuestID, *TxtTitle, *TxtID, *TxtDate, *TxtTime, *TxtIncome, *TxtPay;
+    QComboBox *CboPlace, *CboCBR;
+    QPlainTextEdit *TxtMemo;
+    QCheckBox *ChkDone;
+    QLineEdit *TxtTitleF, *TxtPlaceF;
+    QCheckBox *ChkDoneF;
+    int presetCalls = 0;
+
+    // State and operations the tests look at.
+    using RecordForm::blnSortDesc;
+    using RecordForm::rsList;
+    using RecordForm::strEditMode;
+    using RecordForm::strListSQL;
+    using RecordForm::varSavedBookmark;
+    using RecordForm::LockInputs;
+    using RecordForm::ShowSearchFrame;
+    using RecordForm::StatusPanelText;
+    using RecordForm::InputsBound;
+    using RecordForm::BoundEditMode;
+    ui::TextGrid *grid() const { return HFlexGridRoom; }
+
+protected:
+    db::SqlQuery BuildListSQL() override;
+    void RewriteHeaders() override;
+    void PostProcessRows() override;
+    void AddRecord() override;
+    void SaveRecord() override;
+    void DeleteRecord() override;
+    void PresetSearch() override;
+    void RunSearch() override;
+
+private:
+    Options m_opt;
+};

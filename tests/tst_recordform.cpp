@@ -1,0 +1,725 @@
+#include "app/FirmInfo.h"
+#include "app/Mdl.h"
+#include "common/BoundInputs.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/TextGrid.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/TestRecordWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
+#include <memory>
+
+using Win = TestRecordWindow;
+
+class TstRecordForm : public QObject {
+    Q_OBJECT
+private slots:
+    void masks_data();
+    void masks();
+    void lockColoursAndExtras();
+    void lockedComboKeepsItsEntry();
+    void undoShowsStoredRecord_data();
+    void undoShowsStoredRecord();
+    void movingNeverWrites_data();
+    void movingNeverWrites();
+    void locateIgnoredWhileEditing_data();
+    void locateIgnoredWhileEditing();
+    void declinedAddSaveRebindsInputs();
+    void staleBookmarkIgnored_data();
+    void staleBookmarkIgnored();
+    void sortAlternatesAndLocateFindsSortedRow();
+    void searchFrameSwapsAndCloses();
+    void oneConditionSearch_data();
+    void oneConditionSearch();
+    void captionCarriesFirm();
+    void listQueryThatCannotOpen_data();
+    void listQueryThatCannotOpen();
+    void boundFormatsShowAndSaveBack();
+    void boundSaveRefusesBadAmount();
+    void boundAddStoresTypedValues();
+    void exitClosesList();
+    void listBeyond32767Rows();
+    void screenshot();
+};
+
+namespace {
+
+qint64 addItem(DbFixture &db, const QString &title, const QVariantMap &more = {})
+{
+    QVariantMap v = more;
+    v.insert(QStringLiteral("公务标题"), title);
+    return db.insertRow(QStringLiteral("公务记事"), v);
+}
+
+void addItems(DbFixture &db, int n)
+{
+    for (int i = 1; i <= n; ++i)
+        addItem(db, QStringLiteral("事项%1").arg(i), {{QStringLiteral("地点"), QStringLiteral("地点%1").arg(i)}});
+}
+
+std::unique_ptr<Win> openWindow(const TestRecordOptions &o = TestRecordOptions())
+{
+    auto w = std::make_unique<Win>(o);
+    w->Form_Load();
+    w->show();
+    return w;
+}
+
+void press(Win &w, int index)
+{
+    w.findChild<QPushButton *>(QStringLiteral("CmdButton%1").arg(index))->click();
+}
+
+QString storedTitle(DbFixture &db, qint64 id)
+{
+    return db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT 公务标题 FROM 公务记事 WHERE 记事ID = ?"), {id})).toString();
+}
+
+int itemCount(DbFixture &db)
+{
+    return db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT COUNT(*) FROM 公务记事"))).toInt();
+}
+
+TestRecordOptions bound(bool throughBinding)
+{
+    TestRecordOptions o;
+    o.throughBinding = throughBinding;
+    return o;
+}
+
+// Clicks a header cell of the grid as the user does.
+void clickHeader(ui::TextGrid *g, int col)
+{
+    auto *strip = g->findChild<QTableView *>(QStringLiteral("HeaderRow"));
+    QVERIFY(strip);
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualRect(strip->model()->index(0, col)).center());
+}
+
+void doubleClickRow(ui::TextGrid *g, int row)
+{
+    g->scrollTo(g->model()->index(row, 1));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- button masks
+
+void TstRecordForm::masks_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("panel4");
+
+    QTest::newRow("no record") << 0 << QList<int>{} << "fffftffffft" << "";
+    QTest::newRow("one record") << 1 << QList<int>{} << "ffffttftfft" << "浏览";
+    QTest::newRow("three, first") << 3 << QList<int>{} << "ffttttftftt" << "浏览";
+    QTest::newRow("three, >>") << 3 << QList<int>{2} << "ttttttftftt" << "浏览";
+    QTest::newRow("three, >>|") << 3 << QList<int>{3} << "ttffttftftt" << "浏览";
+    // A disabled button does nothing, so >> past the end stays on the last record.
+    QTest::newRow("three, >>| >>") << 3 << QList<int>{3, 2} << "ttffttftftt" << "浏览";
+    QTest::newRow("three, >>| |<<") << 3 << QList<int>{3, 0} << "ffttttftftt" << "浏览";
+    QTest::newRow("three, >>| <<") << 3 << QList<int>{3, 1} << "ttttttftftt" << "浏览";
+    QTest::newRow("editing") << 3 << QList<int>{2, 5} << "fffffftftff" << "浏览";
+    QTest::newRow("adding") << 3 << QList<int>{4} << "fffffftftff" << "添加";
+    QTest::newRow("adding to an empty list") << 0 << QList<int>{4} << "fffffftftff" << "添加";
+    QTest::newRow("editing, undone") << 3 << QList<int>{2, 5, 8} << "ttttttftftt" << "浏览";
+}
+
+void TstRecordForm::masks()
+{
+    QFETCH(int, rows);
+    QFETCH(QList<int>, clicks);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, rows);
+    auto w = openWindow();
+    for (int c : clicks)
+        press(*w, c);
+    QTEST(w->ButtonMask(), "mask");
+    QTEST(w->StatusPanelText(4), "panel4");
+    QVERIFY(dlg->shown().isEmpty());
+}
+
+// ---------------------------------------------------------------- locking
+
+void TstRecordForm::lockColoursAndExtras()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 2);
+    auto w = openWindow();
+    const QColor cyan(220, 255, 253);
+    const QList<QWidget *> inputs{w->TxtTitle, w->TxtDate, w->TxtIncome, w->CboPlace, w->CboCBR, w->TxtMemo, w->TxtID};
+    for (QWidget *box : inputs) {
+        QCOMPARE(box->palette().color(QPalette::Base), cyan);
+        QVERIFY2(boundinputs::isLocked(box), qPrintable(box->objectName()));
+    }
+    QVERIFY(w->TxtTitle->isReadOnly());
+    QVERIFY(w->TxtMemo->isReadOnly());
+    QVERIFY(w->CboPlace->lineEdit()->isReadOnly());
+    QVERIFY(!w->ChkDone->isEnabled());
+    // Search boxes carry no tag "1" and stay as they are.
+    QVERIFY(!w->TxtTitleF->isReadOnly());
+
+    press(*w, 5);
+    for (QWidget *box : inputs) {
+        QCOMPARE(box->palette().color(QPalette::Base), QColor(Qt::white));
+        QVERIFY(!boundinputs::isLocked(box));
+    }
+    QVERIFY(!w->TxtTitle->isReadOnly());
+    QVERIFY(!w->CboPlace->lineEdit()->isReadOnly());
+    QVERIFY(w->ChkDone->isEnabled());
+
+    press(*w, 8);
+    QCOMPARE(w->TxtTitle->palette().color(QPalette::Base), cyan);
+    QVERIFY(w->TxtTitle->isReadOnly());
+    QVERIFY(!w->ChkDone->isEnabled());
+}
+
+void TstRecordForm::lockedComboKeepsItsEntry()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItem(db, QStringLiteral("开庭"), {{QStringLiteral("地点"), QStringLiteral("本所")}});
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->CboPlace->setFocus();
+    QCOMPARE(w->CboPlace->currentText(), QStringLiteral("本所"));
+    QTest::keyClick(w->CboPlace, Qt::Key_Down);
+    QTest::keyClicks(w->CboPlace, QStringLiteral("x"));
+    QCOMPARE(w->CboPlace->currentText(), QStringLiteral("本所"));
+
+    press(*w, 5); // unlocked, the same keys change it
+    w->CboPlace->setFocus();
+    QTest::keyClick(w->CboPlace, Qt::Key_Down);
+    QCOMPARE(w->CboPlace->currentText(), QStringLiteral("法院"));
+}
+
+// ---------------------------------------------------------------- undo and implicit writes
+
+void TstRecordForm::undoShowsStoredRecord_data()
+{
+    QTest::addColumn<bool>("throughBinding");
+    QTest::newRow("field by field") << false;
+    QTest::newRow("through the binding") << true;
+}
+
+void TstRecordForm::undoShowsStoredRecord()
+{
+    QFETCH(bool, throughBinding);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 3);
+    auto w = openWindow(bound(throughBinding));
+    press(*w, 2);
+    press(*w, 5);
+    QCOMPARE(w->varSavedBookmark.toInt(), 2);
+    w->TxtTitle->setText(QStringLiteral("改过的标题"));
+    w->ChkDone->setChecked(true);
+    QCOMPARE(w->BoundEditMode(), 1);
+    press(*w, 8);
+
+    QCOMPARE(w->rsList->AbsolutePosition(), 2);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项2"));
+    QVERIFY(!w->ChkDone->isChecked());
+    QCOMPARE(w->ButtonMask(), QStringLiteral("ttttttftftt"));
+    QVERIFY(w->TxtTitle->isReadOnly());
+    QCOMPARE(storedTitle(db, 2), QStringLiteral("事项2"));
+    QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT SUM(完成) FROM 公务记事"))).toInt(), 0);
+}
+
+void TstRecordForm::movingNeverWrites_data()
+{
+    QTest::addColumn<bool>("throughBinding");
+    QTest::newRow("field by field") << false;
+    QTest::newRow("through the binding") << true;
+}
+
+void TstRecordForm::movingNeverWrites()
+{
+    QFETCH(bool, throughBinding);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 3);
+    auto w = openWindow(bound(throughBinding));
+    // A check that rewrites bound boxes while the record is locked only changes what is shown.
+    w->TxtTitle->setText(QStringLiteral("检查改写"));
+    w->TxtIncome->setText(QStringLiteral("0"));
+    w->CboPlace->setEditText(QStringLiteral("别处"));
+    press(*w, 2);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项2"));
+    press(*w, 0);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项1"));
+    QCOMPARE(w->CboPlace->currentText(), QStringLiteral("地点1"));
+    press(*w, 3);
+    QCOMPARE(storedTitle(db, 1), QStringLiteral("事项1"));
+    QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT COUNT(*) FROM 公务记事 WHERE 收入 IS NOT NULL"))).toInt(), 0);
+    QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT 地点 FROM 公务记事 WHERE 记事ID = 1"))).toString(),
+             QStringLiteral("地点1"));
+    QVERIFY(dlg->shown().isEmpty());
+}
+
+void TstRecordForm::locateIgnoredWhileEditing_data()
+{
+    QTest::addColumn<int>("editButton");
+    QTest::newRow("修改") << 5;
+    QTest::newRow("添加") << 4;
+}
+
+void TstRecordForm::locateIgnoredWhileEditing()
+{
+    QFETCH(int, editButton);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 3);
+    auto w = openWindow(bound(true));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    press(*w, editButton);
+    w->TxtTitle->setText(QStringLiteral("正在输入"));
+    doubleClickRow(w->grid(), 3);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("正在输入"));
+    QCOMPARE(w->ButtonMask(), QStringLiteral("fffffftftff"));
+    press(*w, 8);
+    QCOMPARE(itemCount(db), 3);
+    QCOMPARE(storedTitle(db, 1), QStringLiteral("事项1"));
+
+    // Browsing again, the double-click shows the row's record.
+    doubleClickRow(w->grid(), 3);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项3"));
+}
+
+void TstRecordForm::declinedAddSaveRebindsInputs()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 2);
+    auto w = openWindow();
+    press(*w, 4);
+    QVERIFY(!w->InputsBound());
+    QCOMPARE(w->TxtTitle->text(), QString());
+    w->TxtTitle->setText(QStringLiteral("新事项"));
+    dlg->pushAnswer(ui::Answer::No);
+    press(*w, 6);
+    QCOMPARE(dlg->lastText(), QStringLiteral("确定要保存吗？"));
+    // The inputs show the record on display again, locked.
+    QVERIFY(w->InputsBound());
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项1"));
+    QVERIFY(w->TxtTitle->isReadOnly());
+
+    // A later edit of that record saves what it shows, never the typed add.
+    press(*w, 5);
+    QCOMPARE(w->strEditMode, QStringLiteral("edit"));
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(*w, 6);
+    QCOMPARE(storedTitle(db, 1), QStringLiteral("事项1"));
+    QCOMPARE(itemCount(db), 2);
+    QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT COUNT(*) FROM 公务记事 WHERE 公务标题 = '新事项'"))).toInt(), 0);
+}
+
+void TstRecordForm::staleBookmarkIgnored_data()
+{
+    QTest::addColumn<bool>("throughBinding");
+    QTest::newRow("field by field") << false;
+    QTest::newRow("through the binding") << true;
+}
+
+void TstRecordForm::staleBookmarkIgnored()
+{
+    QFETCH(bool, throughBinding);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 4);
+    auto w = openWindow(bound(throughBinding));
+    press(*w, 3);
+    press(*w, 5);
+    QCOMPARE(w->varSavedBookmark.toInt(), 4);
+    w->TxtTitle->setText(QStringLiteral("改"));
+    // Another window removes rows meanwhile.
+    db.conn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 公务记事 WHERE 记事ID IN (3, 4)")));
+    press(*w, 8);
+    QCOMPARE(w->rsList->RecordCount(), 2);
+    QCOMPARE(w->rsList->AbsolutePosition(), 1);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项1"));
+    QCOMPARE(w->ButtonMask(), QStringLiteral("ffttttftftt"));
+    QVERIFY(dlg->shown().isEmpty());
+}
+
+// ---------------------------------------------------------------- sort and locate
+
+void TstRecordForm::sortAlternatesAndLocateFindsSortedRow()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    for (const char *t : {"9", "10", "2", "甲"})
+        addItem(db, QString::fromUtf8(t), {{QStringLiteral("地点"), QStringLiteral("在") + QString::fromUtf8(t)}});
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    ui::TextGrid *g = w->grid();
+    auto column = [g](int col) {
+        QStringList l;
+        for (int r = 1; r < g->Rows(); ++r)
+            l << g->TextMatrix(r, col);
+        return l;
+    };
+
+    clickHeader(g, 1);
+    QCOMPARE(column(1), (QStringList{"甲", "10", "9", "2"}));
+    QVERIFY(w->blnSortDesc);
+    // Only the grid moved: the list keeps its order and its current record.
+    QCOMPARE(w->rsList->AbsolutePosition(), 1);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("9"));
+
+    clickHeader(g, 1);
+    QCOMPARE(column(1), (QStringList{"2", "9", "10", "甲"}));
+    QVERIFY(!w->blnSortDesc);
+
+    clickHeader(g, 1); // descending again
+    press(*w, 5);
+    press(*w, 8); // a refill
+    QCOMPARE(column(1), (QStringList{"9", "10", "2", "甲"}));
+    clickHeader(g, 1); // the alternation goes on: ascending
+    QCOMPARE(column(1), (QStringList{"2", "9", "10", "甲"}));
+
+    // The key column 2 is practically hidden; its cells still find the record.
+    QVERIFY(g->colWidthTwips(2) < 15);
+    doubleClickRow(g, 2);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("9"));
+    QCOMPARE(w->CboPlace->currentText(), QStringLiteral("在9"));
+    doubleClickRow(g, 4);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("甲"));
+    QCOMPARE(w->rsList->AbsolutePosition(), 4);
+    // The buttons are not recomputed by the look-up.
+    QCOMPARE(w->ButtonMask(), QStringLiteral("ffttttftftt"));
+
+    // A click on a cell of another row is no header click: nothing is sorted.
+    const QStringList before = column(1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(3, 1)).center());
+    QCOMPARE(column(1), before);
+}
+
+// ---------------------------------------------------------------- search
+
+void TstRecordForm::searchFrameSwapsAndCloses()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 3);
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    press(*w, 2);
+    auto *fraButton = w->findChild<QGroupBox *>(QStringLiteral("FraButton"));
+    auto *fraTxtShow = w->findChild<QGroupBox *>(QStringLiteral("FraTxtShow"));
+    auto *fraFind = w->findChild<QGroupBox *>(QStringLiteral("FraFind"));
+    QVERIFY(fraFind && !fraFind->isVisible());
+    QCOMPARE(fraFind->title(), QStringLiteral("单一条件模糊查寻"));
+    const QString mask = w->ButtonMask();
+
+    press(*w, 9);
+    QVERIFY(fraFind->isVisible());
+    QVERIFY(!fraButton->isVisible());
+    QVERIFY(!fraTxtShow->isVisible());
+    QCOMPARE(fraFind->pos(), fraTxtShow->pos());
+    QCOMPARE(w->presetCalls, 1);
+
+    auto *close = w->findChild<QPushButton *>(QStringLiteral("CmdExit"));
+    QCOMPARE(close->text(), QStringLiteral("关闭(&Close)"));
+    close->click();
+    QVERIFY(!fraFind->isVisible());
+    QVERIFY(fraButton->isVisible());
+    QVERIFY(fraTxtShow->isVisible());
+    QCOMPARE(w->ButtonMask(), mask);
+    QCOMPARE(w->grid()->Rows(), 4);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项2"));
+}
+
+void TstRecordForm::oneConditionSearch_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QStringList>("found");
+    QTest::addColumn<bool>("notFound");
+
+    const QStringList all{"O'Neil 会见", "\"引号\"案", "起诉 准备", "仲裁", "50%"};
+    QTest::newRow("single quote") << "O'Neil" << "" << false << QStringList{"O'Neil 会见"} << false;
+    QTest::newRow("double quote") << "\"引号\"" << "" << false << QStringList{"\"引号\"案"} << false;
+    QTest::newRow("blank counts as filled") << " " << "" << false << QStringList{"O'Neil 会见", "起诉 准备"} << false;
+    QTest::newRow("first filled wins") << "仲裁" << "法院" << true << QStringList{"仲裁"} << false;
+    QTest::newRow("second condition") << "" << "法院" << true << QStringList{"起诉 准备"} << false;
+    QTest::newRow("check box") << "" << "" << true << QStringList{"\"引号\"案", "仲裁"} << false;
+    QTest::newRow("nothing filled: whole list") << "" << "" << false << all << false;
+    QTest::newRow("percent keeps its wildcard") << "%" << "" << false << all << false;
+    QTest::newRow("not found: whole list") << "不存在" << "" << false << all << true;
+}
+
+void TstRecordForm::oneConditionSearch()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, place);
+    QFETCH(bool, done);
+    QFETCH(QStringList, found);
+    QFETCH(bool, notFound);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItem(db, QStringLiteral("O'Neil 会见"));
+    addItem(db, QStringLiteral("\"引号\"案"), {{QStringLiteral("完成"), 1}});
+    addItem(db, QStringLiteral("起诉 准备"), {{QStringLiteral("地点"), QStringLiteral("中级法院")}});
+    addItem(db, QStringLiteral("仲裁"), {{QStringLiteral("完成"), 1}});
+    addItem(db, QStringLiteral("50%"));
+    auto w = openWindow();
+    press(*w, 9);
+    w->TxtTitleF->setText(title);
+    w->TxtPlaceF->setText(place);
+    w->ChkDoneF->setChecked(done);
+    w->findChild<QPushButton *>(QStringLiteral("CmdSQL"))->click();
+
+    QStringList titles;
+    for (int r = 1; r < w->grid()->Rows(); ++r)
+        titles << w->grid()->TextMatrix(r, 1);
+    QCOMPARE(titles, found);
+    QCOMPARE(w->TxtTitle->text(), found.first());
+    QCOMPARE(dlg->texts(), notFound ? QStringList{"没有找到一条相符合的记录!"} : QStringList());
+    QVERIFY(!w->findChild<QGroupBox *>(QStringLiteral("FraFind"))->isVisible());
+    QVERIFY(w->TxtTitle->isReadOnly());
+    QCOMPARE(w->ButtonMask(), found.size() > 1 ? QStringLiteral("ffttttftftt") : QStringLiteral("ffffttftfft"));
+    // The base query stays as it was.
+    QCOMPARE(w->strListSQL.sql, Win::ListQuery().sql);
+}
+
+// ---------------------------------------------------------------- load
+
+void TstRecordForm::captionCarriesFirm()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Orvenda--测试记录   Kestrova律师事务所  %1  %2 %3")
+                                   .arg(firm::Address(), firm::ContactLawyer(), firm::Telephone()));
+    QCOMPARE(w->objectName(), QStringLiteral("FrmTestRecord"));
+    // The grid's header shows the rewritten cell and the field names.
+    QCOMPARE(w->grid()->TextMatrix(0, 0), QStringLiteral("ID"));
+    QCOMPARE(w->grid()->TextMatrix(0, 1), QStringLiteral("公务标题"));
+}
+
+void TstRecordForm::listQueryThatCannotOpen_data()
+{
+    QTest::addColumn<int>("policy");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("skipped silently") << int(RecordForm::OnError::Skip) << 0;
+    QTest::newRow("reported by SetNewADO") << int(RecordForm::OnError::ShowAndStop) << 1;
+    QTest::newRow("left to the load") << int(RecordForm::OnError::PassToCaller) << 1;
+}
+
+void TstRecordForm::listQueryThatCannotOpen()
+{
+    QFETCH(int, policy);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 3);
+    TestRecordOptions o;
+    o.listSql = db::SqlQuery(QStringLiteral("SELECT 公务标题 FROM 没有这个表"));
+    o.setNewAdoErrors = {RecordForm::OnError(policy), RecordForm::ErrorText::NumberDescription};
+    auto w = openWindow(o);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->ButtonMask(), QStringLiteral("fffftffffft"));
+    QTEST(int(dlg->shown().size()), "messages");
+    QCOMPARE(w->grid()->Rows(), 1);
+    QCOMPARE(w->TxtTitle->text(), QString());
+
+    // The window stays usable: its buttons and the grid do nothing harmful.
+    press(*w, 4);
+    QCOMPARE(w->ButtonMask(), QStringLiteral("fffffftftff"));
+    press(*w, 8);
+    QCOMPARE(w->ButtonMask(), QStringLiteral("fffftffffft"));
+    w->findChild<ui::TextGrid *>(QStringLiteral("HFlexGridRoom"))->DblClick();
+    QCOMPARE(itemCount(db), 3);
+}
+
+// ---------------------------------------------------------------- bound formats
+
+void TstRecordForm::boundFormatsShowAndSaveBack()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItem(db, QStringLiteral("会见"),
+            {{QStringLiteral("收入"), 1234.5678}, {QStringLiteral("日期"), QStringLiteral("2005-05-28")},
+             {QStringLiteral("时间"), QStringLiteral("09:05:00")}, {QStringLiteral("完成"), 1},
+             {QStringLiteral("公务记事"), QStringLiteral("第一行\n第二行")}});
+    addItem(db, QStringLiteral("开庭"), {{QStringLiteral("支出"), -20}});
+    auto w = openWindow(bound(true));
+    QCOMPARE(w->TxtIncome->text(), QStringLiteral("￥1,234.57"));
+    QCOMPARE(w->TxtPay->text(), QString());
+    QCOMPARE(w->TxtDate->text(), QStringLiteral("2005-5-28"));
+    QCOMPARE(w->TxtTime->text(), QStringLiteral("09:05"));
+    QVERIFY(w->ChkDone->isChecked());
+    QCOMPARE(w->TxtMemo->toPlainText(), QStringLiteral("第一行\n第二行"));
+    QCOMPARE(w->TxtID->text(), QStringLiteral("1"));
+    press(*w, 2);
+    QCOMPARE(w->TxtPay->text(), QStringLiteral("-￥20.00"));
+    QVERIFY(!w->ChkDone->isChecked());
+    QCOMPARE(w->TxtDate->text(), QString());
+
+    // An edit of the title alone leaves every shown amount, date and time as stored.
+    press(*w, 0);
+    press(*w, 5);
+    w->TxtTitle->setText(QStringLiteral("会见当事人"));
+    press(*w, 6);
+    auto stored = [&](const char *col, qint64 id) {
+        return db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT %1 FROM 公务记事 WHERE 记事ID = ?").arg(QString::fromUtf8(col)), {id}));
+    };
+    QCOMPARE(stored("公务标题", 1).toString(), QStringLiteral("会见当事人"));
+    QCOMPARE(stored("收入", 1).toDouble(), 1234.5678);
+    QCOMPARE(stored("日期", 1).toString(), QStringLiteral("2005-05-28"));
+    QCOMPARE(stored("时间", 1).toString(), QStringLiteral("09:05:00"));
+    QCOMPARE(stored("完成", 1).toInt(), 1);
+    QCOMPARE(w->ButtonMask(), QStringLiteral("ffttttftftt"));
+    QCOMPARE(w->rsList->AbsolutePosition(), 1);
+
+    // Typed values in the display forms are read back.
+    press(*w, 5);
+    w->TxtIncome->setText(QStringLiteral("￥2,000.50"));
+    w->TxtPay->setText(QStringLiteral("15"));
+    w->TxtDate->setText(QStringLiteral("2006-1-2"));
+    w->TxtTime->setText(QStringLiteral("14:30"));
+    w->ChkDone->setChecked(false);
+    w->TxtMemo->setPlainText(QString());
+    press(*w, 6);
+    QCOMPARE(stored("收入", 1).toDouble(), 2000.5);
+    QCOMPARE(stored("支出", 1).toDouble(), 15.0);
+    QCOMPARE(stored("日期", 1).toString(), QStringLiteral("2006-01-02"));
+    QCOMPARE(stored("时间", 1).toString(), QStringLiteral("14:30:00"));
+    QCOMPARE(stored("完成", 1).toInt(), 0);
+    QCOMPARE(stored("公务记事", 1).toString(), QString());
+    QCOMPARE(w->TxtIncome->text(), QStringLiteral("￥2,000.50"));
+    QVERIFY(dlg->shown().isEmpty());
+}
+
+void TstRecordForm::boundSaveRefusesBadAmount()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItem(db, QStringLiteral("会见"), {{QStringLiteral("收入"), 100}});
+    auto w = openWindow(bound(true));
+    press(*w, 5);
+    w->TxtTitle->setText(QStringLiteral("新标题"));
+    w->TxtIncome->setText(QStringLiteral("一百元"));
+    press(*w, 6);
+    QCOMPARE(dlg->shown().size(), 1);
+    // Nothing was written, and the window is still editing with what was typed.
+    QCOMPARE(storedTitle(db, 1), QStringLiteral("会见"));
+    QCOMPARE(w->ButtonMask(), QStringLiteral("fffffftftff"));
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("新标题"));
+    QCOMPARE(w->TxtIncome->text(), QStringLiteral("一百元"));
+
+    w->TxtIncome->setText(QStringLiteral("￥120.00"));
+    press(*w, 6);
+    QCOMPARE(storedTitle(db, 1), QStringLiteral("新标题"));
+    QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT 收入 FROM 公务记事"))).toDouble(), 120.0);
+}
+
+void TstRecordForm::boundAddStoresTypedValues()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 3);
+    auto w = openWindow(bound(true));
+    press(*w, 2); // on the second record
+    press(*w, 4);
+    QCOMPARE(w->TxtTitle->text(), QString());
+    QCOMPARE(w->ButtonMask(), QStringLiteral("fffffftftff"));
+    w->TxtTitle->setText(QStringLiteral("新增事项"));
+    w->TxtIncome->setText(QStringLiteral("88"));
+    press(*w, 6);
+    QCOMPARE(itemCount(db), 4);
+    QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT 收入 FROM 公务记事 WHERE 公务标题 = '新增事项'"))).toDouble(), 88.0);
+    // Back at the position that was current before 添加.
+    QCOMPARE(w->rsList->AbsolutePosition(), 2);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项2"));
+    QCOMPARE(w->grid()->Rows(), 5);
+
+    // An add undone leaves nothing behind.
+    press(*w, 4);
+    w->TxtTitle->setText(QStringLiteral("不要了"));
+    press(*w, 8);
+    QCOMPARE(itemCount(db), 4);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项2"));
+}
+
+void TstRecordForm::exitClosesList()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 1);
+    auto w = openWindow();
+    press(*w, 10);
+    QVERIFY(!w->isVisible());
+    QVERIFY(!w->rsList->isOpen());
+}
+
+// ---------------------------------------------------------------- size
+
+void TstRecordForm::listBeyond32767Rows()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    {
+        db::Transaction t(db.conn());
+        for (int i = 1; i <= 33000; ++i)
+            db.conn().execute(db::SqlQuery(QStringLiteral("INSERT INTO 公务记事 (公务标题) VALUES (?)"),
+                                           {QStringLiteral("事项%1").arg(i)}));
+        t.commit();
+    }
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(w->grid()->Rows(), 33001);
+    QCOMPARE(w->grid()->TextMatrix(33000, 0), QStringLiteral("33000"));
+    QCOMPARE(w->StatusPanelText(2), QStringLiteral("共：33000 条记录"));
+    press(*w, 3);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项33000"));
+    QCOMPARE(w->ButtonMask(), QStringLiteral("ttffttftftt"));
+    press(*w, 0);
+    w->grid()->setRow(32800);
+    w->HFlexGridRoom_DblClick();
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项32800"));
+    QCOMPARE(w->rsList->AbsolutePosition(), 32800);
+}
+
+// ---------------------------------------------------------------- look
+
+void TstRecordForm::screenshot()
+{
+    // Pictures for a person to look at: LAWYER_SCREENSHOTS names the folder.
+    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
+    if (dir.isEmpty())
+        QSKIP("LAWYER_SCREENSHOTS not set");
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    for (int i = 1; i <= 40; ++i)
+        addItem(db, QStringLiteral("与客户%1会见，讨论合同条款").arg(i),
+                {{QStringLiteral("地点"), QStringLiteral("本所")}, {QStringLiteral("收入"), 1500 * i},
+                 {QStringLiteral("日期"), QStringLiteral("2005-05-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
+                 {QStringLiteral("时间"), QStringLiteral("09:30:00")}, {QStringLiteral("承办人"), QStringLiteral("周明远")}});
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    press(*w, 2);
+    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("recordform-browse.png"))));
+    press(*w, 5);
+    w->TxtTitle->setFocus();
+    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("recordform-edit.png"))));
+    press(*w, 8);
+    press(*w, 9);
+    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("recordform-search.png"))));
+}
+
+QTEST_MAIN(TstRecordForm)
+#include "tst_recordform.moc"
