@@ -8,12 +8,9 @@
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QToolBar>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
