@@ -11,6 +11,7 @@ PKGS=(
   fonts-wqy-microhei
   xvfb xauth
   poppler-utils unzip
+  xdotool imagemagick sqlcipher
 )
 
 missing=()
