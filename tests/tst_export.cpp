@@ -1,0 +1,280 @@
+#include "common/GridExport.h"
+#include "platform/DesktopOpen.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/TextGrid.h"
+#include "platform/XlsxWriter.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/TestRecordWindow.h"
+
+#include <QDir>
+#include <QMap>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+class TstExport : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void columnLetters_data();
+    void columnLetters();
+    void exportsEveryRowAndColumnButTheFirst();
+    void headerOnlyGrid();
+    void failureLeavesNoFile_data();
+    void failureLeavesNoFile();
+    void windowExportsItsGrid();
+
+private:
+    QTemporaryDir *m_tmp = nullptr;
+    QStringList m_opened;
+    bool m_openResult = true;
+};
+
+namespace {
+
+// Cell address -> text, read back from the workbook's own XML.
+QMap<QString, QString> readSheet(const QString &path)
+{
+    auto unzip = [&](const char *member) {
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QString::fromLatin1(member)});
+        p.waitForFinished(30000);
+        return p.readAllStandardOutput();
+    };
+    QStringList shared;
+    QXmlStreamReader s(unzip("xl/sharedStrings.xml"));
+    QString cur;
+    bool inSi = false;
+    while (!s.atEnd()) {
+        s.readNext();
+        if (s.isStartElement() && s.name() == u"si") {
+            inSi = true;
+            cur.clear();
+        } else if (s.isStartElement() && s.name() == u"t" && inSi) {
+            cur += s.readElementText();
+        } else if (s.isEndElement() && s.name() == u"si") {
+            shared << cur;
+            inSi = false;
+        }
+    }
+    QMap<QString, QString> cells;
+    QXmlStreamReader x(unzip("xl/worksheets/sheet1.xml"));
+    QString ref, type;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"c") {
+            ref = x.attributes().value(QStringLiteral("r")).toString();
+            type = x.attributes().value(QStringLiteral("t")).toString();
+        } else if (x.isStartElement() && x.name() == u"v") {
+            const QString v = x.readElementText();
+            cells.insert(ref, type == u"s" ? shared.value(v.toInt()) : v);
+        }
+    }
+    return cells;
+}
+
+bool haveUnzip()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty();
+}
+
+// A workbook that refuses one cell, or refuses to be saved.
+class FailingWorkbook : public xlsx::Workbook {
+public:
+    explicit FailingWorkbook(bool atSave) : m_atSave(atSave) {}
+    bool writeString(const QString &address, const QString &text) override
+    {
+        if (!m_atSave && address == QLatin1String("B2")) {
+            setError(QStringLiteral("refused"));
+            return false;
+        }
+        return xlsx::Workbook::writeString(address, text);
+    }
+    bool save(const QString &path) override
+    {
+        if (m_atSave) {
+            QFile f(path); // a half-written file, as a crash in the middle would leave
+            if (f.open(QIODevice::WriteOnly))
+                f.write("PK");
+            setError(QStringLiteral("disk full"));
+            return false;
+        }
+        return xlsx::Workbook::save(path);
+    }
+
+private:
+    bool m_atSave;
+};
+
+QVector<QStringList> rowsOf(int rows, int cols)
+{
+    QVector<QStringList> out;
+    for (int r = 1; r <= rows; ++r) {
+        QStringList row;
+        for (int c = 0; c < cols; ++c)
+            row << QStringLiteral("r%1c%2").arg(r).arg(c);
+        out << row;
+    }
+    return out;
+}
+
+QStringList headersOf(int cols)
+{
+    QStringList h;
+    for (int c = 0; c < cols; ++c)
+        h << QStringLiteral("列%1").arg(c);
+    return h;
+}
+
+} // namespace
+
+void TstExport::init()
+{
+    m_tmp = new QTemporaryDir;
+    gridexport::setTempDir(m_tmp->path());
+    m_opened.clear();
+    m_openResult = true;
+    desktop::setOpenHook([this](const QString &path) {
+        m_opened << path;
+        return m_openResult;
+    });
+}
+
+void TstExport::cleanup()
+{
+    desktop::setOpenHook({});
+    gridexport::setTempDir(QString());
+    gridexport::setWorkbookFactory({});
+    delete m_tmp;
+    m_tmp = nullptr;
+}
+
+void TstExport::columnLetters_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("letters");
+    QTest::newRow("1") << 1 << "A";
+    QTest::newRow("26") << 26 << "Z";
+    QTest::newRow("27") << 27 << "AA";
+    QTest::newRow("28") << 28 << "AB";
+    QTest::newRow("52") << 52 << "AZ";
+    QTest::newRow("53") << 53 << "BA";
+    QTest::newRow("702") << 702 << "ZZ";
+    QTest::newRow("703") << 703 << "AAA";
+}
+
+void TstExport::columnLetters()
+{
+    QFETCH(int, column);
+    QFETCH(QString, letters);
+    QCOMPARE(xlsx::columnLetters(column), letters);
+    int row = -1, col = -1;
+    QVERIFY(xlsx::parseAddress(letters + QStringLiteral("7"), &row, &col));
+    QCOMPARE(row, 6);
+    QCOMPARE(col, column - 1);
+}
+
+void TstExport::exportsEveryRowAndColumnButTheFirst()
+{
+    if (!haveUnzip())
+        QSKIP("unzip is needed to read the workbook back");
+    ui::ScopedDialogs dlg;
+    ui::TextGrid grid;
+    grid.setData(headersOf(28), rowsOf(3, 28)); // the case list's 28 columns
+    grid.setTextMatrix(2, 5, QStringLiteral("带 \"引号\" 与 <标记> & 空格 "));
+    QProgressBar bar;
+    bar.setVisible(false);
+
+    QVERIFY(ExportGridToExcel(grid, &bar));
+    QVERIFY(dlg->shown().isEmpty());
+    QCOMPARE(m_opened.size(), 1);
+    QVERIFY(m_opened.first().endsWith(QLatin1String(".xlsx")));
+    QVERIFY(QFile::exists(m_opened.first()));
+    QVERIFY(!bar.isVisible());
+    QCOMPARE(bar.maximum(), 3);
+    QCOMPARE(bar.value(), 3);
+
+    const QMap<QString, QString> cells = readSheet(m_opened.first());
+    QCOMPARE(cells.size(), 4 * 27);
+    QCOMPARE(cells.value("A1"), QStringLiteral("列1"));
+    QCOMPARE(cells.value("Z1"), QStringLiteral("列26"));
+    QCOMPARE(cells.value("AA1"), QStringLiteral("列27"));
+    QCOMPARE(cells.value("A2"), QStringLiteral("r1c1"));
+    QCOMPARE(cells.value("AA4"), QStringLiteral("r3c27"));
+    QCOMPARE(cells.value("E3"), QStringLiteral("带 \"引号\" 与 <标记> & 空格 "));
+    QVERIFY(!cells.contains("AB1")); // 27 exported columns
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        QVERIFY2(!it.value().endsWith(QLatin1String("c0")), qPrintable(it.key())); // column 0 stays out
+}
+
+void TstExport::headerOnlyGrid()
+{
+    if (!haveUnzip())
+        QSKIP("unzip is needed to read the workbook back");
+    ui::ScopedDialogs dlg;
+    ui::TextGrid grid;
+    grid.setData(headersOf(3), {});
+    QProgressBar bar;
+    QVERIFY(ExportGridToExcel(grid, &bar));
+    const QMap<QString, QString> cells = readSheet(m_opened.first());
+    QCOMPARE(cells, (QMap<QString, QString>{{"A1", "列1"}, {"B1", "列2"}}));
+}
+
+void TstExport::failureLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a refused cell") << "cell";
+    QTest::newRow("a failed save") << "save";
+    QTest::newRow("no application opens it") << "open";
+}
+
+void TstExport::failureLeavesNoFile()
+{
+    QFETCH(QString, where);
+    ui::ScopedDialogs dlg;
+    if (where == u"cell" || where == u"save") {
+        const bool atSave = where == u"save";
+        gridexport::setWorkbookFactory([atSave] { return std::make_unique<FailingWorkbook>(atSave); });
+    }
+    m_openResult = where != u"open";
+    ui::TextGrid grid;
+    grid.setData(headersOf(4), rowsOf(5, 4));
+    QProgressBar bar;
+
+    QVERIFY(!ExportGridToExcel(grid, &bar));
+    QCOMPARE(dlg->texts(), QStringList{"您的电脑上没有安装Office系统或Excel损坏。无法完成导出到Excel的任务！"});
+    QCOMPARE(dlg->shown().first().title, ui::appTitle());
+    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!bar.isVisible());
+    QCOMPARE(grid.Rows(), 6); // the list is as it was
+}
+
+void TstExport::windowExportsItsGrid()
+{
+    if (!haveUnzip())
+        QSKIP("unzip is needed to read the workbook back");
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    for (int i = 1; i <= 3; ++i)
+        db.insertRow(QStringLiteral("公务记事"), {{QStringLiteral("公务标题"), QStringLiteral("事项%1").arg(i)}});
+    TestRecordWindow w;
+    w.Form_Load();
+    w.show();
+    w.findChild<QPushButton *>(QStringLiteral("CmdButton9"))->click();
+    w.findChild<QPushButton *>(QStringLiteral("CmdOutFile"))->click();
+    QVERIFY(dlg->shown().isEmpty());
+    QCOMPARE(m_opened.size(), 1);
+    const QMap<QString, QString> cells = readSheet(m_opened.first());
+    QCOMPARE(cells.value("A1"), QStringLiteral("公务标题")); // grid column 1 lands in A
+    QCOMPARE(cells.value("A4"), QStringLiteral("事项3"));
+    QCOMPARE(cells.value("B2"), QStringLiteral("1")); // the hidden key column is exported too
+    QVERIFY(!w.findChild<QProgressBar *>(QStringLiteral("PgBarFind"))->isVisible());
+}
+
+QTEST_MAIN(TstExport)
+#include "tst_export.moc"

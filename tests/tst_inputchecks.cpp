@@ -1,0 +1,227 @@
+#include "common/BoundInputs.h"
+#include "common/InputChecks.h"
+#include "common/OneConditionSearch.h"
+#include "platform/ScriptedDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+class TstInputChecks : public QObject {
+    Q_OBJECT
+private slots:
+    void checkDateBox_data();
+    void checkDateBox();
+    void digitKeyFilter_data();
+    void digitKeyFilter();
+    void checkTextLength_data();
+    void checkTextLength();
+    void money_data();
+    void money();
+    void moneyRefused_data();
+    void moneyRefused();
+    void oneConditionQuery();
+    void clearOtherSearchBoxes();
+};
+
+void TstInputChecks::checkDateBox_data()
+{
+    QTest::addColumn<int>("guard");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cancel");
+
+    const int none = int(DateGuard::None), blank = int(DateGuard::NonBlank), empty = int(DateGuard::NonEmpty),
+              one = int(DateGuard::LongerThanOne);
+    QTest::newRow("date passes") << none << "2005-5-28" << false;
+    QTest::newRow("two-digit month and day") << none << "1985-05-28" << false;
+    QTest::newRow("impossible date") << blank << "2005-13-45" << true;
+    QTest::newRow("text") << empty << "abc" << true;
+    QTest::newRow("no guard: empty refused") << none << "" << true;
+    QTest::newRow("no guard: blanks refused") << none << "  " << true;
+    QTest::newRow("non-blank: blanks pass") << blank << "   " << false;
+    QTest::newRow("non-blank: empty passes") << blank << "" << false;
+    QTest::newRow("non-empty: empty passes") << empty << "" << false;
+    QTest::newRow("non-empty: blanks refused") << empty << " " << true;
+    QTest::newRow("longer than one: one char passes") << one << "x" << false;
+    QTest::newRow("longer than one: two chars refused") << one << "xy" << true;
+}
+
+void TstInputChecks::checkDateBox()
+{
+    QFETCH(int, guard);
+    QFETCH(QString, text);
+    QFETCH(bool, cancel);
+    ui::ScopedDialogs dlg;
+    QLineEdit box;
+    box.setText(text);
+    QCOMPARE(CheckDateBox(&box, DateGuard(guard), DateHint2005()), cancel);
+    QCOMPARE(box.text(), text); // the text stays as typed
+    if (cancel) {
+        QCOMPARE(dlg->shown().size(), 1);
+        QCOMPARE(dlg->lastText(), QStringLiteral("请输入\u30002005-05-28\u3000格式的日期"));
+        QCOMPARE(dlg->shown().first().title, ui::appTitle());
+    } else {
+        QVERIFY(dlg->shown().isEmpty());
+    }
+}
+
+void TstInputChecks::digitKeyFilter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("0") << int('0') << true;
+    QTest::newRow("9") << int('9') << true;
+    QTest::newRow("backspace") << 8 << false;
+    QTest::newRow("enter") << 13 << false;
+    QTest::newRow("ctrl+v") << 22 << false;
+    QTest::newRow("point") << int('.') << false;
+    QTest::newRow("minus") << int('-') << false;
+    QTest::newRow("full-width two") << 0xFF12 << false;
+    QTest::newRow("letter") << int('a') << false;
+}
+
+void TstInputChecks::digitKeyFilter()
+{
+    QFETCH(int, key);
+    QFETCH(bool, passes);
+    ui::ScopedDialogs dlg;
+    int k = key;
+    const QString msg = QStringLiteral("请输入0－9的数字（半角)\n输入完毕请按“保存”命令按钮");
+    DigitKeyFilter(k, msg);
+    QCOMPARE(k, passes ? key : 0);
+    QCOMPARE(dlg->shown().size(), passes ? 0 : 1);
+    if (!passes) {
+        QCOMPARE(dlg->lastText(), msg);
+        QCOMPARE(dlg->shown().first().title, QStringLiteral("Orvenda"));
+    }
+}
+
+void TstInputChecks::checkTextLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("trimmed");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("four Chinese characters pass") << "男男男男" << 4 << false << false;
+    QTest::newRow("five are refused") << "男男男男男" << 4 << false << true;
+    QTest::newRow("twelve pass") << "一二三四五六七八九十甲乙" << 12 << false << false;
+    QTest::newRow("trailing blanks count") << "一二三四五六七八九十甲乙 " << 12 << false << true;
+    QTest::newRow("trimmed: blanks around do not count") << "  一二三四五六七八九十甲乙  " << 12 << true << false;
+    QTest::newRow("trimmed: thirteen refused") << "一二三四五六七八九十甲乙丙 " << 12 << true << true;
+    QTest::newRow("post code of seven passes") << " 1234567 " << 7 << true << false;
+    QTest::newRow("post code of eight refused") << "12345678" << 7 << true << true;
+}
+
+void TstInputChecks::checkTextLength()
+{
+    QFETCH(QString, text);
+    QFETCH(int, limit);
+    QFETCH(bool, trimmed);
+    QFETCH(bool, refused);
+    ui::ScopedDialogs dlg;
+    QCOMPARE(CheckTextLength(text, limit, trimmed, QStringLiteral("姓名不能超过6个汉字")), refused);
+    QCOMPARE(dlg->texts(), refused ? QStringList{"姓名不能超过6个汉字"} : QStringList());
+}
+
+void TstInputChecks::money_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("zero") << 0.0 << "￥0.00";
+    QTest::newRow("cents") << 1234.5 << "￥1,234.50";
+    QTest::newRow("rounded") << 1234.5678 << "￥1,234.57";
+    QTest::newRow("millions") << 1234567.891 << "￥1,234,567.89";
+    QTest::newRow("hundreds") << 999.999 << "￥1,000.00";
+    QTest::newRow("negative") << -20.0 << "-￥20.00";
+    QTest::newRow("large") << 12345678901.25 << "￥12,345,678,901.25";
+}
+
+void TstInputChecks::money()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, shown);
+    QCOMPARE(boundinputs::formatMoney(amount), shown);
+    double back = 0;
+    QVERIFY(boundinputs::parseMoney(shown, &back));
+    QCOMPARE(back, std::round(amount * 100) / 100);
+    // What a user types back into a money box.
+    QVERIFY(boundinputs::parseMoney(QStringLiteral(" 1234.5 "), &back));
+    QCOMPARE(back, 1234.5);
+    QVERIFY(boundinputs::parseMoney(QStringLiteral("¥12"), &back));
+    QCOMPARE(back, 12.0);
+}
+
+void TstInputChecks::moneyRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("words") << "一百元";
+    QTest::newRow("two points") << "1.2.3";
+    QTest::newRow("comma after point") << "1.234,5";
+    QTest::newRow("double comma") << "1,,234";
+    QTest::newRow("sign only") << "-￥";
+    QTest::newRow("plus") << "+5";
+}
+
+void TstInputChecks::moneyRefused()
+{
+    QFETCH(QString, text);
+    double v = 0;
+    QVERIFY(!boundinputs::parseMoney(text, &v));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, boundinputs::parseText(text, db::FieldType::Money, BoundFormat::Money,
+                                                                  QStringLiteral("收入")));
+}
+
+void TstInputChecks::oneConditionQuery()
+{
+    QLineEdit title, place;
+    QCheckBox adviser;
+    const db::SqlQuery base(QStringLiteral("select * from 客户通讯录 "));
+    const std::vector<SearchCondition> conds{LikeCondition(&title, QStringLiteral("客户名称")),
+                                             LikeCondition(&place, QStringLiteral("地址")),
+                                             FixedCondition(&adviser, QStringLiteral(" where 顾问单位 <> 0"))};
+
+    OneConditionQuery q = BuildOneConditionQuery(base, conds);
+    QCOMPARE(q.applied, -1);
+    QCOMPARE(q.query.sql, base.sql);
+    QVERIFY(q.query.params.isEmpty());
+
+    adviser.setChecked(true);
+    place.setText(QStringLiteral("  "));
+    q = BuildOneConditionQuery(base, conds);
+    QCOMPARE(q.applied, 1); // blanks are a filled condition, taken untrimmed
+    QCOMPARE(q.query.sql, base.sql + QStringLiteral(" where 地址 like '%' || ? || '%'"));
+    QCOMPARE(q.query.params, QVariantList{QStringLiteral("  ")});
+
+    title.setText(QStringLiteral("O'Neil \"A\""));
+    q = BuildOneConditionQuery(base, conds);
+    QCOMPARE(q.applied, 0);
+    QCOMPARE(q.query.params, QVariantList{QStringLiteral("O'Neil \"A\"")});
+
+    title.clear();
+    place.clear();
+    q = BuildOneConditionQuery(base, conds);
+    QCOMPARE(q.applied, 2);
+    QCOMPARE(q.query.sql, base.sql + QStringLiteral(" where 顾问单位 <> 0"));
+}
+
+void TstInputChecks::clearOtherSearchBoxes()
+{
+    QLineEdit a, b;
+    QComboBox c;
+    c.setEditable(true);
+    QCheckBox d;
+    a.setText(QStringLiteral("甲"));
+    b.setText(QStringLiteral("乙"));
+    c.setEditText(QStringLiteral("丙"));
+    d.setChecked(true);
+    ClearOtherSearchBoxes({&a, &b, &c, &d}, {&b});
+    QCOMPARE(a.text(), QString());
+    QCOMPARE(b.text(), QStringLiteral("乙"));
+    QCOMPARE(c.currentText(), QString());
+    QVERIFY(!d.isChecked());
+}
+
+QTEST_MAIN(TstInputChecks)
+#include "tst_inputchecks.moc"
