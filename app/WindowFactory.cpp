@@ -1,5 +1,6 @@
 #include "app/WindowFactory.h"
 
+#include "addressbook/FrmGuest.h"
 #include "app/FrmAbout.h"
 #include "app/FrmForFrmMain.h"
 #include "app/PlaceholderWindow.h"
@@ -20,8 +21,11 @@ QWidget *placeholder(const QString &name, const QString &caption)
 QWidget *createWindow(const QString &name)
 {
     // Address book
-    if (name == u"FrmGuest")
-        return placeholder(name, QStringLiteral("Orvenda--客户信息"));
+    if (name == u"FrmGuest") {
+        auto *w = new FrmGuest;
+        w->Form_Load();
+        return w;
+    }
     if (name == u"FrmWorker")
         return placeholder(name, QStringLiteral("Orvenda--客户联系人通讯录"));
     if (name == u"FrmForLYCTSC")

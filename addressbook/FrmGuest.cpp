@@ -1,0 +1,352 @@
+#include "addressbook/FrmGuest.h"
+
+#include "addressbook/ClientDeletion.h"
+#include "addressbook/ClientListPrint.h"
+#include "app/FirmInfo.h"
+#include "app/Mdl.h"
+#include "common/BoundInputs.h"
+#include "common/OneConditionSearch.h"
+#include "platform/DbError.h"
+#include "platform/Dialogs.h"
+#include "platform/InputEvents.h"
+#include "platform/Screen.h"
+#include "platform/TextGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+
+// Design geometry of the record frame, in twips.
+constexpr double kFrameHeight = 2800;
+constexpr double kFirstRowTop = 250;
+constexpr double kRowPitch = 400;
+constexpr double kBoxHeight = 330;
+constexpr double kLeftLabel = 150, kLeftBox = 1050, kLeftBoxWidth = 4500, kKindWidth = 2200;
+constexpr double kCheckLeft = 3450, kCheckWidth = 1400;
+constexpr double kRightLabel = 5750, kRightBox = 6800, kRightBoxWidth = 3200;
+
+const QColor kSearchBoxColor(255, 192, 255);
+const QColor kSearchFrameColor(192, 192, 255);
+
+RecordForm::Config guestConfig()
+{
+    RecordForm::Config c;
+    c.name = QStringLiteral("FrmGuest");
+    c.caption = QStringLiteral("Orvenda--客户信息");
+    // Columns 13 and 14 keep the grid's own width.
+    c.columnWidths = {0.03, 0.19, 0.06, 0.19, 0.08, 0.15, 0.09, 0.12, 0.06, 0.0001, 0.0001, 0.0001, 0.0001};
+    c.keyColumn = 0;
+    c.keyField = QStringLiteral("客户名称ID");
+    c.hasSearchFrame = true;
+    c.savesThroughBinding = true;
+    c.inputFrameHeight = kFrameHeight;
+    // Errors show their number directly followed by the description; a button
+    // whose step fails reports it and leaves the window usable.
+    c.setNewAdoErrors = {RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberDescription};
+    c.loadErrors = {RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberDescription};
+    c.buttonErrors = {RecordForm::OnError::ShowAndResume, RecordForm::ErrorText::NumberDescription};
+    return c;
+}
+
+void place(QWidget *w, double left, double top, double width, double height)
+{
+    w->setGeometry(ui::twipsToPixelsX(left), ui::twipsToPixelsY(top), ui::twipsToPixelsX(width),
+                   ui::twipsToPixelsY(height));
+}
+
+double rowTop(int row) { return kFirstRowTop + row * kRowPitch; }
+
+QLineEdit *lineEdit(QWidget *parent, const QString &name, const QString &tip = QString())
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setToolTip(tip);
+    return e;
+}
+
+// Typed text stays as typed: no completion, and Enter adds no entry to the list.
+QComboBox *comboBox(QWidget *parent, const QString &name, const QString &tip = QString())
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    c->setToolTip(tip);
+    return c;
+}
+
+QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QStringLiteral("Lbl") + buddy->objectName());
+    l->setBuddy(buddy);
+    return l;
+}
+
+// A box with its label on the left, on one row of the record frame.
+void placeRow(QWidget *frame, const QString &label, QWidget *box, double labelLeft, double boxLeft,
+              double boxWidth, double top)
+{
+    place(caption(frame, label, box), labelLeft, top, boxLeft - labelLeft - 50, kBoxHeight);
+    place(box, boxLeft, top, boxWidth, kBoxHeight);
+}
+
+// The non-null texts of the first column of a query, in the order returned.
+QStringList firstColumnTexts(const char *sql)
+{
+    QStringList texts;
+    db::Recordset rs;
+    rs.Open(db::SqlQuery(sql), mdl::DbConn());
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QVariant v = rs.cell(r, 0);
+        if (v.isValid() && !v.isNull())
+            texts << rs.cellText(r, 0);
+    }
+    rs.Close();
+    return texts;
+}
+
+} // namespace
+
+FrmGuest::FrmGuest(QWidget *parent)
+    : RecordForm(guestConfig(), parent)
+{
+    buildInputs();
+    buildSearchBoxes();
+
+    CmdButton(4)->setToolTip(QStringLiteral("击“添加”按钮，添加一条记录。"));
+    CmdButton(9)->setToolTip(QString());
+    CmdExit->setToolTip(QStringLiteral("关闭条件查寻窗口"));
+    HFlexGridRoom->setToolTip(
+        QStringLiteral("双击记录，该条记录即显示在“输入”栏内。按下“修改”命令按钮，可对该条记录进行修改。"));
+
+    // CmdExit is the cancel button of the search frame: Esc presses it.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (CmdExit->isVisible() && CmdExit->isEnabled())
+            CmdExit->click();
+    });
+}
+
+void FrmGuest::buildInputs()
+{
+    QWidget *f = FraTxtShow;
+    TxtGuestID = lineEdit(f, QStringLiteral("TxtGuestID"));
+    TxtGuestID->setVisible(false);
+    TxtGuestName = lineEdit(f, QStringLiteral("TxtGuestName"), QStringLiteral("必填项目"));
+    TxtAddress = lineEdit(f, QStringLiteral("TxtAddress"));
+    CboKind = comboBox(f, QStringLiteral("CboKind"));
+    TxtTel = lineEdit(f, QStringLiteral("TxtTel"), QStringLiteral("可以输入多个电话号码"));
+    TxtHttp = lineEdit(f, QStringLiteral("TxtHttp"));
+    ChkAdviser = checkBox(f, QStringLiteral("ChkAdviser"), QStringLiteral("顾问单位"));
+    ChkWTDL = checkBox(f, QStringLiteral("ChkWTDL"), QStringLiteral("委托代理"));
+    TxtEmail = lineEdit(f, QStringLiteral("TxtEmail"));
+    TxtFax = lineEdit(f, QStringLiteral("TxtFax"));
+    TxtPostcode = lineEdit(f, QStringLiteral("TxtPostcode"));
+    TxtFRDB = lineEdit(f, QStringLiteral("TxtFRDB"), QStringLiteral("填写主要联系人姓名和电话"));
+    TxtZYLXR = lineEdit(f, QStringLiteral("TxtZYLXR"), QStringLiteral("填写主要联系人姓名和电话"));
+    CboFLGW = comboBox(f, QStringLiteral("CboFLGW"),
+                       QStringLiteral("在下拉菜单中直接选中顾问律师(律师姓名已经在职员名录中有记录)"));
+    TxtMemo = new QPlainTextEdit(f);
+    TxtMemo->setObjectName(QStringLiteral("TxtMemo"));
+    TxtMemo->setToolTip(QStringLiteral("备注"));
+    TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TxtMemo->setTabChangesFocus(true);
+
+    // Left column; the category row is two rows high, the two marks stacked beside it.
+    placeRow(f, QStringLiteral("客户名称"), TxtGuestName, kLeftLabel, kLeftBox, kLeftBoxWidth, rowTop(0));
+    placeRow(f, QStringLiteral("地址"), TxtAddress, kLeftLabel, kLeftBox, kLeftBoxWidth, rowTop(1));
+    placeRow(f, QStringLiteral("类别"), CboKind, kLeftLabel, kLeftBox, kKindWidth, rowTop(2) + kRowPitch / 2);
+    place(ChkWTDL, kCheckLeft, rowTop(2), kCheckWidth, kBoxHeight);
+    place(ChkAdviser, kCheckLeft, rowTop(3), kCheckWidth, kBoxHeight);
+    placeRow(f, QStringLiteral("电话"), TxtTel, kLeftLabel, kLeftBox, kLeftBoxWidth, rowTop(4));
+    placeRow(f, QStringLiteral("http://"), TxtHttp, kLeftLabel, kLeftBox, kLeftBoxWidth, rowTop(5));
+    // Right column.
+    placeRow(f, QStringLiteral("Email"), TxtEmail, kRightLabel, kRightBox, kRightBoxWidth, rowTop(0));
+    placeRow(f, QStringLiteral("传真"), TxtFax, kRightLabel, kRightBox, kRightBoxWidth, rowTop(1));
+    placeRow(f, QStringLiteral("邮编"), TxtPostcode, kRightLabel, kRightBox, kRightBoxWidth, rowTop(2));
+    placeRow(f, QStringLiteral("法人代表"), TxtFRDB, kRightLabel, kRightBox, kRightBoxWidth, rowTop(3));
+    placeRow(f, QStringLiteral("主要联系人"), TxtZYLXR, kRightLabel, kRightBox, kRightBoxWidth, rowTop(4));
+    placeRow(f, QStringLiteral("顾问律师"), CboFLGW, kRightLabel, kRightBox, kRightBoxWidth, rowTop(5));
+    // The remarks: left and width are set at load (LayoutExtras).
+    place(TxtMemo, kRightBox + kRightBoxWidth + 100, rowTop(0), 3000, rowTop(5) + kBoxHeight - rowTop(0));
+
+    const QList<QWidget *> tabOrder = {TxtGuestName, TxtAddress, CboKind,  TxtTel,  TxtHttp,
+                                       ChkAdviser,   TxtEmail,   TxtFax,   TxtPostcode, TxtZYLXR,
+                                       CboFLGW,      TxtMemo,    TxtFRDB,  ChkWTDL};
+    for (int i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    BindInput(TxtGuestID, 0);
+    BindInput(TxtGuestName, 1);
+    BindInput(CboKind, 2);
+    BindInput(TxtAddress, 3);
+    BindInput(TxtPostcode, 4);
+    BindInput(TxtTel, 5);
+    BindInput(TxtEmail, 6);
+    BindInput(TxtFax, 7);
+    BindInput(ChkAdviser, 8);
+    BindInput(TxtHttp, 9);
+    BindInput(TxtMemo, 10);
+    BindInput(TxtZYLXR, 11);
+    BindInput(CboFLGW, 12);
+    BindInput(ChkWTDL, 13);
+    BindInput(TxtFRDB, 14);
+    SetLockExtras({ChkAdviser, ChkWTDL});
+}
+
+void FrmGuest::buildSearchBoxes()
+{
+    QWidget *f = FindBoxes();
+    TxtGuestF = lineEdit(f, QStringLiteral("TxtGuestF"));
+    TxtTelF = lineEdit(f, QStringLiteral("TxtTelF"));
+    TxtAddressF = lineEdit(f, QStringLiteral("TxtAddressF"));
+    ChkAdviserF = checkBox(f, QStringLiteral("ChkAdviserF"), QStringLiteral("顾问单位"));
+
+    QPalette boxes = TxtGuestF->palette();
+    boxes.setColor(QPalette::Base, kSearchBoxColor);
+    for (QLineEdit *box : {TxtGuestF, TxtTelF, TxtAddressF}) {
+        boundinputs::setTag(box, QStringLiteral("2"));
+        box->setPalette(boxes);
+    }
+    QPalette frame = FraFind->palette();
+    frame.setColor(QPalette::Window, kSearchFrameColor);
+    FraFind->setPalette(frame);
+    FraFind->setAutoFillBackground(true);
+
+    auto *g = new QGridLayout(f);
+    g->setColumnStretch(1, 2);
+    g->setColumnStretch(3, 3);
+    g->addWidget(caption(f, QStringLiteral("客户名称"), TxtGuestF), 0, 0);
+    g->addWidget(TxtGuestF, 0, 1);
+    g->addWidget(ChkAdviserF, 0, 2);
+    g->addWidget(caption(f, QStringLiteral("电话"), TxtTelF), 1, 0);
+    g->addWidget(TxtTelF, 1, 1);
+    g->addWidget(caption(f, QStringLiteral("地址"), TxtAddressF), 2, 0);
+    g->addWidget(TxtAddressF, 2, 1);
+    g->setRowStretch(3, 1);
+
+    // One condition at a time: what the user types or leaves in one box empties
+    // the others. The address box reacts to typing only, not to being emptied
+    // by another box, or a name would be emptied in turn and the search list everything.
+    connect(TxtAddressF, &QLineEdit::textEdited, this,
+            [this] { ClearOtherSearchBoxes({TxtGuestF, TxtTelF, ChkAdviserF}); });
+    ui::installValidate(TxtGuestF, [this](bool &) { ClearOtherSearchBoxes({TxtAddressF, TxtTelF, ChkAdviserF}); });
+    ui::installValidate(TxtTelF, [this](bool &) { ClearOtherSearchBoxes({TxtGuestF, TxtAddressF, ChkAdviserF}); });
+    ui::installValidate(ChkAdviserF, [this](bool &) { ClearOtherSearchBoxes({TxtGuestF, TxtAddressF, TxtTelF}); });
+}
+
+db::SqlQuery FrmGuest::BuildListSQL()
+{
+    return db::SqlQuery("select * from 客户通讯录");
+}
+
+void FrmGuest::LayoutExtras()
+{
+    const double emailRight = ui::pixelsToTwipsX(TxtEmail->x() + TxtEmail->width());
+    const double buttonsWidth = ui::pixelsToTwipsX(FraButton->width());
+    const QRect r = TxtMemo->geometry();
+    TxtMemo->setGeometry(ui::twipsToPixelsX(emailRight + 100), r.y(),
+                         std::max(0, ui::twipsToPixelsX(buttonsWidth - emailRight - 200)), r.height());
+}
+
+void FrmGuest::RewriteHeaders()
+{
+    HFlexGridRoom->setTextMatrix(0, 0, QStringLiteral("ID"));
+}
+
+void FrmGuest::PostProcessRows()
+{
+    // The adviser mark reads 是/否; the agency mark keeps the grid's own text.
+    if (HFlexGridRoom->Cols() <= 8)
+        return;
+    for (int r = 1; r < HFlexGridRoom->Rows(); ++r) {
+        const bool no = HFlexGridRoom->TextMatrix(r, 8) == QLatin1String("False");
+        HFlexGridRoom->setTextMatrix(r, 8, no ? QStringLiteral("否") : QStringLiteral("是"));
+    }
+}
+
+void FrmGuest::FillLists()
+{
+    CboKind->addItems(firstColumnTexts("Select Distinct 类别 from 客户通讯录"));
+    CboFLGW->addItems(firstColumnTexts("Select 姓名 from 事务所名录"));
+    // Filling an empty list picks its first entry; the boxes show the record again.
+    RefreshInputs();
+}
+
+void FrmGuest::AddRecord()
+{
+    BeginBoundAdd(TxtGuestName);
+}
+
+void FrmGuest::SaveRecord()
+{
+    if (TxtGuestName->text().isEmpty()) {
+        ui::msgBox(QStringLiteral("客户名称为必填项！"), ui::Buttons::Ok, firm::AppTitle());
+        TxtGuestName->setFocus();
+        return;
+    }
+    // A refused write throws before anything is stored: the window stays
+    // adding or editing with what was typed.
+    SaveThroughBinding();
+}
+
+void FrmGuest::DeleteRecord()
+{
+    const QString name = TxtGuestName->text();
+    const QString question = QStringLiteral("确定要删除 ") + name + QStringLiteral(" 的记录吗？\n") + name
+        + QStringLiteral(" 的相关：\n1、联系人记录\n2、案件记录\n3、常年法律顾问记录\n4、公务记事\n5、归档文书\n也将一并删除！");
+    if (ui::msgBox(question, ui::Buttons::YesNo, QString(), ui::Icon::Question) == ui::Answer::Yes) {
+        const bool deleted = Step([&] {
+            bool ok = false;
+            const qlonglong id = TxtGuestID->text().trimmed().toLongLong(&ok);
+            if (!ok)
+                throw db::DbError(db::DbError::TypeMismatch, QStringLiteral("类型不匹配"));
+            addressbook::DeleteClientCascade(mdl::DbConn(), id);
+        });
+        if (deleted) {
+            Step([&] {
+                rsList->Close();
+                RefillList();
+            });
+        }
+    }
+    Step([&] { SetButtonsState(); });
+}
+
+void FrmGuest::RunSearch()
+{
+    const std::vector<SearchCondition> conditions = {
+        LikeCondition(TxtGuestF, QStringLiteral("客户通讯录.客户名称")),
+        LikeCondition(TxtAddressF, QStringLiteral("客户通讯录.地址")),
+        LikeCondition(TxtTelF, QStringLiteral("客户通讯录.电话")),
+        FixedCondition(ChkAdviserF, QStringLiteral(" where 客户通讯录.顾问单位 <> 0")),
+    };
+    const db::SqlQuery base("select * from 客户通讯录 ");
+    // An empty result is shown as it is, without a message.
+    SearchEnd end;
+    end.reportNotFound = false;
+    end.lockInputs = false;
+    ShowSearchResult(BuildOneConditionQuery(base, conditions).query, end);
+}
+
+void FrmGuest::PrintList()
+{
+    addressbook::PrintClientList(*HFlexGridRoom, this);
+}
