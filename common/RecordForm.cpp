@@ -265,8 +265,13 @@ void RecordForm::LayoutRecordForm()
     const double btnTop = m_cfg.buttonFrameTop;
     const double btnH = m_cfg.buttonFrameHeight;
     double inputH = m_cfg.inputFrameHeight;
-    if (inputH <= 0)
-        inputH = ui::pixelsToTwipsY(FraTxtShow->sizeHint().height());
+    if (inputH <= 0) {
+        // A layout gives its size; inputs placed by hand give the space they cover.
+        int h = FraTxtShow->sizeHint().height();
+        if (h <= 0)
+            h = FraTxtShow->childrenRect().bottom() + py(120);
+        inputH = ui::pixelsToTwipsY(h);
+    }
     // The input frame is designed directly under the button bar.
     const double inputDesignTop = btnTop + btnH + 100;
     const double statusH = StBarShow ? ui::pixelsToTwipsY(StBarShow->sizeHint().height()) : 0;

@@ -54,7 +54,21 @@ namespace ui { class TextGrid; }
  *                         (field-by-field or, with savesThroughBinding, through the binding)
  *      PresetSearch()     presets of ShowSearchFrame;  RunSearch() the search (CmdSQL)
  *      PrintList()        CmdPrint
- * 4. The opener builds the window, calls Form_Load() and shows it.
+ * 4. The opener builds the window, calls Form_Load() and shows it
+ *    (WindowFactory: `auto *w = new FrmGuest; w->Form_Load(); return w;`).
+ *
+ * Error policies: setNewAdoErrors (default Skip: each failing step passed over),
+ * buttonErrors (default ShowAndResume with the number: branches written as Step()s
+ * go on with the next step), loadErrors (default ShowAndStop with number and
+ * description). A window "without a handler of its own" takes ShowAndStop: the
+ * branch ends, the message shows, the window stays usable. Every event handler is
+ * a boundary; no error leaves it.
+ *
+ * Searches: build the query with BuildOneConditionQuery(strListSQL, {LikeCondition(box,
+ * "表.列"), ...}); when applied == -1 and the window ignores an empty search, return;
+ * otherwise set any status text and call ShowSearchResult(q.query) (the client window,
+ * which reports nothing and does not lock: ShowSearchResult(q.query, {false, false})).
+ * The Validate handlers of the search boxes call ClearOtherSearchBoxes(...).
  *
  * Helpers for the hooks:
  *   Step(fn)               one step of a button branch under the button error policy
