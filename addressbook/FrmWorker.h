@@ -1,0 +1,65 @@
+#pragma once
+#include "common/RecordForm.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The contact persons of the clients (客户联系人), one row a person, each tied
+// to a client of 客户通讯录.
+class FrmWorker : public RecordForm {
+    Q_OBJECT
+public:
+    explicit FrmWorker(QWidget *parent = nullptr);
+
+    // The remembered client of the last saved contact, in the program folder.
+    static QString GuestFilePath();
+
+protected:
+    db::SqlQuery BuildListSQL() override;
+    void FillLists() override;
+    void AddRecord() override;
+    void ModifyRecord() override;
+    void SaveRecord() override;
+    void DeleteRecord() override;
+    void RunSearch() override;
+
+private:
+    struct ContactValues;
+
+    void buildInputs();
+    void buildSearchBoxes();
+    void installChecks();
+    // Converts and checks every value of a save; throws with the message to show.
+    ContactValues collectValues(bool editing);
+    qlonglong resolveClientId(const QString &name) const;
+    void writeContact(const ContactValues &v, bool editing);
+
+    void CboGuest_Validate(bool &cancel);
+
+    // Record inputs.
+    QLineEdit *TxtID = nullptr;
+    QLineEdit *TxtGuestID = nullptr;
+    QLineEdit *TxtName = nullptr;
+    QComboBox *CboJob = nullptr;
+    QLineEdit *TxtTel = nullptr;
+    QLineEdit *TxtMtel = nullptr;
+    QLineEdit *TxtEmail = nullptr;
+    QComboBox *CboSex = nullptr;
+    QLineEdit *TxtAddress = nullptr;
+    QLineEdit *TxtNation = nullptr;
+    QLineEdit *TxtPostcode = nullptr;
+    QLineEdit *TxtDate = nullptr;
+    QPlainTextEdit *TxtMemo = nullptr;
+    QComboBox *CboGuest = nullptr;
+
+    // Search boxes.
+    QLineEdit *TxtNameF = nullptr;
+    QLineEdit *TxtAddressF = nullptr;
+    QComboBox *CboJobF = nullptr;
+    QComboBox *CboGuestF = nullptr;
+
+    // The client entry the user picked from the list since the box was last
+    // filled or typed in; -1 when none.
+    int m_pickedGuest = -1;
+};
