@@ -1,6 +1,8 @@
 #include "app/WindowFactory.h"
 
+#include "addressbook/FrmForLYCTSC.h"
 #include "addressbook/FrmGuest.h"
+#include "addressbook/FrmWorker.h"
 #include "app/FrmAbout.h"
 #include "app/FrmForFrmMain.h"
 #include "app/PlaceholderWindow.h"
@@ -26,10 +28,16 @@ QWidget *createWindow(const QString &name)
         w->Form_Load();
         return w;
     }
-    if (name == u"FrmWorker")
-        return placeholder(name, QStringLiteral("Orvenda--客户联系人通讯录"));
-    if (name == u"FrmForLYCTSC")
-        return placeholder(name, QStringLiteral("利益冲突审查"));
+    if (name == u"FrmWorker") {
+        auto *w = new FrmWorker;
+        w->Form_Load();
+        return w;
+    }
+    if (name == u"FrmForLYCTSC") {
+        auto *w = new FrmForLYCTSC;
+        w->Form_Load();
+        return w;
+    }
     // Cases
     if (name == u"FrmInput")
         return placeholder(name, QStringLiteral("Orvenda--案件信息"));
