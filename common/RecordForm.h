@@ -85,6 +85,12 @@ namespace ui { class TextGrid; }
  * The bound inputs only show rsList: they follow every move, bookmark and refill, and
  * nothing typed or set by a check reaches the database except through
  * WriteInputsToRecord(), which only the bound-input windows call when they save.
+ * LockInputs(true) binds again any input an add had detached, so after a declined
+ * save the boxes show the record on display, not the typed add. LocateGridRecord does
+ * nothing while a record is being added or edited.
+ *
+ * Entry-box checks (CheckDateBox, DigitKeyFilter, CheckTextLength) are in
+ * common/InputChecks.h; the export (ExportGridToExcel) in common/GridExport.h.
  */
 class RecordForm : public QWidget {
     Q_OBJECT
