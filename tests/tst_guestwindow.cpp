@@ -607,6 +607,12 @@ void TstGuestWindow::clearingFollowsTyping()
     db.insertClient(QStringLiteral("Bolt Co"), {{QStringLiteral("地址"), QStringLiteral("2 Hill Rd")}});
     auto w = openGuest();
     QVERIFY(showActive(w.get()));
+    // Esc closes the search frame as its close button does.
+    press(w.get(), 9);
+    edit(w.get(), "TxtTelF")->setFocus();
+    QTest::keyClick(edit(w.get(), "TxtTelF"), Qt::Key_Escape);
+    QVERIFY(!child<QGroupBox>(w.get(), QStringLiteral("FraFind"))->isVisible());
+    QVERIFY(child<QGroupBox>(w.get(), QStringLiteral("FraButton"))->isVisible());
     press(w.get(), 9);
     QLineEdit *nameF = edit(w.get(), "TxtGuestF");
     QLineEdit *addressF = edit(w.get(), "TxtAddressF");
