@@ -7,6 +7,7 @@
 #include "app/FrmForFrmMain.h"
 #include "app/PlaceholderWindow.h"
 #include "app/frmHelp.h"
+#include "cases/FrmInput.h"
 #include "platform/WindowRegistry.h"
 
 namespace {
@@ -39,8 +40,11 @@ QWidget *createWindow(const QString &name)
         return w;
     }
     // Cases
-    if (name == u"FrmInput")
-        return placeholder(name, QStringLiteral("Orvenda--案件信息"));
+    if (name == u"FrmInput") {
+        auto *w = new FrmInput;
+        w->Form_Load();
+        return w;
+    }
     // Diary and document archive
     if (name == u"FrmGWJS")
         return placeholder(name, QStringLiteral("Orvenda--公务记事"));

@@ -1,0 +1,126 @@
+#pragma once
+#include "common/RecordForm.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The case register (受理案件): every case with its client, one row a case.
+// Cases are saved field by field through a recordset of their own.
+class FrmInput : public RecordForm {
+    Q_OBJECT
+public:
+    explicit FrmInput(QWidget *parent = nullptr);
+
+    // The case-number file in the program folder: its first line is the number
+    // of the last new case saved.
+    static QString CaseNumberFilePath();
+    // The number proposed for a new case: the file's first line plus one, written
+    // out in full; empty when the file is missing, unreadable or holds no number.
+    static QString ProposedCaseNumber();
+
+    // Validate handlers (cancel keeps the focus in the box).
+    void CboWTR_Validate(bool &cancel);
+    void TxtTitle_Validate(bool &cancel);
+    void TxtDLFY_Validate(bool &cancel);
+    void TxtSSBD_Validate(bool &cancel);
+    void TxtKTRQ_Validate(bool &cancel);
+    void TxtSARQ_Validate(bool &cancel);
+    void TxtJARQ_Validate(bool &cancel);
+    void TxtSKRQ_Validate(bool &cancel);
+    void TxtJZQX_Validate(bool &cancel);
+    void CboWTRf_Validate(bool &cancel);
+    void TxtDateB_Validate(bool &cancel);
+    void TxtDateE_Validate(bool &cancel);
+
+    // Key-press handlers (keyAscii 0 drops the key).
+    void TxtDLFY_KeyPress(int &keyAscii);
+    void TxtSSBD_KeyPress(int &keyAscii);
+    void TxtSSBDf_KeyPress(int &keyAscii);
+    void TxtDLFYf_KeyPress(int &keyAscii);
+
+protected:
+    db::SqlQuery BuildListSQL() override;
+    void LayoutExtras() override;
+    void RewriteHeaders() override;
+    void PostProcessRows() override;
+    void FillLists() override;
+    void AddRecord() override;
+    void ModifyRecord() override;
+    void SaveRecord() override;
+    void DeleteRecord() override;
+    void UndoRecord() override;
+    void PresetSearch() override;
+    void RunSearch() override;
+
+private:
+    struct CaseValues;
+
+    void buildInputs();
+    void buildSearchBoxes();
+    void installHandlers();
+    QList<QWidget *> searchBoxes() const;
+
+    // The save's checks, in order; false after their message.
+    bool checkRequired();
+    bool checkDates();
+    // Converts every value of the case; throws db::DbError for a value that does not fit.
+    CaseValues collectValues(qint64 clientId) const;
+    void insertCase(const CaseValues &v);
+    void updateCase(qint64 caseId, const CaseValues &v);
+    void finishSave();
+    void declineSave();
+    bool writeCaseNumberFile(const QString &number);
+
+    // Record inputs, in the order of the list's columns.
+    QLineEdit *TxtGuestID = nullptr;
+    QComboBox *CboWTR = nullptr;
+    QLineEdit *TxtCaseID = nullptr;
+    QLineEdit *TxtTitle = nullptr;
+    QComboBox *CboDFDSR = nullptr;
+    QLineEdit *TxtThird = nullptr;
+    QComboBox *CboDSRis = nullptr;
+    QLineEdit *TxtSSBD = nullptr;
+    QLineEdit *TxtDLFY = nullptr;
+    QLineEdit *TxtSARQ = nullptr;
+    QLineEdit *TxtJARQ = nullptr;
+    QComboBox *CboSJ = nullptr;
+    QLineEdit *TxtSKRQ = nullptr;
+    QLineEdit *TxtAJLY = nullptr;
+    QLineEdit *TxtAJBH = nullptr;
+    QLineEdit *TxtSFAH = nullptr;
+    QCheckBox *ChkCCBQ = nullptr;
+    QCheckBox *ChkZJBQ = nullptr;
+    QComboBox *CboSLFY = nullptr;
+    QComboBox *CboZSFG = nullptr;
+    QPlainTextEdit *TxtMemo = nullptr;
+    QPlainTextEdit *TxtPJJG = nullptr;
+    QLineEdit *TxtJZQX = nullptr;
+    QLineEdit *TxtKTRQ = nullptr;
+    QLineEdit *TxtYYYYMMDD = nullptr;
+    QComboBox *cboHBLS = nullptr;
+    QComboBox *CboCBR = nullptr;
+    QComboBox *CboAJLX = nullptr;
+    QGroupBox *FraMemo = nullptr;
+    QLabel *LblMemo = nullptr;
+    QLabel *LblPJJG = nullptr;
+
+    // Search boxes.
+    QLineEdit *TxtAJBTF = nullptr;
+    QComboBox *CboWTRf = nullptr;
+    QLineEdit *TxtSSBDf = nullptr;
+    QLineEdit *TxtDLFYf = nullptr;
+    QComboBox *CboSLFYf = nullptr;
+    QComboBox *CboHBLSf = nullptr;
+    QComboBox *CboCBRf = nullptr;
+    QLineEdit *TxtDateB = nullptr;
+    QLineEdit *TxtDateE = nullptr;
+    QComboBox *CboAJLXf = nullptr;
+};

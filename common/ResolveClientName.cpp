@@ -1,0 +1,136 @@
+#include "common/ResolveClientName.h"
+
+#include "app/Mdl.h"
+#include "common/BoundInputs.h"
+#include "common/RecordForm.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+const char *const kPickedProperty = "pickedClientEntry";
+
+int pickedEntry(const QComboBox *box)
+{
+    const QVariant v = box->property(kPickedProperty);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+std::optional<qint64> entryId(const QComboBox *box, int index)
+{
+    bool ok = false;
+    const qint64 id = box->itemData(index).toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return id;
+}
+
+QString question(const QString &name)
+{
+    return QStringLiteral("在当事人(客户名称)信息表中没有找到：“") + name + QStringLiteral("”的相关信息。\n")
+        + QStringLiteral("如果是新的客户(当事人)名称，\n") + QStringLiteral("选择“是”将当事人内容添加到当事人信息表中\n")
+        + QStringLiteral("选择“否”重新输入正确的当事人名称。");
+}
+
+} // namespace
+
+void TrackClientPicks(QComboBox *nameBox)
+{
+    if (!nameBox)
+        return;
+    nameBox->setInsertPolicy(QComboBox::NoInsert);
+    // Completion would turn a new name into an existing one while it is typed.
+    nameBox->setCompleter(nullptr);
+    QObject::connect(nameBox, qOverload<int>(&QComboBox::activated), nameBox,
+                     [nameBox](int index) { nameBox->setProperty(kPickedProperty, index); });
+    if (QLineEdit *line = nameBox->lineEdit())
+        QObject::connect(line, &QLineEdit::textEdited, nameBox, [nameBox] { ForgetClientPick(nameBox); });
+}
+
+void PickClientEntry(QComboBox *nameBox, int index)
+{
+    if (!nameBox)
+        return;
+    nameBox->setCurrentIndex(index);
+    if (index >= 0)
+        nameBox->setProperty(kPickedProperty, index);
+    else
+        ForgetClientPick(nameBox);
+}
+
+void ForgetClientPick(QComboBox *nameBox)
+{
+    if (nameBox)
+        nameBox->setProperty(kPickedProperty, QVariant());
+}
+
+std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *idBox)
+{
+    if (!nameBox)
+        return std::nullopt;
+    const QString name = boundinputs::boxText(nameBox);
+    if (name.trimmed().isEmpty())
+        return std::nullopt;
+
+    // The entry the user picked.
+    const int picked = pickedEntry(nameBox);
+    if (picked >= 0 && picked < nameBox->count() && nameBox->itemText(picked) == name)
+        if (auto id = entryId(nameBox, picked))
+            return id;
+
+    // The client already resolved (a stored case shows its own client): of two
+    // clients with one name it must not turn into the other.
+    bool held = false;
+    const qint64 current = idBox ? boundinputs::boxText(idBox).trimmed().toLongLong(&held) : 0;
+    if (held) {
+        for (int i = 0; i < nameBox->count(); ++i)
+            if (nameBox->itemText(i) == name && entryId(nameBox, i) == current)
+                return current;
+        const QVariant same = mdl::DbConn().scalar(db::SqlQuery(
+            QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称ID = ? AND 客户名称 = ?"), {current, name}));
+        if (same.isValid() && !same.isNull())
+            return current;
+    }
+
+    // The first list entry of exactly that text.
+    for (int i = 0; i < nameBox->count(); ++i)
+        if (nameBox->itemText(i) == name)
+            if (auto id = entryId(nameBox, i))
+                return id;
+
+    // A client the list does not hold (added after the window was loaded).
+    const QVariant found = mdl::DbConn().scalar(db::SqlQuery(
+        QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称 = ? ORDER BY 客户名称ID"), {name}));
+    if (found.isValid() && !found.isNull())
+        return found.toLongLong();
+    return std::nullopt;
+}
+
+bool ResolveClientName(QComboBox *nameBox, QWidget *idBox)
+{
+    if (!nameBox || boundinputs::isLocked(nameBox))
+        return false;
+    const QString name = boundinputs::boxText(nameBox);
+    if (name.trimmed().isEmpty())
+        return false;
+    try {
+        if (auto id = LookUpClientId(nameBox, idBox)) {
+            boundinputs::setBoxText(idBox, QString::number(*id));
+            return false;
+        }
+        if (ui::msgBox(question(name), ui::Buttons::YesNo, QString(), ui::Icon::Question) != ui::Answer::Yes)
+            return true;
+        db::Connection &conn = mdl::DbConn();
+        conn.execute(db::SqlQuery(QStringLiteral("INSERT INTO 客户通讯录 (客户名称) VALUES (?)"), {name}));
+        const qint64 id = conn.lastInsertRowId();
+        ui::msgBox(QStringLiteral("已经将“") + name + QStringLiteral("”保存了客户信息表中"), ui::Buttons::Ok);
+        boundinputs::setBoxText(idBox, QString::number(id));
+    } catch (const std::exception &e) {
+        // The window stays usable; the save checks the client again.
+        RecordForm::ReportError(e, RecordForm::ErrorText::NumberBlankDescription);
+    }
+    return false;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QtGlobal>
+#include <optional>
+
+class QComboBox;
+class QWidget;
+
+// The client box of the case, diary and retainer windows: an editable combo box
+// whose entries carry the client's 客户名称ID as item data, and beside it a
+// hidden box that keeps the number of the client the box names.
+
+// Remembers the entry the user picks from the list (and forgets it when the
+// user types), so that of two clients with the same name the chosen one wins.
+// Call once per box; switches off the combo box's own insertion of typed text.
+void TrackClientPicks(QComboBox *nameBox);
+// Selects entry index as if picked (an add's default client); -1 selects none.
+void PickClientEntry(QComboBox *nameBox, int index);
+// Forgets the pick (when the box starts showing a stored record).
+void ForgetClientPick(QComboBox *nameBox);
+
+// The client number the box text stands for, without asking or writing: the
+// picked entry when its text is the box text, else the number the id box holds
+// when that client carries the name, else the first list entry of exactly that
+// text, else the first client of that name in 客户通讯录. Nothing for a blank
+// text or a name no client has. Throws db::DbError when the table cannot be read.
+std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *idBox);
+
+// Validate body of a client box: puts the number of the named client into the
+// id box; a name no client has is offered for insertion as a client row holding
+// only the name. Returns true when the caller must set Cancel (the user
+// declined the insertion). A locked box (the window is browsing) and a blank
+// text resolve nothing. A database failure is shown with its number and
+// description and leaves the id box as it was.
+bool ResolveClientName(QComboBox *nameBox, QWidget *idBox);

@@ -1,0 +1,772 @@
+// The case window's box checks, key filters, client look-up, search and export.
+#include "app/Mdl.h"
+#include "cases/FrmInput.h"
+#include "common/BoundInputs.h"
+#include "common/GridExport.h"
+#include "common/ResolveClientName.h"
+#include "platform/Dates.h"
+#include "platform/DesktopOpen.h"
+#include "platform/Recordset.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/TextGrid.h"
+#include "platform/XlsxWriter.h"
+#include "tests/support/DbFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kRequired = QStringLiteral("案件标题和委托人是必填项！");
+const QString kNotFound = QStringLiteral("没有找到一条相符合的记录!");
+const QString kPickClient = QStringLiteral("请在下拉菜单 中查找客户/当事人全名");
+const QString kHint2005 = QStringLiteral("请输入\u30002005-05-28\u3000格式的日期");
+const QString kHint1985 = QStringLiteral("请输入\u30001985-05-28\u3000格式的日期");
+const QString kBadDate = QStringLiteral("输入日期类型有错。请重新输入!");
+const QString kAmountKeys = QStringLiteral("请输入0\uFF0D9的数字\uFF08半角)\n输入完毕请按“保存”命令按钮");
+const QString kFeeKeys = QStringLiteral("请输入0\uFF0D9的数字(半角2<>\uFF12)\n输入完毕请按“保存”命令按钮");
+const QString kFeeSearchKeys = QStringLiteral("请输入0\uFF0D9的数字");
+
+QString notInTable(const QString &name)
+{
+    return QStringLiteral("在当事人(客户名称)信息表中没有找到：“") + name
+        + QStringLiteral("”的相关信息。\n如果是新的客户(当事人)名称，\n选择“是”将当事人内容添加到当事人信息表中\n"
+                         "选择“否”重新输入正确的当事人名称。");
+}
+
+template <class T>
+T *child(QWidget *w, const QString &name)
+{
+    T *c = w->findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+QLineEdit *line(QWidget *w, const char *name) { return child<QLineEdit>(w, QString::fromLatin1(name)); }
+QComboBox *combo(QWidget *w, const char *name) { return child<QComboBox>(w, QString::fromLatin1(name)); }
+QString panel(QWidget *w, int n) { return child<QLabel>(w, QStringLiteral("StBarShowPanel%1").arg(n))->text(); }
+ui::TextGrid *grid(QWidget *w) { return child<ui::TextGrid>(w, QStringLiteral("HFlexGridRoom")); }
+void press(QWidget *w, int index) { child<QPushButton>(w, QStringLiteral("CmdButton%1").arg(index))->click(); }
+
+std::unique_ptr<FrmInput> openWindow()
+{
+    auto w = std::make_unique<FrmInput>();
+    w->Form_Load();
+    w->show();
+    return w;
+}
+
+int clientCount(DbFixture &db)
+{
+    return db.conn().scalar(db::SqlQuery("SELECT COUNT(*) FROM 客户通讯录")).toInt();
+}
+
+QStringList listedTitles(QWidget *w)
+{
+    QStringList t;
+    ui::TextGrid *g = grid(w);
+    for (int r = 1; r < g->Rows(); ++r)
+        t << g->TextMatrix(r, 3);
+    t.sort();
+    return t;
+}
+
+// Records every cell an export writes, without a file or a spreadsheet program.
+class RecordingWorkbook : public xlsx::Workbook {
+public:
+    static inline QMap<QString, QString> cells;
+    bool writeString(const QString &address, const QString &text) override
+    {
+        cells.insert(address, text);
+        return true;
+    }
+    bool save(const QString &) override { return true; }
+};
+
+// The scripted dialogs, noting what the window shows while each message is up.
+class PeekDialogs : public ui::ScriptedDialogs {
+public:
+    PeekDialogs() : m_prev(&ui::dialogs()) { ui::setDialogs(this); }
+    ~PeekDialogs() override { ui::setDialogs(m_prev); }
+    ui::Answer message(const QString &text, const QString &title, ui::Buttons b, ui::Icon i) override
+    {
+        if (peek)
+            seen << peek();
+        return ScriptedDialogs::message(text, title, b, i);
+    }
+    ui::ScriptedDialogs *operator->() { return this; }
+    std::function<QString()> peek;
+    QStringList seen;
+
+private:
+    ui::DialogProvider *m_prev;
+};
+
+} // namespace
+
+class TstCasesChecks : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void dateBoxes_data();
+    void dateBoxes();
+    void cancelledCheckKeepsFocusAndSwallowsClick();
+    void feeAndAmountBoxes_data();
+    void feeAndAmountBoxes();
+    void hearingNumber_data();
+    void hearingNumber();
+    void caseTypeFromTitle_data();
+    void caseTypeFromTitle();
+    void keyFilters_data();
+    void keyFilters();
+
+    void clientResolution_data();
+    void clientResolution();
+    void pickedDuplicateWins();
+    void lockedClientBoxResolvesNothing();
+    void clientLookupFailureLeavesWindowUsable();
+
+    void searchConditions_data();
+    void searchConditions();
+    void searchBoxesClearEachOther();
+    void searchRefusesWhatItCannotAsk_data();
+    void searchRefusesWhatItCannotAsk();
+    void searchNothingFound();
+    void searchFailureIsReported();
+    void exportNarrowedGrid();
+
+private:
+    DbFixture *m_db = nullptr;
+    qint64 m_ocean = 0, m_chen = 0, m_quote = 0;
+};
+
+void TstCasesChecks::init()
+{
+    dates::setClock([] { return QDateTime(QDate(2005, 5, 28), QTime(9, 0)); });
+    mdl::setCurrentUserName(QStringLiteral("周明远"));
+    m_db = new DbFixture;
+    m_ocean = m_db->insertClient(QStringLiteral("远洋船务有限公司"));
+    m_chen = m_db->insertClient(QStringLiteral("陈建国"));
+    m_quote = m_db->insertClient(QStringLiteral("O'Neil \"老王\" 商行"));
+    auto add = [&](qint64 client, const char *title, const QVariantMap &more) {
+        m_db->insertCase(client, QString::fromUtf8(title), more);
+    };
+    add(m_ocean, "海上货物运输合同纠纷",
+        {{"诉讼标的", 500}, {"代理费用", 8000}, {"受理法院", "临江海事法院 "}, {"合办律师", "李明 "},
+         {"承办人", "周明远 "}, {"开庭日期", "2005-05-28"}, {"开庭日期ymd", 20050528}, {"案件类型", "民事 "}});
+    add(m_chen, "房屋买卖合同纠纷",
+        {{"诉讼标的", 501}, {"代理费用", 3000}, {"受理法院", "青石区人民法院 "}, {"承办人", "李明 "},
+         {"开庭日期", "2005-06-28"}, {"开庭日期ymd", 20050628}, {"案件类型", "行政 "}});
+    add(m_quote, "O'Neil 诉 \"老王\" 商标纠纷",
+        {{"诉讼标的", 100000000}, {"代理费用", 12345678}, {"开庭日期", "2005-06-29"}, {"开庭日期ymd", 20050629},
+         {"案件类型", "刑事 "}});
+}
+
+void TstCasesChecks::cleanup()
+{
+    delete m_db;
+    m_db = nullptr;
+    dates::resetClock();
+    mdl::setCurrentUserName(QString());
+    gridexport::setWorkbookFactory({});
+    desktop::setOpenHook({});
+}
+
+// ---------------------------------------------------------------- dates and amounts
+
+void TstCasesChecks::dateBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cancel");
+    for (const char *box : {"TxtSARQ", "TxtJARQ", "TxtSKRQ"}) {
+        const QString b = QString::fromLatin1(box);
+        QTest::newRow(qPrintable(b + " empty")) << b << "" << false;
+        QTest::newRow(qPrintable(b + " blanks")) << b << "   " << false;
+        QTest::newRow(qPrintable(b + " date")) << b << "2005-5-28" << false;
+        QTest::newRow(qPrintable(b + " no date")) << b << "2005-13-45" << true;
+    }
+}
+
+void TstCasesChecks::dateBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(bool, cancel);
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    press(w.get(), 5);
+    QLineEdit *e = child<QLineEdit>(w.get(), box);
+    e->setText(text);
+    bool c = false;
+    if (box == "TxtSARQ")
+        w->TxtSARQ_Validate(c);
+    else if (box == "TxtJARQ")
+        w->TxtJARQ_Validate(c);
+    else
+        w->TxtSKRQ_Validate(c);
+    QCOMPARE(c, cancel);
+    QCOMPARE(e->text(), text);
+    QCOMPARE(dlg->texts(), cancel ? QStringList{kHint2005} : QStringList{});
+    if (cancel)
+        QCOMPARE(dlg->shown().first().title, QStringLiteral("Tamrivo"));
+    // The evidence deadline is not checked on leaving.
+    line(w.get(), "TxtJZQX")->setText(QStringLiteral("abc"));
+    c = false;
+    w->TxtJZQX_Validate(c);
+    QVERIFY(!c);
+}
+
+void TstCasesChecks::cancelledCheckKeepsFocusAndSwallowsClick()
+{
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    press(w.get(), 4);
+    line(w.get(), "TxtTitle")->setText(QStringLiteral("合同纠纷"));
+    QLineEdit *intake = line(w.get(), "TxtSARQ");
+    intake->setFocus();
+    intake->setText(QStringLiteral("2005-2-30"));
+    // The click on 保存 first leaves the box: the check refuses, and the save never runs.
+    QTest::mouseClick(child<QPushButton>(w.get(), "CmdButton6"), Qt::LeftButton);
+    QCOMPARE(dlg->texts(), QStringList{kHint2005});
+    QVERIFY(intake->hasFocus());
+    QCOMPARE(m_db->conn().scalar(db::SqlQuery("SELECT COUNT(*) FROM 受理案件")).toInt(), 3);
+
+    // Tab runs the same check.
+    QTest::keyClick(intake, Qt::Key_Tab);
+    QCOMPARE(dlg->texts().size(), 2);
+    QVERIFY(intake->hasFocus());
+    intake->setText(QStringLiteral("2005-2-28"));
+    QTest::keyClick(intake, Qt::Key_Tab);
+    QVERIFY(!intake->hasFocus());
+    QCOMPARE(dlg->texts().size(), 2);
+}
+
+void TstCasesChecks::feeAndAmountBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("receipt");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<QString>("receiptAfter");
+    QTest::newRow("empty fee") << "TxtDLFY" << "" << "" << "0" << "";
+    QTest::newRow("fee 0 dates the receipt") << "TxtDLFY" << "0" << "" << "0" << "2005-5-28";
+    QTest::newRow("fee dates the receipt") << "TxtDLFY" << "500" << "" << "500" << "2005-5-28";
+    QTest::newRow("shown fee dates the receipt") << "TxtDLFY" << "￥1,234.00" << "" << "￥1,234.00" << "2005-5-28";
+    QTest::newRow("receipt kept") << "TxtDLFY" << "500" << "2005-1-2" << "500" << "2005-1-2";
+    QTest::newRow("no number") << "TxtDLFY" << "abc" << "" << "abc" << "";
+    QTest::newRow("empty amount") << "TxtSSBD" << "" << "" << "0" << "";
+    QTest::newRow("amount") << "TxtSSBD" << "500" << "" << "500" << "";
+}
+
+void TstCasesChecks::feeAndAmountBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, receipt);
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    press(w.get(), 4);
+    child<QLineEdit>(w.get(), box)->setText(text);
+    line(w.get(), "TxtSKRQ")->setText(receipt);
+    bool c = false;
+    if (box == "TxtDLFY")
+        w->TxtDLFY_Validate(c);
+    else
+        w->TxtSSBD_Validate(c);
+    QVERIFY(!c);
+    QTEST(child<QLineEdit>(w.get(), box)->text(), "textAfter");
+    QTEST(line(w.get(), "TxtSKRQ")->text(), "receiptAfter");
+    QVERIFY(dlg->shown().isEmpty());
+}
+
+void TstCasesChecks::hearingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("date") << "2005-5-28" << "20050528" << QStringList{};
+    QTest::newRow("with time") << "2005-12-1 10:30" << "20051201" << QStringList{};
+    QTest::newRow("empty") << "" << "0" << QStringList{kBadDate};
+    QTest::newRow("no date") << "abc" << "0" << QStringList{kBadDate};
+}
+
+void TstCasesChecks::hearingNumber()
+{
+    QFETCH(QString, text);
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    press(w.get(), 4);
+    line(w.get(), "TxtKTRQ")->setText(text);
+    bool c = false;
+    w->TxtKTRQ_Validate(c);
+    QVERIFY(!c);
+    QTEST(line(w.get(), "TxtYYYYMMDD")->text(), "number");
+    QTEST(dlg->texts(), "messages");
+}
+
+void TstCasesChecks::caseTypeFromTitle_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("labour") << true << "劳动争议仲裁" << "劳动争议";
+    QTest::newRow("first in list order") << true << "民事非诉讼代理" << "民事";
+    QTest::newRow("no match keeps the type") << true << "合同纠纷" << "行政";
+    QTest::newRow("browsing changes nothing") << false << "刑事附带民事" << "行政";
+}
+
+void TstCasesChecks::caseTypeFromTitle()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, title);
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    if (editing)
+        press(w.get(), 5);
+    combo(w.get(), "CboAJLX")->setEditText(QStringLiteral("行政"));
+    line(w.get(), "TxtTitle")->setText(title);
+    bool c = false;
+    w->TxtTitle_Validate(c);
+    QVERIFY(!c);
+    QTEST(combo(w.get(), "CboAJLX")->currentText(), "type");
+}
+
+void TstCasesChecks::keyFilters_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("message"); // empty: the key passes
+    const QList<QPair<QString, QString>> boxes{{"TxtDLFY", kFeeKeys},
+                                               {"TxtSSBD", kAmountKeys},
+                                               {"TxtSSBDf", kAmountKeys},
+                                               {"TxtDLFYf", kFeeSearchKeys}};
+    for (const auto &b : boxes) {
+        QTest::newRow(qPrintable(b.first + " digit")) << b.first << int('7') << QString();
+        QTest::newRow(qPrintable(b.first + " letter")) << b.first << int('a') << b.second;
+        QTest::newRow(qPrintable(b.first + " point")) << b.first << int('.') << b.second;
+        QTest::newRow(qPrintable(b.first + " backspace")) << b.first << 8 << b.second;
+    }
+}
+
+void TstCasesChecks::keyFilters()
+{
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(QString, message);
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    press(w.get(), 4);
+    QLineEdit *e = child<QLineEdit>(w.get(), box);
+    e->setText(QStringLiteral("12"));
+    e->setCursorPosition(2);
+    if (key == 8)
+        QTest::keyClick(e, Qt::Key_Backspace);
+    else
+        QTest::keyClick(e, char(key));
+    if (message.isEmpty()) {
+        QCOMPARE(e->text(), QStringLiteral("12") + QChar(key));
+        QVERIFY(dlg->shown().isEmpty());
+    } else {
+        QCOMPARE(e->text(), QStringLiteral("12"));
+        QCOMPARE(dlg->texts(), QStringList{message});
+        QCOMPARE(dlg->shown().first().title, QStringLiteral("Orvenda"));
+    }
+}
+
+// ---------------------------------------------------------------- the client
+
+void TstCasesChecks::clientResolution_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("answer"); // -1: no question expected
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("newClients");
+    QTest::addColumn<QString>("resolvesTo"); // "new", "keep", or a client's name
+    QTest::newRow("list entry") << "陈建国" << -1 << false << 0 << "陈建国";
+    QTest::newRow("quotes in a listed name") << "O'Neil \"老王\" 商行" << -1 << false << 0 << "O'Neil \"老王\" 商行";
+    QTest::newRow("blank") << "   " << -1 << false << 0 << "keep";
+    QTest::newRow("other letter case, found in the table") << "o'neil \"老王\" 商行" << -1 << false << 0
+                                                           << "O'Neil \"老王\" 商行";
+    QTest::newRow("new name, yes") << "新客户 \"甲\" 's" << int(ui::Answer::Yes) << false << 1 << "new";
+    QTest::newRow("new name, no") << "新客户" << int(ui::Answer::No) << true << 0 << "keep";
+}
+
+void TstCasesChecks::clientResolution()
+{
+    QFETCH(QString, name);
+    QFETCH(int, answer);
+    QFETCH(bool, cancel);
+    QFETCH(int, newClients);
+    QFETCH(QString, resolvesTo);
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    press(w.get(), 4);
+    QLineEdit *id = line(w.get(), "TxtGuestID");
+    id->setText(QStringLiteral("77"));
+    combo(w.get(), "CboWTR")->setEditText(name);
+    if (answer >= 0)
+        dlg->pushAnswer(ui::Answer(answer));
+    const int before = clientCount(*m_db);
+    bool c = false;
+    w->CboWTR_Validate(c);
+    QCOMPARE(c, cancel);
+    QCOMPARE(clientCount(*m_db), before + newClients);
+    if (resolvesTo == "keep") {
+        QCOMPARE(id->text(), QStringLiteral("77"));
+    } else if (resolvesTo == "new") {
+        const qint64 newId =
+            m_db->conn().scalar(db::SqlQuery("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称 = ?", {name})).toLongLong();
+        QVERIFY(newId > m_quote);
+        QCOMPARE(id->text(), QString::number(newId));
+        QVERIFY(m_db->conn()
+                    .scalar(db::SqlQuery("SELECT 类别 IS NULL AND 地址 IS NULL FROM 客户通讯录 WHERE 客户名称ID = ?", {newId}))
+                    .toBool());
+    } else {
+        const qint64 expect = m_db->conn()
+                                  .scalar(db::SqlQuery("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称 = ? COLLATE BINARY",
+                                                       {resolvesTo}))
+                                  .toLongLong();
+        QCOMPARE(id->text(), QString::number(expect));
+    }
+    if (answer < 0) {
+        QVERIFY(dlg->shown().isEmpty());
+    } else {
+        QStringList expected{notInTable(name)};
+        if (answer == int(ui::Answer::Yes))
+            expected << QStringLiteral("已经将“") + name + QStringLiteral("”保存了客户信息表中");
+        QCOMPARE(dlg->texts(), expected);
+        QCOMPARE(dlg->shown().first().buttons, ui::Buttons::YesNo);
+        QCOMPARE(dlg->shown().first().icon, ui::Icon::Question);
+        QCOMPARE(dlg->shown().first().title, QStringLiteral("Tamrivo"));
+    }
+    // Leaving again with the new name asks nothing more.
+    if (answer == int(ui::Answer::Yes)) {
+        dlg->clear();
+        c = false;
+        w->CboWTR_Validate(c);
+        QVERIFY(!c);
+        QVERIFY(dlg->shown().isEmpty());
+        QCOMPARE(clientCount(*m_db), before + 1);
+        // ...and the case is stored with it.
+        const QString newId = id->text();
+        line(w.get(), "TxtTitle")->setText(QStringLiteral("新案"));
+        dlg->pushAnswer(ui::Answer::Yes);
+        press(w.get(), 6);
+        QCOMPARE(m_db->conn()
+                     .scalar(db::SqlQuery("SELECT 委托人ID FROM 受理案件 WHERE 案由 = ?", {QStringLiteral("新案")}))
+                     .toString(),
+                 newId);
+        QVERIFY(listedTitles(w.get()).contains(QStringLiteral("新案")));
+    }
+}
+
+void TstCasesChecks::pickedDuplicateWins()
+{
+    const qint64 first = m_db->insertClient(QStringLiteral("张三"));
+    const qint64 second = m_db->insertClient(QStringLiteral("张三"));
+    m_db->insertClient(QStringLiteral("李四"));
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    press(w.get(), 4);
+    QComboBox *box = combo(w.get(), "CboWTR");
+    const int secondEntry = box->findData(second);
+    QVERIFY(secondEntry > box->findData(first));
+    // The user picks the second 张三 from the list.
+    box->setCurrentIndex(secondEntry);
+    emit box->activated(secondEntry);
+    bool c = false;
+    w->CboWTR_Validate(c);
+    QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString::number(second));
+
+    // Typing the name instead resolves by list order.
+    box->lineEdit()->setText(QStringLiteral("张三"));
+    emit box->lineEdit()->textEdited(QStringLiteral("张三"));
+    line(w.get(), "TxtGuestID")->clear();
+    w->CboWTR_Validate(c);
+    QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString::number(first));
+
+    // The save takes the picked entry too, even when the box was never left.
+    box->setCurrentIndex(secondEntry);
+    emit box->activated(secondEntry);
+    line(w.get(), "TxtTitle")->setText(QStringLiteral("借款纠纷"));
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(w.get(), 6);
+    QCOMPARE(m_db->conn()
+                 .scalar(db::SqlQuery("SELECT 委托人ID FROM 受理案件 WHERE 案由 = ?", {QStringLiteral("借款纠纷")}))
+                 .toLongLong(),
+             second);
+}
+
+void TstCasesChecks::lockedClientBoxResolvesNothing()
+{
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    QLineEdit *id = line(w.get(), "TxtGuestID");
+    const QString shown = id->text();
+    combo(w.get(), "CboWTR")->setEditText(QStringLiteral("没有这个客户"));
+    bool c = false;
+    w->CboWTR_Validate(c);
+    QVERIFY(!c);
+    QCOMPARE(id->text(), shown);
+    QVERIFY(dlg->shown().isEmpty());
+    QCOMPARE(clientCount(*m_db), 3);
+}
+
+void TstCasesChecks::clientLookupFailureLeavesWindowUsable()
+{
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    press(w.get(), 4);
+    line(w.get(), "TxtTitle")->setText(QStringLiteral("合同纠纷"));
+    combo(w.get(), "CboWTR")->setEditText(QStringLiteral("不在列表中的客户"));
+    m_db->conn().close();
+    bool c = false;
+    w->CboWTR_Validate(c);
+    QVERIFY(!c);
+    QCOMPARE(dlg->shown().size(), 1);
+    QVERIFY2(dlg->lastText().startsWith(QStringLiteral("1001 ")), qPrintable(dlg->lastText()));
+    // The save cannot resolve the client either: it says why and writes nothing.
+    dlg->clear();
+    press(w.get(), 6);
+    QCOMPARE(dlg->shown().size(), 1);
+    QVERIFY(dlg->lastText().startsWith(QStringLiteral("1001 ")));
+    QCOMPARE(child<QPushButton>(w.get(), "CmdButton6")->isEnabled(), true);
+}
+
+// ---------------------------------------------------------------- search
+
+void TstCasesChecks::searchConditions_data()
+{
+    QTest::addColumn<QStringList>("boxes"); // name=text pairs, filled in this order
+    QTest::addColumn<QStringList>("found");
+    const QString sea = QStringLiteral("海上货物运输合同纠纷");
+    const QString house = QStringLiteral("房屋买卖合同纠纷");
+    const QString mark = QStringLiteral("O'Neil 诉 \"老王\" 商标纠纷");
+    QTest::newRow("title") << QStringList{"TxtAJBTF=合同"} << QStringList{house, sea};
+    QTest::newRow("title with quotes") << QStringList{"TxtAJBTF=O'Neil 诉 \"老"} << QStringList{mark};
+    QTest::newRow("title wins over the others") << QStringList{"TxtAJBTF=房屋", "CboSLFYf=海事"} << QStringList{house};
+    QTest::newRow("amount above, bound excluded") << QStringList{"TxtSSBDf=500"} << QStringList{house, mark};
+    QTest::newRow("amount of eight digits exact") << QStringList{"TxtSSBDf=99999999"} << QStringList{mark};
+    QTest::newRow("fee above") << QStringList{"TxtDLFYf=3000"} << QStringList{sea, mark};
+    QTest::newRow("court") << QStringList{"CboSLFYf=海事"} << QStringList{sea};
+    QTest::newRow("co-counsel") << QStringList{"CboHBLSf=李"} << QStringList{sea};
+    QTest::newRow("lawyer") << QStringList{"CboCBRf=李明"} << QStringList{house};
+    QTest::newRow("period inclusive") << QStringList{"TxtDateB=2005-5-28", "TxtDateE=2005-6-28"}
+                                      << QStringList{house, sea};
+    QTest::newRow("half a period: the type") << QStringList{"TxtDateB=", "TxtDateE=2005-6-28", "CboAJLXf=刑事"}
+                                             << QStringList{mark};
+    QTest::newRow("type") << QStringList{"TxtDateB=", "TxtDateE=", "CboAJLXf=民事"} << QStringList{sea};
+    QTest::newRow("nothing filled: whole list") << QStringList{"TxtDateB=", "TxtDateE="}
+                                                << QStringList{house, mark, sea};
+}
+
+void TstCasesChecks::searchConditions()
+{
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, found);
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    press(w.get(), 9);
+    QVERIFY(child<QGroupBox>(w.get(), "FraFind")->isVisible());
+    for (const QString &b : boxes) {
+        const int eq = int(b.indexOf(QLatin1Char('=')));
+        boundinputs::setBoxText(child<QWidget>(w.get(), b.left(eq)), b.mid(eq + 1));
+    }
+    child<QPushButton>(w.get(), "CmdSQL")->click();
+
+    std::sort(found.begin(), found.end());
+    QCOMPARE(listedTitles(w.get()), found);
+    QVERIFY(dlg->shown().isEmpty());
+    QVERIFY(!child<QGroupBox>(w.get(), "FraFind")->isVisible());
+    QVERIFY(child<QGroupBox>(w.get(), "FraTxtShow")->isVisible());
+    QCOMPARE(panel(w.get(), 2), QStringLiteral("共：%1 条记录").arg(found.size()));
+    QCOMPARE(panel(w.get(), 4), QStringLiteral("浏览"));
+    QVERIFY(boundinputs::isLocked(line(w.get(), "TxtTitle")));
+}
+
+void TstCasesChecks::searchBoxesClearEachOther()
+{
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    press(w.get(), 9);
+    const char *all[] = {"TxtAJBTF", "CboWTRf", "TxtSSBDf", "TxtDLFYf", "CboSLFYf",
+                         "CboHBLSf", "CboCBRf", "TxtDateB", "TxtDateE", "CboAJLXf"};
+    auto fillAll = [&] {
+        for (const char *n : all)
+            boundinputs::setBoxText(child<QWidget>(w.get(), QString::fromLatin1(n)), QStringLiteral("2005-5-28"));
+    };
+    auto filled = [&] {
+        QStringList l;
+        for (const char *n : all)
+            if (!boundinputs::boxText(child<QWidget>(w.get(), QString::fromLatin1(n))).isEmpty())
+                l << QString::fromLatin1(n);
+        return l;
+    };
+    bool c = false;
+    fillAll();
+    w->TxtDateB_Validate(c);
+    QVERIFY(!c);
+    QCOMPARE(filled(), (QStringList{"TxtDateB", "TxtDateE"}));
+    fillAll();
+    w->TxtDateE_Validate(c);
+    QCOMPARE(filled(), (QStringList{"TxtDateB", "TxtDateE", "CboAJLXf"}));
+    fillAll();
+    combo(w.get(), "CboWTRf")->setCurrentIndex(1);
+    w->CboWTRf_Validate(c);
+    QVERIFY(!c);
+    QCOMPARE(filled(), QStringList{"CboWTRf"});
+
+    // A period box is left only with a date.
+    line(w.get(), "TxtDateB")->clear();
+    w->TxtDateB_Validate(c);
+    QVERIFY(c);
+    QCOMPARE(dlg->texts(), QStringList{kHint1985});
+
+    // A client name that is not the selected entry is refused.
+    c = false;
+    dlg->clear();
+    combo(w.get(), "CboWTRf")->setEditText(QStringLiteral("陈建"));
+    w->CboWTRf_Validate(c);
+    QVERIFY(c);
+    QCOMPARE(dlg->texts(), QStringList{kPickClient});
+    QCOMPARE(combo(w.get(), "CboWTRf")->currentText(), QStringLiteral("陈建"));
+
+    // Leaving a real box by Tab runs its clearing.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    fillAll();
+    QLineEdit *title = line(w.get(), "TxtAJBTF");
+    title->setFocus();
+    QTest::keyClick(title, Qt::Key_Tab);
+    QCOMPARE(filled(), QStringList{"TxtAJBTF"});
+}
+
+void TstCasesChecks::searchRefusesWhatItCannotAsk_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("pasted amount") << "TxtSSBDf" << "5万" << kAmountKeys << "Orvenda";
+    QTest::newRow("pasted fee") << "TxtDLFYf" << "1e3" << kFeeSearchKeys << "Orvenda";
+    QTest::newRow("amount of blanks") << "TxtSSBDf" << " " << kAmountKeys << "Orvenda";
+    QTest::newRow("client not picked") << "CboWTRf" << "陈建国" << kPickClient << "Tamrivo";
+    QTest::newRow("period not a date") << "TxtDateE" << "2005-6-31" << kBadDate << "Tamrivo";
+}
+
+void TstCasesChecks::searchRefusesWhatItCannotAsk()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    press(w.get(), 9);
+    if (box != "TxtDateE") {
+        line(w.get(), "TxtDateB")->clear();
+        line(w.get(), "TxtDateE")->clear();
+    }
+    boundinputs::setBoxText(child<QWidget>(w.get(), box), text);
+    child<QPushButton>(w.get(), "CmdSQL")->click();
+    QCOMPARE(dlg->shown().size(), 1);
+    QTEST(dlg->lastText(), "message");
+    QTEST(dlg->shown().first().title, "title");
+    // Nothing was searched: the frame stays open over the whole list.
+    QVERIFY(child<QGroupBox>(w.get(), "FraFind")->isVisible());
+    QCOMPARE(panel(w.get(), 2), QStringLiteral("共：3 条记录"));
+    QCOMPARE(panel(w.get(), 4), QStringLiteral("浏览"));
+}
+
+void TstCasesChecks::searchNothingFound()
+{
+    PeekDialogs dlg;
+    auto w = openWindow();
+    dlg.peek = [&] { return panel(w.get(), 4); };
+    // The preset period runs from today to one month ahead.
+    press(w.get(), 9);
+    QCOMPARE(line(w.get(), "TxtDateB")->text(), QStringLiteral("2005-5-28"));
+    QCOMPARE(line(w.get(), "TxtDateE")->text(), QStringLiteral("2005-6-28"));
+    line(w.get(), "TxtDateB")->clear();
+    line(w.get(), "TxtDateE")->clear();
+    line(w.get(), "TxtAJBTF")->setText(QStringLiteral("%不存在%"));
+    child<QPushButton>(w.get(), "CmdSQL")->click();
+    QCOMPARE(dlg->texts(), QStringList{kNotFound});
+    QCOMPARE(dlg->shown().first().title, QStringLiteral("Tamrivo"));
+    // While the message is up the panel shows what was searched for.
+    QCOMPARE(dlg.seen, QStringList{QStringLiteral("查找：%不存在%")});
+    // The whole list again, browsing.
+    QCOMPARE(panel(w.get(), 2), QStringLiteral("共：3 条记录"));
+    QCOMPARE(panel(w.get(), 3), QStringLiteral("代理费合计：12356678 元"));
+    QCOMPARE(panel(w.get(), 4), QStringLiteral("浏览"));
+    QVERIFY(!child<QGroupBox>(w.get(), "FraFind")->isVisible());
+
+    // A narrowed list counts and totals only what it shows; a save brings the whole list back.
+    press(w.get(), 9);
+    line(w.get(), "TxtAJBTF")->setText(QStringLiteral("合同"));
+    child<QPushButton>(w.get(), "CmdSQL")->click();
+    QCOMPARE(panel(w.get(), 2), QStringLiteral("共：2 条记录"));
+    QCOMPARE(panel(w.get(), 3), QStringLiteral("代理费合计：11000 元"));
+    press(w.get(), 5);
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(w.get(), 6);
+    QCOMPARE(panel(w.get(), 2), QStringLiteral("共：3 条记录"));
+}
+
+void TstCasesChecks::searchFailureIsReported()
+{
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    press(w.get(), 9);
+    line(w.get(), "TxtAJBTF")->setText(QStringLiteral("合同"));
+    m_db->conn().close();
+    child<QPushButton>(w.get(), "CmdSQL")->click();
+    // The failure itself, never "nothing found"; the list and the frame stay as they were.
+    QCOMPARE(dlg->shown().size(), 1);
+    QVERIFY2(dlg->lastText().startsWith(QStringLiteral("1001 ")), qPrintable(dlg->lastText()));
+    QVERIFY(child<QGroupBox>(w.get(), "FraFind")->isVisible());
+    QCOMPARE(panel(w.get(), 2), QStringLiteral("共：3 条记录"));
+    child<QPushButton>(w.get(), "CmdExit")->click();
+    QVERIFY(child<QGroupBox>(w.get(), "FraTxtShow")->isVisible());
+}
+
+void TstCasesChecks::exportNarrowedGrid()
+{
+    RecordingWorkbook::cells.clear();
+    gridexport::setWorkbookFactory([] { return std::make_unique<RecordingWorkbook>(); });
+    QStringList opened;
+    desktop::setOpenHook([&](const QString &p) {
+        opened << p;
+        return true;
+    });
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    press(w.get(), 9);
+    line(w.get(), "TxtAJBTF")->setText(QStringLiteral("房屋"));
+    child<QPushButton>(w.get(), "CmdSQL")->click();
+    press(w.get(), 9);
+    child<QPushButton>(w.get(), "CmdOutFile")->click();
+    QVERIFY(dlg->shown().isEmpty());
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(RecordingWorkbook::cells.value("A1"), QStringLiteral("客户名称"));
+    QCOMPARE(RecordingWorkbook::cells.value("X1"), QStringLiteral("开庭日期"));
+    QCOMPARE(RecordingWorkbook::cells.value("AA1"), QStringLiteral("案件类型"));
+    QCOMPARE(RecordingWorkbook::cells.value("A2"), QStringLiteral("陈建国"));
+    QCOMPARE(RecordingWorkbook::cells.value("C2"), QStringLiteral("房屋买卖合同纠纷"));
+    QCOMPARE(RecordingWorkbook::cells.value("X2"), QStringLiteral("20050628"));
+    QVERIFY(!RecordingWorkbook::cells.contains("A3"));
+    QVERIFY(!RecordingWorkbook::cells.contains("AB1"));
+}
+
+QTEST_MAIN(TstCasesChecks)
+#include "tst_cases_checks.moc"
