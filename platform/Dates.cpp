@@ -34,10 +34,40 @@ const QRegularExpression &numberRe()
     return re;
 }
 
+// The stored and the short form "2005-5-28", without blanks or time: most of
+// the dates a list rewrites. Nothing when the text has another form, which the
+// full pattern then decides; else the date, or nothing inside for no date.
+std::optional<std::optional<QDate>> parsePlainDate(const QString &text)
+{
+    const int n = int(text.size());
+    if (n < 8 || n > 10)
+        return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            parts[part] = parts[part] * 10 + (c - u'0');
+            ++digits[part];
+        } else if (c == u'-' && part < 2) {
+            ++part;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part != 2 || digits[0] != 4 || digits[1] < 1 || digits[1] > 2 || digits[2] < 1 || digits[2] > 2)
+        return std::nullopt;
+    const QDate d(parts[0], parts[1], parts[2]);
+    return d.isValid() ? std::optional<QDate>(d) : std::optional<QDate>();
+}
+
 } // namespace
 
 std::optional<QDate> parseDate(const QString &text)
 {
+    if (const auto plain = parsePlainDate(text))
+        return *plain;
     const auto m = dateRe().match(text);
     if (!m.hasMatch())
         return std::nullopt;

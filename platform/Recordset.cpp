@@ -97,8 +97,9 @@ QDate isoDate(const QString &s)
 }
 
 // Stored value (by storage class) -> value of the field's type. A stored value
-// that does not fit the declared type is passed on as it is.
-QVariant fromStored(const QVariant &raw, FieldType t)
+// that does not fit the declared type is passed on as it is. Taken by value:
+// most cells are text passed on unchanged, so they are moved, not copied.
+QVariant fromStored(QVariant raw, FieldType t)
 {
     if (isNullValue(raw))
         return QVariant();
@@ -346,7 +347,10 @@ struct Recordset::Impl {
     QString table;
     bool updatable = false;
 
-    std::vector<QVariant> data; // nrows * ncols, row-major
+    // nrows * ncols, row-major. A QList, because QVariant is relocatable and a
+    // QList grows by realloc: a list of many thousand rows is read without
+    // moving every cell again at each growth.
+    QList<QVariant> data;
     std::vector<qint64> rowids;
     int nrows = 0;
     int cur = 0; // -1 = BOF, count() = EOF
@@ -510,8 +514,16 @@ void Recordset::Open(const SqlQuery &q, Connection &conn)
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         if (updatable)
             impl->rowids.push_back(sqlite3_column_int64(s, ncols));
-        for (int c = 0; c < ncols; ++c)
-            impl->data.push_back(fromStored(detail::rawColumn(s, c), impl->types[size_t(c)]));
+        for (int c = 0; c < ncols; ++c) {
+            const FieldType t = impl->types[size_t(c)];
+            if (t == FieldType::Text && sqlite3_column_type(s, c) == SQLITE_TEXT) {
+                // Most cells: text in a text column, kept as it is.
+                const char *u = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+                impl->data.emplaceBack(QString::fromUtf8(u, sqlite3_column_bytes(s, c)));
+            } else {
+                impl->data.push_back(fromStored(detail::rawColumn(s, c), t));
+            }
+        }
         ++impl->nrows;
     }
     if (rc != SQLITE_DONE)
@@ -758,7 +770,8 @@ void Recordset::Update()
     if (row.empty())
         row = d->pending;
     if (d->mode == EditAdd) {
-        d->data.insert(d->data.end(), row.begin(), row.end());
+        for (QVariant &v : row)
+            d->data.push_back(std::move(v));
         d->rowids.push_back(rowid);
         d->cur = d->nrows;
         ++d->nrows;
@@ -818,7 +831,11 @@ QVariant Recordset::cell(int row, int col) const
 
 QString Recordset::cellText(int row, int col) const
 {
-    return displayText(cell(row, col), d->types[size_t(col)]);
+    d->field(col);
+    if (row < 0 || row >= d->nrows)
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
+    // The grids read every cell through here: no copy of the value on the way.
+    return displayText(d->data[qsizetype(row) * d->ncols + col], d->types[size_t(col)]);
 }
 
 void Recordset::setChangeListener(std::function<void()> f) { d->listener = std::move(f); }
@@ -828,10 +845,18 @@ QString Recordset::displayText(const QVariant &v, FieldType t)
     if (isNullValue(v))
         return QString();
     switch (v.typeId()) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(v.constData());
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-M-d"));
+    case QMetaType::QDate: {
+        // "yyyy-M-d" without parsing a format per cell: lists show many thousand dates.
+        const QDate d = *static_cast<const QDate *>(v.constData());
+        if (d.isValid() && d.year() >= 1 && d.year() <= 9999)
+            return QString::number(d.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-')
+                   + QString::number(d.month()) + QLatin1Char('-') + QString::number(d.day());
+        return d.toString(QStringLiteral("yyyy-M-d"));
+    }
     case QMetaType::QTime:
         return v.toTime().toString(QStringLiteral("H:mm:ss"));
     case QMetaType::QDateTime:
