@@ -534,7 +534,8 @@ void FrmWorker::RunSearch()
     try {
         ShowSearchResult(q.query);
     } catch (const std::exception &e) {
-        // The failed search is reported once and the whole list comes back.
+        // The window leaves its list's errors to the caller: the whole list did
+        // not come back after the search. Reported, and tried once more.
         ReportError(e, config().buttonErrors.text);
         try {
             RefillList();

@@ -877,16 +877,6 @@ void FrmInput::RunSearch()
         break;
     }
 
-    // A query that cannot run is reported as such, never as "nothing found".
-    try {
-        db::Recordset probe;
-        probe.Open(q.query, mdl::DbConn());
-        probe.Close();
-    } catch (const std::exception &e) {
-        ReportError(e, ErrorText::NumberBlankDescription);
-        return;
-    }
-
     SetStatusPanel(4, QStringLiteral("查找：") + TxtAJBTF->text() + CboWTRf->currentText() + TxtSSBDf->text()
                           + TxtDLFYf->text() + CboSLFYf->currentText() + TxtDateE->text() + TxtDateB->text()
                           + CboHBLSf->currentText() + CboCBRf->currentText() + CboAJLXf->currentText());

@@ -335,13 +335,18 @@ void RecordForm::clearGridRows()
 
 void RecordForm::SetNewADO(const db::SqlQuery &sql)
 {
+    fillList(sql, m_cfg.setNewAdoErrors);
+}
+
+void RecordForm::fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors)
+{
     const ErrorPolicy &p = m_cfg.setNewAdoErrors;
     try {
         // 1. A new recordset; the previous one is dropped.
         if (rsList)
             rsList->setChangeListener({});
         rsList = std::make_unique<db::Recordset>();
-        const bool opened = runStep(p, [&] {
+        const bool opened = runStep(openErrors, [&] {
             try {
                 rsList->Open(sql, mdl::DbConn());
             } catch (...) {
@@ -616,12 +621,18 @@ void RecordForm::CloseSearchFrame()
 
 void RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
 {
-    SetNewADO(query);
+    // A search whose query fails says so with the error, whatever the window does
+    // with a failing list otherwise: an empty list would read as "nothing found".
+    const ErrorText text = m_cfg.setNewAdoErrors.text == ErrorText::Number ? ErrorText::NumberBlankDescription
+                                                                           : m_cfg.setNewAdoErrors.text;
+    fillList(query, {OnError::ShowAndStop, text});
     CloseSearchFrame();
-    if (end.reportNotFound && (!listOpen() || rsList->RecordCount() == 0)) {
+    const bool failed = !listOpen();
+    const bool notFound = !failed && end.reportNotFound && rsList->RecordCount() == 0;
+    if (notFound)
         ui::msgBox(QStringLiteral("没有找到一条相符合的记录!"), ui::Buttons::Ok);
+    if (failed || notFound)
         SetNewADO(strListSQL);
-    }
     SetButtonsState();
     if (end.lockInputs)
         LockInputs(true);

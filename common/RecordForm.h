@@ -228,7 +228,9 @@ protected:
     void BoundUndo();
 
     // The common tail of a search: refill with query, close the frame, report an
-    // empty result and come back to the whole list, set the buttons, lock.
+    // empty result and come back to the whole list, set the buttons, lock. A query
+    // that fails is reported with its number and description (never as an empty
+    // result) and the whole list comes back.
     struct SearchEnd {
         bool reportNotFound = true;
         bool lockInputs = true;
@@ -277,6 +279,8 @@ private:
     struct StopOperation {};
 
     bool runStep(const ErrorPolicy &policy, const std::function<void()> &fn);
+    // SetNewADO with its own policy for opening the query.
+    void fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors);
     void guard(const std::function<void()> &fn);
     void attachList();
     void onListChanged();

@@ -141,6 +141,7 @@ private slots:
     void searchRefusesWhatItCannotAsk_data();
     void searchRefusesWhatItCannotAsk();
     void searchNothingFound();
+    void searchFailureIsReported_data();
     void searchFailureIsReported();
     void exportNarrowedGrid();
 
@@ -723,21 +724,35 @@ void TstCasesChecks::searchNothingFound()
     QCOMPARE(panel(w.get(), 2), QStringLiteral("共：3 条记录"));
 }
 
+void TstCasesChecks::searchFailureIsReported_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("count");
+    // A pattern past the engine's limit fails the search alone: the whole list comes back.
+    QTest::newRow("pattern too long") << QString(20000, QChar(0x5408)) << true
+                                      << QStringList{"1 LIKE or GLOB pattern too complex"} << QStringLiteral("共：3 条记录");
+    QTest::newRow("connection lost") << QStringLiteral("合同") << false
+                                     << QStringList{"1001 数据库连接没有打开。"} << QStringLiteral("共：0 条记录");
+}
+
 void TstCasesChecks::searchFailureIsReported()
 {
+    QFETCH(QString, title);
+    QFETCH(bool, connected);
     ui::ScopedDialogs dlg;
     auto w = openWindow();
     press(w.get(), 9);
-    line(w.get(), "TxtAJBTF")->setText(QStringLiteral("合同"));
-    m_db->conn().close();
+    line(w.get(), "TxtAJBTF")->setText(title);
+    if (!connected)
+        m_db->conn().close();
     child<QPushButton>(w.get(), "CmdSQL")->click();
-    // The failure itself, never "nothing found"; the list and the frame stay as they were.
-    QCOMPARE(dlg->shown().size(), 1);
-    QVERIFY2(dlg->lastText().startsWith(QStringLiteral("1001 ")), qPrintable(dlg->lastText()));
-    QVERIFY(child<QGroupBox>(w.get(), "FraFind")->isVisible());
-    QCOMPARE(panel(w.get(), 2), QStringLiteral("共：3 条记录"));
-    child<QPushButton>(w.get(), "CmdExit")->click();
-    QVERIFY(child<QGroupBox>(w.get(), "FraTxtShow")->isVisible());
+    // The failure itself, once, never "nothing found".
+    QTEST(dlg->texts(), "messages");
+    QVERIFY(!child<QGroupBox>(w.get(), "FraFind")->isVisible());
+    QTEST(panel(w.get(), 2), "count");
+    QVERIFY(line(w.get(), "TxtTitle")->isReadOnly());
 }
 
 void TstCasesChecks::exportNarrowedGrid()

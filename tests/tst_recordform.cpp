@@ -39,6 +39,8 @@ private slots:
     void searchFrameSwapsAndCloses();
     void oneConditionSearch_data();
     void oneConditionSearch();
+    void searchQueryThatFails_data();
+    void searchQueryThatFails();
     void captionCarriesFirm();
     void listQueryThatCannotOpen_data();
     void listQueryThatCannotOpen();
@@ -494,6 +496,48 @@ void TstRecordForm::oneConditionSearch()
     QCOMPARE(w->ButtonMask(), found.size() > 1 ? QStringLiteral("ffttttftftt") : QStringLiteral("ffffttftfft"));
     // The base query stays as it was.
     QCOMPARE(w->strListSQL.sql, Win::ListQuery().sql);
+}
+
+void TstRecordForm::searchQueryThatFails_data()
+{
+    QTest::addColumn<int>("policy");
+    QTest::addColumn<int>("text");
+    QTest::addColumn<QString>("message");
+    const QString syntax = QStringLiteral("near \"where\": syntax error");
+    QTest::newRow("list errors skipped") << int(RecordForm::OnError::Skip) << int(RecordForm::ErrorText::Number)
+                                         << QStringLiteral("1 ") + syntax;
+    QTest::newRow("list errors shown") << int(RecordForm::OnError::ShowAndStop)
+                                       << int(RecordForm::ErrorText::NumberDescription) << QStringLiteral("1") + syntax;
+    QTest::newRow("list errors left to the caller")
+        << int(RecordForm::OnError::PassToCaller) << int(RecordForm::ErrorText::NumberBlankDescription)
+        << QStringLiteral("1 ") + syntax;
+}
+
+void TstRecordForm::searchQueryThatFails()
+{
+    QFETCH(int, policy);
+    QFETCH(int, text);
+    QFETCH(QString, message);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 3);
+    // The list opens; with a condition appended after its ORDER BY the search cannot.
+    TestRecordOptions o;
+    o.listSql = db::SqlQuery(Win::ListQuery().sql + QStringLiteral("ORDER BY 记事ID"));
+    o.setNewAdoErrors = {RecordForm::OnError(policy), RecordForm::ErrorText(text)};
+    auto w = openWindow(o);
+    press(*w, 2);
+    press(*w, 9);
+    w->TxtTitleF->setText(QStringLiteral("事项"));
+    w->findChild<QPushButton *>(QStringLiteral("CmdSQL"))->click();
+
+    // The failure itself, once, and the whole list again.
+    QCOMPARE(dlg->texts(), QStringList{message});
+    QCOMPARE(w->grid()->Rows(), 4);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项1"));
+    QVERIFY(!w->findChild<QGroupBox *>(QStringLiteral("FraFind"))->isVisible());
+    QVERIFY(w->TxtTitle->isReadOnly());
+    QCOMPARE(w->ButtonMask(), QStringLiteral("ffttttftftt"));
 }
 
 // ---------------------------------------------------------------- load
