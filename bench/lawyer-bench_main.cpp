@@ -1,0 +1,560 @@
+// Measures what the program's own windows cost over the SQL they run:
+//
+//   lawyer-bench <folder> [--repeat N] [--only name,name,...]
+//
+// <folder> holds a lawyer.mdb (made by lawyer-gendb). The benchmark works on a
+// copy in a temporary folder beside it, since one operation deletes a client.
+// Each operation runs in this process under the offscreen platform, once to
+// warm up and then N times through the program's path and N times as the same
+// SQL through the engine's C API (every row read, every column fetched as
+// text, nothing shown); the table gives both medians, their ratio and the
+// peak resident memory of the operation.
+#include "addressbook/ClientDeletion.h"
+#include "addressbook/FrmForLYCTSC.h"
+#include "app/FrmMain.h"
+#include "app/Mdl.h"
+#include "app/Reminders.h"
+#include "app/WindowFactory.h"
+#include "common/GridExport.h"
+#include "common/RecordForm.h"
+#include "platform/Dates.h"
+#include "platform/DesktopOpen.h"
+#include "platform/Dialogs.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/SqlCipher.h"
+#include "platform/TextGrid.h"
+#include "platform/WindowRegistry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+// ---------------------------------------------------------------- memory
+
+// Resident set and its peak, from the kernel's own accounting, in MB.
+double statusMb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray k = QByteArray(key) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(k))
+            return line.mid(k.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+double rssMb() { return statusMb("VmRSS"); }
+double peakMb() { return statusMb("VmHWM"); }
+
+// Starts a new peak at the current resident size (Linux 4.0 and later).
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// ---------------------------------------------------------------- raw SQL
+
+// The engine's C API on its own connection to the same file: the floor that
+// the program's path is compared with.
+class RawDb {
+public:
+    explicit RawDb(const QString &path)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            fail("open");
+        const QByteArray key = mdl::DatabasePassword().toUtf8();
+        sqlite3_key(m_db, key.constData(), key.size());
+        exec("SELECT count(*) FROM sqlite_master");
+    }
+    ~RawDb() { sqlite3_close_v2(m_db); }
+
+    // Runs one statement to its end, fetching every column of every row as
+    // text; returns the rows.
+    qint64 run(const char *sql, const std::vector<QVariant> &params = {})
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
+            fail(sql);
+        for (size_t i = 0; i < params.size(); ++i) {
+            const QVariant &v = params[i];
+            if (v.typeId() == QMetaType::QString) {
+                const QByteArray t = v.toString().toUtf8();
+                sqlite3_bind_text(s, int(i) + 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(s, int(i) + 1, v.toLongLong());
+            }
+        }
+        qint64 rows = 0;
+        int rc;
+        const int cols = sqlite3_column_count(s);
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            for (int c = 0; c < cols; ++c) {
+                sqlite3_column_text(s, c);
+                m_bytes += sqlite3_column_bytes(s, c);
+            }
+            ++rows;
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE)
+            fail(sql);
+        return rows;
+    }
+    void exec(const char *sql) { run(sql); }
+
+private:
+    [[noreturn]] void fail(const char *what)
+    {
+        std::fprintf(stderr, "raw SQL failed (%s): %s\n", what, m_db ? sqlite3_errmsg(m_db) : "no handle");
+        std::exit(1);
+    }
+    sqlite3 *m_db = nullptr;
+    qint64 m_bytes = 0; // keeps the reads from being optimised away
+};
+
+// ---------------------------------------------------------------- helpers
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void closeWindow(const QString &name)
+{
+    if (QWidget *w = ui::findWindow(name))
+        w->close();
+    settle();
+}
+
+template <typename T> T *child(QWidget *w, const char *name)
+{
+    return w ? w->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+}
+
+long todayYmd() { return reminders::ymd(dates::today()); }
+
+// ---------------------------------------------------------------- operations
+
+struct Op {
+    QString name;
+    double target;                  // largest acceptable ratio
+    std::function<void()> before;   // untimed, before each program run
+    std::function<void()> program;  // the program's own path
+    std::function<void()> after;    // untimed, after each program run
+    std::function<void()> beforeRaw;
+    std::function<void()> raw;      // the same work as bare SQL (or bare libxlsxwriter)
+    std::function<void()> afterRaw;
+};
+
+struct Result {
+    QString name;
+    double program = 0, raw = 0, target = 0, peak = 0;
+    double programCpu = 0, rawCpu = 0;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Wall-clock time, and the processor time, which other programs on a busy
+// machine disturb less.
+std::pair<double, double> timeMs(const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    const double cpu0 = cpuMs();
+    t.start();
+    f();
+    return {double(t.nsecsElapsed()) / 1e6, cpuMs() - cpu0};
+}
+
+Result measure(const Op &op, int repeat)
+{
+    auto call = [](const std::function<void()> &f) {
+        if (f)
+            f();
+    };
+    std::vector<double> prog, raw, progCpu, rawCpu;
+    resetPeak();
+    // The first run of each side warms the page cache and Qt's lazy set-up.
+    for (int i = 0; i <= repeat; ++i) {
+        call(op.before);
+        const auto p = timeMs(op.program);
+        call(op.after);
+        call(op.beforeRaw);
+        const auto r = timeMs(op.raw);
+        call(op.afterRaw);
+        if (i > 0) {
+            prog.push_back(p.first);
+            raw.push_back(r.first);
+            progCpu.push_back(p.second);
+            rawCpu.push_back(r.second);
+        }
+    }
+    return {op.name, median(prog), median(raw), op.target, peakMb(), median(progCpu), median(rawCpu)};
+}
+
+// The offscreen platform warns about every raise(); those lines would bury the table.
+void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &msg)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg || msg.startsWith(QLatin1String("This plugin does not support"))
+        || msg.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(msg));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qInstallMessageHandler(quietHandler);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream err(stderr);
+
+    QString folder;
+    int repeat = 5;
+    QStringList only;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
+            repeat = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
+            only = args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (!args[i].startsWith(QLatin1String("--")) && folder.isEmpty())
+            folder = args[i];
+        else
+            folder.clear(), i = int(args.size());
+    }
+    if (folder.isEmpty()) {
+        err << "用法：lawyer-bench <文件夹> [--repeat N] [--only 操作,操作,...]\n";
+        return 2;
+    }
+    const QString source = QDir(folder).absoluteFilePath(QStringLiteral("lawyer.mdb"));
+    if (!QFile::exists(source)) {
+        err << QStringLiteral("找不到 %1（先运行 lawyer-gendb）。\n").arg(source);
+        return 1;
+    }
+
+    // Work on a copy: the deletion changes the file.
+    QTemporaryDir work(QDir(folder).absoluteFilePath(QStringLiteral("bench-XXXXXX")));
+    const QString dbPath = work.filePath(QStringLiteral("lawyer.mdb"));
+    if (!work.isValid() || !QFile::copy(source, dbPath)) {
+        err << "无法复制数据库。\n";
+        return 1;
+    }
+    qputenv("LAWYER_HOME", QFile::encodeName(work.path()));
+    const QString exportDir = work.filePath(QStringLiteral("export"));
+    QDir().mkpath(exportDir);
+
+    // No dialog may block, nothing may be launched.
+    ui::ScopedDialogs dialogs;
+    desktop::setOpenHook([](const QString &) { return true; });
+    gridexport::setTempDir(exportDir);
+
+    RawDb raw(dbPath);
+
+    // The main window as the login leaves it: loaded, shown, reminders filled.
+    auto *main = new FrmMain;
+    main->Form_Load();
+    settle();
+    if (!mdl::DbConn().isOpen()) {
+        err << "程序无法打开数据库。\n";
+        return 1;
+    }
+    dialogs->clear();
+
+    // Memory with the case window open over the whole list, measured before the
+    // operations below leave their own allocations behind.
+    const double baseRss = rssMb();
+    resetPeak();
+    openNamedWindow(QStringLiteral("FrmInput"));
+    settle();
+    const double caseRss = rssMb(), casePeak = peakMb();
+    closeWindow(QStringLiteral("FrmInput"));
+
+    std::vector<Op> ops;
+
+    // ----- start-up reminders
+    ops.push_back({QStringLiteral("start-up reminders"), 2.0, {},
+                   [main] {
+                       reminders::runStartup(mdl::DbConn(), main->HFlexGridRoom(), main->Mwork());
+                       settle();
+                   },
+                   [&] { dialogs->clear(); }, {},
+                   [&raw] {
+                       raw.run("SELECT 案件ID, 案由, 受理法院 AS 开庭地点, 开庭日期, 主审法官, 合办律师 FROM 受理案件 "
+                               "WHERE 开庭日期ymd > ? ORDER BY 开庭日期ymd",
+                               {qlonglong(todayYmd())});
+                       raw.run("SELECT 客户通讯录.客户名称ID, 客户通讯录.客户名称, 公务记事.记事ID, 公务记事.公务标题, "
+                               "公务记事.日期, 公务记事.时间, 公务记事.地点, 公务记事.公务记事, 公务记事.完成, "
+                               "公务记事.日期ymd, 公务记事.收入, 公务记事.支出, 客户通讯录.顾问单位 "
+                               "FROM 公务记事 INNER JOIN 客户通讯录 ON 公务记事.当事人ID = 客户通讯录.客户名称ID "
+                               "WHERE 公务记事.完成 = 0");
+                       raw.run("SELECT count(*) FROM 常年法律顾问 WHERE 到期日ymd < ?",
+                               {qlonglong(reminders::ymd(dates::today().addDays(15)))});
+                   },
+                   {}});
+
+    // ----- window openings (the menu's own path: build, load, show, paint)
+    auto openOp = [&](const QString &label, const QString &window, std::function<void()> rawSide) {
+        return Op{label, 2.0, {},
+                  [window] {
+                      openNamedWindow(window);
+                      settle();
+                  },
+                  [window] { closeWindow(window); }, {}, std::move(rawSide), {}};
+    };
+    static const char *const kCaseList =
+        "SELECT 受理案件.委托人ID, 客户通讯录.客户名称, 受理案件.案件ID, 受理案件.案由, 受理案件.对方当事人, "
+        "受理案件.第三人, 受理案件.当事人是, 受理案件.诉讼标的, 受理案件.代理费用, 受理案件.收案日期, "
+        "受理案件.结案日期, 受理案件.审级, 受理案件.收款日期, 受理案件.案件来源, 受理案件.案件编号, 受理案件.司法案号, "
+        "受理案件.财产保全, 受理案件.证据保全, 受理案件.受理法院, 受理案件.主审法官, 受理案件.备注, 受理案件.判决结果, "
+        "受理案件.举证期限, 受理案件.开庭日期, 受理案件.开庭日期ymd, 受理案件.合办律师, 受理案件.承办人, "
+        "受理案件.案件类型 FROM 客户通讯录 INNER JOIN 受理案件 ON 客户通讯录.客户名称ID = 受理案件.委托人ID ";
+    ops.push_back(openOp(QStringLiteral("open case window"), QStringLiteral("FrmInput"), [&raw] {
+        raw.run(kCaseList);
+        raw.run("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID");
+        raw.run("SELECT DISTINCT 受理法院 FROM 受理案件");
+        raw.run("SELECT DISTINCT 对方当事人 FROM 受理案件");
+        raw.run("SELECT DISTINCT 主审法官 FROM 受理案件");
+        raw.run("SELECT 姓名 FROM 事务所名录 ORDER BY 职员ID");
+        raw.run("SELECT DISTINCT 合办律师 FROM 受理案件");
+    }));
+    ops.push_back(openOp(QStringLiteral("open client window"), QStringLiteral("FrmGuest"), [&raw] {
+        raw.run("select * from 客户通讯录");
+        raw.run("Select Distinct 类别 from 客户通讯录");
+        raw.run("Select 姓名 from 事务所名录");
+    }));
+    ops.push_back(openOp(QStringLiteral("open contact window"), QStringLiteral("FrmWorker"), [&raw] {
+        raw.run("SELECT 客户联系人.联系人ID, 客户联系人.客户名称ID, 客户联系人.姓名, 客户联系人.职务, 客户联系人.电话, "
+                "客户联系人.手机, 客户联系人.Email, 客户联系人.性别, 客户联系人.住址, 客户联系人.民族, "
+                "客户联系人.邮政编码, 客户联系人.出生日期, 客户联系人.备注, 客户通讯录.客户名称 FROM 客户联系人 "
+                "INNER JOIN 客户通讯录 ON 客户联系人.客户名称ID = 客户通讯录.客户名称ID");
+        raw.run("Select * from 客户通讯录");
+        raw.run("Select Distinct 职务 from 客户联系人");
+    }));
+
+    // ----- case search by title, on an open case window
+    const QString titleWord = QStringLiteral("合同");
+    ops.push_back({QStringLiteral("case search by title"), 2.0,
+                   [&] {
+                       QWidget *w = ui::findWindow(QStringLiteral("FrmInput"));
+                       if (!w) {
+                           openNamedWindow(QStringLiteral("FrmInput"));
+                           settle();
+                           w = ui::findWindow(QStringLiteral("FrmInput"));
+                       }
+                       if (auto *box = child<QLineEdit>(w, "TxtAJBTF"))
+                           box->setText(titleWord);
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmInput"))))
+                           w->CmdSQL_Click();
+                       settle();
+                   },
+                   {}, {},
+                   [&raw, titleWord] {
+                       raw.run((QByteArray(kCaseList) + " where 案由 like '%' || ? || '%'").constData(),
+                               {titleWord});
+                   },
+                   {}});
+
+    // ----- conflict-of-interest search for a common surname
+    const QString surname = QStringLiteral("张");
+    ops.push_back({QStringLiteral("conflict search"), 2.0, {},
+                   [surname] {
+                       auto *dlg = new FrmForLYCTSC;
+                       dlg->setAttribute(Qt::WA_DeleteOnClose);
+                       dlg->Form_Load();
+                       dlg->show();
+                       child<QLineEdit>(dlg, "TxtX")->setText(surname);
+                       dlg->CmdOK_Click();
+                       dlg->close();
+                       settle();
+                   },
+                   [&] { dialogs->clear(); }, {},
+                   [&raw, surname] {
+                       raw.run("SELECT 受理案件.委托人ID, 客户通讯录.客户名称, 受理案件.案由, 受理案件.代理费用, "
+                               "受理案件.收案日期 AS 法律顾问期限, 受理案件.开庭日期ymd, 受理案件.承办人 "
+                               "FROM 客户通讯录 INNER JOIN 受理案件 ON 客户通讯录.客户名称ID = 受理案件.委托人ID "
+                               "WHERE 客户通讯录.客户名称 LIKE '%' || ? || '%' AND 受理案件.结案日期 IS NULL",
+                               {surname});
+                       raw.run("SELECT 客户通讯录.客户名称ID, 客户通讯录.客户名称, 常年法律顾问.签约日期, "
+                               "常年法律顾问.顾问期限, 常年法律顾问.应收顾问费, 事务所名录.姓名, 常年法律顾问.到期日ymd "
+                               "FROM 事务所名录 INNER JOIN (客户通讯录 INNER JOIN 常年法律顾问 "
+                               "ON 客户通讯录.客户名称ID = 常年法律顾问.当事人ID) "
+                               "ON 事务所名录.职员ID = 常年法律顾问.承办人ID "
+                               "WHERE 客户通讯录.客户名称 LIKE '%' || ? || '%' AND 常年法律顾问.到期日ymd > ?",
+                               {surname, qlonglong(todayYmd())});
+                   },
+                   {}});
+
+    // ----- deleting a client with its dependants, from the client window
+    // The clients with the most records, taken in turn by the two sides so
+    // both delete clients of about the same weight.
+    std::vector<qint64> victims;
+    {
+        db::Recordset rs;
+        rs.Open("SELECT 委托人ID FROM 受理案件 GROUP BY 委托人ID ORDER BY count(*) DESC LIMIT 64", mdl::DbConn());
+        for (int r = 0; r < rs.rowCount(); ++r)
+            victims.push_back(rs.cell(r, 0).toLongLong());
+    }
+    size_t nextVictim = 0;
+    auto takeVictim = [&]() -> qint64 { return nextVictim < victims.size() ? victims[nextVictim++] : -1; };
+    qint64 programVictim = -1, rawVictim = -1;
+    ops.push_back({QStringLiteral("delete client with dependants"), 2.0,
+                   [&] {
+                       programVictim = takeVictim();
+                       openNamedWindow(QStringLiteral("FrmGuest"));
+                       settle();
+                       QWidget *w = ui::findWindow(QStringLiteral("FrmGuest"));
+                       auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom");
+                       auto *form = qobject_cast<RecordForm *>(w);
+                       if (!grid || !form)
+                           return;
+                       const QString key = QString::number(programVictim);
+                       for (int r = 1; r < grid->Rows(); ++r) {
+                           if (grid->TextMatrix(r, 0) == key) {
+                               grid->setRow(r);
+                               form->HFlexGridRoom_DblClick();
+                               break;
+                           }
+                       }
+                       dialogs->clear();
+                       dialogs->pushAnswer(ui::Answer::Yes);
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmGuest"))))
+                           w->CmdButton_Click(7);
+                       settle();
+                   },
+                   [&] { dialogs->clear(); }, [&] { rawVictim = takeVictim(); },
+                   [&raw, &rawVictim] {
+                       raw.exec("BEGIN");
+                       for (const char *sql : {"DELETE FROM 客户通讯录 WHERE 客户名称ID = ?",
+                                               "DELETE FROM 客户联系人 WHERE 客户名称ID = ?",
+                                               "DELETE FROM 常年法律顾问 WHERE 当事人ID = ?",
+                                               "DELETE FROM 受理案件 WHERE 委托人ID = ?",
+                                               "DELETE FROM 公务记事 WHERE 当事人ID = ?",
+                                               "DELETE FROM 法律文书 WHERE 客户名称ID = ?"})
+                           raw.run(sql, {qlonglong(rawVictim)});
+                       raw.exec("COMMIT");
+                       // The window shows the whole list again.
+                       raw.run("select * from 客户通讯录");
+                   },
+                   {}});
+
+    // ----- exporting the full case list
+    std::vector<std::vector<QByteArray>> sheet; // the cells the export writes, for the raw side
+    ops.push_back({QStringLiteral("export case list to xlsx"), 1.5,
+                   [&] {
+                       if (!sheet.empty())
+                           return;
+                       // A window fresh from the menu, so the list is the whole list, not a search result.
+                       closeWindow(QStringLiteral("FrmInput"));
+                       openNamedWindow(QStringLiteral("FrmInput"));
+                       settle();
+                       QWidget *w = ui::findWindow(QStringLiteral("FrmInput"));
+                       {
+                           if (auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom")) {
+                               for (int r = 0; r < grid->Rows(); ++r) {
+                                   std::vector<QByteArray> row;
+                                   for (int c = 1; c < grid->Cols(); ++c)
+                                       row.push_back(grid->TextMatrix(r, c).toUtf8());
+                                   sheet.push_back(std::move(row));
+                               }
+                           }
+                       }
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmInput"))))
+                           w->CmdOutFile_Click();
+                       settle();
+                   },
+                   [&] {
+                       for (const QString &f : QDir(exportDir).entryList(QDir::Files))
+                           QFile::remove(QDir(exportDir).filePath(f));
+                   },
+                   {},
+                   [&] {
+                       const QByteArray path = QFile::encodeName(QDir(exportDir).filePath(QStringLiteral("raw.xlsx")));
+                       lxw_workbook *wb = workbook_new(path.constData());
+                       lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+                       for (size_t r = 0; r < sheet.size(); ++r)
+                           for (size_t c = 0; c < sheet[r].size(); ++c)
+                               if (!sheet[r][c].isEmpty())
+                                   worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), sheet[r][c].constData(), nullptr);
+                       workbook_close(wb);
+                   },
+                   [&] { QFile::remove(QDir(exportDir).filePath(QStringLiteral("raw.xlsx"))); }});
+
+    // ----- run
+    out() << QStringLiteral("数据库 %1，每项 %2 次（另加一次预热），今天 %3\n\n")
+                 .arg(source)
+                 .arg(repeat)
+                 .arg(dates::today().toString(Qt::ISODate));
+    out() << QString::asprintf("%-32s %12s %12s %8s %8s %10s %10s\n", "operation", "program ms", "raw ms", "ratio",
+                               "target", "cpu ratio", "peak MB");
+    out().flush();
+    std::vector<Result> results;
+    for (const Op &op : ops) {
+        if (!only.isEmpty() && !only.contains(op.name) &&
+            !std::any_of(only.begin(), only.end(), [&](const QString &o) { return op.name.contains(o); }))
+            continue;
+        const Result r = measure(op, repeat);
+        const double ratio = r.raw > 0 ? r.program / r.raw : 0;
+        const double cpuRatio = r.rawCpu > 0 ? r.programCpu / r.rawCpu : 0;
+        out() << QString::asprintf("%-32s %12.1f %12.1f %8.2f %8.1f %10.2f %10.0f%s\n", qPrintable(r.name),
+                                   r.program, r.raw, ratio, r.target, cpuRatio, r.peak,
+                                   ratio > r.target ? "  OVER" : "");
+        out().flush();
+        results.push_back(r);
+    }
+
+    double overall = casePeak;
+    for (const Result &r : results)
+        overall = std::max(overall, r.peak);
+    out() << QString::asprintf("\nmain window loaded: resident %.0f MB\n", baseRss);
+    out() << QString::asprintf("case window open:   resident %.0f MB, peak %.0f MB (target 300 MB)%s\n", caseRss,
+                               casePeak, casePeak > 300 ? "  OVER" : "");
+    out() << QString::asprintf("peak of the whole run: %.0f MB\n", overall);
+    ui::closeAllWindows();
+    delete main;
+    settle();
+    return 0;
+}
