@@ -583,8 +583,6 @@ void FrmInput::AddRecord()
 
 void FrmInput::ModifyRecord()
 {
-    // What a check changed while browsing was only shown: editing starts from the stored case.
-    Step([&] { RefreshInputs(); });
     ForgetClientPick(CboWTR);
     DefaultModify();
     SetStatusPanel(4, QStringLiteral("修改: ") + TxtTitle->text());

@@ -564,6 +564,10 @@ void RecordForm::UndoRecord()
 
 void RecordForm::DefaultModify()
 {
+    // What a check changed while browsing was only shown: a field-by-field
+    // edit starts from the stored record.
+    if (!m_cfg.savesThroughBinding)
+        Step([&] { RefreshInputs(); });
     bool noEdit = false;
     Step([&] { noEdit = rsList->EditMode() == db::Recordset::EditNone; });
     if (noEdit) {

@@ -201,7 +201,7 @@ protected:
     void ToggleGridSort();
     void LocateGridRecord();
     void Navigate(int index); // 0 |<<, 1 <<, 2 >>, 3 >>|
-    void DefaultModify();     // 修改 as the framework gives it
+    void DefaultModify();     // 修改 as the framework gives it (field by field: from the stored record)
     void DefaultUndo();       // 撤消 of the field-by-field windows
     void ExitWindow();        // 退出
 

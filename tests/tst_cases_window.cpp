@@ -133,6 +133,7 @@ private slots:
     void declinedSave();
     void editSavesTheSameTwice();
     void editKeepsClientOfSameName();
+    void editIgnoresWhatChecksShowed();
 
     void deleteOnlyTheCase();
 
@@ -650,6 +651,26 @@ void TstCasesWindow::editKeepsClientOfSameName()
     dlg->pushAnswer(ui::Answer::Yes);
     press(w.get(), 6);
     QCOMPARE(stored(db, id, "委托人ID").toLongLong(), second);
+}
+
+void TstCasesWindow::editIgnoresWhatChecksShowed()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const qint64 id = db.insertCase(db.insertClient(QStringLiteral("甲公司")), QStringLiteral("合同纠纷"),
+                                    {{"代理费用", 3000}});
+    auto w = openWindow();
+    // Leaving the fee box while browsing fills in the receipt date.
+    bool cancel = false;
+    w->TxtDLFY_Validate(cancel);
+    QCOMPARE(line(w.get(), "TxtSKRQ")->text(), QStringLiteral("2005-5-28"));
+
+    press(w.get(), 5);
+    QCOMPARE(line(w.get(), "TxtSKRQ")->text(), QString());
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(w.get(), 6);
+    QVERIFY(stored(db, id, "收款日期").isNull());
+    QCOMPARE(stored(db, id, "代理费用").toDouble(), 3000.0);
 }
 
 // ---------------------------------------------------------------- 删除

@@ -30,6 +30,7 @@ private slots:
     void undoShowsStoredRecord();
     void movingNeverWrites_data();
     void movingNeverWrites();
+    void modifyStartsFromStoredRecord();
     void locateIgnoredWhileEditing_data();
     void locateIgnoredWhileEditing();
     void declinedAddSaveRebindsInputs();
@@ -269,6 +270,27 @@ void TstRecordForm::movingNeverWrites()
     QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT 地点 FROM 公务记事 WHERE 记事ID = 1"))).toString(),
              QStringLiteral("地点1"));
     QVERIFY(dlg->shown().isEmpty());
+}
+
+void TstRecordForm::modifyStartsFromStoredRecord()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 3);
+    auto w = openWindow();
+    press(*w, 2);
+    // Checks rewrote what the locked boxes show.
+    w->TxtTitle->setText(QStringLiteral("检查改写"));
+    w->CboPlace->setEditText(QStringLiteral("别处"));
+    press(*w, 5);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项2"));
+    QCOMPARE(w->CboPlace->currentText(), QStringLiteral("地点2"));
+    QVERIFY(!w->TxtTitle->isReadOnly());
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(*w, 6);
+    QCOMPARE(storedTitle(db, 2), QStringLiteral("事项2"));
+    QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT 地点 FROM 公务记事 WHERE 记事ID = 2"))).toString(),
+             QStringLiteral("地点2"));
 }
 
 void TstRecordForm::locateIgnoredWhileEditing_data()
