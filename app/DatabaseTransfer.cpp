@@ -162,11 +162,8 @@ void ImportDatabase(QWidget *parent)
     const QString d = mdl::DatabasePath();
     ui::runGuarded([&] {
         // Closing a connection that never opened is harmless, so an import can
-        // also repair a program whose database failed to open.
+        // also repair a program whose database failed to open or is missing.
         mdl::DbConn().close();
-
-        if (!QFileInfo(d).isFile())
-            return;
 
         QString &name = dialogFileName();
         const QString f = ui::dialogs().saveFileName(QStringLiteral("数据库文件导入"), filter(), name, QString(), false);

@@ -8,8 +8,9 @@ class QWidget;
 
 // "数据备份（导出）": copies the closed database file to a file the user chooses.
 void BackupDatabase(QWidget *parent);
-// "数据导入": replaces the database file by a file the user chooses, but only
-// once that file has opened with the database password and holds every table.
+// "数据导入": replaces the database file (or puts it in place when it is missing)
+// by a file the user chooses, but only once that file has opened with the
+// database password and holds every table.
 // Both commands reopen the shared connection at the end, whatever happened.
 void ImportDatabase(QWidget *parent);
 

@@ -94,10 +94,10 @@ private slots:
     void importRefusesWhatIsNoDatabase_data();
     void importRefusesWhatIsNoDatabase();
     void importOntoItselfCopiesNothing();
+    void importRepairsAFailedStart_data();
     void importRepairsAFailedStart();
     void writeFailingHalfWayLeavesTheOldFileWhole();
     void dialogKeepsTheLastFileName();
-    void importWithoutDatabaseShowsNoDialog();
 };
 
 void TstBackup::backupCopiesTheClosedFileAndReopens()
@@ -300,15 +300,30 @@ void TstBackup::importOntoItselfCopiesNothing()
     QCOMPARE(mdl::DbConn().scalar(db::SqlQuery("SELECT 客户名称 FROM 客户通讯录")).toString(), QStringLiteral("丙公司"));
 }
 
+void TstBackup::importRepairsAFailedStart_data()
+{
+    QTest::addColumn<bool>("missing"); // lawyer.mdb is missing, else damaged
+    QTest::addColumn<bool>("usable");  // the chosen file is a database of the program
+    QTest::newRow("damaged database") << false << true;
+    QTest::newRow("missing database") << true << true;
+    QTest::newRow("missing database, chosen file refused") << true << false;
+}
+
 void TstBackup::importRepairsAFailedStart()
 {
+    QFETCH(bool, missing);
+    QFETCH(bool, usable);
     DbFixture fx(false);
     QVERIFY(fx.isValid());
     QFile::remove(fx.dbPath());
-    writeBytes(fx.dbPath(), "damaged beyond use");
+    if (!missing)
+        writeBytes(fx.dbPath(), "damaged beyond use");
     QTemporaryDir src;
     const QString source = QDir(src.path()).filePath(QStringLiteral("good.mdb"));
-    makeDatabase(source, QStringLiteral("恢复的案件"));
+    if (usable)
+        makeDatabase(source, QStringLiteral("恢复的案件"));
+    else
+        writeBytes(source, "客户名单");
 
     InstallDialogs dlg;
     QVERIFY(!mdl::OpenDatabase()); // the start fails and says so
@@ -318,11 +333,22 @@ void TstBackup::importRepairsAFailedStart()
     dlg.d.pushFileName(source);
     ImportDatabase(nullptr);
 
-    QCOMPARE(dlg.d.shown().size(), 2);
-    QVERIFY(dlg.d.shown()[1].text.startsWith(QStringLiteral("文件导入成功！")));
-    QCOMPARE(bytesOf(fx.dbPath()), bytesOf(source));
-    QVERIFY(mdl::DbConn().isOpen());
-    QCOMPARE(caseTitles(), QStringList{QStringLiteral("恢复的案件")});
+    const auto &shown = dlg.d.shown();
+    QCOMPARE(shown.size(), usable ? 2 : 3);
+    QCOMPARE(shown[0].kind, QStringLiteral("save"));
+    if (usable) {
+        QVERIFY(shown[1].text.startsWith(QStringLiteral("文件导入成功！")));
+        QCOMPARE(bytesOf(fx.dbPath()), bytesOf(source));
+        QVERIFY(mdl::DbConn().isOpen());
+        QCOMPARE(caseTitles(), QStringList{QStringLiteral("恢复的案件")});
+        QCOMPARE(filesIn(fx.dir()), QStringList{QStringLiteral("lawyer.mdb")});
+    } else {
+        // Refused as ever; the reopening reports the missing file and creates none.
+        QCOMPARE(shown[1].text, QStringLiteral("所选文件不是有效的数据库文件，未导入！"));
+        QVERIFY(shown[2].text.endsWith(QStringLiteral("  无法打开数据库！")));
+        QCOMPARE(filesIn(fx.dir()), QStringList());
+        QVERIFY(!mdl::DbConn().isOpen());
+    }
 }
 
 void TstBackup::writeFailingHalfWayLeavesTheOldFileWhole()
@@ -392,24 +418,6 @@ void TstBackup::dialogKeepsTheLastFileName()
     QCOMPARE(saves[3].dir, out.path());
     QVERIFY(!QFile::exists(QDir(out.path()).filePath(QStringLiteral("typed.mdb"))));
     QVERIFY(mdl::DbConn().isOpen());
-}
-
-void TstBackup::importWithoutDatabaseShowsNoDialog()
-{
-    DbFixture fx;
-    QVERIFY(fx.isValid());
-    mdl::DbConn().close();
-    QVERIFY(QFile::remove(fx.dbPath()));
-
-    InstallDialogs dlg;
-    ImportDatabase(nullptr);
-
-    // Only the reopening speaks: it reports the missing file and creates none.
-    QCOMPARE(dlg.d.shown().size(), 1);
-    QCOMPARE(dlg.d.shown()[0].kind, QStringLiteral("message"));
-    QVERIFY(dlg.d.shown()[0].text.endsWith(QStringLiteral("  无法打开数据库！")));
-    QVERIFY(!QFile::exists(fx.dbPath()));
-    QVERIFY(!mdl::DbConn().isOpen());
 }
 
 QTEST_MAIN(TstBackup)
