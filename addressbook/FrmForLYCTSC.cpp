@@ -3,6 +3,7 @@
 #include "app/FrmMain.h"
 #include "app/Mdl.h"
 #include "common/FirmCaption.h"
+#include "common/FormControls.h"
 #include "common/RecordForm.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
@@ -97,25 +98,20 @@ FrmForLYCTSC::FrmForLYCTSC(QWidget *parent)
     setWindowTitle(QStringLiteral("利益冲突审查"));
     setFont(ui::uiFont(10));
 
-    Label0 = new QLabel(QStringLiteral("客户名称(全称或部分名称)"), this);
-    Label0->setObjectName(QStringLiteral("Label0"));
-    TxtX = new QLineEdit(this);
-    TxtX->setObjectName(QStringLiteral("TxtX"));
+    Label0 = MakeLabel(this, QStringLiteral("Label0"), QStringLiteral("客户名称(全称或部分名称)"));
+    TxtX = MakeLine(this, QStringLiteral("TxtX"));
     TxtX->setMinimumWidth(ui::twipsToPixelsX(4200));
     QPalette pal = TxtX->palette();
     pal.setColor(QPalette::Base, QColor(255, 224, 192));
     TxtX->setPalette(pal);
     Label0->setBuddy(TxtX);
 
-    Label2 = new QLabel(QStringLiteral("将查找与客户名称相匹配的未结案和顾问签约未到期的所有记录"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("将查找与客户名称相匹配的未结案和顾问签约未到期的所有记录"));
     Label2->setWordWrap(true);
 
-    CmdOK = new QPushButton(QStringLiteral("查找(&OK)"), this);
-    CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    CmdOK = MakeButton(this, QStringLiteral("CmdOK"), QStringLiteral("查找(&OK)"));
     CmdOK->setDefault(true);
-    CmdExit = new QPushButton(QStringLiteral("退出(&Esc)"), this);
-    CmdExit->setObjectName(QStringLiteral("CmdExit"));
+    CmdExit = MakeButton(this, QStringLiteral("CmdExit"), QStringLiteral("退出(&Esc)"));
     CmdExit->setAutoDefault(false);
 
     auto *grid = new QGridLayout(this);
@@ -128,8 +124,7 @@ FrmForLYCTSC::FrmForLYCTSC(QWidget *parent)
     buttons->addWidget(CmdExit);
     grid->addLayout(buttons, 2, 0, 1, 2);
 
-    setTabOrder(TxtX, CmdOK);
-    setTabOrder(CmdOK, CmdExit);
+    SetTabChain({TxtX, CmdOK, CmdExit});
 
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
     connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExit_Click(); });

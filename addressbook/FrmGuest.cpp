@@ -5,6 +5,7 @@
 #include "app/FirmInfo.h"
 #include "app/Mdl.h"
 #include "common/BoundInputs.h"
+#include "common/FormControls.h"
 #include "common/OneConditionSearch.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -56,55 +57,14 @@ RecordForm::Config guestConfig()
     return c;
 }
 
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(ui::twipsToPixelsX(left), ui::twipsToPixelsY(top), ui::twipsToPixelsX(width),
-                   ui::twipsToPixelsY(height));
-}
-
 double rowTop(int row) { return kFirstRowTop + row * kRowPitch; }
-
-QLineEdit *lineEdit(QWidget *parent, const QString &name, const QString &tip = QString())
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setToolTip(tip);
-    return e;
-}
-
-// Typed text stays as typed: no completion, and Enter adds no entry to the list.
-QComboBox *comboBox(QWidget *parent, const QString &name, const QString &tip = QString())
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
-    c->setToolTip(tip);
-    return c;
-}
-
-QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    return c;
-}
-
-QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QStringLiteral("Lbl") + buddy->objectName());
-    l->setBuddy(buddy);
-    return l;
-}
 
 // A box with its label on the left, on one row of the record frame.
 void placeRow(QWidget *frame, const QString &label, QWidget *box, double labelLeft, double boxLeft,
               double boxWidth, double top)
 {
-    place(caption(frame, label, box), labelLeft, top, boxLeft - labelLeft - 50, kBoxHeight);
-    place(box, boxLeft, top, boxWidth, kBoxHeight);
+    PlaceTwips(MakeCaption(frame, label, box), labelLeft, top, boxLeft - labelLeft - 50, kBoxHeight);
+    PlaceTwips(box, boxLeft, top, boxWidth, kBoxHeight);
 }
 
 // The non-null texts of the first column of a query, in the order returned.
@@ -147,34 +107,32 @@ FrmGuest::FrmGuest(QWidget *parent)
 void FrmGuest::buildInputs()
 {
     QWidget *f = FraTxtShow;
-    TxtGuestID = lineEdit(f, QStringLiteral("TxtGuestID"));
+    TxtGuestID = MakeLine(f, QStringLiteral("TxtGuestID"));
     TxtGuestID->setVisible(false);
-    TxtGuestName = lineEdit(f, QStringLiteral("TxtGuestName"), QStringLiteral("必填项目"));
-    TxtAddress = lineEdit(f, QStringLiteral("TxtAddress"));
-    CboKind = comboBox(f, QStringLiteral("CboKind"));
-    TxtTel = lineEdit(f, QStringLiteral("TxtTel"), QStringLiteral("可以输入多个电话号码"));
-    TxtHttp = lineEdit(f, QStringLiteral("TxtHttp"));
-    ChkAdviser = checkBox(f, QStringLiteral("ChkAdviser"), QStringLiteral("顾问单位"));
-    ChkWTDL = checkBox(f, QStringLiteral("ChkWTDL"), QStringLiteral("委托代理"));
-    TxtEmail = lineEdit(f, QStringLiteral("TxtEmail"));
-    TxtFax = lineEdit(f, QStringLiteral("TxtFax"));
-    TxtPostcode = lineEdit(f, QStringLiteral("TxtPostcode"));
-    TxtFRDB = lineEdit(f, QStringLiteral("TxtFRDB"), QStringLiteral("填写主要联系人姓名和电话"));
-    TxtZYLXR = lineEdit(f, QStringLiteral("TxtZYLXR"), QStringLiteral("填写主要联系人姓名和电话"));
-    CboFLGW = comboBox(f, QStringLiteral("CboFLGW"),
+    TxtGuestName = MakeLine(f, QStringLiteral("TxtGuestName"), QStringLiteral("必填项目"));
+    TxtAddress = MakeLine(f, QStringLiteral("TxtAddress"));
+    CboKind = MakeCombo(f, QStringLiteral("CboKind"));
+    TxtTel = MakeLine(f, QStringLiteral("TxtTel"), QStringLiteral("可以输入多个电话号码"));
+    TxtHttp = MakeLine(f, QStringLiteral("TxtHttp"));
+    ChkAdviser = MakeCheck(f, QStringLiteral("ChkAdviser"), QStringLiteral("顾问单位"));
+    ChkWTDL = MakeCheck(f, QStringLiteral("ChkWTDL"), QStringLiteral("委托代理"));
+    TxtEmail = MakeLine(f, QStringLiteral("TxtEmail"));
+    TxtFax = MakeLine(f, QStringLiteral("TxtFax"));
+    TxtPostcode = MakeLine(f, QStringLiteral("TxtPostcode"));
+    TxtFRDB = MakeLine(f, QStringLiteral("TxtFRDB"), QStringLiteral("填写主要联系人姓名和电话"));
+    TxtZYLXR = MakeLine(f, QStringLiteral("TxtZYLXR"), QStringLiteral("填写主要联系人姓名和电话"));
+    CboFLGW = MakeCombo(f, QStringLiteral("CboFLGW"),
                        QStringLiteral("在下拉菜单中直接选中顾问律师(律师姓名已经在职员名录中有记录)"));
-    TxtMemo = new QPlainTextEdit(f);
-    TxtMemo->setObjectName(QStringLiteral("TxtMemo"));
+    TxtMemo = MakeMemo(f, QStringLiteral("TxtMemo"));
     TxtMemo->setToolTip(QStringLiteral("备注"));
     TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TxtMemo->setTabChangesFocus(true);
 
     // Left column; the category row is two rows high, the two marks stacked beside it.
     placeRow(f, QStringLiteral("客户名称"), TxtGuestName, kLeftLabel, kLeftBox, kLeftBoxWidth, rowTop(0));
     placeRow(f, QStringLiteral("地址"), TxtAddress, kLeftLabel, kLeftBox, kLeftBoxWidth, rowTop(1));
     placeRow(f, QStringLiteral("类别"), CboKind, kLeftLabel, kLeftBox, kKindWidth, rowTop(2) + kRowPitch / 2);
-    place(ChkWTDL, kCheckLeft, rowTop(2), kCheckWidth, kBoxHeight);
-    place(ChkAdviser, kCheckLeft, rowTop(3), kCheckWidth, kBoxHeight);
+    PlaceTwips(ChkWTDL, kCheckLeft, rowTop(2), kCheckWidth, kBoxHeight);
+    PlaceTwips(ChkAdviser, kCheckLeft, rowTop(3), kCheckWidth, kBoxHeight);
     placeRow(f, QStringLiteral("电话"), TxtTel, kLeftLabel, kLeftBox, kLeftBoxWidth, rowTop(4));
     placeRow(f, QStringLiteral("http://"), TxtHttp, kLeftLabel, kLeftBox, kLeftBoxWidth, rowTop(5));
     // Right column.
@@ -185,13 +143,12 @@ void FrmGuest::buildInputs()
     placeRow(f, QStringLiteral("主要联系人"), TxtZYLXR, kRightLabel, kRightBox, kRightBoxWidth, rowTop(4));
     placeRow(f, QStringLiteral("顾问律师"), CboFLGW, kRightLabel, kRightBox, kRightBoxWidth, rowTop(5));
     // The remarks: left and width are set at load (LayoutExtras).
-    place(TxtMemo, kRightBox + kRightBoxWidth + 100, rowTop(0), 3000, rowTop(5) + kBoxHeight - rowTop(0));
+    PlaceTwips(TxtMemo, kRightBox + kRightBoxWidth + 100, rowTop(0), 3000, rowTop(5) + kBoxHeight - rowTop(0));
 
     const QList<QWidget *> tabOrder = {TxtGuestName, TxtAddress, CboKind,  TxtTel,  TxtHttp,
                                        ChkAdviser,   TxtEmail,   TxtFax,   TxtPostcode, TxtZYLXR,
                                        CboFLGW,      TxtMemo,    TxtFRDB,  ChkWTDL};
-    for (int i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    SetTabChain(tabOrder);
 
     BindInput(TxtGuestID, 0);
     BindInput(TxtGuestName, 1);
@@ -214,10 +171,10 @@ void FrmGuest::buildInputs()
 void FrmGuest::buildSearchBoxes()
 {
     QWidget *f = FindBoxes();
-    TxtGuestF = lineEdit(f, QStringLiteral("TxtGuestF"));
-    TxtTelF = lineEdit(f, QStringLiteral("TxtTelF"));
-    TxtAddressF = lineEdit(f, QStringLiteral("TxtAddressF"));
-    ChkAdviserF = checkBox(f, QStringLiteral("ChkAdviserF"), QStringLiteral("顾问单位"));
+    TxtGuestF = MakeLine(f, QStringLiteral("TxtGuestF"));
+    TxtTelF = MakeLine(f, QStringLiteral("TxtTelF"));
+    TxtAddressF = MakeLine(f, QStringLiteral("TxtAddressF"));
+    ChkAdviserF = MakeCheck(f, QStringLiteral("ChkAdviserF"), QStringLiteral("顾问单位"));
 
     QPalette boxes = TxtGuestF->palette();
     boxes.setColor(QPalette::Base, kSearchBoxColor);
@@ -233,13 +190,10 @@ void FrmGuest::buildSearchBoxes()
     auto *g = new QGridLayout(f);
     g->setColumnStretch(1, 2);
     g->setColumnStretch(3, 3);
-    g->addWidget(caption(f, QStringLiteral("客户名称"), TxtGuestF), 0, 0);
-    g->addWidget(TxtGuestF, 0, 1);
+    AddLabelled(g, 0, 0, MakeCaption(f, QStringLiteral("客户名称"), TxtGuestF), TxtGuestF);
     g->addWidget(ChkAdviserF, 0, 2);
-    g->addWidget(caption(f, QStringLiteral("电话"), TxtTelF), 1, 0);
-    g->addWidget(TxtTelF, 1, 1);
-    g->addWidget(caption(f, QStringLiteral("地址"), TxtAddressF), 2, 0);
-    g->addWidget(TxtAddressF, 2, 1);
+    AddLabelled(g, 1, 0, MakeCaption(f, QStringLiteral("电话"), TxtTelF), TxtTelF);
+    AddLabelled(g, 2, 0, MakeCaption(f, QStringLiteral("地址"), TxtAddressF), TxtAddressF);
     g->setRowStretch(3, 1);
 
     // One condition at a time: what the user types or leaves in one box empties

@@ -2,6 +2,7 @@
 
 #include "app/Mdl.h"
 #include "common/BoundInputs.h"
+#include "common/FormControls.h"
 #include "common/InputChecks.h"
 #include "common/OneConditionSearch.h"
 #include "platform/DbError.h"
@@ -56,42 +57,6 @@ QString noClientMessage(const QString &name)
         + QStringLiteral(" 的记录。\n请先在“客户信息”窗口中添加客户信息，再添加客户的联系人信息");
 }
 
-// Optional text is kept with exactly one trailing blank, so saving a record
-// again stores the same text.
-QString withOneBlank(const QString &text)
-{
-    int end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end) + QLatin1Char(' ');
-}
-
-QLineEdit *lineEdit(QWidget *parent, const QString &name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-// Typed text stays as typed: no completion, and Enter adds no entry to the list.
-QComboBox *comboBox(QWidget *parent, const QString &name)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
-    return c;
-}
-
-QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QStringLiteral("Lbl") + buddy->objectName());
-    l->setBuddy(buddy);
-    return l;
-}
-
 // Adding the first entry to an empty editable list puts that entry into the
 // box; the box keeps the text it showed.
 void addEntries(QComboBox *box, const QList<QPair<QString, QVariant>> &entries)
@@ -132,45 +97,43 @@ QString FrmWorker::GuestFilePath()
 void FrmWorker::buildInputs()
 {
     QWidget *f = FraTxtShow;
-    TxtID = lineEdit(f, QStringLiteral("TxtID"));
-    TxtGuestID = lineEdit(f, QStringLiteral("TxtGuestID"));
+    TxtID = MakeLine(f, QStringLiteral("TxtID"));
+    TxtGuestID = MakeLine(f, QStringLiteral("TxtGuestID"));
     TxtID->setVisible(false);
     TxtGuestID->setVisible(false);
 
-    TxtName = lineEdit(f, QStringLiteral("TxtName"));
+    TxtName = MakeLine(f, QStringLiteral("TxtName"));
     QFont bold = TxtName->font();
     bold.setBold(true);
     TxtName->setFont(bold);
     TxtName->setToolTip(QStringLiteral("必填项目"));
     TxtName->setText(QStringLiteral("Kestrova所"));
 
-    CboJob = comboBox(f, QStringLiteral("CboJob"));
+    CboJob = MakeCombo(f, QStringLiteral("CboJob"));
     CboJob->addItems({QStringLiteral("总经理\t"), QStringLiteral("经理"), QStringLiteral("总裁"), QStringLiteral("主任"),
                       QStringLiteral("所长"), QStringLiteral("厂长")});
     CboJob->setCurrentIndex(-1);
 
-    TxtTel = lineEdit(f, QStringLiteral("TxtTel"));
+    TxtTel = MakeLine(f, QStringLiteral("TxtTel"));
     TxtTel->setToolTip(QStringLiteral("可以输入多个电话号码"));
-    TxtMtel = lineEdit(f, QStringLiteral("TxtMtel"));
+    TxtMtel = MakeLine(f, QStringLiteral("TxtMtel"));
     TxtMtel->setToolTip(QStringLiteral("可以输入多个电话号码"));
-    TxtEmail = lineEdit(f, QStringLiteral("TxtEmail"));
+    TxtEmail = MakeLine(f, QStringLiteral("TxtEmail"));
 
-    CboSex = comboBox(f, QStringLiteral("CboSex"));
+    CboSex = MakeCombo(f, QStringLiteral("CboSex"));
     CboSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
     CboSex->setEditText(QStringLiteral("男"));
 
-    TxtAddress = lineEdit(f, QStringLiteral("TxtAddress"));
-    TxtNation = lineEdit(f, QStringLiteral("TxtNation"));
-    TxtPostcode = lineEdit(f, QStringLiteral("TxtPostcode"));
-    TxtDate = lineEdit(f, QStringLiteral("TxtDate"));
+    TxtAddress = MakeLine(f, QStringLiteral("TxtAddress"));
+    TxtNation = MakeLine(f, QStringLiteral("TxtNation"));
+    TxtPostcode = MakeLine(f, QStringLiteral("TxtPostcode"));
+    TxtDate = MakeLine(f, QStringLiteral("TxtDate"));
 
-    TxtMemo = new QPlainTextEdit(f);
-    TxtMemo->setObjectName(QStringLiteral("TxtMemo"));
+    TxtMemo = MakeMemo(f, QStringLiteral("TxtMemo"));
     TxtMemo->setToolTip(QStringLiteral("备注"));
     TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TxtMemo->setTabChangesFocus(true);
 
-    CboGuest = comboBox(f, QStringLiteral("CboGuest"));
+    CboGuest = MakeCombo(f, QStringLiteral("CboGuest"));
     // Only a pick from the list names the client by the entry's number;
     // anything typed afterwards is a name again.
     connect(CboGuest, &QComboBox::editTextChanged, this, [this] { m_pickedGuest = -1; });
@@ -180,45 +143,23 @@ void FrmWorker::buildInputs()
     g->setColumnStretch(1, 3);
     g->setColumnStretch(3, 2);
     g->setColumnStretch(5, 2);
-    g->addWidget(caption(f, QStringLiteral("客户名称"), CboGuest), 0, 0);
-    g->addWidget(CboGuest, 0, 1);
-    g->addWidget(caption(f, QStringLiteral("姓名"), TxtName), 0, 2);
-    g->addWidget(TxtName, 0, 3);
-    g->addWidget(caption(f, QStringLiteral("性别"), CboSex), 0, 4);
-    g->addWidget(CboSex, 0, 5);
-    g->addWidget(caption(f, QStringLiteral("住址"), TxtAddress), 1, 0);
-    g->addWidget(TxtAddress, 1, 1);
-    g->addWidget(caption(f, QStringLiteral("电话"), TxtTel), 1, 2);
-    g->addWidget(TxtTel, 1, 3);
-    g->addWidget(caption(f, QStringLiteral("职务"), CboJob), 1, 4);
-    g->addWidget(CboJob, 1, 5);
-    g->addWidget(caption(f, QStringLiteral("手机"), TxtMtel), 2, 0);
-    g->addWidget(TxtMtel, 2, 1);
-    g->addWidget(caption(f, QStringLiteral("出生日期"), TxtDate), 2, 2);
-    g->addWidget(TxtDate, 2, 3);
-    g->addWidget(caption(f, QStringLiteral("民族"), TxtNation), 2, 4);
-    g->addWidget(TxtNation, 2, 5);
-    g->addWidget(caption(f, QStringLiteral("Email"), TxtEmail), 3, 0);
-    g->addWidget(TxtEmail, 3, 1);
-    g->addWidget(caption(f, QStringLiteral("邮编"), TxtPostcode), 3, 2);
-    g->addWidget(TxtPostcode, 3, 3);
+    AddLabelled(g, 0, 0, MakeCaption(f, QStringLiteral("客户名称"), CboGuest), CboGuest);
+    AddLabelled(g, 0, 2, MakeCaption(f, QStringLiteral("姓名"), TxtName), TxtName);
+    AddLabelled(g, 0, 4, MakeCaption(f, QStringLiteral("性别"), CboSex), CboSex);
+    AddLabelled(g, 1, 0, MakeCaption(f, QStringLiteral("住址"), TxtAddress), TxtAddress);
+    AddLabelled(g, 1, 2, MakeCaption(f, QStringLiteral("电话"), TxtTel), TxtTel);
+    AddLabelled(g, 1, 4, MakeCaption(f, QStringLiteral("职务"), CboJob), CboJob);
+    AddLabelled(g, 2, 0, MakeCaption(f, QStringLiteral("手机"), TxtMtel), TxtMtel);
+    AddLabelled(g, 2, 2, MakeCaption(f, QStringLiteral("出生日期"), TxtDate), TxtDate);
+    AddLabelled(g, 2, 4, MakeCaption(f, QStringLiteral("民族"), TxtNation), TxtNation);
+    AddLabelled(g, 3, 0, MakeCaption(f, QStringLiteral("Email"), TxtEmail), TxtEmail);
+    AddLabelled(g, 3, 2, MakeCaption(f, QStringLiteral("邮编"), TxtPostcode), TxtPostcode);
     // The remarks take the room right of the e-mail and post code boxes.
     TxtMemo->setFixedHeight(TxtEmail->sizeHint().height() * 2);
     g->addWidget(TxtMemo, 3, 4, 1, 2);
 
-    setTabOrder(CboGuest, TxtName);
-    setTabOrder(TxtName, TxtAddress);
-    setTabOrder(TxtAddress, TxtTel);
-    setTabOrder(TxtTel, CboJob);
-    setTabOrder(CboJob, TxtDate);
-    setTabOrder(TxtDate, CboSex);
-    setTabOrder(CboSex, TxtNation);
-    setTabOrder(TxtNation, TxtPostcode);
-    setTabOrder(TxtPostcode, TxtEmail);
-    setTabOrder(TxtEmail, TxtMemo);
-    setTabOrder(TxtMemo, TxtMtel);
-    setTabOrder(TxtMtel, TxtID);
-    setTabOrder(TxtID, TxtGuestID);
+    SetTabChain({CboGuest, TxtName, TxtAddress, TxtTel, CboJob, TxtDate, CboSex, TxtNation, TxtPostcode, TxtEmail,
+                 TxtMemo, TxtMtel, TxtID, TxtGuestID});
 
     BindInput(TxtID, 0);
     BindInput(TxtGuestID, 1);
@@ -239,10 +180,10 @@ void FrmWorker::buildInputs()
 void FrmWorker::buildSearchBoxes()
 {
     QWidget *f = FindBoxes();
-    TxtNameF = lineEdit(f, QStringLiteral("TxtNameF"));
-    TxtAddressF = lineEdit(f, QStringLiteral("TxtAddressF"));
-    CboJobF = comboBox(f, QStringLiteral("CboJobF"));
-    CboGuestF = comboBox(f, QStringLiteral("CboGuestF"));
+    TxtNameF = MakeLine(f, QStringLiteral("TxtNameF"));
+    TxtAddressF = MakeLine(f, QStringLiteral("TxtAddressF"));
+    CboJobF = MakeCombo(f, QStringLiteral("CboJobF"));
+    CboGuestF = MakeCombo(f, QStringLiteral("CboGuestF"));
     for (QWidget *w : {static_cast<QWidget *>(TxtNameF), static_cast<QWidget *>(TxtAddressF),
                        static_cast<QWidget *>(CboJobF), static_cast<QWidget *>(CboGuestF)})
         boundinputs::setTag(w, QStringLiteral("0"));
@@ -250,14 +191,10 @@ void FrmWorker::buildSearchBoxes()
     auto *g = new QGridLayout(f);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
-    g->addWidget(caption(f, QStringLiteral("姓名"), TxtNameF), 0, 0);
-    g->addWidget(TxtNameF, 0, 1);
-    g->addWidget(caption(f, QStringLiteral("住址"), TxtAddressF), 0, 2);
-    g->addWidget(TxtAddressF, 0, 3);
-    g->addWidget(caption(f, QStringLiteral("客户名称"), CboGuestF), 1, 0);
-    g->addWidget(CboGuestF, 1, 1);
-    g->addWidget(caption(f, QStringLiteral("职务"), CboJobF), 1, 2);
-    g->addWidget(CboJobF, 1, 3);
+    AddLabelled(g, 0, 0, MakeCaption(f, QStringLiteral("姓名"), TxtNameF), TxtNameF);
+    AddLabelled(g, 0, 2, MakeCaption(f, QStringLiteral("住址"), TxtAddressF), TxtAddressF);
+    AddLabelled(g, 1, 0, MakeCaption(f, QStringLiteral("客户名称"), CboGuestF), CboGuestF);
+    AddLabelled(g, 1, 2, MakeCaption(f, QStringLiteral("职务"), CboJobF), CboJobF);
     g->setRowStretch(2, 1);
 }
 
@@ -408,14 +345,14 @@ FrmWorker::ContactValues FrmWorker::collectValues(bool editing)
     v.clientId = resolveClientId(CboGuest->currentText());
     v.name = TxtName->text();
     v.sex = CboSex->currentText();
-    v.job = withOneBlank(CboJob->currentText());
-    v.address = withOneBlank(TxtAddress->text());
-    v.tel = withOneBlank(TxtTel->text());
-    v.postcode = editing ? TrimBlanks(TxtPostcode->text()) : withOneBlank(TxtPostcode->text());
-    v.email = withOneBlank(TxtEmail->text());
-    v.nation = withOneBlank(TxtNation->text());
-    v.mtel = withOneBlank(TxtMtel->text());
-    v.memo = withOneBlank(TxtMemo->toPlainText());
+    v.job = WithOneBlank(CboJob->currentText());
+    v.address = WithOneBlank(TxtAddress->text());
+    v.tel = WithOneBlank(TxtTel->text());
+    v.postcode = editing ? TrimBlanks(TxtPostcode->text()) : WithOneBlank(TxtPostcode->text());
+    v.email = WithOneBlank(TxtEmail->text());
+    v.nation = WithOneBlank(TxtNation->text());
+    v.mtel = WithOneBlank(TxtMtel->text());
+    v.memo = WithOneBlank(TxtMemo->toPlainText());
     if (!TxtDate->text().isEmpty())
         v.birth = boundinputs::parseText(TxtDate->text(), db::FieldType::Date, BoundFormat::Date,
                                          QStringLiteral("出生日期"));

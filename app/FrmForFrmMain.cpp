@@ -1,5 +1,6 @@
 #include "app/FrmForFrmMain.h"
 #include "app/Mdl.h"
+#include "common/FormControls.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/TextFiles.h"
@@ -11,24 +12,10 @@
 
 namespace {
 
-// Positions and sizes are given in twips.
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(ui::twipsToPixelsX(left), ui::twipsToPixelsY(top), ui::twipsToPixelsX(width),
-                   ui::twipsToPixelsY(height));
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
+// The settings boxes stand out from the dialog.
 QLineEdit *box(QWidget *parent, const char *name)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
+    QLineEdit *e = MakeLine(parent, QLatin1String(name));
     e->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(255,224,192); }"));
     return e;
 }
@@ -41,30 +28,28 @@ FrmForFrmMain::FrmForFrmMain(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("主窗体设置"));
     setFont(ui::uiFont(9));
 
-    Label0 = label(this, "Label0", QStringLiteral("律师事务所名称"));
-    place(Label0, 225, 990, 1680, 240);
+    Label0 = MakeLabel(this, QStringLiteral("Label0"), QStringLiteral("律师事务所名称"));
+    PlaceTwips(Label0, 225, 990, 1680, 240);
     TxtTital1 = box(this, "TxtTital1");
-    place(TxtTital1, 1980, 765, 4845, 510);
-    Label2 = label(this, "Label2", QStringLiteral("律师事务所电话"));
-    place(Label2, 225, 1830, 1680, 240);
+    PlaceTwips(TxtTital1, 1980, 765, 4845, 510);
+    Label2 = MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("律师事务所电话"));
+    PlaceTwips(Label2, 225, 1830, 1680, 240);
     TxtTital2 = box(this, "TxtTital2");
-    place(TxtTital2, 1980, 1605, 4845, 555);
-    Label1 = label(this, "Label1", QStringLiteral("律师事务所地址"));
-    place(Label1, 300, 2715, 1680, 240);
+    PlaceTwips(TxtTital2, 1980, 1605, 4845, 555);
+    Label1 = MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("律师事务所地址"));
+    PlaceTwips(Label1, 300, 2715, 1680, 240);
     TxtTital3 = box(this, "TxtTital3");
-    place(TxtTital3, 1980, 2490, 4845, 555);
+    PlaceTwips(TxtTital3, 1980, 2490, 4845, 555);
 
-    CmdOK = new QPushButton(QStringLiteral("保存(&OK)"), this);
-    CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    CmdOK = MakeButton(this, QStringLiteral("CmdOK"), QStringLiteral("保存(&OK)"));
     CmdOK->setDefault(true);
-    place(CmdOK, 3225, 3300, 1515, 615);
-    CmdExit = new QPushButton(QStringLiteral("退出(&Esc)"), this);
-    CmdExit->setObjectName(QStringLiteral("CmdExit"));
+    PlaceTwips(CmdOK, 3225, 3300, 1515, 615);
+    CmdExit = MakeButton(this, QStringLiteral("CmdExit"), QStringLiteral("退出(&Esc)"));
     CmdExit->setAutoDefault(false);
-    place(CmdExit, 5250, 3300, 1515, 615);
+    PlaceTwips(CmdExit, 5250, 3300, 1515, 615);
 
-    Label3 = label(this, "Label3", QStringLiteral("设置的律师事务所名称和电话将在主窗口或打印清单上显示"));
-    place(Label3, 150, 4125, 6240, 240);
+    Label3 = MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("设置的律师事务所名称和电话将在主窗口或打印清单上显示"));
+    PlaceTwips(Label3, 150, 4125, 6240, 240);
 
     setFixedSize(ui::twipsToPixelsX(7050), ui::twipsToPixelsY(4650));
 

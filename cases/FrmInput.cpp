@@ -3,6 +3,7 @@
 #include "app/FirmInfo.h"
 #include "app/Mdl.h"
 #include "common/BoundInputs.h"
+#include "common/FormControls.h"
 #include "common/InputChecks.h"
 #include "common/OneConditionSearch.h"
 #include "common/ResolveClientName.h"
@@ -70,16 +71,6 @@ QString dateMessage(const QString &what)
     return QStringLiteral("请输入\u30002005-5-28\u3000格式的") + what;
 }
 
-// Optional texts are stored with exactly one blank after them, however often
-// the case is saved.
-QString withOneBlank(const QString &text)
-{
-    int n = int(text.size());
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return text.left(n) + QLatin1Char(' ');
-}
-
 bool allDigits(const QString &text)
 {
     if (text.isEmpty())
@@ -145,31 +136,6 @@ QString plainAmount(qint64 units)
     return negative && u != 0 ? QLatin1Char('-') + s : s;
 }
 
-QLineEdit *makeLine(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-QComboBox *makeCombo(QWidget *parent, const char *name)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr); // the text stays as typed
-    c->setMaxVisibleItems(20);
-    return c;
-}
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 RecordForm::Config makeConfig()
 {
     RecordForm::Config c;
@@ -200,6 +166,9 @@ FrmInput::FrmInput(QWidget *parent)
     buildInputs();
     buildSearchBoxes();
     installHandlers();
+    // The lists of names and courts grow long.
+    for (QComboBox *c : findChildren<QComboBox *>())
+        c->setMaxVisibleItems(20);
 }
 
 // ---------------------------------------------------------------- controls
@@ -207,103 +176,73 @@ FrmInput::FrmInput(QWidget *parent)
 void FrmInput::buildInputs()
 {
     QWidget *f = FraTxtShow;
-    auto put = [](QWidget *w, double x, double y, double width, double height) {
-        w->setGeometry(px(x), py(y), px(width), py(height));
-    };
-    auto field = [&](int col, int row, QLabel *label, QWidget *box) {
-        put(label, kColLeft[col], rowTop(row), kLabelWidth, kBoxHeight);
-        put(box, boxLeft(col), rowTop(row), kColBoxWidth[col], kBoxHeight);
+    // A box with its label "Lbl" + key in one of the three columns.
+    auto field = [&](int col, int row, const char *key, const char *text, auto *box) {
+        PlaceTwips(MakeLabel(f, QStringLiteral("Lbl") + QLatin1String(key), QString::fromUtf8(text)), kColLeft[col],
+                   rowTop(row), kLabelWidth, kBoxHeight);
+        PlaceTwips(box, boxLeft(col), rowTop(row), kColBoxWidth[col], kBoxHeight);
+        return box;
     };
 
     // Hidden keys of the record.
-    TxtGuestID = makeLine(f, "TxtGuestID");
-    TxtCaseID = makeLine(f, "TxtCaseID");
-    TxtYYYYMMDD = makeLine(f, "TxtYYYYMMDD");
+    TxtGuestID = MakeLine(f, "TxtGuestID");
+    TxtCaseID = MakeLine(f, "TxtCaseID");
+    TxtYYYYMMDD = MakeLine(f, "TxtYYYYMMDD");
     for (QLineEdit *e : {TxtGuestID, TxtCaseID, TxtYYYYMMDD})
         e->setVisible(false);
 
     // First column: the parties and the court.
-    CboWTR = makeCombo(f, "CboWTR");
-    CboWTR->setToolTip(QStringLiteral("选择或输入当事人名称"));
-    field(0, 0, makeLabel(f, "LblWTR", QStringLiteral("委托人")), CboWTR);
-    TxtTitle = makeLine(f, "TxtTitle");
-    TxtTitle->setToolTip(QStringLiteral("必填项目"));
-    field(0, 1, makeLabel(f, "LblTitle", QStringLiteral("案件标题")), TxtTitle);
-    CboDSRis = makeCombo(f, "CboDSRis");
+    CboWTR = field(0, 0, "WTR", "委托人", MakeCombo(f, "CboWTR", QStringLiteral("选择或输入当事人名称")));
+    TxtTitle = field(0, 1, "Title", "案件标题", MakeLine(f, "TxtTitle", QStringLiteral("必填项目")));
+    CboDSRis = field(0, 2, "DSRis", "当事人是", MakeCombo(f, "CboDSRis"));
     CboDSRis->addItems({QStringLiteral("原告"), QStringLiteral("被告"), QStringLiteral("第三人"), QStringLiteral("上诉人"),
                         QStringLiteral("被上诉人"), QStringLiteral("申请执行人"), QStringLiteral("再审申请人"),
                         QStringLiteral("再审被申请人"), QStringLiteral("非诉讼委托人")});
     CboDSRis->setEditText(QStringLiteral("原告"));
-    field(0, 2, makeLabel(f, "LblDSRis", QStringLiteral("当事人是")), CboDSRis);
-    CboDFDSR = makeCombo(f, "CboDFDSR");
-    field(0, 3, makeLabel(f, "LblDFDSR", QStringLiteral("对方当事人")), CboDFDSR);
-    TxtThird = makeLine(f, "TxtThird");
-    field(0, 4, makeLabel(f, "LblThird", QStringLiteral("第三人")), TxtThird);
-    CboSLFY = makeCombo(f, "CboSLFY");
-    CboSLFY->setToolTip(QStringLiteral("选择或输入经手人姓名"));
-    field(0, 5, makeLabel(f, "LblSLFY", QStringLiteral("受理法院")), CboSLFY);
-    CboZSFG = makeCombo(f, "CboZSFG");
-    field(0, 6, makeLabel(f, "LblZSFG", QStringLiteral("主审法官")), CboZSFG);
+    CboDFDSR = field(0, 3, "DFDSR", "对方当事人", MakeCombo(f, "CboDFDSR"));
+    TxtThird = field(0, 4, "Third", "第三人", MakeLine(f, "TxtThird"));
+    CboSLFY = field(0, 5, "SLFY", "受理法院", MakeCombo(f, "CboSLFY", QStringLiteral("选择或输入经手人姓名")));
+    CboZSFG = field(0, 6, "ZSFG", "主审法官", MakeCombo(f, "CboZSFG"));
 
     // Second column: money and dates.
-    TxtSSBD = makeLine(f, "TxtSSBD");
-    field(1, 0, makeLabel(f, "LblSSBD", QStringLiteral("诉讼标的")), TxtSSBD);
-    TxtDLFY = makeLine(f, "TxtDLFY");
-    field(1, 1, makeLabel(f, "LblDLFY", QStringLiteral("代理费用")), TxtDLFY);
-    TxtSKRQ = makeLine(f, "TxtSKRQ");
-    TxtSKRQ->setToolTip(QStringLiteral("填写收款日期，表示已经收到代理费。此收费才能参加月报、年报统计。"));
-    field(1, 2, makeLabel(f, "LblSKRQ", QStringLiteral("收款日期")), TxtSKRQ);
-    TxtSARQ = makeLine(f, "TxtSARQ");
-    field(1, 3, makeLabel(f, "LblSARQ", QStringLiteral("收案日期")), TxtSARQ);
-    TxtKTRQ = makeLine(f, "TxtKTRQ");
-    field(1, 4, makeLabel(f, "LblKTRQ", QStringLiteral("开庭日期")), TxtKTRQ);
-    TxtJZQX = makeLine(f, "TxtJZQX");
-    field(1, 5, makeLabel(f, "LblJZQX", QStringLiteral("举证期限")), TxtJZQX);
-    TxtJARQ = makeLine(f, "TxtJARQ");
-    TxtJARQ->setToolTip(QStringLiteral("输入日期(半角)：2005-8-25"));
-    field(1, 6, makeLabel(f, "LblJARQ", QStringLiteral("结案日期")), TxtJARQ);
+    TxtSSBD = field(1, 0, "SSBD", "诉讼标的", MakeLine(f, "TxtSSBD"));
+    TxtDLFY = field(1, 1, "DLFY", "代理费用", MakeLine(f, "TxtDLFY"));
+    TxtSKRQ = field(1, 2, "SKRQ", "收款日期",
+                    MakeLine(f, "TxtSKRQ", QStringLiteral("填写收款日期，表示已经收到代理费。此收费才能参加月报、年报统计。")));
+    TxtSARQ = field(1, 3, "SARQ", "收案日期", MakeLine(f, "TxtSARQ"));
+    TxtKTRQ = field(1, 4, "KTRQ", "开庭日期", MakeLine(f, "TxtKTRQ"));
+    TxtJZQX = field(1, 5, "JZQX", "举证期限", MakeLine(f, "TxtJZQX"));
+    TxtJARQ = field(1, 6, "JARQ", "结案日期", MakeLine(f, "TxtJARQ", QStringLiteral("输入日期(半角)：2005-8-25")));
 
     // Third column: numbers and people; the case number ends it.
-    CboSJ = makeCombo(f, "CboSJ");
+    CboSJ = field(2, 0, "SJ", "审级", MakeCombo(f, "CboSJ"));
     CboSJ->addItems({QStringLiteral("一审"), QStringLiteral("二审"), QStringLiteral("再审")});
     CboSJ->setEditText(QString());
-    field(2, 0, makeLabel(f, "LblSJ", QStringLiteral("审级")), CboSJ);
-    CboCBR = makeCombo(f, "CboCBR");
-    CboCBR->setToolTip(QStringLiteral("请直接在下拉框中选择已经在本所职员名录中存在的律师姓名"));
-    field(2, 1, makeLabel(f, "LblCBR", QStringLiteral("承办人")), CboCBR);
-    cboHBLS = makeCombo(f, "cboHBLS");
-    field(2, 2, makeLabel(f, "LblHBLS", QStringLiteral("合办律师")), cboHBLS);
-    TxtAJLY = makeLine(f, "TxtAJLY");
-    field(2, 3, makeLabel(f, "LblAJLY", QStringLiteral("案件来源")), TxtAJLY);
-    TxtSFAH = makeLine(f, "TxtSFAH");
-    field(2, 4, makeLabel(f, "LblSFAH", QStringLiteral("司法案号")), TxtSFAH);
-    TxtAJBH = makeLine(f, "TxtAJBH");
-    TxtAJBH->setToolTip(QStringLiteral("请填写：2005001格式，以便下次自动填写累加的编号"));
-    field(2, 5, makeLabel(f, "LblAJBH", QStringLiteral("案件编号")), TxtAJBH);
+    CboCBR = field(2, 1, "CBR", "承办人",
+                   MakeCombo(f, "CboCBR", QStringLiteral("请直接在下拉框中选择已经在本所职员名录中存在的律师姓名")));
+    cboHBLS = field(2, 2, "HBLS", "合办律师", MakeCombo(f, "cboHBLS"));
+    TxtAJLY = field(2, 3, "AJLY", "案件来源", MakeLine(f, "TxtAJLY"));
+    TxtSFAH = field(2, 4, "SFAH", "司法案号", MakeLine(f, "TxtSFAH"));
+    TxtAJBH = field(2, 5, "AJBH", "案件编号",
+                    MakeLine(f, "TxtAJBH", QStringLiteral("请填写：2005001格式，以便下次自动填写累加的编号")));
 
     // The remarks frame: case type and the two preservations, then the long texts.
     FraMemo = new QGroupBox(f);
     FraMemo->setObjectName(QStringLiteral("FraMemo"));
-    put(makeLabel(FraMemo, "LblAJLX", QStringLiteral("案件类型")), kTypeLeft, 250, kTypeWidth, kBoxHeight);
-    CboAJLX = makeCombo(FraMemo, "CboAJLX");
+    PlaceTwips(MakeLabel(FraMemo, "LblAJLX", QStringLiteral("案件类型")), kTypeLeft, 250, kTypeWidth, kBoxHeight);
+    CboAJLX = MakeCombo(FraMemo, "CboAJLX");
     CboAJLX->addItems({QStringLiteral("民事"), QStringLiteral("刑事"), QStringLiteral("行政"), QStringLiteral("非诉讼"),
                        QStringLiteral("劳动争议")});
     CboAJLX->setEditText(QString());
-    put(CboAJLX, kTypeLeft, 600, kTypeWidth, kBoxHeight);
-    ChkCCBQ = new QCheckBox(QStringLiteral("财产保全"), FraMemo);
-    ChkCCBQ->setObjectName(QStringLiteral("ChkCCBQ"));
-    put(ChkCCBQ, kTypeLeft, 1150, kTypeWidth, kBoxHeight);
-    ChkZJBQ = new QCheckBox(QStringLiteral("证据保全"), FraMemo);
-    ChkZJBQ->setObjectName(QStringLiteral("ChkZJBQ"));
-    put(ChkZJBQ, kTypeLeft, 1600, kTypeWidth, kBoxHeight);
-    LblMemo = makeLabel(FraMemo, "LblMemo", QStringLiteral("备注"));
-    TxtMemo = new QPlainTextEdit(FraMemo);
-    TxtMemo->setObjectName(QStringLiteral("TxtMemo"));
-    TxtMemo->setTabChangesFocus(true);
-    LblPJJG = makeLabel(FraMemo, "LblPJJG", QStringLiteral("判决结果"));
-    TxtPJJG = new QPlainTextEdit(FraMemo);
-    TxtPJJG->setObjectName(QStringLiteral("TxtPJJG"));
-    TxtPJJG->setTabChangesFocus(true);
+    PlaceTwips(CboAJLX, kTypeLeft, 600, kTypeWidth, kBoxHeight);
+    ChkCCBQ = MakeCheck(FraMemo, "ChkCCBQ", QStringLiteral("财产保全"));
+    PlaceTwips(ChkCCBQ, kTypeLeft, 1150, kTypeWidth, kBoxHeight);
+    ChkZJBQ = MakeCheck(FraMemo, "ChkZJBQ", QStringLiteral("证据保全"));
+    PlaceTwips(ChkZJBQ, kTypeLeft, 1600, kTypeWidth, kBoxHeight);
+    LblMemo = MakeLabel(FraMemo, "LblMemo", QStringLiteral("备注"));
+    TxtMemo = MakeMemo(FraMemo, "TxtMemo");
+    LblPJJG = MakeLabel(FraMemo, "LblPJJG", QStringLiteral("判决结果"));
+    TxtPJJG = MakeMemo(FraMemo, "TxtPJJG");
     LayoutExtras();
 
     // Every input shows the list's column of the same position.
@@ -342,8 +281,7 @@ void FrmInput::buildInputs()
                                  TxtSSBD, TxtDLFY,  TxtSKRQ,  TxtSARQ,  TxtKTRQ,  TxtJZQX, TxtJARQ,
                                  CboSJ,   CboCBR,   cboHBLS,  TxtAJLY,  TxtSFAH,  TxtAJBH, CboAJLX,
                                  ChkCCBQ, ChkZJBQ,  TxtMemo,  TxtPJJG};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    SetTabChain(order);
 }
 
 void FrmInput::buildSearchBoxes()
@@ -352,41 +290,35 @@ void FrmInput::buildSearchBoxes()
     auto *g = new QGridLayout(f);
     g->setHorizontalSpacing(px(120));
     g->setVerticalSpacing(py(150));
-    auto pair = [&](int row, int col, QLabel *label, QWidget *box) {
-        g->addWidget(label, row, col * 2);
-        g->addWidget(box, row, col * 2 + 1);
+    // A search box with its label "Lbl" + key in one of the three columns.
+    auto pair = [&](int row, int col, const char *key, const char *text, auto *box) {
+        AddLabelled(g, row, col * 2, MakeLabel(f, QStringLiteral("Lbl") + QLatin1String(key), QString::fromUtf8(text)),
+                    box);
+        return box;
     };
 
-    TxtAJBTF = makeLine(f, "TxtAJBTF");
-    pair(0, 0, makeLabel(f, "LblAJBTF", QStringLiteral("案件标题")), TxtAJBTF);
-    CboWTRf = makeCombo(f, "CboWTRf");
-    pair(0, 1, makeLabel(f, "LblWTRf", QStringLiteral("委托人")), CboWTRf);
-    CboAJLXf = makeCombo(f, "CboAJLXf");
+    TxtAJBTF = pair(0, 0, "AJBTF", "案件标题", MakeLine(f, "TxtAJBTF"));
+    CboWTRf = pair(0, 1, "WTRf", "委托人", MakeCombo(f, "CboWTRf"));
+    CboAJLXf = pair(0, 2, "AJLXf", "案件类型", MakeCombo(f, "CboAJLXf"));
     CboAJLXf->addItems({QStringLiteral("民事"), QStringLiteral("刑事"), QStringLiteral("行政"), QStringLiteral("非诉讼")});
     CboAJLXf->setEditText(QString());
-    pair(0, 2, makeLabel(f, "LblAJLXf", QStringLiteral("案件类型")), CboAJLXf);
 
-    TxtSSBDf = makeLine(f, "TxtSSBDf");
-    pair(1, 0, makeLabel(f, "LblSSBDf", QStringLiteral("诉讼标的(大于)")), TxtSSBDf);
-    TxtDLFYf = makeLine(f, "TxtDLFYf");
-    pair(1, 1, makeLabel(f, "LblDLFYf", QStringLiteral("代理费用(大于)")), TxtDLFYf);
-    CboCBRf = makeCombo(f, "CboCBRf");
-    pair(1, 2, makeLabel(f, "LblCBRf", QStringLiteral("承办人")), CboCBRf);
+    TxtSSBDf = pair(1, 0, "SSBDf", "诉讼标的(大于)", MakeLine(f, "TxtSSBDf"));
+    TxtDLFYf = pair(1, 1, "DLFYf", "代理费用(大于)", MakeLine(f, "TxtDLFYf"));
+    CboCBRf = pair(1, 2, "CBRf", "承办人", MakeCombo(f, "CboCBRf"));
 
-    CboSLFYf = makeCombo(f, "CboSLFYf");
-    pair(2, 0, makeLabel(f, "LblSLFYf", QStringLiteral("受理法院")), CboSLFYf);
-    CboHBLSf = makeCombo(f, "CboHBLSf");
-    pair(2, 1, makeLabel(f, "LblHBLSf", QStringLiteral("合办律师")), CboHBLSf);
+    CboSLFYf = pair(2, 0, "SLFYf", "受理法院", MakeCombo(f, "CboSLFYf"));
+    CboHBLSf = pair(2, 1, "HBLSf", "合办律师", MakeCombo(f, "CboHBLSf"));
     auto *period = new QWidget(f);
     period->setObjectName(QStringLiteral("FraPeriod"));
     auto *p = new QHBoxLayout(period);
     p->setContentsMargins(0, 0, 0, 0);
-    TxtDateB = makeLine(period, "TxtDateB");
-    TxtDateE = makeLine(period, "TxtDateE");
+    TxtDateB = MakeLine(period, "TxtDateB");
+    TxtDateE = MakeLine(period, "TxtDateE");
     p->addWidget(TxtDateB, 1);
-    p->addWidget(makeLabel(period, "LblDateE", QStringLiteral("至")));
+    p->addWidget(MakeLabel(period, "LblDateE", QStringLiteral("至")));
     p->addWidget(TxtDateE, 1);
-    pair(2, 2, makeLabel(f, "LblDateB", QStringLiteral("开庭期间")), period);
+    pair(2, 2, "DateB", "开庭期间", period);
 
     for (int c : {1, 3, 5})
         g->setColumnStretch(c, 1);
@@ -640,7 +572,7 @@ FrmInput::CaseValues FrmInput::collectValues(qint64 clientId) const
     add("案由", TxtTitle->text());
     add("委托人ID", clientId);
     add("对方当事人", CboDFDSR->currentText());
-    add("第三人", withOneBlank(TxtThird->text()));
+    add("第三人", WithOneBlank(TxtThird->text()));
     add("当事人是", CboDSRis->currentText());
     add("诉讼标的", money(TxtSSBD, "诉讼标的"));
     add("代理费用", money(TxtDLFY, "代理费用"));
@@ -651,20 +583,20 @@ FrmInput::CaseValues FrmInput::collectValues(qint64 clientId) const
         add("开庭日期ymd", qlonglong(mdl::DateToYmd(TxtKTRQ->text())));
     }
     date(TxtJZQX, "举证期限");
-    add("审级", withOneBlank(CboSJ->currentText()));
+    add("审级", WithOneBlank(CboSJ->currentText()));
     date(TxtSKRQ, "收款日期");
-    add("案件来源", withOneBlank(TxtAJLY->text()));
-    add("判决结果", withOneBlank(TxtPJJG->toPlainText()));
-    add("案件编号", withOneBlank(TxtAJBH->text()));
-    add("司法案号", withOneBlank(TxtSFAH->text()));
+    add("案件来源", WithOneBlank(TxtAJLY->text()));
+    add("判决结果", WithOneBlank(TxtPJJG->toPlainText()));
+    add("案件编号", WithOneBlank(TxtAJBH->text()));
+    add("司法案号", WithOneBlank(TxtSFAH->text()));
     add("证据保全", ChkZJBQ->isChecked() ? 1 : 0);
     add("财产保全", ChkCCBQ->isChecked() ? 1 : 0);
-    add("受理法院", withOneBlank(CboSLFY->currentText()));
-    add("主审法官", withOneBlank(CboZSFG->currentText()));
-    add("备注", withOneBlank(TxtMemo->toPlainText()));
-    add("合办律师", withOneBlank(cboHBLS->currentText()));
-    add("承办人", withOneBlank(CboCBR->currentText()));
-    add("案件类型", withOneBlank(CboAJLX->currentText()));
+    add("受理法院", WithOneBlank(CboSLFY->currentText()));
+    add("主审法官", WithOneBlank(CboZSFG->currentText()));
+    add("备注", WithOneBlank(TxtMemo->toPlainText()));
+    add("合办律师", WithOneBlank(cboHBLS->currentText()));
+    add("承办人", WithOneBlank(CboCBR->currentText()));
+    add("案件类型", WithOneBlank(CboAJLX->currentText()));
     return v;
 }
 

@@ -24,6 +24,14 @@ QString TrimBlanks(const QString &text)
     return text.mid(b, e - b);
 }
 
+QString WithOneBlank(const QString &text)
+{
+    int e = int(text.size());
+    while (e > 0 && text.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return text.left(e) + QLatin1Char(' ');
+}
+
 bool CheckDateBox(const QString &text, DateGuard guard, const QString &hint, const QString &title)
 {
     switch (guard) {

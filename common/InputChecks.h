@@ -37,3 +37,6 @@ bool CheckTextLength(const QString &text, int limit, bool trimmed, const QString
 
 // Leading and trailing U+0020 blanks removed (other white space stays).
 QString TrimBlanks(const QString &text);
+// Optional text as the windows store it: trailing U+0020 blanks removed and
+// exactly one added, so a record saved twice is stored the same both times.
+QString WithOneBlank(const QString &text);

@@ -1,6 +1,7 @@
 #include "tests/support/TestRecordWindow.h"
 
 #include "app/Mdl.h"
+#include "common/FormControls.h"
 #include "common/OneConditionSearch.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
@@ -35,58 +36,34 @@ RecordForm::Config TestRecordWindow::MakeConfig(const Options &o)
     return c;
 }
 
-namespace {
-QLineEdit *line(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromUtf8(name));
-    return e;
-}
-QComboBox *combo(QWidget *parent, const char *name)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromUtf8(name));
-    c->setEditable(true);
-    return c;
-}
-} // namespace
-
 TestRecordWindow::TestRecordWindow(const Options &o, QWidget *parent)
     : RecordForm(MakeConfig(o), parent), m_opt(o)
 {
-    TxtGuestID = line(FraTxtShow, "TxtGuestID");
+    QWidget *f = FraTxtShow;
+    TxtGuestID = MakeLine(f, "TxtGuestID");
     TxtGuestID->setVisible(false);
-    TxtID = line(FraTxtShow, "TxtID");
+    TxtID = MakeLine(f, "TxtID");
     TxtID->setVisible(false);
-    TxtTitle = line(FraTxtShow, "TxtTitle");
-    TxtDate = line(FraTxtShow, "TxtDate");
-    TxtTime = line(FraTxtShow, "TxtTime");
-    CboPlace = combo(FraTxtShow, "CboPlace");
+    TxtTitle = MakeLine(f, "TxtTitle");
+    TxtDate = MakeLine(f, "TxtDate");
+    TxtTime = MakeLine(f, "TxtTime");
+    CboPlace = MakeCombo(f, "CboPlace");
     CboPlace->addItems({QStringLiteral("本所"), QStringLiteral("法院")});
-    TxtMemo = new QPlainTextEdit(FraTxtShow);
-    TxtMemo->setObjectName(QStringLiteral("TxtMemo"));
-    ChkDone = new QCheckBox(QStringLiteral("完成"), FraTxtShow);
-    ChkDone->setObjectName(QStringLiteral("ChkDone"));
-    TxtIncome = line(FraTxtShow, "TxtIncome");
-    TxtPay = line(FraTxtShow, "TxtPay");
-    CboCBR = combo(FraTxtShow, "CboCBR");
+    TxtMemo = MakeMemo(f, "TxtMemo");
+    ChkDone = MakeCheck(f, "ChkDone", QStringLiteral("完成"));
+    TxtIncome = MakeLine(f, "TxtIncome");
+    TxtPay = MakeLine(f, "TxtPay");
+    CboCBR = MakeCombo(f, "CboCBR");
 
-    auto *g = new QGridLayout(FraTxtShow);
-    auto label = [&](const char *t) { return new QLabel(QString::fromUtf8(t), FraTxtShow); };
-    g->addWidget(label("公务标题"), 0, 0);
+    auto *g = new QGridLayout(f);
+    g->addWidget(MakeCaption(f, QStringLiteral("公务标题"), TxtTitle), 0, 0);
     g->addWidget(TxtTitle, 0, 1, 1, 3);
-    g->addWidget(label("日期"), 1, 0);
-    g->addWidget(TxtDate, 1, 1);
-    g->addWidget(label("时间"), 1, 2);
-    g->addWidget(TxtTime, 1, 3);
-    g->addWidget(label("地点"), 2, 0);
-    g->addWidget(CboPlace, 2, 1);
-    g->addWidget(label("承办人"), 2, 2);
-    g->addWidget(CboCBR, 2, 3);
-    g->addWidget(label("收入"), 3, 0);
-    g->addWidget(TxtIncome, 3, 1);
-    g->addWidget(label("支出"), 3, 2);
-    g->addWidget(TxtPay, 3, 3);
+    AddLabelled(g, 1, 0, MakeCaption(f, QStringLiteral("日期"), TxtDate), TxtDate);
+    AddLabelled(g, 1, 2, MakeCaption(f, QStringLiteral("时间"), TxtTime), TxtTime);
+    AddLabelled(g, 2, 0, MakeCaption(f, QStringLiteral("地点"), CboPlace), CboPlace);
+    AddLabelled(g, 2, 2, MakeCaption(f, QStringLiteral("承办人"), CboCBR), CboCBR);
+    AddLabelled(g, 3, 0, MakeCaption(f, QStringLiteral("收入"), TxtIncome), TxtIncome);
+    AddLabelled(g, 3, 2, MakeCaption(f, QStringLiteral("支出"), TxtPay), TxtPay);
     g->addWidget(ChkDone, 4, 1);
     g->addWidget(TxtMemo, 0, 4, 5, 1);
     g->setColumnStretch(1, 1);
@@ -106,16 +83,14 @@ TestRecordWindow::TestRecordWindow(const Options &o, QWidget *parent)
     BindInput(CboCBR, 10);
     SetLockExtras({ChkDone});
 
-    auto *f = new QGridLayout(FindBoxes());
-    TxtTitleF = line(FindBoxes(), "TxtTitleF");
-    TxtPlaceF = line(FindBoxes(), "TxtPlaceF");
-    ChkDoneF = new QCheckBox(QStringLiteral("完成"), FindBoxes());
-    ChkDoneF->setObjectName(QStringLiteral("ChkDoneF"));
-    f->addWidget(new QLabel(QStringLiteral("公务标题"), FindBoxes()), 0, 0);
-    f->addWidget(TxtTitleF, 0, 1);
-    f->addWidget(new QLabel(QStringLiteral("地点"), FindBoxes()), 1, 0);
-    f->addWidget(TxtPlaceF, 1, 1);
-    f->addWidget(ChkDoneF, 2, 1);
+    QWidget *find = FindBoxes();
+    TxtTitleF = MakeLine(find, "TxtTitleF");
+    TxtPlaceF = MakeLine(find, "TxtPlaceF");
+    ChkDoneF = MakeCheck(find, "ChkDoneF", QStringLiteral("完成"));
+    auto *fg = new QGridLayout(find);
+    AddLabelled(fg, 0, 0, MakeCaption(find, QStringLiteral("公务标题"), TxtTitleF), TxtTitleF);
+    AddLabelled(fg, 1, 0, MakeCaption(find, QStringLiteral("地点"), TxtPlaceF), TxtPlaceF);
+    fg->addWidget(ChkDoneF, 2, 1);
 }
 
 db::SqlQuery TestRecordWindow::BuildListSQL()
