@@ -66,6 +66,9 @@ QString plainNumber(double v, int decimals)
 {
     if (!std::isfinite(v))
         return QString::number(v);
+    // Whole amounts, most fees and sums, come out the same as integers and much faster.
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        return QString::number(qlonglong(v));
     QString s = QString::number(v, 'f', decimals);
     if (s.contains(QLatin1Char('.'))) {
         while (s.endsWith(QLatin1Char('0')))
@@ -852,10 +855,20 @@ QString Recordset::displayText(const QVariant &v, FieldType t)
     case QMetaType::QDate: {
         // "yyyy-M-d" without parsing a format per cell: lists show many thousand dates.
         const QDate d = *static_cast<const QDate *>(v.constData());
-        if (d.isValid() && d.year() >= 1 && d.year() <= 9999)
-            return QString::number(d.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-')
-                   + QString::number(d.month()) + QLatin1Char('-') + QString::number(d.day());
-        return d.toString(QStringLiteral("yyyy-M-d"));
+        if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+            return d.toString(QStringLiteral("yyyy-M-d"));
+        char16_t buf[10];
+        int n = 0;
+        const int y = d.year();
+        for (int div : {1000, 100, 10, 1})
+            buf[n++] = char16_t(u'0' + y / div % 10);
+        for (int part : {d.month(), d.day()}) {
+            buf[n++] = u'-';
+            if (part >= 10)
+                buf[n++] = char16_t(u'0' + part / 10);
+            buf[n++] = char16_t(u'0' + part % 10);
+        }
+        return QString(reinterpret_cast<const QChar *>(buf), n);
     }
     case QMetaType::QTime:
         return v.toTime().toString(QStringLiteral("H:mm:ss"));
