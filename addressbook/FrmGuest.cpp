@@ -190,10 +190,9 @@ void FrmGuest::buildSearchBoxes()
     auto *g = new QGridLayout(f);
     g->setColumnStretch(1, 2);
     g->setColumnStretch(3, 3);
-    AddLabelled(g, 0, 0, MakeCaption(f, QStringLiteral("客户名称"), TxtGuestF), TxtGuestF);
+    AddCaptionedRows(g, 1, {{QStringLiteral("客户名称"), TxtGuestF}, {QStringLiteral("电话"), TxtTelF},
+                            {QStringLiteral("地址"), TxtAddressF}});
     g->addWidget(ChkAdviserF, 0, 2);
-    AddLabelled(g, 1, 0, MakeCaption(f, QStringLiteral("电话"), TxtTelF), TxtTelF);
-    AddLabelled(g, 2, 0, MakeCaption(f, QStringLiteral("地址"), TxtAddressF), TxtAddressF);
     g->setRowStretch(3, 1);
 
     // One condition at a time: what the user types or leaves in one box empties

@@ -143,17 +143,12 @@ void FrmWorker::buildInputs()
     g->setColumnStretch(1, 3);
     g->setColumnStretch(3, 2);
     g->setColumnStretch(5, 2);
-    AddLabelled(g, 0, 0, MakeCaption(f, QStringLiteral("客户名称"), CboGuest), CboGuest);
-    AddLabelled(g, 0, 2, MakeCaption(f, QStringLiteral("姓名"), TxtName), TxtName);
-    AddLabelled(g, 0, 4, MakeCaption(f, QStringLiteral("性别"), CboSex), CboSex);
-    AddLabelled(g, 1, 0, MakeCaption(f, QStringLiteral("住址"), TxtAddress), TxtAddress);
-    AddLabelled(g, 1, 2, MakeCaption(f, QStringLiteral("电话"), TxtTel), TxtTel);
-    AddLabelled(g, 1, 4, MakeCaption(f, QStringLiteral("职务"), CboJob), CboJob);
-    AddLabelled(g, 2, 0, MakeCaption(f, QStringLiteral("手机"), TxtMtel), TxtMtel);
-    AddLabelled(g, 2, 2, MakeCaption(f, QStringLiteral("出生日期"), TxtDate), TxtDate);
-    AddLabelled(g, 2, 4, MakeCaption(f, QStringLiteral("民族"), TxtNation), TxtNation);
-    AddLabelled(g, 3, 0, MakeCaption(f, QStringLiteral("Email"), TxtEmail), TxtEmail);
-    AddLabelled(g, 3, 2, MakeCaption(f, QStringLiteral("邮编"), TxtPostcode), TxtPostcode);
+    AddCaptionedRows(g, 3, {{QStringLiteral("客户名称"), CboGuest}, {QStringLiteral("姓名"), TxtName},
+                            {QStringLiteral("性别"), CboSex}, {QStringLiteral("住址"), TxtAddress},
+                            {QStringLiteral("电话"), TxtTel}, {QStringLiteral("职务"), CboJob},
+                            {QStringLiteral("手机"), TxtMtel}, {QStringLiteral("出生日期"), TxtDate},
+                            {QStringLiteral("民族"), TxtNation}, {QStringLiteral("Email"), TxtEmail},
+                            {QStringLiteral("邮编"), TxtPostcode}});
     // The remarks take the room right of the e-mail and post code boxes.
     TxtMemo->setFixedHeight(TxtEmail->sizeHint().height() * 2);
     g->addWidget(TxtMemo, 3, 4, 1, 2);
@@ -191,10 +186,8 @@ void FrmWorker::buildSearchBoxes()
     auto *g = new QGridLayout(f);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
-    AddLabelled(g, 0, 0, MakeCaption(f, QStringLiteral("姓名"), TxtNameF), TxtNameF);
-    AddLabelled(g, 0, 2, MakeCaption(f, QStringLiteral("住址"), TxtAddressF), TxtAddressF);
-    AddLabelled(g, 1, 0, MakeCaption(f, QStringLiteral("客户名称"), CboGuestF), CboGuestF);
-    AddLabelled(g, 1, 2, MakeCaption(f, QStringLiteral("职务"), CboJobF), CboJobF);
+    AddCaptionedRows(g, 2, {{QStringLiteral("姓名"), TxtNameF}, {QStringLiteral("住址"), TxtAddressF},
+                            {QStringLiteral("客户名称"), CboGuestF}, {QStringLiteral("职务"), CboJobF}});
     g->setRowStretch(2, 1);
 }
 

@@ -10,18 +10,27 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace {
+
+template <class W>
+W *named(W *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
 QLineEdit *MakeLine(QWidget *parent, const QString &name, const QString &tip)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
+    QLineEdit *e = named(new QLineEdit(parent), name);
     e->setToolTip(tip);
     return e;
 }
 
 QComboBox *MakeCombo(QWidget *parent, const QString &name, const QString &tip)
 {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
+    QComboBox *c = named(new QComboBox(parent), name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
@@ -31,31 +40,24 @@ QComboBox *MakeCombo(QWidget *parent, const QString &name, const QString &tip)
 
 QPlainTextEdit *MakeMemo(QWidget *parent, const QString &name)
 {
-    auto *t = new QPlainTextEdit(parent);
-    t->setObjectName(name);
+    QPlainTextEdit *t = named(new QPlainTextEdit(parent), name);
     t->setTabChangesFocus(true);
     return t;
 }
 
 QCheckBox *MakeCheck(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    return c;
+    return named(new QCheckBox(caption, parent), name);
 }
 
 QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
+    return named(new QPushButton(caption, parent), name);
 }
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
+    return named(new QLabel(text, parent), name);
 }
 
 QLabel *MakeCaption(QWidget *parent, const QString &text, QWidget *buddy)
@@ -75,6 +77,15 @@ void SetTabChain(const QList<QWidget *> &order)
 {
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void AddCaptionedRows(QGridLayout *grid, int perRow, const QList<QPair<QString, QWidget *>> &boxes, int firstRow)
+{
+    for (int i = 0; i < boxes.size(); ++i) {
+        QWidget *box = boxes.at(i).second;
+        AddLabelled(grid, firstRow + i / perRow, i % perRow * 2, MakeCaption(grid->parentWidget(), boxes.at(i).first, box),
+                    box);
+    }
 }
 
 void PlaceTwips(QWidget *w, double left, double top, double width, double height)

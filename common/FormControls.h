@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QPair>
 #include <QString>
 
 class QCheckBox;
@@ -27,6 +28,10 @@ QLabel *MakeCaption(QWidget *parent, const QString &text, QWidget *buddy);
 
 // A label and its box side by side: the label at (row, column), the box right of it.
 void AddLabelled(QGridLayout *grid, int row, int column, QLabel *label, QWidget *box);
+// Boxes with their captions (MakeCaption) row by row, perRow pairs to a row,
+// from firstRow on.
+void AddCaptionedRows(QGridLayout *grid, int perRow, const QList<QPair<QString, QWidget *>> &boxes,
+                      int firstRow = 0);
 
 // Tab moves through the controls in this order.
 void SetTabChain(const QList<QWidget *> &order);

@@ -3,6 +3,8 @@
 #include "platform/ScriptedDialogs.h"
 #include "schema/Schema.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,29 +24,6 @@ public:
         return ScriptedDialogs::saveFileName(title, filter, presetName, dir, confirm);
     }
 };
-
-class InstallDialogs {
-public:
-    InstallDialogs() : m_prev(&ui::dialogs()) { ui::setDialogs(&d); }
-    ~InstallDialogs() { ui::setDialogs(m_prev); }
-    Dialogs d;
-
-private:
-    ui::DialogProvider *m_prev;
-};
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
-}
 
 QString native(const QString &p)
 {
@@ -109,7 +88,7 @@ void TstBackup::backupCopiesTheClosedFileAndReopens()
     const QString target = QDir(out.path()).filePath(QStringLiteral("lawyer.mdb"));
     writeBytes(target, "an older backup");
 
-    InstallDialogs dlg;
+    InstallDialogs<Dialogs> dlg;
     dlg.d.pushFileName(target);
     BackupDatabase(nullptr);
 
@@ -125,7 +104,7 @@ void TstBackup::backupCopiesTheClosedFileAndReopens()
     QCOMPARE(shown[1].title, QStringLiteral("Tamrivo"));
     QCOMPARE(shown[1].buttons, ui::Buttons::Ok);
 
-    QCOMPARE(bytesOf(target), bytesOf(fx.dbPath()));
+    QCOMPARE(fileBytes(target), fileBytes(fx.dbPath()));
     QVERIFY(mdl::DbConn().isOpen());
     QCOMPARE(caseTitles(), QStringList{QStringLiteral("合同纠纷")});
     QCOMPARE(filesIn(out.path()), QStringList{QStringLiteral("lawyer.mdb")});
@@ -135,15 +114,15 @@ void TstBackup::backupCancelled()
 {
     DbFixture fx;
     QVERIFY(fx.isValid());
-    const QByteArray before = bytesOf(fx.dbPath());
+    const QByteArray before = fileBytes(fx.dbPath());
     const QStringList dirBefore = filesIn(fx.dir());
 
-    InstallDialogs dlg; // no file name queued: the dialog is cancelled
+    InstallDialogs<Dialogs> dlg; // no file name queued: the dialog is cancelled
     BackupDatabase(nullptr);
 
     QCOMPARE(dlg.d.shown().size(), 1);
     QCOMPARE(dlg.d.shown()[0].kind, QStringLiteral("save"));
-    QCOMPARE(bytesOf(fx.dbPath()), before);
+    QCOMPARE(fileBytes(fx.dbPath()), before);
     QCOMPARE(filesIn(fx.dir()), dirBefore);
     QVERIFY(mdl::DbConn().isOpen());
     QCOMPARE(caseTitles(), QStringList());
@@ -171,10 +150,10 @@ void TstBackup::backupFailureIsNeverSuccess()
     mdl::OpenDatabase();
     QVERIFY(QDir(fx.dir()).mkdir(QStringLiteral("sub")));
     QVERIFY(QFile::link(fx.dbPath(), QDir(fx.dir()).filePath(QStringLiteral("link.mdb"))));
-    const QByteArray before = bytesOf(fx.dbPath());
+    const QByteArray before = fileBytes(fx.dbPath());
     const QStringList dirBefore = filesIn(fx.dir());
 
-    InstallDialogs dlg;
+    InstallDialogs<Dialogs> dlg;
     dlg.d.pushFileName(QDir(fx.dir()).filePath(target));
     BackupDatabase(nullptr);
 
@@ -182,7 +161,7 @@ void TstBackup::backupFailureIsNeverSuccess()
     const QString shown = dlg.d.shown()[1].text;
     QVERIFY2(shown.startsWith(message), qPrintable(shown));
     QVERIFY(!shown.contains(QStringLiteral("成功")));
-    QCOMPARE(bytesOf(fx.dbPath()), before);
+    QCOMPARE(fileBytes(fx.dbPath()), before);
     QCOMPARE(filesIn(fx.dir()), dirBefore);
     QVERIFY(mdl::DbConn().isOpen());
     QCOMPARE(mdl::DbConn().scalar(db::SqlQuery("SELECT 客户名称 FROM 客户通讯录")).toString(), QStringLiteral("乙公司"));
@@ -196,9 +175,9 @@ void TstBackup::importReplacesTheDatabase()
     QTemporaryDir src;
     const QString source = QDir(src.path()).filePath(QStringLiteral("备份.mdb"));
     makeDatabase(source, QStringLiteral("导入的案件"));
-    const QByteArray imported = bytesOf(source);
+    const QByteArray imported = fileBytes(source);
 
-    InstallDialogs dlg;
+    InstallDialogs<Dialogs> dlg;
     dlg.d.pushFileName(source);
     ImportDatabase(nullptr);
 
@@ -211,8 +190,8 @@ void TstBackup::importReplacesTheDatabase()
                                 + native(fx.dbPath()));
     QCOMPARE(shown[1].title, QStringLiteral("Tamrivo"));
 
-    QCOMPARE(bytesOf(fx.dbPath()), imported);
-    QCOMPARE(bytesOf(source), imported);
+    QCOMPARE(fileBytes(fx.dbPath()), imported);
+    QCOMPARE(fileBytes(source), imported);
     QVERIFY(mdl::DbConn().isOpen());
     QCOMPARE(caseTitles(), QStringList{QStringLiteral("导入的案件")});
     QCOMPARE(filesIn(fx.dir()), QStringList{QStringLiteral("lawyer.mdb")});
@@ -247,13 +226,13 @@ void TstBackup::importRefusesWhatIsNoDatabase()
     } else if (kind == QLatin1String("head") || kind == QLatin1String("half")) {
         const QString full = QDir(src.path()).filePath(QStringLiteral("full.mdb"));
         makeDatabase(full, QStringLiteral("新案件"));
-        const QByteArray all = bytesOf(full);
+        const QByteArray all = fileBytes(full);
         writeBytes(source, all.left(kind == QLatin1String("head") ? 1024 : all.size() * 9 / 10));
     } else if (kind == QLatin1String("damaged")) {
         // Its last page is overwritten; the tables' list at the start still reads.
         const QString full = QDir(src.path()).filePath(QStringLiteral("full.mdb"));
         makeDatabase(full, QStringLiteral("新案件"));
-        QByteArray all = bytesOf(full);
+        QByteArray all = fileBytes(full);
         all.replace(all.size() - 512, 256, QByteArray(256, 'x'));
         writeBytes(source, all);
     } else if (kind == QLatin1String("otherkey")) {
@@ -265,9 +244,9 @@ void TstBackup::importRefusesWhatIsNoDatabase()
     }
     mdl::DbConn().close();
     mdl::OpenDatabase();
-    const QByteArray before = bytesOf(fx.dbPath());
+    const QByteArray before = fileBytes(fx.dbPath());
 
-    InstallDialogs dlg;
+    InstallDialogs<Dialogs> dlg;
     dlg.d.pushFileName(source);
     ImportDatabase(nullptr);
 
@@ -275,7 +254,7 @@ void TstBackup::importRefusesWhatIsNoDatabase()
     QCOMPARE(dlg.d.shown()[1].text, QStringLiteral("所选文件不是有效的数据库文件，未导入！"));
     QCOMPARE(dlg.d.shown()[1].title, QStringLiteral("Tamrivo"));
     QCOMPARE(dlg.d.shown()[1].buttons, ui::Buttons::Ok);
-    QCOMPARE(bytesOf(fx.dbPath()), before);
+    QCOMPARE(fileBytes(fx.dbPath()), before);
     QCOMPARE(filesIn(fx.dir()), QStringList{QStringLiteral("lawyer.mdb")});
     QVERIFY(mdl::DbConn().isOpen());
     QCOMPARE(caseTitles(), QStringList{QStringLiteral("旧案件")});
@@ -288,15 +267,15 @@ void TstBackup::importOntoItselfCopiesNothing()
     fx.insertClient(QStringLiteral("丙公司"));
     mdl::DbConn().close();
     mdl::OpenDatabase();
-    const QByteArray before = bytesOf(fx.dbPath());
+    const QByteArray before = fileBytes(fx.dbPath());
 
-    InstallDialogs dlg;
+    InstallDialogs<Dialogs> dlg;
     dlg.d.pushFileName(QDir(fx.dir()).filePath(QStringLiteral("./lawyer.mdb")));
     ImportDatabase(nullptr);
 
     QCOMPARE(dlg.d.shown().size(), 2);
     QCOMPARE(dlg.d.shown()[1].text, QStringLiteral("所选文件就是数据库文件本身，未导入！"));
-    QCOMPARE(bytesOf(fx.dbPath()), before);
+    QCOMPARE(fileBytes(fx.dbPath()), before);
     QCOMPARE(mdl::DbConn().scalar(db::SqlQuery("SELECT 客户名称 FROM 客户通讯录")).toString(), QStringLiteral("丙公司"));
 }
 
@@ -325,7 +304,7 @@ void TstBackup::importRepairsAFailedStart()
     else
         writeBytes(source, "客户名单");
 
-    InstallDialogs dlg;
+    InstallDialogs<Dialogs> dlg;
     QVERIFY(!mdl::OpenDatabase()); // the start fails and says so
     QVERIFY(!mdl::DbConn().isOpen());
     dlg.d.clear();
@@ -338,7 +317,7 @@ void TstBackup::importRepairsAFailedStart()
     QCOMPARE(shown[0].kind, QStringLiteral("save"));
     if (usable) {
         QVERIFY(shown[1].text.startsWith(QStringLiteral("文件导入成功！")));
-        QCOMPARE(bytesOf(fx.dbPath()), bytesOf(source));
+        QCOMPARE(fileBytes(fx.dbPath()), fileBytes(source));
         QVERIFY(mdl::DbConn().isOpen());
         QCOMPARE(caseTitles(), QStringList{QStringLiteral("恢复的案件")});
         QCOMPARE(filesIn(fx.dir()), QStringList{QStringLiteral("lawyer.mdb")});
@@ -363,7 +342,7 @@ void TstBackup::writeFailingHalfWayLeavesTheOldFileWhole()
     makeDatabase(source, QStringLiteral("新案件"));
     const QString oldBackup = QDir(other.path()).filePath(QStringLiteral("lawyer.mdb"));
     writeBytes(oldBackup, "yesterday's backup");
-    const QByteArray before = bytesOf(fx.dbPath());
+    const QByteArray before = fileBytes(fx.dbPath());
 
     // The disk fills after half of the first chunk.
     transfer::setChunkWriter([](QIODevice &out, const QByteArray &chunk) -> qint64 {
@@ -371,12 +350,12 @@ void TstBackup::writeFailingHalfWayLeavesTheOldFileWhole()
         return -1;
     });
 
-    InstallDialogs dlg;
+    InstallDialogs<Dialogs> dlg;
     dlg.d.pushFileName(source);
     ImportDatabase(nullptr);
     QCOMPARE(dlg.d.shown().size(), 2);
     QVERIFY2(dlg.d.shown()[1].text.startsWith(QStringLiteral("文件导入失败！")), qPrintable(dlg.d.shown()[1].text));
-    QCOMPARE(bytesOf(fx.dbPath()), before);
+    QCOMPARE(fileBytes(fx.dbPath()), before);
     QCOMPARE(filesIn(fx.dir()), QStringList{QStringLiteral("lawyer.mdb")});
     QVERIFY(mdl::DbConn().isOpen());
     QCOMPARE(caseTitles(), QStringList{QStringLiteral("旧案件")});
@@ -387,7 +366,7 @@ void TstBackup::writeFailingHalfWayLeavesTheOldFileWhole()
     BackupDatabase(nullptr);
     QCOMPARE(dlg.d.shown().size(), 2);
     QVERIFY(dlg.d.shown()[1].text.startsWith(QStringLiteral("文件导出失败！")));
-    QCOMPARE(bytesOf(oldBackup), QByteArray("yesterday's backup"));
+    QCOMPARE(fileBytes(oldBackup), QByteArray("yesterday's backup"));
     QCOMPARE(filesIn(other.path()), (QStringList{QStringLiteral("lawyer.mdb"), QStringLiteral("new.mdb")}));
     QVERIFY(mdl::DbConn().isOpen());
 }
@@ -399,7 +378,7 @@ void TstBackup::dialogKeepsTheLastFileName()
     QTemporaryDir out;
     const QString backup = QDir(out.path()).filePath(QStringLiteral("周五.mdb"));
 
-    InstallDialogs dlg;
+    InstallDialogs<Dialogs> dlg;
     dlg.d.pushFileName(backup);
     BackupDatabase(nullptr);
     ImportDatabase(nullptr); // cancelled, but it starts from the backup's name

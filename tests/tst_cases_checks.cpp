@@ -11,6 +11,7 @@
 #include "platform/TextGrid.h"
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,21 +41,6 @@ QString notInTable(const QString &name)
                          "选择“否”重新输入正确的当事人名称。");
 }
 
-template <class T>
-T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-QLineEdit *line(QWidget *w, const char *name) { return child<QLineEdit>(w, QString::fromLatin1(name)); }
-QComboBox *combo(QWidget *w, const char *name) { return child<QComboBox>(w, QString::fromLatin1(name)); }
-QString panel(QWidget *w, int n) { return child<QLabel>(w, QStringLiteral("StBarShowPanel%1").arg(n))->text(); }
-ui::TextGrid *grid(QWidget *w) { return child<ui::TextGrid>(w, QStringLiteral("HFlexGridRoom")); }
-void press(QWidget *w, int index) { child<QPushButton>(w, QStringLiteral("CmdButton%1").arg(index))->click(); }
-
 std::unique_ptr<FrmInput> openWindow()
 {
     auto w = std::make_unique<FrmInput>();
@@ -70,43 +56,22 @@ int clientCount(DbFixture &db)
 
 QStringList listedTitles(QWidget *w)
 {
-    QStringList t;
-    ui::TextGrid *g = grid(w);
-    for (int r = 1; r < g->Rows(); ++r)
-        t << g->TextMatrix(r, 3);
+    QStringList t = gridColumn(grid(w), 3);
     t.sort();
     return t;
 }
 
-// Records every cell an export writes, without a file or a spreadsheet program.
-class RecordingWorkbook : public xlsx::Workbook {
-public:
-    static inline QMap<QString, QString> cells;
-    bool writeString(const QString &address, const QString &text) override
-    {
-        cells.insert(address, text);
-        return true;
-    }
-    bool save(const QString &) override { return true; }
-};
-
 // The scripted dialogs, noting what the window shows while each message is up.
 class PeekDialogs : public ui::ScriptedDialogs {
 public:
-    PeekDialogs() : m_prev(&ui::dialogs()) { ui::setDialogs(this); }
-    ~PeekDialogs() override { ui::setDialogs(m_prev); }
     ui::Answer message(const QString &text, const QString &title, ui::Buttons b, ui::Icon i) override
     {
         if (peek)
             seen << peek();
         return ScriptedDialogs::message(text, title, b, i);
     }
-    ui::ScriptedDialogs *operator->() { return this; }
     std::function<QString()> peek;
     QStringList seen;
-
-private:
-    ui::DialogProvider *m_prev;
 };
 
 } // namespace
@@ -691,9 +656,9 @@ void TstCasesChecks::searchRefusesWhatItCannotAsk()
 
 void TstCasesChecks::searchNothingFound()
 {
-    PeekDialogs dlg;
+    InstallDialogs<PeekDialogs> dlg;
     auto w = openWindow();
-    dlg.peek = [&] { return panel(w.get(), 4); };
+    dlg.d.peek = [&] { return panel(w.get(), 4); };
     // The preset period runs from today to one month ahead.
     press(w.get(), 9);
     QCOMPARE(line(w.get(), "TxtDateB")->text(), QStringLiteral("2005-5-28"));
@@ -705,7 +670,7 @@ void TstCasesChecks::searchNothingFound()
     QCOMPARE(dlg->texts(), QStringList{kNotFound});
     QCOMPARE(dlg->shown().first().title, QStringLiteral("Tamrivo"));
     // While the message is up the panel shows what was searched for.
-    QCOMPARE(dlg.seen, QStringList{QStringLiteral("查找：%不存在%")});
+    QCOMPARE(dlg.d.seen, QStringList{QStringLiteral("查找：%不存在%")});
     // The whole list again, browsing.
     QCOMPARE(panel(w.get(), 2), QStringLiteral("共：3 条记录"));
     QCOMPARE(panel(w.get(), 3), QStringLiteral("代理费合计：12356678 元"));

@@ -10,6 +10,8 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,30 +40,6 @@ QString dateMessage(const QString &what)
     return QStringLiteral("请输入\u30002005-5-28\u3000格式的") + what;
 }
 
-template <class T>
-T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-QLineEdit *line(QWidget *w, const char *name) { return child<QLineEdit>(w, QString::fromLatin1(name)); }
-QComboBox *combo(QWidget *w, const char *name) { return child<QComboBox>(w, QString::fromLatin1(name)); }
-QString panel(QWidget *w, int n) { return child<QLabel>(w, QStringLiteral("StBarShowPanel%1").arg(n))->text(); }
-ui::TextGrid *grid(QWidget *w) { return child<ui::TextGrid>(w, QStringLiteral("HFlexGridRoom")); }
-
-QString mask(QWidget *w)
-{
-    QString m;
-    for (int i = 0; i < 11; ++i)
-        m += child<QPushButton>(w, QStringLiteral("CmdButton%1").arg(i))->isEnabled() ? 't' : 'f';
-    return m;
-}
-
-void press(QWidget *w, int index) { child<QPushButton>(w, QStringLiteral("CmdButton%1").arg(index))->click(); }
-
 std::unique_ptr<FrmInput> openWindow()
 {
     auto w = std::make_unique<FrmInput>();
@@ -85,19 +63,6 @@ QVariant stored(DbFixture &db, qint64 caseId, const QString &column)
 qint64 lastCaseId(DbFixture &db)
 {
     return db.conn().scalar(db::SqlQuery("SELECT MAX(案件ID) FROM 受理案件")).toLongLong();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 // The grid row whose title column holds title; -1 when none.
@@ -336,7 +301,7 @@ void TstCasesWindow::addProposesDefaults()
     db.insertClient(QStringLiteral("陈建国"));
     db.insertCase(a, QStringLiteral("海上货物运输合同纠纷"), {{"诉讼标的", 100}, {"第三人", "丁"}, {"财产保全", 1}});
     if (file != "<missing>")
-        writeFile(FrmInput::CaseNumberFilePath(), file);
+        writeBytes(FrmInput::CaseNumberFilePath(), file);
     auto w = openWindow();
     press(w.get(), 4);
 
@@ -364,7 +329,7 @@ void TstCasesWindow::addSaveStoresEveryColumn()
     const qint64 a = db.insertClient(QStringLiteral("远洋船务有限公司"));
     const qint64 b = db.insertClient(QStringLiteral("陈建国"));
     db.insertCase(a, QStringLiteral("旧案"));
-    writeFile(FrmInput::CaseNumberFilePath(), "2005001\r\n");
+    writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
     auto w = openWindow();
     press(w.get(), 4);
     QWidget *W = w.get();
@@ -438,7 +403,7 @@ void TstCasesWindow::addSaveStoresEveryColumn()
                      qPrintable(e.first + QLatin1String(": ") + v.toString()));
     }
     // The next add counts on from the number just stored.
-    QCOMPARE(readFile(FrmInput::CaseNumberFilePath()), QByteArray("2005002\r\n"));
+    QCOMPARE(fileBytes(FrmInput::CaseNumberFilePath()), QByteArray("2005002\r\n"));
     QCOMPARE(panel(W, 2), QStringLiteral("共：2 条记录"));
     QCOMPARE(panel(W, 4), QStringLiteral("浏览"));
     QCOMPARE(mask(W), QStringLiteral("ffttttftftt"));
@@ -476,7 +441,7 @@ void TstCasesWindow::saveChecksInOrder()
     DbFixture db;
     ui::ScopedDialogs dlg;
     db.insertClient(QStringLiteral("远洋船务有限公司"));
-    writeFile(FrmInput::CaseNumberFilePath(), "2005001\r\n");
+    writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
     auto w = openWindow();
     press(w.get(), 4);
     line(w.get(), "TxtTitle")->setText(QStringLiteral("合同纠纷"));
@@ -492,7 +457,7 @@ void TstCasesWindow::saveChecksInOrder()
     QCOMPARE(dlg->shown().first().title, QStringLiteral("Tamrivo"));
     QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
     QCOMPARE(caseCount(db), 0);
-    QCOMPARE(readFile(FrmInput::CaseNumberFilePath()), QByteArray("2005001\r\n"));
+    QCOMPARE(fileBytes(FrmInput::CaseNumberFilePath()), QByteArray("2005001\r\n"));
     // The add stays open with what was typed.
     QCOMPARE(mask(w.get()), kEditing);
     QCOMPARE(panel(w.get(), 4), QStringLiteral("添加"));
@@ -505,7 +470,7 @@ void TstCasesWindow::failedConversionWritesNothing()
     DbFixture db;
     ui::ScopedDialogs dlg;
     db.insertClient(QStringLiteral("远洋船务有限公司"));
-    writeFile(FrmInput::CaseNumberFilePath(), "2005001\r\n");
+    writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
     auto w = openWindow();
     press(w.get(), 4);
     line(w.get(), "TxtTitle")->setText(QStringLiteral("合同纠纷"));
@@ -517,7 +482,7 @@ void TstCasesWindow::failedConversionWritesNothing()
     const QString error = dlg->shown().at(1).text;
     QVERIFY2(error.startsWith(QStringLiteral("1004 ")) && error.contains(QStringLiteral("代理费用")), qPrintable(error));
     QCOMPARE(caseCount(db), 0);
-    QCOMPARE(readFile(FrmInput::CaseNumberFilePath()), QByteArray("2005001\r\n"));
+    QCOMPARE(fileBytes(FrmInput::CaseNumberFilePath()), QByteArray("2005001\r\n"));
     QCOMPARE(mask(w.get()), kEditing);
     QCOMPARE(line(w.get(), "TxtDLFY")->text(), QStringLiteral("五百"));
     QCOMPARE(line(w.get(), "TxtTitle")->text(), QStringLiteral("合同纠纷"));
@@ -545,7 +510,7 @@ void TstCasesWindow::declinedSave()
     const qint64 a = db.insertClient(QStringLiteral("远洋船务有限公司"));
     const qint64 id = db.insertCase(a, QStringLiteral("旧案"), {{"第三人", "丁 "}});
     db.insertCase(a, QStringLiteral("另一案"));
-    writeFile(FrmInput::CaseNumberFilePath(), "2005001\r\n");
+    writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
     auto w = openWindow();
     const int row = rowOf(grid(w.get()), QStringLiteral("旧案"));
     if (row == 2)
@@ -561,7 +526,7 @@ void TstCasesWindow::declinedSave()
     QCOMPARE(caseCount(db), 2);
     QCOMPARE(stored(db, id, "案由").toString(), QStringLiteral("旧案"));
     QCOMPARE(stored(db, id, "第三人").toString(), QStringLiteral("丁 "));
-    QCOMPARE(readFile(FrmInput::CaseNumberFilePath()), QByteArray("2005001\r\n"));
+    QCOMPARE(fileBytes(FrmInput::CaseNumberFilePath()), QByteArray("2005001\r\n"));
     QVERIFY(boundinputs::isLocked(line(w.get(), "TxtTitle")));
     if (adding) {
         // The boxes show the case on display again; nothing typed can be saved over it.
@@ -590,7 +555,7 @@ void TstCasesWindow::editSavesTheSameTwice()
                                      {"开庭日期", "2005-06-28"}, {"开庭日期ymd", 20050628}, {"对方当事人", "乙"},
                                      {"证据保全", 1}});
     db.insertCase(a, QStringLiteral("四"));
-    writeFile(FrmInput::CaseNumberFilePath(), "2005001\r\n");
+    writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
     auto w = openWindow();
     const int row = rowOf(grid(w.get()), QStringLiteral("三"));
     for (int i = 1; i < row; ++i)
@@ -623,7 +588,7 @@ void TstCasesWindow::editSavesTheSameTwice()
         QVERIFY(boundinputs::isLocked(line(w.get(), "TxtTitle")));
     }
     QCOMPARE(caseCount(db), 4);
-    QCOMPARE(readFile(FrmInput::CaseNumberFilePath()), QByteArray("2005001\r\n")); // only a new case counts on
+    QCOMPARE(fileBytes(FrmInput::CaseNumberFilePath()), QByteArray("2005001\r\n")); // only a new case counts on
 
     // A new case after that modify leaves the list on the modified position.
     press(w.get(), 4);

@@ -8,6 +8,7 @@
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,14 +22,6 @@ namespace {
 const QDate kToday(2024, 3, 15);
 
 QString grid(const ui::TextGrid *g, int r, int c) { return g->TextMatrix(r, c); }
-
-QStringList rowTexts(const ui::TextGrid *g, int r)
-{
-    QStringList out;
-    for (int c = 0; c < g->Cols(); ++c)
-        out << g->TextMatrix(r, c);
-    return out;
-}
 
 // The first name column of every data row, for checks that do not care about order.
 QStringList names(const ui::TextGrid *g)
@@ -183,12 +176,12 @@ void TstConflictSearch::resultRowsAndCells()
 
     const ui::TextGrid *g = main->HFlexGridRoom();
     QCOMPARE(g->Rows(), 4);
-    QCOMPARE(rowTexts(g, 0),
+    QCOMPARE(gridRow(g, 0),
              (QStringList{QStringLiteral("委托人ID"), QStringLiteral("客户名称"), QStringLiteral("案由"),
                           QStringLiteral("代理费用"), QStringLiteral("法律顾问期限"), QStringLiteral("开庭日期"),
                           QStringLiteral("承办人")}));
     // Cases first (in the order the database gives), the contract after them.
-    QStringList caseRows = {rowTexts(g, 1).join(QLatin1Char('|')), rowTexts(g, 2).join(QLatin1Char('|'))};
+    QStringList caseRows = {gridRow(g, 1).join(QLatin1Char('|')), gridRow(g, 2).join(QLatin1Char('|'))};
     caseRows.sort();
     QStringList expected = {
         QStringLiteral("%1|华东公司|买卖合同|5000.5||20240420|张律师").arg(a),
@@ -196,7 +189,7 @@ void TstConflictSearch::resultRowsAndCells()
     };
     expected.sort();
     QCOMPARE(caseRows, expected);
-    QCOMPARE(rowTexts(g, 3),
+    QCOMPARE(gridRow(g, 3),
              (QStringList{QString::number(b), QStringLiteral("华北公司"), QString(), QStringLiteral("12000"),
                           kToday.addDays(30).toString(QStringLiteral("yyyyMMdd")), QString(),
                           QStringLiteral("李律师")}));

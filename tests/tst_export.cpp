@@ -5,6 +5,7 @@
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/TestRecordWindow.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QDir>
 #include <QMap>
@@ -265,15 +266,15 @@ void TstExport::windowExportsItsGrid()
     TestRecordWindow w;
     w.Form_Load();
     w.show();
-    w.findChild<QPushButton *>(QStringLiteral("CmdButton9"))->click();
-    w.findChild<QPushButton *>(QStringLiteral("CmdOutFile"))->click();
+    press(&w, 9);
+    child<QPushButton>(&w, QStringLiteral("CmdOutFile"))->click();
     QVERIFY(dlg->shown().isEmpty());
     QCOMPARE(m_opened.size(), 1);
     const QMap<QString, QString> cells = readSheet(m_opened.first());
     QCOMPARE(cells.value("A1"), QStringLiteral("公务标题")); // grid column 1 lands in A
     QCOMPARE(cells.value("A4"), QStringLiteral("事项3"));
     QCOMPARE(cells.value("B2"), QStringLiteral("1")); // the hidden key column is exported too
-    QVERIFY(!w.findChild<QProgressBar *>(QStringLiteral("PgBarFind"))->isVisible());
+    QVERIFY(!child<QProgressBar>(&w, QStringLiteral("PgBarFind"))->isVisible());
 }
 
 QTEST_MAIN(TstExport)

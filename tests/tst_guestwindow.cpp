@@ -16,6 +16,7 @@
 #include "platform/WindowRegistry.h"
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -49,44 +50,12 @@ const Dependant kDependants[] = {
     {"法律文书", "客户名称ID", "文件名称"},
 };
 
-template <class T>
-T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("control %s missing", qPrintable(name));
-    return c;
-}
-
 std::unique_ptr<FrmGuest> openGuest()
 {
     auto w = std::make_unique<FrmGuest>();
     w->Form_Load();
     w->show();
     return w;
-}
-
-void press(QWidget *w, int index) { child<QPushButton>(w, QStringLiteral("CmdButton%1").arg(index))->click(); }
-
-ui::TextGrid *grid(QWidget *w) { return child<ui::TextGrid>(w, QStringLiteral("HFlexGridRoom")); }
-QLineEdit *edit(QWidget *w, const char *name) { return child<QLineEdit>(w, QString::fromLatin1(name)); }
-QCheckBox *check(QWidget *w, const char *name) { return child<QCheckBox>(w, QString::fromLatin1(name)); }
-QComboBox *combo(QWidget *w, const char *name) { return child<QComboBox>(w, QString::fromLatin1(name)); }
-
-QStringList gridColumn(const ui::TextGrid *g, int col)
-{
-    QStringList v;
-    for (int r = 1; r < g->Rows(); ++r)
-        v << g->TextMatrix(r, col);
-    return v;
-}
-
-QStringList comboItems(const QComboBox *c)
-{
-    QStringList items;
-    for (int i = 0; i < c->count(); ++i)
-        items << c->itemText(i);
-    return items;
 }
 
 int count(DbFixture &db, const QString &table, const QString &where = QString(), const QVariantList &params = {})
@@ -99,27 +68,6 @@ QVariant clientField(DbFixture &db, qint64 id, const QString &column)
 {
     return db.conn().scalar(
         db::SqlQuery(QStringLiteral("SELECT \"%1\" FROM 客户通讯录 WHERE 客户名称ID = ?").arg(column), {id}));
-}
-
-// Clicks a header cell of the grid as the user does.
-void clickHeader(ui::TextGrid *g, int col)
-{
-    auto *strip = g->findChild<QTableView *>(QStringLiteral("HeaderRow"));
-    QVERIFY(strip);
-    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualRect(strip->model()->index(0, col)).center());
-}
-
-void doubleClickRow(ui::TextGrid *g, int row)
-{
-    g->scrollTo(g->model()->index(row, 1));
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
-}
-
-bool showActive(QWidget *w)
-{
-    w->show();
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
 }
 
 // Three clients and the staff names of the lists.
@@ -145,21 +93,6 @@ struct ThreeClients {
                                                           {QStringLiteral("电话"), QStringLiteral("139")},
                                                           {QStringLiteral("顾问单位"), 1}});
     }
-};
-
-// A workbook that keeps the cells instead of writing a file.
-class RecordingWorkbook : public xlsx::Workbook {
-public:
-    explicit RecordingWorkbook(QMap<QString, QString> *cells) : m_cells(cells) {}
-    bool writeString(const QString &address, const QString &text) override
-    {
-        m_cells->insert(address, text);
-        return true;
-    }
-    bool save(const QString &) override { return true; }
-
-private:
-    QMap<QString, QString> *m_cells;
 };
 
 QString pdfText(const QString &pdf)
@@ -239,11 +172,11 @@ void TstGuestWindow::loadShowsListAndLockedFirstClient()
     QCOMPARE(gridColumn(g, 13), (QStringList{"False", "True", "False"}));
 
     // The first client, locked; the marks disabled.
-    QCOMPARE(edit(w.get(), "TxtGuestID")->text(), QString::number(clients.a));
-    QCOMPARE(edit(w.get(), "TxtGuestName")->text(), QStringLiteral("甲公司"));
+    QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString::number(clients.a));
+    QCOMPARE(line(w.get(), "TxtGuestName")->text(), QStringLiteral("甲公司"));
     QCOMPARE(combo(w.get(), "CboKind")->currentText(), QStringLiteral("企业"));
     QCOMPARE(combo(w.get(), "CboFLGW")->currentText(), QStringLiteral("周明远"));
-    QCOMPARE(edit(w.get(), "TxtFRDB")->text(), QStringLiteral("李四"));
+    QCOMPARE(line(w.get(), "TxtFRDB")->text(), QStringLiteral("李四"));
     QVERIFY(check(w.get(), "ChkAdviser")->isChecked());
     QVERIFY(!check(w.get(), "ChkWTDL")->isChecked());
     for (const char *name : {"TxtGuestName", "CboKind", "TxtAddress", "TxtPostcode", "TxtTel", "TxtEmail", "TxtFax",
@@ -332,11 +265,11 @@ void TstGuestWindow::addAndSave()
         QWidget *box = child<QWidget>(w.get(), QString::fromLatin1(name));
         QVERIFY2(boundinputs::boxText(box).isEmpty(), name);
     }
-    QVERIFY(!boundinputs::isLocked(edit(w.get(), "TxtGuestName")));
+    QVERIFY(!boundinputs::isLocked(line(w.get(), "TxtGuestName")));
     QVERIFY(check(w.get(), "ChkAdviser")->isEnabled());
     QVERIFY(!check(w.get(), "ChkAdviser")->isChecked());
 
-    edit(w.get(), "TxtGuestName")->setText(QStringLiteral("新客户"));
+    line(w.get(), "TxtGuestName")->setText(QStringLiteral("新客户"));
     combo(w.get(), "CboKind")->setEditText(QStringLiteral("企业"));
     child<QPlainTextEdit>(w.get(), QStringLiteral("TxtMemo"))->setPlainText(QStringLiteral("第一行\n第二行"));
     check(w.get(), "ChkWTDL")->setChecked(true);
@@ -355,8 +288,8 @@ void TstGuestWindow::addAndSave()
     QCOMPARE(clientField(db, id, QStringLiteral("委托代理")).toInt(), 1);
 
     QVERIFY(gridColumn(grid(w.get()), 1).contains(QStringLiteral("新客户")));
-    QCOMPARE(edit(w.get(), "TxtGuestName")->text(), shownAfterSave);
-    QVERIFY(boundinputs::isLocked(edit(w.get(), "TxtGuestName")));
+    QCOMPARE(line(w.get(), "TxtGuestName")->text(), shownAfterSave);
+    QVERIFY(boundinputs::isLocked(line(w.get(), "TxtGuestName")));
     QVERIFY(!check(w.get(), "ChkAdviser")->isEnabled());
     QVERIFY(!w->IsAddingOrEditing());
 }
@@ -368,7 +301,7 @@ void TstGuestWindow::emptyNameRefusedWhileAdding()
     ThreeClients clients(db);
     auto w = openGuest();
     press(w.get(), 4);
-    edit(w.get(), "TxtAddress")->setText(QStringLiteral("江滨路"));
+    line(w.get(), "TxtAddress")->setText(QStringLiteral("江滨路"));
     press(w.get(), 6);
 
     QCOMPARE(dlg->shown().size(), 1);
@@ -378,11 +311,11 @@ void TstGuestWindow::emptyNameRefusedWhileAdding()
     QCOMPARE(count(db, kTable), 3);
     // Still adding, with what was typed.
     QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
-    QCOMPARE(edit(w.get(), "TxtAddress")->text(), QStringLiteral("江滨路"));
-    QVERIFY(!boundinputs::isLocked(edit(w.get(), "TxtGuestName")));
+    QCOMPARE(line(w.get(), "TxtAddress")->text(), QStringLiteral("江滨路"));
+    QVERIFY(!boundinputs::isLocked(line(w.get(), "TxtGuestName")));
 
     // A name of blanks is a name.
-    edit(w.get(), "TxtGuestName")->setText(QStringLiteral("  "));
+    line(w.get(), "TxtGuestName")->setText(QStringLiteral("  "));
     press(w.get(), 6);
     QCOMPARE(dlg->shown().size(), 1);
     QCOMPARE(count(db, kTable, QStringLiteral("客户名称 = '  ' AND 地址 = '江滨路'")), 1);
@@ -417,9 +350,9 @@ void TstGuestWindow::modifyAndUndo()
     press(w.get(), 2); // the second client
     press(w.get(), startButton);
     QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
-    QVERIFY(!boundinputs::isLocked(edit(w.get(), "TxtGuestName")));
+    QVERIFY(!boundinputs::isLocked(line(w.get(), "TxtGuestName")));
     if (!typedName.isEmpty()) {
-        edit(w.get(), "TxtGuestName")->setText(typedName);
+        line(w.get(), "TxtGuestName")->setText(typedName);
         check(w.get(), "ChkAdviser")->setChecked(true);
     }
     press(w.get(), endButton);
@@ -430,11 +363,11 @@ void TstGuestWindow::modifyAndUndo()
     const bool saved = endButton == 6 && !typedName.isEmpty();
     QCOMPARE(clientField(db, clients.b, QStringLiteral("顾问单位")).toInt(), saved ? 1 : 0);
     // Back on the same client, showing what is stored, locked.
-    QCOMPARE(edit(w.get(), "TxtGuestID")->text(), QString::number(clients.b));
-    QCOMPARE(edit(w.get(), "TxtGuestName")->text(), storedName);
+    QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString::number(clients.b));
+    QCOMPARE(line(w.get(), "TxtGuestName")->text(), storedName);
     QCOMPARE(check(w.get(), "ChkAdviser")->isChecked(), saved);
     QCOMPARE(w->ButtonMask(), RecordForm::MaskBetween());
-    QVERIFY(boundinputs::isLocked(edit(w.get(), "TxtGuestName")));
+    QVERIFY(boundinputs::isLocked(line(w.get(), "TxtGuestName")));
     QCOMPARE(gridColumn(grid(w.get()), 1).at(1), storedName);
 }
 
@@ -458,8 +391,8 @@ void TstGuestWindow::refusedSaveKeepsTypedValues()
     auto w = openGuest();
     press(w.get(), 2);
     press(w.get(), startButton);
-    edit(w.get(), "TxtGuestName")->setText(QStringLiteral("新名称"));
-    edit(w.get(), "TxtAddress")->setText(QStringLiteral("新地址"));
+    line(w.get(), "TxtGuestName")->setText(QStringLiteral("新名称"));
+    line(w.get(), "TxtAddress")->setText(QStringLiteral("新地址"));
     db.conn().execute(db::SqlQuery(trigger));
 
     press(w.get(), 6);
@@ -468,9 +401,9 @@ void TstGuestWindow::refusedSaveKeepsTypedValues()
     QCOMPARE(count(db, kTable), 3);
     QCOMPARE(count(db, kTable, QStringLiteral("客户名称 = '新名称'")), 0);
     QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
-    QCOMPARE(edit(w.get(), "TxtGuestName")->text(), QStringLiteral("新名称"));
-    QCOMPARE(edit(w.get(), "TxtAddress")->text(), QStringLiteral("新地址"));
-    QVERIFY(!boundinputs::isLocked(edit(w.get(), "TxtGuestName")));
+    QCOMPARE(line(w.get(), "TxtGuestName")->text(), QStringLiteral("新名称"));
+    QCOMPARE(line(w.get(), "TxtAddress")->text(), QStringLiteral("新地址"));
+    QVERIFY(!boundinputs::isLocked(line(w.get(), "TxtGuestName")));
 
     // Once the database accepts it, the same save goes through, once.
     db.conn().execute(db::SqlQuery("DROP TRIGGER refuse"));
@@ -543,7 +476,7 @@ void TstGuestWindow::cascadeDelete()
     QCOMPARE(grid(w.get())->Rows(), deleted ? 3 : 4);
     // The window browses on: after a deletion the list stands on its first client.
     QVERIFY(!w->IsAddingOrEditing());
-    QCOMPARE(edit(w.get(), "TxtGuestName")->text(), deleted ? QStringLiteral("甲公司") : name);
+    QCOMPARE(line(w.get(), "TxtGuestName")->text(), deleted ? QStringLiteral("甲公司") : name);
     QCOMPARE(w->ButtonMask(), deleted ? RecordForm::MaskFirst() : RecordForm::MaskBetween());
 }
 
@@ -582,9 +515,9 @@ void TstGuestWindow::search()
     auto w = openGuest();
     press(w.get(), 9);
     QVERIFY(child<QGroupBox>(w.get(), QStringLiteral("FraFind"))->isVisible());
-    edit(w.get(), "TxtGuestF")->setText(name);
-    edit(w.get(), "TxtAddressF")->setText(address);
-    edit(w.get(), "TxtTelF")->setText(tel);
+    line(w.get(), "TxtGuestF")->setText(name);
+    line(w.get(), "TxtAddressF")->setText(address);
+    line(w.get(), "TxtTelF")->setText(tel);
     check(w.get(), "ChkAdviserF")->setChecked(adviser);
     child<QPushButton>(w.get(), QStringLiteral("CmdSQL"))->click();
 
@@ -596,7 +529,7 @@ void TstGuestWindow::search()
                          : found.size() == 1 ? RecordForm::MaskOne()
                                              : RecordForm::MaskFirst();
     QCOMPARE(w->ButtonMask(), mask);
-    QCOMPARE(edit(w.get(), "TxtGuestName")->text(), found.value(0));
+    QCOMPARE(line(w.get(), "TxtGuestName")->text(), found.value(0));
 }
 
 void TstGuestWindow::clearingFollowsTyping()
@@ -609,14 +542,14 @@ void TstGuestWindow::clearingFollowsTyping()
     QVERIFY(showActive(w.get()));
     // Esc closes the search frame as its close button does.
     press(w.get(), 9);
-    edit(w.get(), "TxtTelF")->setFocus();
-    QTest::keyClick(edit(w.get(), "TxtTelF"), Qt::Key_Escape);
+    line(w.get(), "TxtTelF")->setFocus();
+    QTest::keyClick(line(w.get(), "TxtTelF"), Qt::Key_Escape);
     QVERIFY(!child<QGroupBox>(w.get(), QStringLiteral("FraFind"))->isVisible());
     QVERIFY(child<QGroupBox>(w.get(), QStringLiteral("FraButton"))->isVisible());
     press(w.get(), 9);
-    QLineEdit *nameF = edit(w.get(), "TxtGuestF");
-    QLineEdit *addressF = edit(w.get(), "TxtAddressF");
-    QLineEdit *telF = edit(w.get(), "TxtTelF");
+    QLineEdit *nameF = line(w.get(), "TxtGuestF");
+    QLineEdit *addressF = line(w.get(), "TxtAddressF");
+    QLineEdit *telF = line(w.get(), "TxtTelF");
     telF->setText(QStringLiteral("0571"));
     check(w.get(), "ChkAdviserF")->setChecked(true);
 
@@ -651,15 +584,15 @@ void TstGuestWindow::sortAndLocate()
                                             QString::number(clients.a)}));
     // A double-click shows the clicked row's client.
     doubleClickRow(g, 2);
-    QCOMPARE(edit(w.get(), "TxtGuestID")->text(), QString::number(clients.b));
-    QCOMPARE(edit(w.get(), "TxtGuestName")->text(), QStringLiteral("O'Brien \"Law\""));
+    QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString::number(clients.b));
+    QCOMPARE(line(w.get(), "TxtGuestName")->text(), QStringLiteral("O'Brien \"Law\""));
 
     // While adding it does nothing: the unsaved record stays, nothing is stored.
     press(w.get(), 4);
-    edit(w.get(), "TxtAddress")->setText(QStringLiteral("无名之址"));
+    line(w.get(), "TxtAddress")->setText(QStringLiteral("无名之址"));
     doubleClickRow(g, 1);
-    QCOMPARE(edit(w.get(), "TxtGuestID")->text(), QString());
-    QCOMPARE(edit(w.get(), "TxtAddress")->text(), QStringLiteral("无名之址"));
+    QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString());
+    QCOMPARE(line(w.get(), "TxtAddress")->text(), QStringLiteral("无名之址"));
     QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
     press(w.get(), 8);
     QCOMPARE(count(db, kTable), 3);
@@ -673,8 +606,9 @@ void TstGuestWindow::exportWritesColumnsAToN()
     DbFixture db;
     ui::ScopedDialogs dlg;
     const ThreeClients clients(db);
-    QMap<QString, QString> cells;
-    gridexport::setWorkbookFactory([&cells] { return std::make_unique<RecordingWorkbook>(&cells); });
+    QMap<QString, QString> &cells = RecordingWorkbook::cells;
+    cells.clear();
+    gridexport::setWorkbookFactory([] { return std::make_unique<RecordingWorkbook>(); });
     gridexport::setTempDir(db.dir());
     int opened = 0;
     desktop::setOpenHook([&opened](const QString &) { return ++opened > 0; });
@@ -766,7 +700,7 @@ void TstGuestWindow::printRefusals()
     auto w = openGuest();
     press(w.get(), 9);
     if (emptyList) {
-        edit(w.get(), "TxtGuestF")->setText(QStringLiteral("无此客户"));
+        line(w.get(), "TxtGuestF")->setText(QStringLiteral("无此客户"));
         child<QPushButton>(w.get(), QStringLiteral("CmdSQL"))->click();
         QCOMPARE(grid(w.get())->Rows(), 1);
     }
@@ -840,7 +774,7 @@ void TstGuestWindow::screenshots()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("guest-browse.png"))));
     press(w.get(), 4);
-    edit(w.get(), "TxtGuestName")->setText(QStringLiteral("临江市新客户有限公司"));
+    line(w.get(), "TxtGuestName")->setText(QStringLiteral("临江市新客户有限公司"));
     QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("guest-add.png"))));
     press(w.get(), 8);
     press(w.get(), 9);

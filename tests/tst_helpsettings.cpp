@@ -2,6 +2,7 @@
 #include "app/frmHelp.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/Screen.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,12 +38,6 @@ private:
     QByteArray m_old;
     bool m_had = false;
 };
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList boxTexts(FrmForFrmMain &dlg)
 {
@@ -124,11 +119,8 @@ void TstHelpSettings::settingsRead()
     QFETCH(QByteArray, file);
     QFETCH(QStringList, boxes);
     ProgramHome home;
-    if (file != "-") {
-        QFile f(home.settings());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file);
-    }
+    if (file != "-")
+        writeBytes(home.settings(), file);
     ui::ScopedDialogs dlg;
     FrmForFrmMain w;
     QCOMPARE(boxTexts(w), boxes);
@@ -149,7 +141,7 @@ void TstHelpSettings::settingsSaveAndReopen()
     w->TxtTital3->setText(QStringLiteral("临江市青石路88号"));
     QTest::mouseClick(w->CmdOK, Qt::LeftButton);
 
-    QCOMPARE(bytesOf(home.settings()), QStringLiteral("青石律师事务所\r\n0571-86120388\r\n临江市青石路88号\r\n").toUtf8());
+    QCOMPARE(fileBytes(home.settings()), QStringLiteral("青石律师事务所\r\n0571-86120388\r\n临江市青石路88号\r\n").toUtf8());
     QCOMPARE(dlg->shown().size(), 1);
     QCOMPARE(dlg->shown()[0].text, QStringLiteral("已经保存! "));
     QCOMPARE(dlg->shown()[0].title, QStringLiteral("Tamrivo"));

@@ -8,6 +8,9 @@
 #include "platform/WindowRegistry.h"
 #include "schema/Schema.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/WindowProbe.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,25 +30,9 @@ namespace {
 
 const QDateTime kNow(QDate(2024, 3, 15), QTime(10, 20, 30));
 
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("control %s missing", name);
-    return c;
-}
-
 QByteArray fileBytes(const QString &dir, const char *name)
 {
-    QFile f(QDir(dir).filePath(QString::fromLatin1(name)));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void processDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    return ::fileBytes(QDir(dir).filePath(QString::fromLatin1(name)));
 }
 
 // Records whether the login window was still on the screen when each message came.
@@ -354,10 +341,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, ticked);
         DbFixture fx(false);
-        QFile f(QDir(fx.dir()).filePath(QStringLiteral("strcheck.text")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
+        writeBytes(QDir(fx.dir()).filePath(QStringLiteral("strcheck.text")), content);
         startLogin();
         QCOMPARE(saveBox()->isChecked(), ticked);
         QVERIFY(m_dialogs.shown().isEmpty());
@@ -398,9 +382,7 @@ private slots:
         if (kind == u"wrong key") {
             schema::createDatabase(db, QStringLiteral("other"));
         } else if (kind == u"not a database") {
-            QFile f(db);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(4096, 'x'));
+            writeBytes(db, QByteArray(4096, 'x'));
         }
         const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 

@@ -7,6 +7,7 @@
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,22 +28,6 @@ const QDate kToday(2024, 3, 15);
 QString iso(const QDate &d) { return d.toString(Qt::ISODate); }
 qlonglong ymdOf(const QDate &d) { return d.year() * 10000LL + d.month() * 100 + d.day(); }
 
-QStringList headers(const ui::TextGrid *g)
-{
-    QStringList h;
-    for (int c = 0; c < g->Cols(); ++c)
-        h << g->TextMatrix(0, c);
-    return h;
-}
-
-QStringList column(const ui::TextGrid *g, int col)
-{
-    QStringList v;
-    for (int r = 1; r < g->Rows(); ++r)
-        v << g->TextMatrix(r, col);
-    return v;
-}
-
 QStringList allCells(const ui::TextGrid *g)
 {
     QStringList v;
@@ -50,12 +35,6 @@ QStringList allCells(const ui::TextGrid *g)
         for (int c = 0; c < g->Cols(); ++c)
             v << g->TextMatrix(r, c);
     return v;
-}
-
-void processDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -160,21 +139,21 @@ private slots:
         QVERIFY(m_main->isVisible());
 
         const ui::TextGrid *up = m_main->HFlexGridRoom();
-        QCOMPARE(headers(up), (QStringList{"案件ID", "案由", "开庭地点", "开庭日期", "主审法官", "合办律师"}));
-        QCOMPARE(column(up, 0), (QStringList{"1", "2", "3"}));
-        QCOMPARE(column(up, 1), (QStringList{"明天的庭", "五天后", "一月后"}));
-        QCOMPARE(column(up, 2), (QStringList{"中院", "中院", "中院"}));
-        QCOMPARE(column(up, 3), (QStringList{"2024年3月16日", "2024年3月20日", "2024年4月14日"}));
+        QCOMPARE(gridRow(up, 0), (QStringList{"案件ID", "案由", "开庭地点", "开庭日期", "主审法官", "合办律师"}));
+        QCOMPARE(gridColumn(up, 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(gridColumn(up, 1), (QStringList{"明天的庭", "五天后", "一月后"}));
+        QCOMPARE(gridColumn(up, 2), (QStringList{"中院", "中院", "中院"}));
+        QCOMPARE(gridColumn(up, 3), (QStringList{"2024年3月16日", "2024年3月20日", "2024年4月14日"}));
 
         const ui::TextGrid *low = m_main->Mwork();
-        QCOMPARE(headers(low), (QStringList{"客户名称ID", "客户名称", "记事ID", "公务标题", "日期", "时间", "地点",
+        QCOMPARE(gridRow(low, 0), (QStringList{"客户名称ID", "客户名称", "记事ID", "公务标题", "日期", "时间", "地点",
                                             "公务记事", "完成", "日期ymd", "收入", "支出", "顾问单位"}));
         QCOMPARE(low->Rows(), 3);
-        QCOMPARE(column(low, 0), (QStringList{"1", "2"}));
-        QCOMPARE(column(low, 3), (QStringList{"顾问单位的事", "李四的事"}));
-        QCOMPARE(column(low, 4), (QStringList{"2024年3月12日", "2024年3月17日"}));
-        QCOMPARE(column(low, 8), (QStringList{"否", "否"}));
-        QCOMPARE(column(low, 12), (QStringList{"是", "否"}));
+        QCOMPARE(gridColumn(low, 0), (QStringList{"1", "2"}));
+        QCOMPARE(gridColumn(low, 3), (QStringList{"顾问单位的事", "李四的事"}));
+        QCOMPARE(gridColumn(low, 4), (QStringList{"2024年3月12日", "2024年3月17日"}));
+        QCOMPARE(gridColumn(low, 8), (QStringList{"否", "否"}));
+        QCOMPARE(gridColumn(low, 12), (QStringList{"是", "否"}));
 
         QCOMPARE(m_dialogs.shown().size(), 1);
         QCOMPARE(m_dialogs.shown().at(0).title, QStringLiteral("Tamrivo"));
@@ -430,13 +409,13 @@ private slots:
         QCOMPARE(m_dialogs.shown().at(0).preset, QStringLiteral("7"));
 
         const ui::TextGrid *up = m_main->HFlexGridRoom();
-        QCOMPARE(headers(up), (QStringList{"案由", "开庭地点", "开庭日期", "主审法官", "合办律师"}));
-        QCOMPARE(column(up, 0), hearings);
-        QCOMPARE(column(up, 2).value(0), QStringLiteral("2024年3月15日"));
+        QCOMPARE(gridRow(up, 0), (QStringList{"案由", "开庭地点", "开庭日期", "主审法官", "合办律师"}));
+        QCOMPARE(gridColumn(up, 0), hearings);
+        QCOMPARE(gridColumn(up, 2).value(0), QStringLiteral("2024年3月15日"));
         const ui::TextGrid *low = m_main->Mwork();
-        QCOMPARE(headers(low).mid(0, 4), (QStringList{"记事ID", "当事人ID", "公务标题", "日期"}));
-        QCOMPARE(column(low, 2), diary);
-        QCOMPARE(column(low, 3).value(0), QStringLiteral("2024年3月15日"));
+        QCOMPARE(gridRow(low, 0).mid(0, 4), (QStringList{"记事ID", "当事人ID", "公务标题", "日期"}));
+        QCOMPARE(gridColumn(low, 2), diary);
+        QCOMPARE(gridColumn(low, 3).value(0), QStringLiteral("2024年3月15日"));
         QCOMPARE(m_main->LblAJ()->text(), QStringLiteral("正在办理案件列表"));
 
         QCOMPARE(m_dialogs.shown().at(1).title, QStringLiteral("Tamrivo"));

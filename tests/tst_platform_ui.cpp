@@ -4,6 +4,7 @@
 #include "platform/Screen.h"
 #include "platform/TextFiles.h"
 #include "platform/WindowRegistry.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -282,10 +283,7 @@ void TstPlatformUi::readFirstLine()
     QFETCH(QString, first);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s.text"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    writeBytes(path, bytes);
     QCOMPARE(textfiles::readFirstLine(path, false), first);
 }
 
@@ -293,10 +291,7 @@ void TstPlatformUi::readLinesAndMissingFiles()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MainForm.txt"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("\xEF\xBB\xBF甲所\r\n010-1234\r\n\r\n地址\r\n");
-    f.close();
+    writeBytes(path, "\xEF\xBB\xBF甲所\r\n010-1234\r\n\r\n地址\r\n");
     QCOMPARE(textfiles::readLines(path, false),
              QStringList({QStringLiteral("甲所"), QStringLiteral("010-1234"), QString(), QStringLiteral("地址")}));
 

@@ -5,6 +5,7 @@
 #include "platform/TextGrid.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/TestRecordWindow.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,11 +77,6 @@ std::unique_ptr<Win> openWindow(const TestRecordOptions &o = TestRecordOptions()
     return w;
 }
 
-void press(Win &w, int index)
-{
-    w.findChild<QPushButton *>(QStringLiteral("CmdButton%1").arg(index))->click();
-}
-
 QString storedTitle(DbFixture &db, qint64 id)
 {
     return db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT 公务标题 FROM 公务记事 WHERE 记事ID = ?"), {id})).toString();
@@ -96,20 +92,6 @@ TestRecordOptions bound(bool throughBinding)
     TestRecordOptions o;
     o.throughBinding = throughBinding;
     return o;
-}
-
-// Clicks a header cell of the grid as the user does.
-void clickHeader(ui::TextGrid *g, int col)
-{
-    auto *strip = g->findChild<QTableView *>(QStringLiteral("HeaderRow"));
-    QVERIFY(strip);
-    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualRect(strip->model()->index(0, col)).center());
-}
-
-void doubleClickRow(ui::TextGrid *g, int row)
-{
-    g->scrollTo(g->model()->index(row, 1));
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
 }
 
 } // namespace
@@ -147,7 +129,7 @@ void TstRecordForm::masks()
     addItems(db, rows);
     auto w = openWindow();
     for (int c : clicks)
-        press(*w, c);
+        press(w.get(), c);
     QTEST(w->ButtonMask(), "mask");
     QTEST(w->StatusPanelText(4), "panel4");
     QVERIFY(dlg->shown().isEmpty());
@@ -174,7 +156,7 @@ void TstRecordForm::lockColoursAndExtras()
     // Search boxes carry no tag "1" and stay as they are.
     QVERIFY(!w->TxtTitleF->isReadOnly());
 
-    press(*w, 5);
+    press(w.get(), 5);
     for (QWidget *box : inputs) {
         QCOMPARE(box->palette().color(QPalette::Base), QColor(Qt::white));
         QVERIFY(!boundinputs::isLocked(box));
@@ -183,7 +165,7 @@ void TstRecordForm::lockColoursAndExtras()
     QVERIFY(!w->CboPlace->lineEdit()->isReadOnly());
     QVERIFY(w->ChkDone->isEnabled());
 
-    press(*w, 8);
+    press(w.get(), 8);
     QCOMPARE(w->TxtTitle->palette().color(QPalette::Base), cyan);
     QVERIFY(w->TxtTitle->isReadOnly());
     QVERIFY(!w->ChkDone->isEnabled());
@@ -202,7 +184,7 @@ void TstRecordForm::lockedComboKeepsItsEntry()
     QTest::keyClicks(w->CboPlace, QStringLiteral("x"));
     QCOMPARE(w->CboPlace->currentText(), QStringLiteral("本所"));
 
-    press(*w, 5); // unlocked, the same keys change it
+    press(w.get(), 5); // unlocked, the same keys change it
     w->CboPlace->setFocus();
     QTest::keyClick(w->CboPlace, Qt::Key_Down);
     QCOMPARE(w->CboPlace->currentText(), QStringLiteral("法院"));
@@ -224,13 +206,13 @@ void TstRecordForm::undoShowsStoredRecord()
     ui::ScopedDialogs dlg;
     addItems(db, 3);
     auto w = openWindow(bound(throughBinding));
-    press(*w, 2);
-    press(*w, 5);
+    press(w.get(), 2);
+    press(w.get(), 5);
     QCOMPARE(w->varSavedBookmark.toInt(), 2);
     w->TxtTitle->setText(QStringLiteral("改过的标题"));
     w->ChkDone->setChecked(true);
     QCOMPARE(w->BoundEditMode(), 1);
-    press(*w, 8);
+    press(w.get(), 8);
 
     QCOMPARE(w->rsList->AbsolutePosition(), 2);
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项2"));
@@ -259,12 +241,12 @@ void TstRecordForm::movingNeverWrites()
     w->TxtTitle->setText(QStringLiteral("检查改写"));
     w->TxtIncome->setText(QStringLiteral("0"));
     w->CboPlace->setEditText(QStringLiteral("别处"));
-    press(*w, 2);
+    press(w.get(), 2);
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项2"));
-    press(*w, 0);
+    press(w.get(), 0);
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项1"));
     QCOMPARE(w->CboPlace->currentText(), QStringLiteral("地点1"));
-    press(*w, 3);
+    press(w.get(), 3);
     QCOMPARE(storedTitle(db, 1), QStringLiteral("事项1"));
     QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT COUNT(*) FROM 公务记事 WHERE 收入 IS NOT NULL"))).toInt(), 0);
     QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT 地点 FROM 公务记事 WHERE 记事ID = 1"))).toString(),
@@ -278,16 +260,16 @@ void TstRecordForm::modifyStartsFromStoredRecord()
     ui::ScopedDialogs dlg;
     addItems(db, 3);
     auto w = openWindow();
-    press(*w, 2);
+    press(w.get(), 2);
     // Checks rewrote what the locked boxes show.
     w->TxtTitle->setText(QStringLiteral("检查改写"));
     w->CboPlace->setEditText(QStringLiteral("别处"));
-    press(*w, 5);
+    press(w.get(), 5);
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项2"));
     QCOMPARE(w->CboPlace->currentText(), QStringLiteral("地点2"));
     QVERIFY(!w->TxtTitle->isReadOnly());
     dlg->pushAnswer(ui::Answer::Yes);
-    press(*w, 6);
+    press(w.get(), 6);
     QCOMPARE(storedTitle(db, 2), QStringLiteral("事项2"));
     QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT 地点 FROM 公务记事 WHERE 记事ID = 2"))).toString(),
              QStringLiteral("地点2"));
@@ -308,12 +290,12 @@ void TstRecordForm::locateIgnoredWhileEditing()
     addItems(db, 3);
     auto w = openWindow(bound(true));
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    press(*w, editButton);
+    press(w.get(), editButton);
     w->TxtTitle->setText(QStringLiteral("正在输入"));
     doubleClickRow(w->grid(), 3);
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("正在输入"));
     QCOMPARE(w->ButtonMask(), QStringLiteral("fffffftftff"));
-    press(*w, 8);
+    press(w.get(), 8);
     QCOMPARE(itemCount(db), 3);
     QCOMPARE(storedTitle(db, 1), QStringLiteral("事项1"));
 
@@ -328,12 +310,12 @@ void TstRecordForm::declinedAddSaveRebindsInputs()
     ui::ScopedDialogs dlg;
     addItems(db, 2);
     auto w = openWindow();
-    press(*w, 4);
+    press(w.get(), 4);
     QVERIFY(!w->InputsBound());
     QCOMPARE(w->TxtTitle->text(), QString());
     w->TxtTitle->setText(QStringLiteral("新事项"));
     dlg->pushAnswer(ui::Answer::No);
-    press(*w, 6);
+    press(w.get(), 6);
     QCOMPARE(dlg->lastText(), QStringLiteral("确定要保存吗？"));
     // The inputs show the record on display again, locked.
     QVERIFY(w->InputsBound());
@@ -341,10 +323,10 @@ void TstRecordForm::declinedAddSaveRebindsInputs()
     QVERIFY(w->TxtTitle->isReadOnly());
 
     // A later edit of that record saves what it shows, never the typed add.
-    press(*w, 5);
+    press(w.get(), 5);
     QCOMPARE(w->strEditMode, QStringLiteral("edit"));
     dlg->pushAnswer(ui::Answer::Yes);
-    press(*w, 6);
+    press(w.get(), 6);
     QCOMPARE(storedTitle(db, 1), QStringLiteral("事项1"));
     QCOMPARE(itemCount(db), 2);
     QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT COUNT(*) FROM 公务记事 WHERE 公务标题 = '新事项'"))).toInt(), 0);
@@ -364,13 +346,13 @@ void TstRecordForm::staleBookmarkIgnored()
     ui::ScopedDialogs dlg;
     addItems(db, 4);
     auto w = openWindow(bound(throughBinding));
-    press(*w, 3);
-    press(*w, 5);
+    press(w.get(), 3);
+    press(w.get(), 5);
     QCOMPARE(w->varSavedBookmark.toInt(), 4);
     w->TxtTitle->setText(QStringLiteral("改"));
     // Another window removes rows meanwhile.
     db.conn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 公务记事 WHERE 记事ID IN (3, 4)")));
-    press(*w, 8);
+    press(w.get(), 8);
     QCOMPARE(w->rsList->RecordCount(), 2);
     QCOMPARE(w->rsList->AbsolutePosition(), 1);
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项1"));
@@ -389,12 +371,7 @@ void TstRecordForm::sortAlternatesAndLocateFindsSortedRow()
     auto w = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     ui::TextGrid *g = w->grid();
-    auto column = [g](int col) {
-        QStringList l;
-        for (int r = 1; r < g->Rows(); ++r)
-            l << g->TextMatrix(r, col);
-        return l;
-    };
+    auto column = [g](int col) { return gridColumn(g, col); };
 
     clickHeader(g, 1);
     QCOMPARE(column(1), (QStringList{"甲", "10", "9", "2"}));
@@ -408,8 +385,8 @@ void TstRecordForm::sortAlternatesAndLocateFindsSortedRow()
     QVERIFY(!w->blnSortDesc);
 
     clickHeader(g, 1); // descending again
-    press(*w, 5);
-    press(*w, 8); // a refill
+    press(w.get(), 5);
+    press(w.get(), 8); // a refill
     QCOMPARE(column(1), (QStringList{"9", "10", "2", "甲"}));
     clickHeader(g, 1); // the alternation goes on: ascending
     QCOMPARE(column(1), (QStringList{"2", "9", "10", "甲"}));
@@ -440,7 +417,7 @@ void TstRecordForm::searchFrameSwapsAndCloses()
     addItems(db, 3);
     auto w = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    press(*w, 2);
+    press(w.get(), 2);
     auto *fraButton = w->findChild<QGroupBox *>(QStringLiteral("FraButton"));
     auto *fraTxtShow = w->findChild<QGroupBox *>(QStringLiteral("FraTxtShow"));
     auto *fraFind = w->findChild<QGroupBox *>(QStringLiteral("FraFind"));
@@ -448,7 +425,7 @@ void TstRecordForm::searchFrameSwapsAndCloses()
     QCOMPARE(fraFind->title(), QStringLiteral("单一条件模糊查寻"));
     const QString mask = w->ButtonMask();
 
-    press(*w, 9);
+    press(w.get(), 9);
     QVERIFY(fraFind->isVisible());
     QVERIFY(!fraButton->isVisible());
     QVERIFY(!fraTxtShow->isVisible());
@@ -501,16 +478,13 @@ void TstRecordForm::oneConditionSearch()
     addItem(db, QStringLiteral("仲裁"), {{QStringLiteral("完成"), 1}});
     addItem(db, QStringLiteral("50%"));
     auto w = openWindow();
-    press(*w, 9);
+    press(w.get(), 9);
     w->TxtTitleF->setText(title);
     w->TxtPlaceF->setText(place);
     w->ChkDoneF->setChecked(done);
     w->findChild<QPushButton *>(QStringLiteral("CmdSQL"))->click();
 
-    QStringList titles;
-    for (int r = 1; r < w->grid()->Rows(); ++r)
-        titles << w->grid()->TextMatrix(r, 1);
-    QCOMPARE(titles, found);
+    QCOMPARE(gridColumn(w->grid(), 1), found);
     QCOMPARE(w->TxtTitle->text(), found.first());
     QCOMPARE(dlg->texts(), notFound ? QStringList{"没有找到一条相符合的记录!"} : QStringList());
     QVERIFY(!w->findChild<QGroupBox *>(QStringLiteral("FraFind"))->isVisible());
@@ -548,8 +522,8 @@ void TstRecordForm::searchQueryThatFails()
     o.listSql = db::SqlQuery(Win::ListQuery().sql + QStringLiteral("ORDER BY 记事ID"));
     o.setNewAdoErrors = {RecordForm::OnError(policy), RecordForm::ErrorText(text)};
     auto w = openWindow(o);
-    press(*w, 2);
-    press(*w, 9);
+    press(w.get(), 2);
+    press(w.get(), 9);
     w->TxtTitleF->setText(QStringLiteral("事项"));
     w->findChild<QPushButton *>(QStringLiteral("CmdSQL"))->click();
 
@@ -603,9 +577,9 @@ void TstRecordForm::listQueryThatCannotOpen()
     QCOMPARE(w->TxtTitle->text(), QString());
 
     // The window stays usable: its buttons and the grid do nothing harmful.
-    press(*w, 4);
+    press(w.get(), 4);
     QCOMPARE(w->ButtonMask(), QStringLiteral("fffffftftff"));
-    press(*w, 8);
+    press(w.get(), 8);
     QCOMPARE(w->ButtonMask(), QStringLiteral("fffftffffft"));
     w->findChild<ui::TextGrid *>(QStringLiteral("HFlexGridRoom"))->DblClick();
     QCOMPARE(itemCount(db), 3);
@@ -630,16 +604,16 @@ void TstRecordForm::boundFormatsShowAndSaveBack()
     QVERIFY(w->ChkDone->isChecked());
     QCOMPARE(w->TxtMemo->toPlainText(), QStringLiteral("第一行\n第二行"));
     QCOMPARE(w->TxtID->text(), QStringLiteral("1"));
-    press(*w, 2);
+    press(w.get(), 2);
     QCOMPARE(w->TxtPay->text(), QStringLiteral("-￥20.00"));
     QVERIFY(!w->ChkDone->isChecked());
     QCOMPARE(w->TxtDate->text(), QString());
 
     // An edit of the title alone leaves every shown amount, date and time as stored.
-    press(*w, 0);
-    press(*w, 5);
+    press(w.get(), 0);
+    press(w.get(), 5);
     w->TxtTitle->setText(QStringLiteral("会见当事人"));
-    press(*w, 6);
+    press(w.get(), 6);
     auto stored = [&](const char *col, qint64 id) {
         return db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT %1 FROM 公务记事 WHERE 记事ID = ?").arg(QString::fromUtf8(col)), {id}));
     };
@@ -652,14 +626,14 @@ void TstRecordForm::boundFormatsShowAndSaveBack()
     QCOMPARE(w->rsList->AbsolutePosition(), 1);
 
     // Typed values in the display forms are read back.
-    press(*w, 5);
+    press(w.get(), 5);
     w->TxtIncome->setText(QStringLiteral("￥2,000.50"));
     w->TxtPay->setText(QStringLiteral("15"));
     w->TxtDate->setText(QStringLiteral("2006-1-2"));
     w->TxtTime->setText(QStringLiteral("14:30"));
     w->ChkDone->setChecked(false);
     w->TxtMemo->setPlainText(QString());
-    press(*w, 6);
+    press(w.get(), 6);
     QCOMPARE(stored("收入", 1).toDouble(), 2000.5);
     QCOMPARE(stored("支出", 1).toDouble(), 15.0);
     QCOMPARE(stored("日期", 1).toString(), QStringLiteral("2006-01-02"));
@@ -676,10 +650,10 @@ void TstRecordForm::boundSaveRefusesBadAmount()
     ui::ScopedDialogs dlg;
     addItem(db, QStringLiteral("会见"), {{QStringLiteral("收入"), 100}});
     auto w = openWindow(bound(true));
-    press(*w, 5);
+    press(w.get(), 5);
     w->TxtTitle->setText(QStringLiteral("新标题"));
     w->TxtIncome->setText(QStringLiteral("一百元"));
-    press(*w, 6);
+    press(w.get(), 6);
     QCOMPARE(dlg->shown().size(), 1);
     // Nothing was written, and the window is still editing with what was typed.
     QCOMPARE(storedTitle(db, 1), QStringLiteral("会见"));
@@ -688,7 +662,7 @@ void TstRecordForm::boundSaveRefusesBadAmount()
     QCOMPARE(w->TxtIncome->text(), QStringLiteral("一百元"));
 
     w->TxtIncome->setText(QStringLiteral("￥120.00"));
-    press(*w, 6);
+    press(w.get(), 6);
     QCOMPARE(storedTitle(db, 1), QStringLiteral("新标题"));
     QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT 收入 FROM 公务记事"))).toDouble(), 120.0);
 }
@@ -699,13 +673,13 @@ void TstRecordForm::boundAddStoresTypedValues()
     ui::ScopedDialogs dlg;
     addItems(db, 3);
     auto w = openWindow(bound(true));
-    press(*w, 2); // on the second record
-    press(*w, 4);
+    press(w.get(), 2); // on the second record
+    press(w.get(), 4);
     QCOMPARE(w->TxtTitle->text(), QString());
     QCOMPARE(w->ButtonMask(), QStringLiteral("fffffftftff"));
     w->TxtTitle->setText(QStringLiteral("新增事项"));
     w->TxtIncome->setText(QStringLiteral("88"));
-    press(*w, 6);
+    press(w.get(), 6);
     QCOMPARE(itemCount(db), 4);
     QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT 收入 FROM 公务记事 WHERE 公务标题 = '新增事项'"))).toDouble(), 88.0);
     // Back at the position that was current before 添加.
@@ -714,9 +688,9 @@ void TstRecordForm::boundAddStoresTypedValues()
     QCOMPARE(w->grid()->Rows(), 5);
 
     // An add undone leaves nothing behind.
-    press(*w, 4);
+    press(w.get(), 4);
     w->TxtTitle->setText(QStringLiteral("不要了"));
-    press(*w, 8);
+    press(w.get(), 8);
     QCOMPARE(itemCount(db), 4);
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项2"));
 }
@@ -727,7 +701,7 @@ void TstRecordForm::exitClosesList()
     ui::ScopedDialogs dlg;
     addItems(db, 1);
     auto w = openWindow();
-    press(*w, 10);
+    press(w.get(), 10);
     QVERIFY(!w->isVisible());
     QVERIFY(!w->rsList->isOpen());
 }
@@ -750,10 +724,10 @@ void TstRecordForm::listBeyond32767Rows()
     QCOMPARE(w->grid()->Rows(), 33001);
     QCOMPARE(w->grid()->TextMatrix(33000, 0), QStringLiteral("33000"));
     QCOMPARE(w->StatusPanelText(2), QStringLiteral("共：33000 条记录"));
-    press(*w, 3);
+    press(w.get(), 3);
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项33000"));
     QCOMPARE(w->ButtonMask(), QStringLiteral("ttffttftftt"));
-    press(*w, 0);
+    press(w.get(), 0);
     w->grid()->setRow(32800);
     w->HFlexGridRoom_DblClick();
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项32800"));
@@ -777,13 +751,13 @@ void TstRecordForm::screenshot()
                  {QStringLiteral("时间"), QStringLiteral("09:30:00")}, {QStringLiteral("承办人"), QStringLiteral("周明远")}});
     auto w = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    press(*w, 2);
+    press(w.get(), 2);
     QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("recordform-browse.png"))));
-    press(*w, 5);
+    press(w.get(), 5);
     w->TxtTitle->setFocus();
     QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("recordform-edit.png"))));
-    press(*w, 8);
-    press(*w, 9);
+    press(w.get(), 8);
+    press(w.get(), 9);
     QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("recordform-search.png"))));
 }
 

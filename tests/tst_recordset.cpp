@@ -1,6 +1,7 @@
 #include "app/Mdl.h"
 #include "platform/Recordset.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QtTest>
@@ -90,10 +91,7 @@ void TstRecordset::openRefusesWrongKeyAndForeignFile()
     QVERIFY(!c.isOpen());
 
     const QString foreign = fx.dir() + QStringLiteral("/notes.mdb");
-    QFile f(foreign);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
+    writeBytes(foreign, QByteArray(4096, 'x'));
     QVERIFY_DBERROR(c.open(foreign, QStringLiteral("vantu")), DbError::NotDatabase);
 
     c.open(fx.dbPath(), QStringLiteral("vantu"));

@@ -15,6 +15,7 @@
 #include "platform/WindowRegistry.h"
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -38,18 +39,6 @@ QString question(const QString &name)
     return QStringLiteral("确定要将: ") + name
         + QStringLiteral(" 的相关信息内容添加到数据库吗？\n\n按“是”，将保存，并更新库存数据。\n按“否”，数据不被保存。");
 }
-
-// Records every cell an export writes, without a file or a spreadsheet program.
-class RecordingWorkbook : public xlsx::Workbook {
-public:
-    static inline QMap<QString, QString> cells;
-    bool writeString(const QString &address, const QString &text) override
-    {
-        cells.insert(address, text);
-        return true;
-    }
-    bool save(const QString &) override { return true; }
-};
 
 } // namespace
 
@@ -86,18 +75,13 @@ private slots:
 
 private:
     FrmWorker *openWindow();
-    template <class T> T *c(const QString &name) const
-    {
-        T *w = win->findChild<T *>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-    QLineEdit *edit(const QString &name) const { return c<QLineEdit>(name); }
-    QComboBox *combo(const QString &name) const { return c<QComboBox>(name); }
-    ui::TextGrid *grid() const { return c<ui::TextGrid>(QStringLiteral("HFlexGridRoom")); }
-    void press(int button) const { c<QPushButton>(QStringLiteral("CmdButton%1").arg(button))->click(); }
-    QString mask() const;
+    // The controls of the window under test.
+    template <class T> T *c(const QString &name) const { return child<T>(win, name); }
+    QLineEdit *edit(const QString &name) const { return line(win, name); }
+    QComboBox *combo(const QString &name) const { return ::combo(win, name); }
+    ui::TextGrid *grid() const { return ::grid(win); }
+    void press(int button) const { ::press(win, button); }
+    QString mask() const { return ::mask(win); }
     // Moves the focus out of box by Tab; true when the box kept it.
     bool leave(QWidget *box) const;
     // Columns of the one contact row with that key.
@@ -154,14 +138,6 @@ FrmWorker *TstWorkerWindow::openWindow()
     return win;
 }
 
-QString TstWorkerWindow::mask() const
-{
-    QString m;
-    for (int i = 0; i < 11; ++i)
-        m += c<QPushButton>(QStringLiteral("CmdButton%1").arg(i))->isEnabled() ? QLatin1Char('t') : QLatin1Char('f');
-    return m;
-}
-
 bool TstWorkerWindow::leave(QWidget *box) const
 {
     box->setFocus();
@@ -213,14 +189,10 @@ void TstWorkerWindow::menuOpensWindowWithListAndLists()
     const ui::TextGrid *g = grid();
     const QStringList headers = {"联系人ID", "客户名称ID", "姓名", "职务", "电话", "手机", "Email",
                                  "性别", "住址", "民族", "邮政编码", "出生日期", "备注", "客户名称"};
-    QCOMPARE(g->Cols(), headers.size());
-    for (int col = 0; col < headers.size(); ++col)
-        QCOMPARE(g->TextMatrix(0, col), headers[col]);
+    QCOMPARE(gridRow(g, 0), headers);
     // The contact of a missing client is not listed.
     QCOMPARE(g->Rows(), 4);
-    QStringList listed;
-    for (int r = 1; r < g->Rows(); ++r)
-        listed << g->TextMatrix(r, 2);
+    QStringList listed = gridColumn(g, 2);
     listed.sort();
     QCOMPARE(listed, (QStringList{"O'Neil张", "张三", "李四"}));
     const double width = ui::pixelsToTwipsX(g->width());
@@ -673,9 +645,7 @@ void TstWorkerWindow::search()
     c<QPushButton>(QStringLiteral("CmdSQL"))->click();
     QVERIFY(!c<QGroupBox>(QStringLiteral("FraFind"))->isVisible());
     QVERIFY(c<QGroupBox>(QStringLiteral("FraTxtShow"))->isVisible());
-    QStringList listed;
-    for (int r = 1; r < grid()->Rows(); ++r)
-        listed << grid()->TextMatrix(r, 2);
+    QStringList listed = gridColumn(grid(), 2);
     listed.sort();
     if (found.isEmpty()) {
         QCOMPARE(dlg->texts(), QStringList{kNotFound});

@@ -58,12 +58,9 @@ TestRecordWindow::TestRecordWindow(const Options &o, QWidget *parent)
     auto *g = new QGridLayout(f);
     g->addWidget(MakeCaption(f, QStringLiteral("公务标题"), TxtTitle), 0, 0);
     g->addWidget(TxtTitle, 0, 1, 1, 3);
-    AddLabelled(g, 1, 0, MakeCaption(f, QStringLiteral("日期"), TxtDate), TxtDate);
-    AddLabelled(g, 1, 2, MakeCaption(f, QStringLiteral("时间"), TxtTime), TxtTime);
-    AddLabelled(g, 2, 0, MakeCaption(f, QStringLiteral("地点"), CboPlace), CboPlace);
-    AddLabelled(g, 2, 2, MakeCaption(f, QStringLiteral("承办人"), CboCBR), CboCBR);
-    AddLabelled(g, 3, 0, MakeCaption(f, QStringLiteral("收入"), TxtIncome), TxtIncome);
-    AddLabelled(g, 3, 2, MakeCaption(f, QStringLiteral("支出"), TxtPay), TxtPay);
+    AddCaptionedRows(g, 2, {{QStringLiteral("日期"), TxtDate}, {QStringLiteral("时间"), TxtTime},
+                            {QStringLiteral("地点"), CboPlace}, {QStringLiteral("承办人"), CboCBR},
+                            {QStringLiteral("收入"), TxtIncome}, {QStringLiteral("支出"), TxtPay}}, 1);
     g->addWidget(ChkDone, 4, 1);
     g->addWidget(TxtMemo, 0, 4, 5, 1);
     g->setColumnStretch(1, 1);
@@ -88,8 +85,7 @@ TestRecordWindow::TestRecordWindow(const Options &o, QWidget *parent)
     TxtPlaceF = MakeLine(find, "TxtPlaceF");
     ChkDoneF = MakeCheck(find, "ChkDoneF", QStringLiteral("完成"));
     auto *fg = new QGridLayout(find);
-    AddLabelled(fg, 0, 0, MakeCaption(find, QStringLiteral("公务标题"), TxtTitleF), TxtTitleF);
-    AddLabelled(fg, 1, 0, MakeCaption(find, QStringLiteral("地点"), TxtPlaceF), TxtPlaceF);
+    AddCaptionedRows(fg, 1, {{QStringLiteral("公务标题"), TxtTitleF}, {QStringLiteral("地点"), TxtPlaceF}});
     fg->addWidget(ChkDoneF, 2, 1);
 }
 

@@ -1,0 +1,100 @@
+#include "tests/support/WindowProbe.h"
+
+#include "platform/TextGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+QLineEdit *line(const QObject *w, const QString &name)
+{
+    return child<QLineEdit>(w, name);
+}
+
+QComboBox *combo(const QObject *w, const QString &name)
+{
+    return child<QComboBox>(w, name);
+}
+
+QCheckBox *check(const QObject *w, const QString &name)
+{
+    return child<QCheckBox>(w, name);
+}
+
+ui::TextGrid *grid(const QObject *w)
+{
+    return child<ui::TextGrid>(w, QStringLiteral("HFlexGridRoom"));
+}
+
+QString panel(const QObject *w, int n)
+{
+    return child<QLabel>(w, QStringLiteral("StBarShowPanel%1").arg(n))->text();
+}
+
+void press(const QObject *w, int index)
+{
+    child<QPushButton>(w, QStringLiteral("CmdButton%1").arg(index))->click();
+}
+
+QString mask(const QObject *w)
+{
+    QString m;
+    for (int i = 0; i < 11; ++i)
+        m += child<QPushButton>(w, QStringLiteral("CmdButton%1").arg(i))->isEnabled() ? QLatin1Char('t')
+                                                                                       : QLatin1Char('f');
+    return m;
+}
+
+QStringList gridRow(const ui::TextGrid *g, int row)
+{
+    QStringList v;
+    for (int c = 0; c < g->Cols(); ++c)
+        v << g->TextMatrix(row, c);
+    return v;
+}
+
+QStringList gridColumn(const ui::TextGrid *g, int col)
+{
+    QStringList v;
+    for (int r = 1; r < g->Rows(); ++r)
+        v << g->TextMatrix(r, col);
+    return v;
+}
+
+QStringList comboItems(const QComboBox *c)
+{
+    QStringList items;
+    for (int i = 0; i < c->count(); ++i)
+        items << c->itemText(i);
+    return items;
+}
+
+void clickHeader(ui::TextGrid *g, int col)
+{
+    auto *strip = g->findChild<QTableView *>(QStringLiteral("HeaderRow"));
+    QVERIFY(strip);
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualRect(strip->model()->index(0, col)).center());
+}
+
+void doubleClickRow(ui::TextGrid *g, int row)
+{
+    g->scrollTo(g->model()->index(row, 1));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
+}
+
+bool showActive(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+void processDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include "platform/Dialogs.h"
+#include "platform/XlsxWriter.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+namespace ui { class TextGrid; }
+
+// The tests find a window's controls by their names and work them as the user
+// does. A control that is missing ends the test program: the window is built wrong.
+template <class T>
+T *child(const QObject *w, const QString &name)
+{
+    T *c = w->findChild<T *>(name);
+    if (!c)
+        qFatal("control %s missing", qPrintable(name));
+    return c;
+}
+
+QLineEdit *line(const QObject *w, const QString &name);
+QComboBox *combo(const QObject *w, const QString &name);
+QCheckBox *check(const QObject *w, const QString &name);
+ui::TextGrid *grid(const QObject *w); // the record list HFlexGridRoom
+QString panel(const QObject *w, int n); // status bar panel 1 to 4
+void press(const QObject *w, int index); // button CmdButton<index> of the bar
+QString mask(const QObject *w);          // the bar's buttons, "t" enabled, "f" not
+
+// The texts of one grid row, or of one column's data rows.
+QStringList gridRow(const ui::TextGrid *g, int row);
+QStringList gridColumn(const ui::TextGrid *g, int col);
+QStringList comboItems(const QComboBox *c);
+// Clicks a header cell of the grid, or double-clicks a data row, as the user does.
+void clickHeader(ui::TextGrid *g, int col);
+void doubleClickRow(ui::TextGrid *g, int row);
+// Shows the window and waits until it is the active one.
+bool showActive(QWidget *w);
+// Deletes what deleteLater left for the event loop.
+void processDeletes();
+
+// Keeps every cell an export writes, without a file or a spreadsheet program.
+class RecordingWorkbook : public xlsx::Workbook {
+public:
+    static inline QMap<QString, QString> cells;
+    bool writeString(const QString &address, const QString &text) override
+    {
+        cells.insert(address, text);
+        return true;
+    }
+    bool save(const QString &) override { return true; }
+};
+
+// Installs d, a dialog double with records of its own, for its lifetime and
+// puts the previous provider back.
+template <class D>
+class InstallDialogs {
+public:
+    InstallDialogs() : m_prev(&ui::dialogs()) { ui::setDialogs(&d); }
+    ~InstallDialogs() { ui::setDialogs(m_prev); }
+    InstallDialogs(const InstallDialogs &) = delete;
+    InstallDialogs &operator=(const InstallDialogs &) = delete;
+
+    D *operator->() { return &d; }
+    D d;
+
+private:
+    ui::DialogProvider *m_prev;
+};
