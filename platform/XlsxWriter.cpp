@@ -54,12 +54,16 @@ bool parseAddress(const QString &address, int *row, int *column)
 }
 
 struct Workbook::Impl {
+    // The texts live one after another in one buffer, each ending in a NUL for
+    // the library: a list of many thousand rows costs no allocation per cell.
     struct Cell {
         int row;
         int column;
-        QByteArray utf8;
+        qsizetype offset;
+        qsizetype size;
     };
     std::vector<Cell> cells;
+    QByteArray texts;
     QString error;
 };
 
@@ -80,7 +84,10 @@ bool Workbook::writeString(int row, int column, const QString &text)
         setError(QStringLiteral("text longer than a cell holds"));
         return false;
     }
-    d->cells.push_back({row, column, text.toUtf8()});
+    const QByteArray utf8 = text.toUtf8();
+    d->cells.push_back({row, column, d->texts.size(), utf8.size()});
+    d->texts.append(utf8);
+    d->texts.append('\0');
     return true;
 }
 
@@ -108,9 +115,10 @@ bool Workbook::save(const QString &path)
     for (const auto &c : d->cells) {
         if (err != LXW_NO_ERROR)
             break;
-        if (c.utf8.isEmpty())
+        if (c.size == 0)
             continue; // an empty cell is simply not written
-        err = worksheet_write_string(ws, lxw_row_t(c.row), lxw_col_t(c.column), c.utf8.constData(), nullptr);
+        err = worksheet_write_string(ws, lxw_row_t(c.row), lxw_col_t(c.column), d->texts.constData() + c.offset,
+                                     nullptr);
     }
     const lxw_error closeErr = workbook_close(wb); // frees wb whatever happened
     if (err == LXW_NO_ERROR)
