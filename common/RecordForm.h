@@ -39,7 +39,7 @@ namespace ui { class TextGrid; }
  *      buttonFrameTop/Height, inputFrameHeight, findFrameHeight   design geometry, twips
  * 2. In the constructor create the record inputs inside FraTxtShow (a layout or twip
  *    geometry) and the search boxes inside FindBoxes(); give every control its name as
- *    objectName. Register each bound input with BindInput(box, column, format): it gets
+ *    objectName (the factories of common/FormControls.h do). Register each bound input with BindInput(box, column, format): it gets
  *    the tag "1" unless it already has a tag (setTag before binding to give another).
  *    Tag "1" controls that are not bound: boundinputs::setTag(box, "1").
  *    Controls LockInputs disables/enables besides the tag "1" boxes: SetLockExtras({...}).
