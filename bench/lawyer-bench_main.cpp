@@ -208,11 +208,14 @@ Result measure(const Op &op, int repeat)
             f();
     };
     std::vector<double> prog, raw, progCpu, rawCpu;
-    resetPeak();
+    double peak = 0;
     // The first run of each side warms the page cache and Qt's lazy set-up.
     for (int i = 0; i <= repeat; ++i) {
         call(op.before);
+        // The peak of the program's path alone, not of the raw side or the bench's own set-up.
+        resetPeak();
         const auto p = timeMs(op.program);
+        peak = std::max(peak, peakMb());
         call(op.after);
         call(op.beforeRaw);
         const auto r = timeMs(op.raw);
@@ -224,7 +227,7 @@ Result measure(const Op &op, int repeat)
             rawCpu.push_back(r.second);
         }
     }
-    return {op.name, median(prog), median(raw), op.target, peakMb(), median(progCpu), median(rawCpu)};
+    return {op.name, median(prog), median(raw), op.target, peak, median(progCpu), median(rawCpu)};
 }
 
 // The offscreen platform warns about every raise(); those lines would bury the table.
@@ -305,6 +308,14 @@ int main(int argc, char **argv)
     openNamedWindow(QStringLiteral("FrmInput"));
     settle();
     const double caseRss = rssMb(), casePeak = peakMb();
+    // And while it exports the whole list.
+    resetPeak();
+    if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmInput"))))
+        w->CmdOutFile_Click();
+    settle();
+    const double exportPeak = peakMb();
+    for (const QString &f : QDir(exportDir).entryList(QDir::Files))
+        QFile::remove(QDir(exportDir).filePath(f));
     closeWindow(QStringLiteral("FrmInput"));
 
     std::vector<Op> ops;
@@ -480,26 +491,19 @@ int main(int argc, char **argv)
                    {}});
 
     // ----- exporting the full case list
-    std::vector<std::vector<QByteArray>> sheet; // the cells the export writes, for the raw side
+    // The cells the export writes, taken from the grid for the raw side just
+    // before it runs and dropped after, so they do not count in the program's peak.
+    std::vector<std::vector<QByteArray>> sheet;
+    bool freshCaseWindow = false;
     ops.push_back({QStringLiteral("export case list to xlsx"), 1.5,
                    [&] {
-                       if (!sheet.empty())
+                       if (freshCaseWindow)
                            return;
                        // A window fresh from the menu, so the list is the whole list, not a search result.
                        closeWindow(QStringLiteral("FrmInput"));
                        openNamedWindow(QStringLiteral("FrmInput"));
                        settle();
-                       QWidget *w = ui::findWindow(QStringLiteral("FrmInput"));
-                       {
-                           if (auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom")) {
-                               for (int r = 0; r < grid->Rows(); ++r) {
-                                   std::vector<QByteArray> row;
-                                   for (int c = 1; c < grid->Cols(); ++c)
-                                       row.push_back(grid->TextMatrix(r, c).toUtf8());
-                                   sheet.push_back(std::move(row));
-                               }
-                           }
-                       }
+                       freshCaseWindow = true;
                    },
                    [] {
                        if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmInput"))))
@@ -510,7 +514,15 @@ int main(int argc, char **argv)
                        for (const QString &f : QDir(exportDir).entryList(QDir::Files))
                            QFile::remove(QDir(exportDir).filePath(f));
                    },
-                   {},
+                   [&] {
+                       auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmInput")), "HFlexGridRoom");
+                       for (int r = 0; grid && r < grid->Rows(); ++r) {
+                           std::vector<QByteArray> row;
+                           for (int c = 1; c < grid->Cols(); ++c)
+                               row.push_back(grid->TextMatrix(r, c).toUtf8());
+                           sheet.push_back(std::move(row));
+                       }
+                   },
                    [&] {
                        const QByteArray path = QFile::encodeName(QDir(exportDir).filePath(QStringLiteral("raw.xlsx")));
                        lxw_workbook *wb = workbook_new(path.constData());
@@ -521,7 +533,11 @@ int main(int argc, char **argv)
                                    worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), sheet[r][c].constData(), nullptr);
                        workbook_close(wb);
                    },
-                   [&] { QFile::remove(QDir(exportDir).filePath(QStringLiteral("raw.xlsx"))); }});
+                   [&] {
+                       QFile::remove(QDir(exportDir).filePath(QStringLiteral("raw.xlsx")));
+                       sheet.clear();
+                       sheet.shrink_to_fit();
+                   }});
 
     // ----- run
     out() << QStringLiteral("数据库 %1，每项 %2 次（另加一次预热），今天 %3\n\n")
@@ -546,12 +562,13 @@ int main(int argc, char **argv)
         results.push_back(r);
     }
 
-    double overall = casePeak;
+    double overall = std::max(casePeak, exportPeak);
     for (const Result &r : results)
         overall = std::max(overall, r.peak);
     out() << QString::asprintf("\nmain window loaded: resident %.0f MB\n", baseRss);
     out() << QString::asprintf("case window open:   resident %.0f MB, peak %.0f MB (target 300 MB)%s\n", caseRss,
                                casePeak, casePeak > 300 ? "  OVER" : "");
+    out() << QString::asprintf("  while it exports: peak %.0f MB%s\n", exportPeak, exportPeak > 300 ? "  OVER" : "");
     out() << QString::asprintf("peak of the whole run: %.0f MB\n", overall);
     ui::closeAllWindows();
     delete main;
