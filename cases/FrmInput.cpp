@@ -315,6 +315,9 @@ void FrmInput::buildSearchBoxes()
     p->setContentsMargins(0, 0, 0, 0);
     TxtDateB = MakeLine(period, "TxtDateB");
     TxtDateE = MakeLine(period, "TxtDateE");
+    // A period box must show a whole date even on a narrow screen.
+    for (QLineEdit *box : {TxtDateB, TxtDateE})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + px(200));
     p->addWidget(TxtDateB, 1);
     p->addWidget(MakeLabel(period, "LblDateE", QStringLiteral("至")));
     p->addWidget(TxtDateE, 1);
