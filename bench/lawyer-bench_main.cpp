@@ -9,7 +9,6 @@
 // SQL through the engine's C API (every row read, every column fetched as
 // text, nothing shown); the table gives both medians, their ratio and the
 // peak resident memory of the operation.
-#include "addressbook/ClientDeletion.h"
 #include "addressbook/FrmForLYCTSC.h"
 #include "app/FrmMain.h"
 #include "app/Mdl.h"
@@ -20,16 +19,17 @@
 #include "platform/Dates.h"
 #include "platform/DesktopOpen.h"
 #include "platform/Dialogs.h"
+#include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SqlCipher.h"
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -40,7 +40,6 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -157,6 +156,13 @@ template <typename T> T *child(QWidget *w, const char *name)
 
 long todayYmd() { return reminders::ymd(dates::today()); }
 
+// A program path that silently did nothing would make a fine figure: say so.
+void expect(bool ok, const char *what)
+{
+    if (!ok)
+        std::fprintf(stderr, "warning: %s\n", what);
+}
+
 // ---------------------------------------------------------------- operations
 
 struct Op {
@@ -252,6 +258,7 @@ int main(int argc, char **argv)
     QString folder;
     int repeat = 5;
     QStringList only;
+    bool badArgs = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
@@ -261,9 +268,9 @@ int main(int argc, char **argv)
         else if (!args[i].startsWith(QLatin1String("--")) && folder.isEmpty())
             folder = args[i];
         else
-            folder.clear(), i = int(args.size());
+            badArgs = true;
     }
-    if (folder.isEmpty()) {
+    if (folder.isEmpty() || badArgs) {
         err << "用法：lawyer-bench <文件夹> [--repeat N] [--only 操作,操作,...]\n";
         return 2;
     }
@@ -398,7 +405,12 @@ int main(int argc, char **argv)
                            w->CmdSQL_Click();
                        settle();
                    },
-                   {}, {},
+                   [&] {
+                       auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmInput")), "HFlexGridRoom");
+                       expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 3).contains(titleWord),
+                              "the case search did not list the cases found");
+                   },
+                   {},
                    [&raw, titleWord] {
                        raw.run((QByteArray(kCaseList) + " where 案由 like '%' || ? || '%'").constData(),
                                {titleWord});
@@ -418,7 +430,12 @@ int main(int argc, char **argv)
                        dlg->close();
                        settle();
                    },
-                   [&] { dialogs->clear(); }, {},
+                   [&] {
+                       expect(main->LblAJ()->text() == QStringLiteral("利益冲突审查") && main->HFlexGridRoom()->Rows() > 1,
+                              "the conflict search did not fill the main window's list");
+                       dialogs->clear();
+                   },
+                   {},
                    [&raw, surname] {
                        raw.run("SELECT 受理案件.委托人ID, 客户通讯录.客户名称, 受理案件.案由, 受理案件.代理费用, "
                                "受理案件.收案日期 AS 法律顾问期限, 受理案件.开庭日期ymd, 受理案件.承办人 "
@@ -474,7 +491,15 @@ int main(int argc, char **argv)
                            w->CmdButton_Click(7);
                        settle();
                    },
-                   [&] { dialogs->clear(); }, [&] { rawVictim = takeVictim(); },
+                   [&] {
+                       expect(mdl::DbConn()
+                                      .scalar(db::SqlQuery(QStringLiteral("SELECT count(*) FROM 受理案件 WHERE 委托人ID = ?"),
+                                                           {programVictim}))
+                                      .toLongLong() == 0,
+                              "the client window did not delete the client");
+                       dialogs->clear();
+                   },
+                   [&] { rawVictim = takeVictim(); },
                    [&raw, &rawVictim] {
                        raw.exec("BEGIN");
                        for (const char *sql : {"DELETE FROM 客户通讯录 WHERE 客户名称ID = ?",
@@ -511,7 +536,9 @@ int main(int argc, char **argv)
                        settle();
                    },
                    [&] {
-                       for (const QString &f : QDir(exportDir).entryList(QDir::Files))
+                       const QStringList files = QDir(exportDir).entryList(QDir::Files);
+                       expect(files.size() == 1, "the export wrote no workbook");
+                       for (const QString &f : files)
                            QFile::remove(QDir(exportDir).filePath(f));
                    },
                    [&] {
