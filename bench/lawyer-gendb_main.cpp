@@ -286,6 +286,7 @@ struct Client {
     qint64 id;
     std::string name;
     bool person;
+    bool company;
     bool retainer;
 };
 
@@ -461,16 +462,16 @@ private:
             std::string name, kind;
             bool person = false;
             const double r = m_rng.unit();
-            if (i > 20 && r < 0.06) {
+            const Client *other = m_clients.empty() ? nullptr : &m_clients[size_t(m_rng.below(int(m_clients.size())))];
+            if (i > 20 && r < 0.06 && (other->person || other->company)) {
                 // A name that holds another client's: a branch, or a person with a longer given name.
-                const Client &other = m_clients[size_t(m_rng.below(int(m_clients.size())))];
-                person = other.person;
+                person = other->person;
                 if (person)
-                    name = other.name + m_rng.pick(kGivenChars);
+                    name = other->name + m_rng.pick(kGivenChars);
                 else if (m_rng.chance(0.5))
-                    name = other.name + m_rng.pick(kCities) + "分公司";
+                    name = other->name + m_rng.pick(kCities) + "分公司";
                 else
-                    name = m_rng.pick(kCities) + other.name;
+                    name = m_rng.pick(kCities) + other->name;
                 kind = person ? "个人" : "公司企业";
             } else if (r < 0.36) {
                 name = personName();
@@ -506,7 +507,7 @@ private:
                                   .integer(m_rng.chance(0.3) ? 1 : 0)
                                   .textOrNull(person ? std::string() : personName())
                                   .run();
-            m_clients.push_back({id, name, person, retainer});
+            m_clients.push_back({id, name, person, kind == "公司企业", retainer});
             if (retainer)
                 m_retainerClients.push_back(size_t(i));
         }
