@@ -4,7 +4,11 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace db {
 
@@ -97,6 +101,44 @@ QDate isoDate(const QString &s)
     if (auto d = dates::parseDate(s))
         return *d;
     return QDate();
+}
+
+// As detail::rawColumn, from the column's value: one lock of the connection per
+// cell instead of one per call.
+QVariant rawValue(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                          sqlite3_value_bytes(v)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default:
+        return QVariant();
+    }
+}
+
+// isoDate on the stored bytes, without making a string: 1 = a date (in *jd),
+// 0 = text that stays text, -1 = not in the stored form (the slow path decides).
+int isoDateBytes(const char *u, int n, qint64 *jd)
+{
+    if (n < 10 || u[4] != '-' || u[7] != '-')
+        return -1;
+    auto dig = [&](int i) { return int(static_cast<unsigned char>(u[i])) - '0'; };
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (dig(i) < 0 || dig(i) > 9)
+            return -1;
+    if (n > 10 && u[10] != ' ' && u[10] != 'T')
+        return 0;
+    const QDate d(dig(0) * 1000 + dig(1) * 100 + dig(2) * 10 + dig(3), dig(5) * 10 + dig(6), dig(8) * 10 + dig(9));
+    if (!d.isValid())
+        return 0;
+    *jd = d.toJulianDay();
+    return 1;
 }
 
 // Stored value (by storage class) -> value of the field's type. A stored value
@@ -339,6 +381,145 @@ bool plainSelect(const QString &sql, int after)
 
 } // namespace
 
+// ---------------------------------------------------------------- RowBlock
+
+RowBlock::RowBlock(int cols)
+    : m_cols(cols), m_types(size_t(std::max(cols, 0)), FieldType::Other),
+      m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
+{
+}
+
+RowBlock::~RowBlock() { std::free(m_chars); }
+
+char16_t *RowBlock::reserveChars(size_t n)
+{
+    if (m_charCount + n > m_charCap) {
+        const size_t cap = std::max({m_charCap * 2, m_charCount + n, size_t(4096)});
+        auto *p = static_cast<char16_t *>(std::realloc(m_chars, cap * sizeof(char16_t)));
+        if (!p)
+            throw std::bad_alloc();
+        m_chars = p;
+        m_charCap = cap;
+    }
+    return m_chars + m_charCount;
+}
+
+void RowBlock::appendText(const char *utf8, int bytes)
+{
+    char16_t *dst = reserveChars(size_t(bytes));
+    // Stateless: every cell decodes on its own, as QString::fromUtf8 does.
+    const QChar *end = m_utf8.appendToBuffer(reinterpret_cast<QChar *>(dst), QByteArrayView(utf8, bytes));
+    const size_t n = size_t(reinterpret_cast<const char16_t *>(end) - dst);
+    push(qint64(m_charCount), quint32(n), Text);
+    m_charCount += n;
+}
+
+void RowBlock::appendInt(qint64 v) { push(v, 0, Int); }
+
+void RowBlock::appendDate(qint64 julianDay) { push(julianDay, 0, Date); }
+
+void RowBlock::appendValue(const QVariant &v)
+{
+    if (!v.isValid()) {
+        push(0, 0, Null);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString &s = *static_cast<const QString *>(v.constData());
+        if (s.isNull()) {
+            push(0, 0, NullText);
+        } else {
+            char16_t *dst = reserveChars(size_t(s.size()));
+            std::memcpy(dst, s.utf16(), size_t(s.size()) * sizeof(char16_t));
+            push(qint64(m_charCount), quint32(s.size()), Text);
+            m_charCount += size_t(s.size());
+        }
+        return;
+    }
+    case QMetaType::LongLong:
+        push(v.toLongLong(), 0, Int);
+        return;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        qint64 bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        push(bits, 0, Real);
+        return;
+    }
+    case QMetaType::Bool:
+        push(v.toBool() ? 1 : 0, 0, Bool);
+        return;
+    case QMetaType::QDate:
+        if (v.toDate().isValid()) {
+            push(v.toDate().toJulianDay(), 0, Date);
+            return;
+        }
+        break;
+    case QMetaType::QTime:
+        if (v.toTime().isValid()) {
+            push(v.toTime().msecsSinceStartOfDay(), 0, Time);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    push(qint64(m_other.size()), 0, Other);
+    m_other.push_back(v);
+}
+
+QVariant RowBlock::value(int row, int col) const
+{
+    const Cell &c = at(row, col);
+    switch (c.kind) {
+    case Null:
+        return QVariant();
+    case Text:
+        return QVariant(text(row, col));
+    case NullText:
+        return QVariant(QString());
+    case Int:
+        return QVariant(qlonglong(c.v));
+    case Real: {
+        double d;
+        std::memcpy(&d, &c.v, sizeof d);
+        return QVariant(d);
+    }
+    case Bool:
+        return QVariant(c.v != 0);
+    case Date:
+        return QVariant(QDate::fromJulianDay(c.v));
+    case Time:
+        return QVariant(QTime::fromMSecsSinceStartOfDay(int(c.v)));
+    case Other:
+        return m_other[size_t(c.v)];
+    }
+    return QVariant();
+}
+
+QString RowBlock::text(int row, int col) const
+{
+    const Cell &c = at(row, col);
+    switch (c.kind) {
+    case Text: {
+        // Never a null string for stored text, even an empty one.
+        static const char16_t empty[1] = {0};
+        const char16_t *p = c.len ? m_chars + c.v : empty;
+        return QString(reinterpret_cast<const QChar *>(p), qsizetype(c.len));
+    }
+    case Null:
+    case NullText:
+        return QString();
+    case Int:
+        return QString::number(c.v);
+    default:
+        return Recordset::displayText(value(row, col), type(col));
+    }
+}
+
+// ---------------------------------------------------------------- Recordset
+
 struct Recordset::Impl {
     std::shared_ptr<ConnectionState> conn;
     bool open = false;
@@ -350,12 +531,12 @@ struct Recordset::Impl {
     QString table;
     bool updatable = false;
 
-    // nrows * ncols, row-major. A QList, because QVariant is relocatable and a
-    // QList grows by realloc: a list of many thousand rows is read without
-    // moving every cell again at each growth.
-    QList<QVariant> data;
+    // The rows, shared with the grids that show them. A record's row in the
+    // block is rows[record]; an edit stores the new values as a new block row.
+    std::shared_ptr<RowBlock> block;
+    std::vector<int> rows;
     std::vector<qint64> rowids;
-    int nrows = 0;
+    int nrows = 0; // rows.size()
     int cur = 0; // -1 = BOF, count() = EOF
 
     int mode = EditNone;
@@ -407,11 +588,11 @@ struct Recordset::Impl {
             throw DbError(DbError::BadField, QStringLiteral("找不到字段“%1”。").arg(name));
         return i;
     }
-    const QVariant &currentValue(int i) const
+    QVariant currentValue(int i) const
     {
         if (mode != EditNone)
             return pending[size_t(i)];
-        return data[size_t(cur) * size_t(ncols) + size_t(i)];
+        return block->value(rows[size_t(cur)], i);
     }
     void notify() const
     {
@@ -513,24 +694,41 @@ void Recordset::Open(const SqlQuery &q, Connection &conn)
             impl->index.insert(key, c);
     }
 
+    impl->block = std::make_shared<RowBlock>(ncols);
+    RowBlock &b = *impl->block;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         if (updatable)
             impl->rowids.push_back(sqlite3_column_int64(s, ncols));
         for (int c = 0; c < ncols; ++c) {
             const FieldType t = impl->types[size_t(c)];
-            if (t == FieldType::Text && sqlite3_column_type(s, c) == SQLITE_TEXT) {
-                // Most cells: text in a text column, kept as it is.
-                const char *u = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
-                impl->data.emplaceBack(QString::fromUtf8(u, sqlite3_column_bytes(s, c)));
+            sqlite3_value *v = sqlite3_column_value(s, c);
+            const int st = sqlite3_value_type(v);
+            // The common cells go straight in; fromStored decides the rest.
+            if (st == SQLITE_NULL) {
+                b.appendValue(QVariant());
+            } else if (st == SQLITE_TEXT && (t == FieldType::Text || t == FieldType::Date)) {
+                const char *u = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                const int n = sqlite3_value_bytes(v);
+                qint64 jd = 0;
+                const int date = t == FieldType::Date ? isoDateBytes(u, n, &jd) : 0;
+                if (date > 0)
+                    b.appendDate(jd);
+                else if (date == 0)
+                    b.appendText(u, n);
+                else
+                    b.appendValue(fromStored(rawValue(v), t));
+            } else if (st == SQLITE_INTEGER && (t == FieldType::Integer || t == FieldType::Other)) {
+                b.appendInt(sqlite3_value_int64(v));
             } else {
-                impl->data.push_back(fromStored(detail::rawColumn(s, c), t));
+                b.appendValue(fromStored(rawValue(v), t));
             }
         }
-        ++impl->nrows;
+        impl->rows.push_back(b.endRow());
     }
     if (rc != SQLITE_DONE)
         detail::throwEngine(h);
+    impl->nrows = int(impl->rows.size());
 
     // An expression takes the type of its values.
     for (int c = 0; c < ncols; ++c) {
@@ -538,16 +736,14 @@ void Recordset::Open(const SqlQuery &q, Connection &conn)
             continue;
         FieldType t = FieldType::Text;
         for (int r = 0; r < impl->nrows; ++r) {
-            const QVariant &v = impl->data[size_t(r) * size_t(ncols) + size_t(c)];
-            if (isNullValue(v))
+            if (b.isNull(r, c))
                 continue;
-            t = v.typeId() == QMetaType::LongLong ? FieldType::Integer
-                : v.typeId() == QMetaType::Double ? FieldType::Real
-                                                  : FieldType::Text;
+            t = b.isInteger(r, c) ? FieldType::Integer : b.isReal(r, c) ? FieldType::Real : FieldType::Text;
             break;
         }
         impl->types[size_t(c)] = t;
     }
+    b.setTypes(impl->types);
 
     impl->open = true;
     d = std::move(impl);
@@ -608,8 +804,9 @@ void Recordset::setValue(int i, const QVariant &v)
     d->requireCurrent();
     const QVariant stored = toStored(v, d->types[size_t(i)], d->names.at(i));
     if (d->mode == EditNone) {
-        const auto first = d->data.begin() + ptrdiff_t(size_t(d->cur) * size_t(d->ncols));
-        d->pending.assign(first, first + d->ncols);
+        d->pending.resize(size_t(d->ncols));
+        for (int c = 0; c < d->ncols; ++c)
+            d->pending[size_t(c)] = d->block->value(d->rows[size_t(d->cur)], c);
         d->dirty.assign(size_t(d->ncols), 0);
         d->mode = EditInProgress;
     }
@@ -772,14 +969,17 @@ void Recordset::Update()
     }
     if (row.empty())
         row = d->pending;
+    // A new block row: a grid may still show the old one.
+    for (const QVariant &v : row)
+        d->block->appendValue(v);
+    const int stored = d->block->endRow();
     if (d->mode == EditAdd) {
-        for (QVariant &v : row)
-            d->data.push_back(std::move(v));
+        d->rows.push_back(stored);
         d->rowids.push_back(rowid);
         d->cur = d->nrows;
         ++d->nrows;
     } else {
-        std::copy(row.begin(), row.end(), d->data.begin() + ptrdiff_t(size_t(d->cur) * size_t(d->ncols)));
+        d->rows[size_t(d->cur)] = stored;
     }
     d->mode = EditNone;
     d->pending.clear();
@@ -810,8 +1010,7 @@ void Recordset::Delete()
     detail::bindValue(h, s, 1, d->rowids[size_t(d->cur)]);
     if (sqlite3_step(s) != SQLITE_DONE)
         detail::throwEngine(h);
-    const auto first = d->data.begin() + ptrdiff_t(size_t(d->cur) * size_t(d->ncols));
-    d->data.erase(first, first + d->ncols);
+    d->rows.erase(d->rows.begin() + d->cur);
     d->rowids.erase(d->rowids.begin() + d->cur);
     --d->nrows;
     // The following row becomes current (or EOF after the last).
@@ -829,7 +1028,7 @@ QVariant Recordset::cell(int row, int col) const
     d->field(col);
     if (row < 0 || row >= d->nrows)
         throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
-    return d->data[size_t(row) * size_t(d->ncols) + size_t(col)];
+    return d->block->value(d->rows[size_t(row)], col);
 }
 
 QString Recordset::cellText(int row, int col) const
@@ -837,8 +1036,19 @@ QString Recordset::cellText(int row, int col) const
     d->field(col);
     if (row < 0 || row >= d->nrows)
         throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
-    // The grids read every cell through here: no copy of the value on the way.
-    return displayText(d->data[qsizetype(row) * d->ncols + col], d->types[size_t(col)]);
+    return d->block->text(d->rows[size_t(row)], col);
+}
+
+std::shared_ptr<const RowBlock> Recordset::rowBlock() const
+{
+    d->requireOpen();
+    return d->block;
+}
+
+const std::vector<int> &Recordset::blockRows() const
+{
+    d->requireOpen();
+    return d->rows;
 }
 
 void Recordset::setChangeListener(std::function<void()> f) { d->listener = std::move(f); }

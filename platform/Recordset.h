@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Connection.h"
+#include "platform/RowBlock.h"
 #include <QDate>
 #include <QStringList>
 #include <QTime>
@@ -70,6 +71,11 @@ public:
     int rowCount() const; // stored rows (without a pending add)
     QVariant cell(int row, int col) const;
     QString cellText(int row, int col) const;
+    // The stored rows for a grid to keep without copying them: the block and
+    // the block row of each record. Edits, Close and a refill of the
+    // recordset leave what they describe as it is.
+    std::shared_ptr<const RowBlock> rowBlock() const;
+    const std::vector<int> &blockRows() const;
 
     // Called after every change of the current record or of its values.
     void setChangeListener(std::function<void()> f);

@@ -12,12 +12,14 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace ui {
 
-// Flat row-major store of strings: tens of thousands of rows bind without a
-// QVariant or an item object per cell.
+// Data rows are rows of a recordset's block, shared with it, whose display
+// text is made only for the cells that are read (the visible ones, sorting,
+// export). Cells the program writes are kept beside them, per column.
 class TextGridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -56,36 +58,102 @@ public:
         return idx.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
 
-    const QString &cell(int r, int c) const { return m_cells[size_t(r) * size_t(m_cols) + size_t(c)]; }
-    QString &cellRef(int r, int c) { return m_cells[size_t(r) * size_t(m_cols) + size_t(c)]; }
-
-    void replaceAll(int rows, int cols, std::vector<QString> &&cells)
+    QString cell(int r, int c) const
     {
+        if (r == 0)
+            return m_header[size_t(c)];
+        const size_t i = size_t(r - 1);
+        if (const Written *w = m_written[size_t(c)].get(); w && w->set[i])
+            return w->text[i];
+        if (c < m_srcCols && m_src[i] >= 0)
+            return m_block->text(m_src[i], c);
+        return QString();
+    }
+
+    void bind(const db::Recordset &rs)
+    {
+        const int cols = rs.fieldCount();
         beginResetModel();
-        m_rows = rows;
+        m_header.assign(size_t(cols), QString());
+        for (int c = 0; c < cols; ++c)
+            m_header[size_t(c)] = rs.fieldName(c);
+        m_block = rs.rowBlock();
+        m_src = rs.blockRows();
+        m_srcCols = cols;
+        m_written.clear();
+        m_written.resize(size_t(cols));
+        m_rows = int(m_src.size()) + 1;
         m_cols = cols;
-        m_cells = std::move(cells);
+        endResetModel();
+    }
+
+    void setAll(const QStringList &headers, const QVector<QStringList> &rows)
+    {
+        const int cols = int(headers.size());
+        const size_t n = size_t(rows.size());
+        beginResetModel();
+        m_header.assign(headers.begin(), headers.end());
+        m_block.reset();
+        m_src.assign(n, -1);
+        m_srcCols = 0;
+        m_written.clear();
+        m_written.resize(size_t(cols));
+        for (int c = 0; c < cols; ++c) {
+            auto w = std::make_unique<Written>();
+            w->text.resize(n);
+            w->set.assign(n, 0);
+            for (size_t r = 0; r < n; ++r) {
+                if (c < rows.at(qsizetype(r)).size()) {
+                    w->text[r] = rows.at(qsizetype(r)).at(c);
+                    w->set[r] = 1;
+                }
+            }
+            m_written[size_t(c)] = std::move(w);
+        }
+        m_rows = int(n) + 1;
+        m_cols = cols;
         endResetModel();
     }
 
     void setCell(int r, int c, const QString &t)
     {
-        cellRef(r, c) = t;
+        if (r == 0) {
+            m_header[size_t(c)] = t;
+        } else {
+            auto &w = m_written[size_t(c)];
+            if (!w) {
+                // A column is written whole (row numbers, 是/否) or not at all.
+                w = std::make_unique<Written>();
+                w->text.resize(m_src.size());
+                w->set.assign(m_src.size(), 0);
+            }
+            w->text[size_t(r - 1)] = t;
+            w->set[size_t(r - 1)] = 1;
+        }
         const QModelIndex i = index(r, c);
         emit dataChanged(i, i, {Qt::DisplayRole});
     }
 
     void resizeRows(int rows)
     {
+        auto apply = [&] {
+            const size_t n = size_t(rows - 1);
+            m_src.resize(n, -1);
+            for (auto &w : m_written) {
+                if (w) {
+                    w->text.resize(n);
+                    w->set.resize(n, 0);
+                }
+            }
+            m_rows = rows;
+        };
         if (rows > m_rows) {
             beginInsertRows(QModelIndex(), m_rows, rows - 1);
-            m_cells.resize(size_t(rows) * size_t(m_cols));
-            m_rows = rows;
+            apply();
             endInsertRows();
         } else if (rows < m_rows) {
             beginRemoveRows(QModelIndex(), rows, m_rows - 1);
-            m_cells.resize(size_t(rows) * size_t(m_cols));
-            m_rows = rows;
+            apply();
             endRemoveRows();
         }
     }
@@ -94,20 +162,20 @@ public:
     {
         if (cols == m_cols)
             return;
-        std::vector<QString> next(size_t(m_rows) * size_t(cols));
-        const int keep = std::min(cols, m_cols);
-        for (int r = 0; r < m_rows; ++r)
-            for (int c = 0; c < keep; ++c)
-                next[size_t(r) * size_t(cols) + size_t(c)] = std::move(cellRef(r, c));
+        auto apply = [&] {
+            m_header.resize(size_t(cols));
+            m_written.resize(size_t(cols));
+            // A column dropped and added again comes back empty.
+            m_srcCols = std::min(m_srcCols, cols);
+            m_cols = cols;
+        };
         if (cols > m_cols) {
             beginInsertColumns(QModelIndex(), m_cols, cols - 1);
-            m_cells = std::move(next);
-            m_cols = cols;
+            apply();
             endInsertColumns();
         } else {
             beginRemoveColumns(QModelIndex(), cols, m_cols - 1);
-            m_cells = std::move(next);
-            m_cols = cols;
+            apply();
             endRemoveColumns();
         }
     }
@@ -116,22 +184,40 @@ public:
     void permuteDataRows(const std::vector<int> &order)
     {
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        std::vector<QString> next(m_cells.size());
-        for (int c = 0; c < m_cols; ++c)
-            next[size_t(c)] = std::move(cellRef(0, c));
+        std::vector<int> src(order.size());
         for (size_t i = 0; i < order.size(); ++i)
-            for (int c = 0; c < m_cols; ++c)
-                next[(i + 1) * size_t(m_cols) + size_t(c)] = std::move(cellRef(order[i] + 1, c));
-        m_cells = std::move(next);
+            src[i] = m_src[size_t(order[i])];
+        m_src = std::move(src);
+        for (auto &w : m_written) {
+            if (!w)
+                continue;
+            std::vector<QString> text(order.size());
+            std::vector<char> set(order.size());
+            for (size_t i = 0; i < order.size(); ++i) {
+                text[i] = std::move(w->text[size_t(order[i])]);
+                set[i] = w->set[size_t(order[i])];
+            }
+            w->text = std::move(text);
+            w->set = std::move(set);
+        }
         // Persistent indexes (the current cell) keep their row numbers, as the
         // current row of the grid does.
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
 private:
+    struct Written {
+        std::vector<QString> text; // per data row
+        std::vector<char> set;     // whether the row's cell was written
+    };
+
     int m_rows = 1;
     int m_cols = 0;
-    std::vector<QString> m_cells;
+    std::vector<QString> m_header;             // row 0
+    std::shared_ptr<const db::RowBlock> m_block;
+    std::vector<int> m_src;                    // per data row: its block row, or -1
+    int m_srcCols = 0;                         // columns that come from the block
+    std::vector<std::unique_ptr<Written>> m_written; // per column; null until written
 };
 
 TextGrid::TextGrid(QWidget *parent)
@@ -277,28 +363,13 @@ void TextGrid::afterReset()
 
 void TextGrid::bindRecordset(const db::Recordset &rs)
 {
-    const int cols = rs.fieldCount();
-    const int dataRows = rs.rowCount();
-    std::vector<QString> cells(size_t(dataRows + 1) * size_t(cols));
-    for (int c = 0; c < cols; ++c)
-        cells[size_t(c)] = rs.fieldName(c);
-    for (int r = 0; r < dataRows; ++r)
-        for (int c = 0; c < cols; ++c)
-            cells[size_t(r + 1) * size_t(cols) + size_t(c)] = rs.cellText(r, c);
-    m_model->replaceAll(dataRows + 1, cols, std::move(cells));
+    m_model->bind(rs);
     afterReset();
 }
 
 void TextGrid::setData(const QStringList &headers, const QVector<QStringList> &rows)
 {
-    const int cols = int(headers.size());
-    std::vector<QString> cells(size_t(rows.size() + 1) * size_t(cols));
-    for (int c = 0; c < cols; ++c)
-        cells[size_t(c)] = headers.at(c);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < cols && c < rows.at(r).size(); ++c)
-            cells[size_t(r + 1) * size_t(cols) + size_t(c)] = rows.at(r).at(c);
-    m_model->replaceAll(int(rows.size()) + 1, cols, std::move(cells));
+    m_model->setAll(headers, rows);
     afterReset();
 }
 
@@ -418,7 +489,7 @@ void TextGrid::sortGeneric(bool descending)
     std::vector<Key> keys;
     keys.reserve(size_t(n));
     for (int r = 1; r <= n; ++r) {
-        const QString &t = m_model->cell(r, col);
+        const QString t = m_model->cell(r, col);
         const bool num = dates::isNumeric(t);
         keys.push_back({num, num ? t.trimmed().remove(QLatin1Char(' ')).toDouble() : 0.0,
                         collator.sortKey(num ? QString() : t)});

@@ -18,7 +18,7 @@ public:
     explicit TextGrid(QWidget *parent = nullptr);
     ~TextGrid() override;
 
-    // Copies the field names and every row's display text; the grid keeps
+    // Takes the field names and shares the recordset's rows; the grid keeps
     // them after the recordset closes or changes.
     void bindRecordset(const db::Recordset &rs);
     // Detaches from the data source; the rows shown stay until the next bind.

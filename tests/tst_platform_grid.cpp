@@ -15,6 +15,9 @@ class TstPlatformGrid : public QObject {
 private slots:
     void setDataPutsHeaderInRowZero();
     void bindCopiesJoinAndOutlivesRecordset();
+    void boundRowsStayWhileRecordsetChanges_data();
+    void boundRowsStayWhileRecordsetChanges();
+    void writtenCellsOverBoundRows();
     void cellsOutOfRangeThrow();
     void resizeKeepsCells();
     void tinyColumnIsHiddenButReadable();
@@ -91,6 +94,118 @@ void TstPlatformGrid::bindCopiesJoinAndOutlivesRecordset()
     QCOMPARE(g.Rows(), 1);
     QCOMPARE(g.Cols(), 1);
     QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("name"));
+}
+
+// A table p(id, name, fee, born) with three rows; the grid is bound to all of it.
+static void openPeople(db::Connection &conn, const QString &path)
+{
+    conn.create(path, QStringLiteral("k"));
+    conn.execute("CREATE TABLE p (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT COLLATE NOCASE, fee CURRENCY, "
+                 "born DATE)");
+    conn.execute("INSERT INTO p (name, fee, born) VALUES ('乙', 12.5, '2005-05-28'), ('甲', NULL, NULL), "
+                 "('丙', 3, '1999-12-01')");
+}
+
+static QStringList gridCells(const TextGrid &g)
+{
+    QStringList cells;
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c)
+            cells << g.TextMatrix(r, c);
+    return cells;
+}
+
+void TstPlatformGrid::boundRowsStayWhileRecordsetChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *c : {"edit", "add", "delete", "refill", "close"})
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+void TstPlatformGrid::boundRowsStayWhileRecordsetChanges()
+{
+    QFETCH(QString, change);
+    QTemporaryDir dir;
+    db::Connection conn;
+    openPeople(conn, dir.filePath(QStringLiteral("t.db")));
+    db::Recordset rs;
+    rs.Open("SELECT id, name, fee, born FROM p ORDER BY id", conn);
+    TextGrid g;
+    g.bindRecordset(rs);
+    const QStringList before = gridCells(g);
+    QCOMPARE(before, (QStringList{"id", "name", "fee", "born", "1", "乙", "12.5", "2005-5-28", "2", "甲", "", "",
+                                  "3", "丙", "3", "1999-12-1"}));
+
+    rs.setBookmark(2);
+    if (change == QLatin1String("edit")) {
+        rs.setValue(1, QStringLiteral("丁"));
+        rs.setValue(2, 7);
+        rs.Update();
+        QCOMPARE(rs.cellText(1, 1), QStringLiteral("丁"));
+    } else if (change == QLatin1String("add")) {
+        rs.AddNew();
+        rs.setValue(1, QStringLiteral("戊"));
+        rs.Update();
+        QCOMPARE(rs.cellText(3, 1), QStringLiteral("戊"));
+    } else if (change == QLatin1String("delete")) {
+        rs.Delete();
+        QCOMPARE(rs.cellText(1, 1), QStringLiteral("丙"));
+    } else if (change == QLatin1String("refill")) {
+        rs.Open("SELECT name FROM p WHERE id = 3", conn);
+    } else {
+        rs.Close();
+    }
+    QCOMPARE(gridCells(g), before);
+
+    // The next bind shows the recordset as it is now.
+    if (rs.isOpen()) {
+        g.bindRecordset(rs);
+        QCOMPARE(g.Rows(), rs.rowCount() + 1);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                QCOMPARE(g.TextMatrix(r + 1, c), rs.cellText(r, c));
+    }
+}
+
+void TstPlatformGrid::writtenCellsOverBoundRows()
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    openPeople(conn, dir.filePath(QStringLiteral("t.db")));
+    TextGrid g;
+    {
+        db::Recordset rs;
+        rs.Open("SELECT id, name, fee, born FROM p ORDER BY id", conn);
+        g.bindRecordset(rs);
+    }
+    // Written cells read back, never reach the rows they cover, and move with their row in a sort.
+    g.setTextMatrix(0, 0, QStringLiteral("ID"));
+    for (int r = 1; r < g.Rows(); ++r)
+        g.setTextMatrix(r, 3, g.TextMatrix(r, 3).isEmpty() ? QStringLiteral("无") : QStringLiteral("有"));
+    g.setTextMatrix(1, 2, QString());
+    QCOMPARE(g.model()->data(g.model()->index(1, 3)).toString(), QStringLiteral("有"));
+    g.setCol(1);
+    g.sortGeneric(false); // 丙 甲 乙 by pinyin
+    QCOMPARE(gridCells(g), (QStringList{"ID", "name", "fee", "born", "3", "丙", "3", "有", "2", "甲", "", "无",
+                                       "1", "乙", "", "有"}));
+
+    // Rows and columns added are empty; a column dropped and added again too.
+    g.setRows(5);
+    g.setCols(5);
+    QCOMPARE(g.TextMatrix(4, 1), QString());
+    QCOMPARE(g.TextMatrix(1, 4), QString());
+    g.setTextMatrix(4, 1, QStringLiteral("新"));
+    g.setCols(2);
+    g.setCols(4);
+    QCOMPARE(g.TextMatrix(0, 2), QString());
+    QCOMPARE(g.TextMatrix(1, 2), QString());
+    QCOMPARE(g.TextMatrix(1, 3), QString());
+    QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("丙"));
+    QCOMPARE(g.TextMatrix(4, 1), QStringLiteral("新"));
+    g.setRows(3);
+    g.setRows(4);
+    QCOMPARE(g.TextMatrix(3, 1), QString());
+    QCOMPARE(g.TextMatrix(2, 0), QStringLiteral("2"));
 }
 
 void TstPlatformGrid::cellsOutOfRangeThrow()

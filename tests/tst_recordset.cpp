@@ -4,6 +4,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using db::DbError;
@@ -61,6 +62,8 @@ private slots:
     void closedRecordsetThrows();
     void displayTexts_data();
     void displayTexts();
+    void storedFormsReadBack_data();
+    void storedFormsReadBack();
 };
 
 // ---------------------------------------------------------------- Connection
@@ -618,6 +621,64 @@ void TstRecordset::displayTexts()
     QFETCH(FieldType, type);
     QFETCH(QString, text);
     QCOMPARE(Recordset::displayText(value, type), text);
+}
+
+// Each stored form comes back as the value the field's type makes of it, with
+// its display text, when read and again after an edit has rewritten the row.
+void TstRecordset::storedFormsReadBack_data()
+{
+    QTest::addColumn<QString>("decl");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QVariant>("value");
+    auto row = [](const char *tag, const char *decl, const char *stored, const QVariant &v) {
+        QTest::newRow(tag) << QString::fromUtf8(decl) << QString::fromUtf8(stored) << v;
+    };
+    row("text", "TEXT COLLATE NOCASE", "'张三'", QStringLiteral("张三"));
+    row("empty text", "TEXT COLLATE NOCASE", "''", QStringLiteral(""));
+    row("text as bytes", "TEXT COLLATE NOCASE", "x'e5bca0'", QStringLiteral("张"));
+    row("null", "TEXT COLLATE NOCASE", "NULL", QVariant());
+    row("integer", "INTEGER", "42", qlonglong(42));
+    row("text in integer", "INTEGER", "'abc'", QStringLiteral("abc"));
+    row("real in integer", "INTEGER", "2.5", 2.5);
+    row("bytes in integer", "INTEGER", "x'0001'", QByteArray("\x00\x01", 2));
+    row("money", "CURRENCY", "12.34567", 12.3457);
+    row("whole money", "CURRENCY", "3", 3.0);
+    row("date", "DATE", "'2005-05-28'", QDate(2005, 5, 28));
+    row("date and time", "DATE", "'2005-05-28 10:00:00'", QDate(2005, 5, 28));
+    row("no such day", "DATE", "'2005-02-30'", QStringLiteral("2005-02-30"));
+    row("date and more", "DATE", "'2005-05-28x'", QStringLiteral("2005-05-28x"));
+    row("other date form", "DATE", "'2005/5/28'", QDate(2005, 5, 28));
+    row("time", "TIME", "'10:30:00'", QTime(10, 30));
+    row("yes", "YESNO", "1", true);
+    row("no", "YESNO", "0", false);
+    row("untyped", "", "7", qlonglong(7));
+}
+
+void TstRecordset::storedFormsReadBack()
+{
+    QFETCH(QString, decl);
+    QFETCH(QString, stored);
+    QFETCH(QVariant, value);
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute(SqlQuery(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v %1, w INTEGER)").arg(decl)));
+    conn.execute(SqlQuery(QStringLiteral("INSERT INTO t (v, w) VALUES (%1, 0)").arg(stored)));
+    Recordset rs;
+    rs.Open("SELECT v, w FROM t", conn);
+    for (int pass = 0; pass < 2; ++pass) {
+        QCOMPARE(rs.value(0).typeId(), value.typeId());
+        QCOMPARE(rs.value(0), value);
+        QCOMPARE(rs.cell(0, 0), value);
+        if (value.typeId() == QMetaType::QString)
+            QVERIFY(!rs.value(0).toString().isNull());
+        const QString text = Recordset::displayText(value, rs.fieldType(0));
+        QCOMPARE(rs.text(0), text);
+        QCOMPARE(rs.cellText(0, 0), text);
+        rs.setValue(1, 1); // the row is read back from the table
+        rs.Update();
+        QCOMPARE(rs.value(1), QVariant(qlonglong(1)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstRecordset)
