@@ -77,6 +77,14 @@ struct FrmWorker::ContactValues {
     QVariant birth; // invalid: the column is not assigned
 };
 
+// The client box is destroyed after this window's own members: its last
+// text change must not reach the pick tracking of a window that is gone.
+FrmWorker::~FrmWorker()
+{
+    if (CboGuest)
+        CboGuest->disconnect(this);
+}
+
 FrmWorker::FrmWorker(QWidget *parent)
     : RecordForm(workerConfig(), parent)
 {

@@ -11,6 +11,7 @@ class FrmWorker : public RecordForm {
     Q_OBJECT
 public:
     explicit FrmWorker(QWidget *parent = nullptr);
+    ~FrmWorker() override;
 
     // The remembered client of the last saved contact, in the program folder.
     static QString GuestFilePath();

@@ -430,8 +430,10 @@ void RowBlock::appendValue(const QVariant &v)
         if (s.isNull()) {
             push(0, 0, NullText);
         } else {
-            char16_t *dst = reserveChars(size_t(s.size()));
-            std::memcpy(dst, s.utf16(), size_t(s.size()) * sizeof(char16_t));
+            if (!s.isEmpty()) {
+                char16_t *dst = reserveChars(size_t(s.size()));
+                std::memcpy(dst, s.utf16(), size_t(s.size()) * sizeof(char16_t));
+            }
             push(qint64(m_charCount), quint32(s.size()), Text);
             m_charCount += size_t(s.size());
         }
