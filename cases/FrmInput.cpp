@@ -658,7 +658,7 @@ void FrmInput::declineSave()
 
 void FrmInput::SaveRecord()
 {
-    if (!checkRequired())
+    if (!checkRequired() || !checkDates())
         return;
     // The client the box names; a name no client has stops the save like a missing one.
     std::optional<qint64> clientId;
@@ -674,8 +674,6 @@ void FrmInput::SaveRecord()
         return;
     }
     TxtGuestID->setText(QString::number(*clientId));
-    if (!checkDates())
-        return;
     if (TxtSSBD->text().trimmed().isEmpty())
         TxtSSBD->setText(QStringLiteral("0"));
     if (TxtDLFY->text().trimmed().isEmpty())
