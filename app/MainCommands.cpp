@@ -138,6 +138,8 @@ void MainCommands::buildToolbar()
     for (const Button &b : buttons) {
         const QString caption = QString::fromUtf16(b.caption);
         QAction *a = m_tbar->addAction(m_main->style()->standardIcon(b.picture), caption);
+        // The button shows the icon text, which Qt would derive trimmed: " 客户信息 " keeps its blanks.
+        a->setIconText(caption);
         a->setObjectName(QString::fromUtf16(b.key));
         a->setToolTip(QString::fromUtf16(b.tip));
         if (QString::fromUtf16(b.tip).isEmpty())

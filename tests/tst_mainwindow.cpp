@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -261,6 +262,8 @@ private slots:
         QCOMPARE(buttons, (QStringList{" 客户信息 |TbarGuest", "利益冲突审查|TbarGuestManage", "案件信息|TbarCase",
                                        "公务记事|TbarGWJS", "归档文书|TbarCaseOver", "事务提醒|", "常年法律顾问|TbarFLGW",
                                        "退出|Tbar"}));
+        QCOMPARE(qobject_cast<QToolButton *>(m_main->Tbar()->widgetForAction(action("TbarGuest")))->text(),
+                 QStringLiteral(" 客户信息 "));
         QCOMPARE(action("TbarGuest")->toolTip(), QStringLiteral("当事人或客户信息录入、查询"));
         QCOMPARE(action("TbarCase")->toolTip(), QStringLiteral("受理案件信息的登记、查询"));
         QCOMPARE(action("TbarGWJS")->toolTip(), QStringLiteral("登记、查询开庭日期、地点和办案明细"));
