@@ -38,7 +38,7 @@ void PrintClientList(const ui::TextGrid &grid, QWidget *parent)
 
     std::unique_ptr<print::LinePrinter> printer = print::choosePrinter(parent);
     if (!printer)
-        return; // the user cancelled the print dialog
+        return; // no printer to print on
     if (!printer->begin()) {
         ui::msgBox(QStringLiteral("无法打印：") + printer->errorText());
         return;

@@ -155,9 +155,9 @@ void FrmWorker::buildInputs()
                             {QStringLiteral("性别"), CboSex}, {QStringLiteral("住址"), TxtAddress},
                             {QStringLiteral("电话"), TxtTel}, {QStringLiteral("职务"), CboJob},
                             {QStringLiteral("手机"), TxtMtel}, {QStringLiteral("出生日期"), TxtDate},
-                            {QStringLiteral("民族"), TxtNation}, {QStringLiteral("Email"), TxtEmail},
-                            {QStringLiteral("邮编"), TxtPostcode}});
-    // The remarks take the room right of the e-mail and post code boxes.
+                            {QStringLiteral("民族"), TxtNation}, {QStringLiteral("邮编"), TxtPostcode},
+                            {QStringLiteral("Email"), TxtEmail}});
+    // The remarks take the room right of the e-mail box.
     TxtMemo->setFixedHeight(TxtEmail->sizeHint().height() * 2);
     g->addWidget(TxtMemo, 3, 4, 1, 2);
 

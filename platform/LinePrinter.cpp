@@ -8,7 +8,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace print {
@@ -150,14 +149,10 @@ private:
     QRectF m_page;
 };
 
-std::unique_ptr<LinePrinter> dialogChooser(QWidget *parent)
+// The system's default printer; when there is none, begin() says so.
+std::unique_ptr<LinePrinter> defaultPrinter(QWidget *)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    QPrintDialog dialog(printer.get(), parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return nullptr;
-    return std::make_unique<QtLinePrinter>(std::move(printer));
+    return std::make_unique<QtLinePrinter>(std::make_unique<QPrinter>(QPrinter::HighResolution));
 }
 
 PrinterChooser &currentChooser()
@@ -179,7 +174,7 @@ std::unique_ptr<LinePrinter> makePdfPrinter(const QString &path)
 std::unique_ptr<LinePrinter> choosePrinter(QWidget *parent)
 {
     const PrinterChooser &chooser = currentChooser();
-    return chooser ? chooser(parent) : dialogChooser(parent);
+    return chooser ? chooser(parent) : defaultPrinter(parent);
 }
 
 PrinterChooser setPrinterChooser(PrinterChooser chooser)

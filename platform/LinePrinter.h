@@ -65,12 +65,12 @@ private:
 // A printer of this process on paper or into a PDF file.
 std::unique_ptr<LinePrinter> makePdfPrinter(const QString &path);
 
-// The printer for one job: the system print dialog (a printer or a PDF file)
-// unless a test has replaced the chooser. Null when the user cancels.
+// The printer for one job: the system's default printer unless a test has
+// replaced the chooser. Only a replaced chooser may hand out none.
 using PrinterChooser = std::function<std::unique_ptr<LinePrinter>(QWidget *parent)>;
 std::unique_ptr<LinePrinter> choosePrinter(QWidget *parent);
 // Replaces the chooser and returns the previous one; an empty chooser brings
-// back the print dialog.
+// back the default printer.
 PrinterChooser setPrinterChooser(PrinterChooser chooser);
 
 // Installs a chooser for the lifetime of the object.

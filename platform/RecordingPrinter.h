@@ -50,8 +50,8 @@ private:
     bool m_failBegin;
 };
 
-// Replaces the print dialog for its lifetime: every choice hands out a
-// recording printer (or none, as when the user cancels the dialog).
+// Replaces the default printer for its lifetime: every choice hands out a
+// recording printer (or none at all).
 class RecordingPrinterHook {
 public:
     RecordingPrinterHook()
@@ -66,7 +66,7 @@ public:
     }
 
     int choices = 0;          // how often a printer was asked for
-    bool cancelChoice = false; // answer as a cancelled dialog
+    bool cancelChoice = false; // hand out no printer
     bool failBegin = false;    // printers that cannot start
     std::deque<RecordedJob> jobs;
 
