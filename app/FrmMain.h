@@ -3,6 +3,7 @@
 #include <QPointer>
 
 class QLabel;
+class QMenu;
 class QToolBar;
 class MainCommands;
 namespace ui { class TextGrid; }
@@ -30,6 +31,9 @@ public:
     QLabel *LblSW() const { return m_lblSW; }
     QToolBar *Tbar() const { return m_tbar; }
     MainCommands *commands() const { return m_commands; }
+
+    // No menu to hide the toolbar: three windows open from it only.
+    QMenu *createPopupMenu() override { return nullptr; }
 
 private:
     void layoutWindow();

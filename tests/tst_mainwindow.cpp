@@ -256,6 +256,8 @@ private slots:
                             "MenuHelp 帮助(&H):使用说明|关于",
                         }));
 
+        QVERIFY(!m_main->createPopupMenu()); // the toolbar cannot be switched off
+
         QStringList buttons;
         for (QAction *a : m_main->Tbar()->actions())
             buttons << a->text() + QLatin1Char('|') + a->objectName();
