@@ -208,14 +208,10 @@ void FrmDatePassWord::Form_Load()
     show();
     QCoreApplication::processEvents(); // painted before the database is opened
 
-    try {
-        mdl::NewDbConn().open(mdl::DatabasePath(), mdl::DatabasePassword());
-    } catch (const db::DbError &e) {
-        // Nothing to log in against: the names stay empty and the settings
-        // files are left alone; "退出(&Esc)" still ends the program.
-        ui::msgBox(e.description() + QStringLiteral("  无法打开数据库！"));
+    // Nothing to log in against: the names stay empty and the settings
+    // files are left alone; "退出(&Esc)" still ends the program.
+    if (!mdl::OpenDatabase())
         return;
-    }
 
     try {
         db::Recordset rs;
