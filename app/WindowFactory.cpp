@@ -17,6 +17,15 @@ QWidget *placeholder(const QString &name, const QString &caption)
     return new PlaceholderWindow(name, caption);
 }
 
+// A window with a load step opens loaded.
+template <class Window>
+QWidget *loaded()
+{
+    auto *w = new Window;
+    w->Form_Load();
+    return w;
+}
+
 } // namespace
 
 // One line per window. A window still waiting for its subsystem opens as a
@@ -24,27 +33,15 @@ QWidget *placeholder(const QString &name, const QString &caption)
 QWidget *createWindow(const QString &name)
 {
     // Address book
-    if (name == u"FrmGuest") {
-        auto *w = new FrmGuest;
-        w->Form_Load();
-        return w;
-    }
-    if (name == u"FrmWorker") {
-        auto *w = new FrmWorker;
-        w->Form_Load();
-        return w;
-    }
-    if (name == u"FrmForLYCTSC") {
-        auto *w = new FrmForLYCTSC;
-        w->Form_Load();
-        return w;
-    }
+    if (name == u"FrmGuest")
+        return loaded<FrmGuest>();
+    if (name == u"FrmWorker")
+        return loaded<FrmWorker>();
+    if (name == u"FrmForLYCTSC")
+        return loaded<FrmForLYCTSC>();
     // Cases
-    if (name == u"FrmInput") {
-        auto *w = new FrmInput;
-        w->Form_Load();
-        return w;
-    }
+    if (name == u"FrmInput")
+        return loaded<FrmInput>();
     // Diary and document archive
     if (name == u"FrmGWJS")
         return placeholder(name, QStringLiteral("Orvenda--公务记事"));
