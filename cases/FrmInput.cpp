@@ -71,6 +71,15 @@ QString dateMessage(const QString &what)
     return QStringLiteral("请输入\u30002005-5-28\u3000格式的") + what;
 }
 
+const QString kPickClient = QStringLiteral("请在下拉菜单 中查找客户/当事人全名");
+
+// The search reads the number kept with the entry: only a picked entry names a client.
+bool showsPickedEntry(const QComboBox *box)
+{
+    const int i = box->currentIndex();
+    return i >= 0 && box->itemText(i) == box->currentText();
+}
+
 bool allDigits(const QString &text)
 {
     if (text.isEmpty())
@@ -780,14 +789,12 @@ void FrmInput::RunSearch()
 
     // Conditions that cannot be asked are refused with the box's own message.
     switch (q.applied) {
-    case 1: {
-        const int i = CboWTRf->currentIndex();
-        if (i < 0 || CboWTRf->itemText(i) != CboWTRf->currentText()) {
-            ui::msgBox(QStringLiteral("请在下拉菜单 中查找客户/当事人全名"), ui::Buttons::Ok);
+    case 1:
+        if (!showsPickedEntry(CboWTRf)) {
+            ui::msgBox(kPickClient, ui::Buttons::Ok);
             return;
         }
         break;
-    }
     case 2:
         if (!allDigits(TxtSSBDf->text()) || !amount(TxtSSBDf->text()).isValid()) {
             ui::msgBox(amountMessage(), ui::Buttons::Ok, QStringLiteral("Orvenda"));
@@ -886,15 +893,10 @@ void FrmInput::TxtJZQX_Validate(bool &)
 void FrmInput::CboWTRf_Validate(bool &cancel)
 {
     ClearOtherSearchBoxes(searchBoxes(), {CboWTRf});
-    // The search reads the number kept with the selected entry.
-    const QString text = CboWTRf->currentText();
-    if (text.isEmpty())
-        return;
-    const int i = CboWTRf->currentIndex();
-    if (i >= 0 && CboWTRf->itemText(i) == text)
+    if (CboWTRf->currentText().isEmpty() || showsPickedEntry(CboWTRf))
         return;
     cancel = true;
-    ui::msgBox(QStringLiteral("请在下拉菜单 中查找客户/当事人全名"), ui::Buttons::Ok);
+    ui::msgBox(kPickClient, ui::Buttons::Ok);
 }
 
 void FrmInput::TxtDateB_Validate(bool &cancel)
