@@ -538,7 +538,6 @@ struct Recordset::Impl {
     std::shared_ptr<RowBlock> block;
     std::vector<int> rows;
     std::vector<qint64> rowids;
-    int nrows = 0; // rows.size()
     int cur = 0; // -1 = BOF, count() = EOF
 
     int mode = EditNone;
@@ -548,7 +547,8 @@ struct Recordset::Impl {
 
     std::function<void()> listener;
 
-    int count() const { return nrows + (mode == EditAdd ? 1 : 0); }
+    int nrows() const { return int(rows.size()); }
+    int count() const { return nrows() + (mode == EditAdd ? 1 : 0); }
     bool hasCurrent() const { return cur >= 0 && cur < count(); }
 
     void requireOpen() const
@@ -730,14 +730,13 @@ void Recordset::Open(const SqlQuery &q, Connection &conn)
     }
     if (rc != SQLITE_DONE)
         detail::throwEngine(h);
-    impl->nrows = int(impl->rows.size());
 
     // An expression takes the type of its values.
     for (int c = 0; c < ncols; ++c) {
         if (declared[size_t(c)] && impl->types[size_t(c)] != FieldType::Other)
             continue;
         FieldType t = FieldType::Text;
-        for (int r = 0; r < impl->nrows; ++r) {
+        for (int r = 0; r < impl->nrows(); ++r) {
             if (b.isNull(r, c))
                 continue;
             t = b.isInteger(r, c) ? FieldType::Integer : b.isReal(r, c) ? FieldType::Real : FieldType::Text;
@@ -855,7 +854,7 @@ void Recordset::MoveLast()
 {
     d->requireOpen();
     d->requireNoEdit();
-    d->cur = d->nrows > 0 ? d->nrows - 1 : 0;
+    d->cur = d->nrows() > 0 ? d->nrows() - 1 : 0;
     d->notify();
 }
 
@@ -889,7 +888,7 @@ void Recordset::setBookmark(int bm)
 {
     d->requireOpen();
     d->requireNoEdit();
-    if (bm < 1 || bm > d->nrows)
+    if (bm < 1 || bm > d->nrows())
         throw DbError(DbError::BadBookmark, QStringLiteral("书签 %1 无效。").arg(bm));
     d->cur = bm - 1;
     d->notify();
@@ -909,7 +908,7 @@ void Recordset::AddNew()
     d->pending.assign(size_t(d->ncols), QVariant());
     d->dirty.assign(size_t(d->ncols), 0);
     d->mode = EditAdd;
-    d->cur = d->nrows;
+    d->cur = d->nrows();
     d->notify();
 }
 
@@ -976,10 +975,9 @@ void Recordset::Update()
         d->block->appendValue(v);
     const int stored = d->block->endRow();
     if (d->mode == EditAdd) {
+        d->cur = d->nrows();
         d->rows.push_back(stored);
         d->rowids.push_back(rowid);
-        d->cur = d->nrows;
-        ++d->nrows;
     } else {
         d->rows[size_t(d->cur)] = stored;
     }
@@ -1014,7 +1012,6 @@ void Recordset::Delete()
         detail::throwEngine(h);
     d->rows.erase(d->rows.begin() + d->cur);
     d->rowids.erase(d->rowids.begin() + d->cur);
-    --d->nrows;
     // The following row becomes current (or EOF after the last).
     d->notify();
 }
@@ -1022,13 +1019,13 @@ void Recordset::Delete()
 int Recordset::rowCount() const
 {
     d->requireOpen();
-    return d->nrows;
+    return d->nrows();
 }
 
 QVariant Recordset::cell(int row, int col) const
 {
     d->field(col);
-    if (row < 0 || row >= d->nrows)
+    if (row < 0 || row >= d->nrows())
         throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
     return d->block->value(d->rows[size_t(row)], col);
 }
@@ -1036,7 +1033,7 @@ QVariant Recordset::cell(int row, int col) const
 QString Recordset::cellText(int row, int col) const
 {
     d->field(col);
-    if (row < 0 || row >= d->nrows)
+    if (row < 0 || row >= d->nrows())
         throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
     return d->block->text(d->rows[size_t(row)], col);
 }
