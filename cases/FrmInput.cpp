@@ -364,10 +364,7 @@ void FrmInput::installHandlers()
     ui::installKeyPress(TxtDLFYf, [this](int &k) { TxtDLFYf_KeyPress(k); });
 
     // Leaving a search box empties the others, so that one condition applies.
-    for (QWidget *box : {static_cast<QWidget *>(TxtAJBTF), static_cast<QWidget *>(TxtSSBDf),
-                         static_cast<QWidget *>(TxtDLFYf), static_cast<QWidget *>(CboSLFYf),
-                         static_cast<QWidget *>(CboHBLSf), static_cast<QWidget *>(CboCBRf),
-                         static_cast<QWidget *>(CboAJLXf)})
+    for (QWidget *box : QList<QWidget *>{TxtAJBTF, TxtSSBDf, TxtDLFYf, CboSLFYf, CboHBLSf, CboCBRf, CboAJLXf})
         ui::installValidate(box, [this, box](bool &) { ClearOtherSearchBoxes(searchBoxes(), {box}); });
     ui::installValidate(CboWTRf, [this](bool &c) { CboWTRf_Validate(c); });
     ui::installValidate(TxtDateB, [this](bool &c) { TxtDateB_Validate(c); });
