@@ -3,6 +3,7 @@
 #include "app/FirmInfo.h"
 #include "app/FrmMain.h"
 #include "app/Mdl.h"
+#include "app/TitleFonts.h"
 #include "platform/Dates.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -33,21 +34,6 @@ int py(double twips) { return ui::twipsToPixelsY(twips); }
 QRect twipsRect(double left, double top, double width, double height)
 {
     return QRect(px(left), py(top), px(width), py(height));
-}
-
-QFont fontOf(double pointSize, bool bold, const QStringList &preferred = {})
-{
-    QFont f = ui::uiFont();
-    if (!preferred.isEmpty())
-        f.setFamilies(preferred + f.families());
-    f.setPointSizeF(pointSize);
-    f.setBold(bold);
-    return f;
-}
-
-QFont kaiti(double pt, bool bold)
-{
-    return fontOf(pt, bold, {QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi"), QStringLiteral("AR PL UKai CN")});
 }
 
 // A title line keeps its designed centre; it widens, and at the window's
@@ -89,12 +75,12 @@ void FrmDatePassWord::buildControls()
     setFixedSize(px(8490), py(5805));
 
     LblShow[0] = new QLabel(firm::Name(), this);
-    LblShow[0]->setFont(kaiti(18, true));
+    LblShow[0]->setFont(titlefonts::kaiti(18, true));
     LblShow[1] = new QLabel(QStringLiteral("地址：") + firm::Address() + QStringLiteral("  电话：") + firm::Telephone(),
                             this);
-    LblShow[1]->setFont(kaiti(15, false));
+    LblShow[1]->setFont(titlefonts::kaiti(15, false));
     LblShow[2] = new QLabel(QStringLiteral("软件管理员：") + firm::Administrator(), this);
-    LblShow[2]->setFont(kaiti(15, false));
+    LblShow[2]->setFont(titlefonts::kaiti(15, false));
     const QRect titleRects[3] = {twipsRect(2942, 75, 2625, 360), twipsRect(804, 525, 6900, 300),
                                  twipsRect(2904, 900, 2700, 300)};
     for (int i = 0; i < 3; ++i) {
@@ -108,11 +94,11 @@ void FrmDatePassWord::buildControls()
     FraDate->setGeometry(twipsRect(150, 1275, 8208, 1935));
     Label0 = new QLabel(QStringLiteral("今天日期"), FraDate);
     Label0->setObjectName(QStringLiteral("Label0"));
-    Label0->setFont(fontOf(15, true));
+    Label0->setFont(titlefonts::sized(15, true));
     Label0->setGeometry(twipsRect(840, 660, 1275, 300));
     Label1 = new QLabel(QStringLiteral("现在时间"), FraDate);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(fontOf(15, true));
+    Label1->setFont(titlefonts::sized(15, true));
     Label1->setGeometry(twipsRect(840, 1350, 1275, 300));
     for (QLabel *l : {Label0, Label1})
         l->adjustSize();
@@ -124,7 +110,7 @@ void FrmDatePassWord::buildControls()
     LblTime->setObjectName(QStringLiteral("LblTime"));
     LblTime->setGeometry(twipsRect(2250, 1200, 3915, 525));
     for (QLabel *l : {LblDate, LblTime}) {
-        l->setFont(fontOf(24, true));
+        l->setFont(titlefonts::sized(24, true));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QPalette pal = l->palette();
         pal.setColor(QPalette::Window, QColor(255, 224, 192));

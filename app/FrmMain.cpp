@@ -4,6 +4,7 @@
 #include "app/MainCommands.h"
 #include "app/Mdl.h"
 #include "app/Reminders.h"
+#include "app/TitleFonts.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
@@ -18,25 +19,6 @@ QPointer<FrmMain> &current()
 {
     static QPointer<FrmMain> w;
     return w;
-}
-
-QFont fontOf(const QStringList &families, double pointSize, bool bold)
-{
-    QFont f = ui::uiFont();
-    f.setFamilies(families + f.families());
-    f.setPointSizeF(pointSize);
-    f.setBold(bold);
-    return f;
-}
-
-QFont kaiti(double pt, bool bold)
-{
-    return fontOf({QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi"), QStringLiteral("AR PL UKai CN")}, pt, bold);
-}
-
-QFont songti(double pt, bool bold)
-{
-    return fontOf({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")}, pt, bold);
 }
 
 // "Kestrova律师事务所" -> "Kestrova 律 师 事 务 所"
@@ -75,21 +57,21 @@ FrmMain::FrmMain(QWidget *parent)
 
     m_lblShow0 = new QLabel(spacedFirmName(), central);
     m_lblShow0->setObjectName(QStringLiteral("LblShow0"));
-    m_lblShow0->setFont(kaiti(18, true));
+    m_lblShow0->setFont(titlefonts::kaiti(18, true));
 
     m_lblShow1 = new QLabel(firm::Address() + QStringLiteral("  ") + firm::Telephone() + QStringLiteral(" 软件管理员：")
                                 + firm::Administrator(),
                             central);
     m_lblShow1->setObjectName(QStringLiteral("LblShow1"));
-    m_lblShow1->setFont(kaiti(15, false));
+    m_lblShow1->setFont(titlefonts::kaiti(15, false));
 
     // Narrow labels: the text runs down one character a line.
     m_lblAJ = new QLabel(QStringLiteral("正在办理案件列表"), central);
     m_lblAJ->setObjectName(QStringLiteral("LblAJ"));
-    m_lblAJ->setFont(songti(14.25, true));
+    m_lblAJ->setFont(titlefonts::songti(14.25, true));
     m_lblSW = new QLabel(QStringLiteral("待完成事务列表"), central);
     m_lblSW->setObjectName(QStringLiteral("LblSW"));
-    m_lblSW->setFont(songti(12, true));
+    m_lblSW->setFont(titlefonts::songti(12, true));
     for (QLabel *l : {m_lblAJ, m_lblSW}) {
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -100,7 +82,7 @@ FrmMain::FrmMain(QWidget *parent)
     m_mwork = new ui::TextGrid(central);
     m_mwork->setObjectName(QStringLiteral("Mwork"));
     for (ui::TextGrid *g : {m_gridRoom, m_mwork})
-        g->setFont(songti(14.25, false));
+        g->setFont(titlefonts::songti(14.25, false));
 
     m_commands = new MainCommands(this);
     m_tbar = m_commands->toolbar();
