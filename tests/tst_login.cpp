@@ -10,7 +10,6 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
-#include "tests/support/WindowProbe.h"
 
 #include <QApplication>
 #include <QCheckBox>
