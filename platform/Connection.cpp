@@ -120,22 +120,26 @@ void bindAll(sqlite3 *db, sqlite3_stmt *s, const QVariantList &params)
         bindValue(db, s, i + 1, params.at(i));
 }
 
-QVariant rawColumn(sqlite3_stmt *s, int col)
+QVariant rawValue(sqlite3_value *v)
 {
-    switch (sqlite3_column_type(s, col)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(s, col)));
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(s, col));
+        return QVariant(sqlite3_value_double(v));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
-                                          sqlite3_column_bytes(s, col)));
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                          sqlite3_value_bytes(v)));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(s, col)),
-                                   sqlite3_column_bytes(s, col)));
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
     default:
         return QVariant();
     }
+}
+
+QVariant rawColumn(sqlite3_stmt *s, int col)
+{
+    return rawValue(sqlite3_column_value(s, col));
 }
 
 } // namespace detail

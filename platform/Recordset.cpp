@@ -103,25 +103,6 @@ QDate isoDate(const QString &s)
     return QDate();
 }
 
-// As detail::rawColumn, from the column's value: one lock of the connection per
-// cell instead of one per call.
-QVariant rawValue(sqlite3_value *v)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(v));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                                          sqlite3_value_bytes(v)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
-    default:
-        return QVariant();
-    }
-}
-
 // isoDate on the stored bytes, without making a string: 1 = a date (in *jd),
 // 0 = text that stays text, -1 = not in the stored form (the slow path decides).
 int isoDateBytes(const char *u, int n, qint64 *jd)
@@ -719,11 +700,11 @@ void Recordset::Open(const SqlQuery &q, Connection &conn)
                 else if (date == 0)
                     b.appendText(u, n);
                 else
-                    b.appendValue(fromStored(rawValue(v), t));
+                    b.appendValue(fromStored(detail::rawValue(v), t));
             } else if (st == SQLITE_INTEGER && (t == FieldType::Integer || t == FieldType::Other)) {
                 b.appendInt(sqlite3_value_int64(v));
             } else {
-                b.appendValue(fromStored(rawValue(v), t));
+                b.appendValue(fromStored(detail::rawValue(v), t));
             }
         }
         impl->rows.push_back(b.endRow());

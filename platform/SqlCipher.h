@@ -43,7 +43,10 @@ Stmt prepare(sqlite3 *db, const QByteArray &sql, int *tail = nullptr);
 // Binds params positionally; the count must match the statement's parameters.
 void bindAll(sqlite3 *db, sqlite3_stmt *s, const QVariantList &params);
 void bindValue(sqlite3 *db, sqlite3_stmt *s, int index, const QVariant &v);
-// The column's value by its storage class: integer -> qlonglong, real -> double, text -> QString.
+// A value by its storage class: integer -> qlonglong, real -> double, text -> QString.
+// From a column's value it takes one lock of the connection instead of one per call.
+QVariant rawValue(sqlite3_value *v);
+// The same for a column of the current row.
 QVariant rawColumn(sqlite3_stmt *s, int col);
 
 } // namespace detail
