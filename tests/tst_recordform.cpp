@@ -94,6 +94,14 @@ TestRecordOptions bound(bool throughBinding)
     return o;
 }
 
+// A test that runs once for each way of saving: field by field and through the binding.
+void savingModes()
+{
+    QTest::addColumn<bool>("throughBinding");
+    QTest::newRow("field by field") << false;
+    QTest::newRow("through the binding") << true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- button masks
@@ -194,9 +202,7 @@ void TstRecordForm::lockedComboKeepsItsEntry()
 
 void TstRecordForm::undoShowsStoredRecord_data()
 {
-    QTest::addColumn<bool>("throughBinding");
-    QTest::newRow("field by field") << false;
-    QTest::newRow("through the binding") << true;
+    savingModes();
 }
 
 void TstRecordForm::undoShowsStoredRecord()
@@ -225,9 +231,7 @@ void TstRecordForm::undoShowsStoredRecord()
 
 void TstRecordForm::movingNeverWrites_data()
 {
-    QTest::addColumn<bool>("throughBinding");
-    QTest::newRow("field by field") << false;
-    QTest::newRow("through the binding") << true;
+    savingModes();
 }
 
 void TstRecordForm::movingNeverWrites()
@@ -334,9 +338,7 @@ void TstRecordForm::declinedAddSaveRebindsInputs()
 
 void TstRecordForm::staleBookmarkIgnored_data()
 {
-    QTest::addColumn<bool>("throughBinding");
-    QTest::newRow("field by field") << false;
-    QTest::newRow("through the binding") << true;
+    savingModes();
 }
 
 void TstRecordForm::staleBookmarkIgnored()
