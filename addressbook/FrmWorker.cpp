@@ -333,16 +333,21 @@ qlonglong FrmWorker::resolveClientId(const QString &name) const
     throw SaveRefused{noClientMessage(name)};
 }
 
+qlonglong FrmWorker::contactId() const
+{
+    bool ok = false;
+    const qlonglong id = TxtID->text().trimmed().toLongLong(&ok);
+    if (!ok)
+        throw db::DbError(db::DbError::TypeMismatch,
+                          QStringLiteral("字段“联系人ID”的值“%1”类型不符。").arg(TxtID->text()));
+    return id;
+}
+
 FrmWorker::ContactValues FrmWorker::collectValues(bool editing)
 {
     ContactValues v;
-    if (editing) {
-        bool ok = false;
-        v.contactId = TxtID->text().trimmed().toLongLong(&ok);
-        if (!ok)
-            throw db::DbError(db::DbError::TypeMismatch,
-                              QStringLiteral("字段“联系人ID”的值“%1”类型不符。").arg(TxtID->text()));
-    }
+    if (editing)
+        v.contactId = contactId();
     v.clientId = resolveClientId(CboGuest->currentText());
     v.name = TxtName->text();
     v.sex = CboSex->currentText();
@@ -446,12 +451,8 @@ void FrmWorker::DeleteRecord()
                    ui::Buttons::YesNo, QString(), ui::Icon::Question);
     if (answer == ui::Answer::Yes) {
         Step([&] {
-            bool ok = false;
-            const qlonglong id = TxtID->text().trimmed().toLongLong(&ok);
-            if (!ok)
-                throw db::DbError(db::DbError::TypeMismatch,
-                                  QStringLiteral("字段“联系人ID”的值“%1”类型不符。").arg(TxtID->text()));
-            mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 客户联系人 WHERE 联系人ID = ?"), {id}));
+            mdl::DbConn().execute(
+                db::SqlQuery(QStringLiteral("DELETE FROM 客户联系人 WHERE 联系人ID = ?"), {contactId()}));
             RefillList();
         });
     }

@@ -33,6 +33,8 @@ private:
     void installChecks();
     // Converts and checks every value of a save; throws with the message to show.
     ContactValues collectValues(bool editing);
+    // The number of the contact on display; throws when the box holds none.
+    qlonglong contactId() const;
     qlonglong resolveClientId(const QString &name) const;
     void writeContact(const ContactValues &v, bool editing);
 
