@@ -24,8 +24,8 @@ class TextGridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows; }
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_cols; }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows(); }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : cols(); }
 
     QVariant data(const QModelIndex &idx, int role) const override
     {
@@ -82,8 +82,6 @@ public:
         m_srcCols = cols;
         m_written.clear();
         m_written.resize(size_t(cols));
-        m_rows = int(m_src.size()) + 1;
-        m_cols = cols;
         endResetModel();
     }
 
@@ -110,8 +108,6 @@ public:
             }
             m_written[size_t(c)] = std::move(w);
         }
-        m_rows = int(n) + 1;
-        m_cols = cols;
         endResetModel();
     }
 
@@ -145,14 +141,13 @@ public:
                     w->set.resize(n, 0);
                 }
             }
-            m_rows = rows;
         };
-        if (rows > m_rows) {
-            beginInsertRows(QModelIndex(), m_rows, rows - 1);
+        if (rows > this->rows()) {
+            beginInsertRows(QModelIndex(), this->rows(), rows - 1);
             apply();
             endInsertRows();
-        } else if (rows < m_rows) {
-            beginRemoveRows(QModelIndex(), rows, m_rows - 1);
+        } else if (rows < this->rows()) {
+            beginRemoveRows(QModelIndex(), rows, this->rows() - 1);
             apply();
             endRemoveRows();
         }
@@ -160,21 +155,20 @@ public:
 
     void resizeCols(int cols)
     {
-        if (cols == m_cols)
+        if (cols == this->cols())
             return;
         auto apply = [&] {
             m_header.resize(size_t(cols));
             m_written.resize(size_t(cols));
             // A column dropped and added again comes back empty.
             m_srcCols = std::min(m_srcCols, cols);
-            m_cols = cols;
         };
-        if (cols > m_cols) {
-            beginInsertColumns(QModelIndex(), m_cols, cols - 1);
+        if (cols > this->cols()) {
+            beginInsertColumns(QModelIndex(), this->cols(), cols - 1);
             apply();
             endInsertColumns();
         } else {
-            beginRemoveColumns(QModelIndex(), cols, m_cols - 1);
+            beginRemoveColumns(QModelIndex(), cols, this->cols() - 1);
             apply();
             endRemoveColumns();
         }
@@ -211,8 +205,10 @@ private:
         std::vector<char> set;     // whether the row's cell was written
     };
 
-    int m_rows = 1;
-    int m_cols = 0;
+    // Row 0 and one row per data row; one column per header cell.
+    int rows() const { return int(m_src.size()) + 1; }
+    int cols() const { return int(m_header.size()); }
+
     std::vector<QString> m_header;             // row 0
     std::shared_ptr<const db::RowBlock> m_block;
     std::vector<int> m_src;                    // per data row: its block row, or -1
