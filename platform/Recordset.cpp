@@ -571,6 +571,14 @@ struct Recordset::Impl {
             throw DbError(DbError::BadField, QStringLiteral("找不到字段“%1”。").arg(name));
         return i;
     }
+    // The block row of stored record row, once the field and the row are checked.
+    int blockRow(int row, int col) const
+    {
+        field(col);
+        if (row < 0 || row >= nrows())
+            throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
+        return rows[size_t(row)];
+    }
     QVariant currentValue(int i) const
     {
         if (mode != EditNone)
@@ -1005,18 +1013,12 @@ int Recordset::rowCount() const
 
 QVariant Recordset::cell(int row, int col) const
 {
-    d->field(col);
-    if (row < 0 || row >= d->nrows())
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
-    return d->block->value(d->rows[size_t(row)], col);
+    return d->block->value(d->blockRow(row, col), col);
 }
 
 QString Recordset::cellText(int row, int col) const
 {
-    d->field(col);
-    if (row < 0 || row >= d->nrows())
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
-    return d->block->text(d->rows[size_t(row)], col);
+    return d->block->text(d->blockRow(row, col), col);
 }
 
 std::shared_ptr<const RowBlock> Recordset::rowBlock() const
