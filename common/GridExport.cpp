@@ -82,10 +82,14 @@ bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress)
             progress->setValue(0);
             progress->setVisible(true);
         }
+        // The letters of the columns once, not again for every row.
+        QStringList letters;
+        for (int k = 0; k <= lastCol; ++k)
+            letters << (k == 0 ? QString() : xlsx::columnLetters(k));
         for (int r = 0; r <= lastRow; ++r) {
             const QString sheetRow = QString::number(r + 1);
             for (int k = 1; k <= lastCol; ++k) {
-                if (!book->writeString(xlsx::columnLetters(k) + sheetRow, grid.TextMatrix(r, k)))
+                if (!book->writeString(letters.at(k) + sheetRow, grid.TextMatrix(r, k)))
                     throw std::runtime_error(book->errorText().toStdString());
             }
             if (progress)
