@@ -57,8 +57,7 @@ public:
                          : QStringLiteral("无法写入文件：%1").arg(m_printer->outputFileName()));
             return false;
         }
-        m_font = ui::uiFont(kFontPoints);
-        m_painter.setFont(m_font);
+        m_painter.setFont(ui::uiFont(kFontPoints));
         const QFontMetricsF metrics(m_painter.font(), m_printer.get());
         m_column = metrics.horizontalAdvance(QLatin1Char('0'));
         m_lineHeight = metrics.lineSpacing();
@@ -141,7 +140,6 @@ private:
 
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
-    QFont m_font;
     double m_column = 0;
     double m_lineHeight = 0;
     double m_ascent = 0;
