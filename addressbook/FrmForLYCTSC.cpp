@@ -147,7 +147,7 @@ void FrmForLYCTSC::CmdOK_Click()
     const bool queried = ui::runGuarded(
         [&] {
             cases.Open(caseQuery(x), mdl::DbConn());
-            const long today = mdl::DateToYmd(dates::shortDate(dates::today()));
+            const long today = mdl::DateToYmd(dates::today());
             contracts.Open(contractQuery(x, today), mdl::DbConn());
         },
         report);

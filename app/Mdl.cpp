@@ -91,6 +91,11 @@ bool OpenDatabase()
     }
 }
 
+long DateToYmd(const QDate &date)
+{
+    return DateToYmd(dates::shortDate(date));
+}
+
 long DateToYmd(const QString &text)
 {
     const std::optional<QDate> d = dates::parseDate(text);

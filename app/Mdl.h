@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include "platform/Connection.h"
 #include <QString>
 
@@ -31,5 +32,7 @@ bool OpenDatabase();
 
 // "2005-5-28" -> 20050528. A text that is no date shows "输入日期类型有错。请重新输入!" and gives 0.
 long DateToYmd(const QString &text);
+// The same date number of a date the program already holds (today, today + n).
+long DateToYmd(const QDate &date);
 
 } // namespace mdl

@@ -70,17 +70,12 @@ int dataRows(const ui::TextGrid *grid) { return grid->Rows() - 1; }
 
 } // namespace
 
-long ymd(const QDate &d)
-{
-    return mdl::DateToYmd(dates::shortDate(d));
-}
-
 void fillComingHearings(db::Connection &conn, ui::TextGrid *grid, const QDate &today)
 {
     bind(conn, grid,
          db::SqlQuery(QStringLiteral("SELECT 案件ID, 案由, 受理法院 AS 开庭地点, 开庭日期, 主审法官, 合办律师 "
                                      "FROM 受理案件 WHERE 开庭日期ymd > ? ORDER BY 开庭日期ymd"),
-                      {qlonglong(ymd(today))}));
+                      {qlonglong(mdl::DateToYmd(today))}));
     setWidths(grid, {0.03, 0.25, 0.25, 0.21, 0.14, 0.21});
     for (int r = 1; r < grid->Rows(); ++r)
         grid->setTextMatrix(r, 0, QString::number(r));
@@ -110,7 +105,7 @@ int countRetainersDue(db::Connection &conn, const QDate &today)
     // an expiry number compares as unknown and is not counted.
     const QVariant n = conn.scalar(
         db::SqlQuery(QStringLiteral("SELECT count(*) FROM 常年法律顾问 WHERE 到期日ymd < ?"),
-                     {qlonglong(ymd(today.addDays(15)))}));
+                     {qlonglong(mdl::DateToYmd(today.addDays(15)))}));
     return n.toInt();
 }
 
@@ -197,8 +192,8 @@ void runComingDays(db::Connection &conn, ui::TextGrid *upper, ui::TextGrid *lowe
     qint64 days = 0;
     if (!typed || !parseDays(*typed, today, &days))
         return;
-    const long first = ymd(today);
-    const long last = ymd(today.addDays(days));
+    const long first = mdl::DateToYmd(today);
+    const long last = mdl::DateToYmd(today.addDays(days));
 
     // Each list is emptied first, so a failed query leaves no stale rows.
     QString error;

@@ -10,9 +10,6 @@ namespace ui { class TextGrid; }
 // unfinished diary items, at start-up and for the coming N days.
 namespace reminders {
 
-// Date number yyyymmdd of a date.
-long ymd(const QDate &d);
-
 // Upper list at start-up: the hearings after today, nearest first, numbered.
 void fillComingHearings(db::Connection &conn, ui::TextGrid *grid, const QDate &today);
 // Lower list at start-up: every unfinished diary item of an existing client.

@@ -154,7 +154,7 @@ template <typename T> T *child(QWidget *w, const char *name)
     return w ? w->findChild<T *>(QString::fromLatin1(name)) : nullptr;
 }
 
-long todayYmd() { return reminders::ymd(dates::today()); }
+long todayYmd() { return mdl::DateToYmd(dates::today()); }
 
 // A program path that silently did nothing would make a fine figure: say so.
 void expect(bool ok, const char *what)
@@ -344,7 +344,7 @@ int main(int argc, char **argv)
                                "FROM 公务记事 INNER JOIN 客户通讯录 ON 公务记事.当事人ID = 客户通讯录.客户名称ID "
                                "WHERE 公务记事.完成 = 0");
                        raw.run("SELECT count(*) FROM 常年法律顾问 WHERE 到期日ymd < ?",
-                               {qlonglong(reminders::ymd(dates::today().addDays(15)))});
+                               {qlonglong(mdl::DateToYmd(dates::today().addDays(15)))});
                    },
                    {}});
 
