@@ -181,7 +181,6 @@ void FrmWorker::buildSearchBoxes()
     FormGrid g(f, 2);
     g.row(0, {{QStringLiteral("姓名"), TxtNameF}, {QStringLiteral("住址"), TxtAddressF}});
     g.row(1, {{QStringLiteral("客户名称"), CboGuestF}, {QStringLiteral("职务"), CboJobF}});
-    g.layout()->setRowStretch(2, 1);
 }
 
 void FrmWorker::installChecks()

@@ -59,6 +59,12 @@ QLabel *FormGrid::add(int row, int column, const FormCell &cell)
     }
     const int rows = std::max(1, cell.rowSpan);
     const int spanned = std::max(1, cell.columnSpan);
+    // Spare height goes below the last row, so the rows stay together at the top.
+    if (row + rows > m_rows) {
+        m_grid->setRowStretch(m_rows, 0);
+        m_rows = row + rows;
+        m_grid->setRowStretch(m_rows, 1);
+    }
     if (cell.caption.isEmpty()) {
         m_grid->addWidget(cell.box, row, 2 * column, rows, 2 * spanned);
         return nullptr;

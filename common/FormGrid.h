@@ -58,4 +58,5 @@ private:
     QWidget *m_frame;
     QGridLayout *m_grid;
     int m_columns;
+    int m_rows = 0; // rows used so far; the one below them takes the spare height
 };
