@@ -384,17 +384,27 @@ void FrmInput::PostProcessRows()
     ui::TextGrid *g = HFlexGridRoom;
     const int rows = g->Rows();
     qint64 feeUnits = 0; // ten-thousandths of a yuan: the total is exact
+    // The grid's rows are the list's rows in order: the rewrites read the stored
+    // values, not the texts the grid shows.
+    const bool stored = rsList && rsList->isOpen() && rsList->rowCount() == rows - 1;
     if (g->Cols() >= 28) {
         for (int r = 1; r < rows; ++r) {
             g->setTextMatrix(r, 0, QString::number(r));
             for (int c : {12, 22, 23}) {
+                const QVariant v = stored ? rsList->cell(r - 1, c) : QVariant();
+                if (v.typeId() == QMetaType::QDate) {
+                    if (v.toDate().isValid())
+                        g->setTextMatrix(r, c, QString::number(mdl::DateToYmd(v.toDate())));
+                    continue;
+                }
+                // A value that is no stored date: as the grid shows it.
                 const QString t = g->TextMatrix(r, c);
                 if (!t.isEmpty() && dates::parseDate(t))
                     g->setTextMatrix(r, c, QString::number(mdl::DateToYmd(t)));
             }
-            const QString fee = g->TextMatrix(r, 8);
             bool ok = false;
-            const double v = fee.toDouble(&ok);
+            const QVariant fee = stored ? rsList->cell(r - 1, 8) : QVariant();
+            const double v = fee.isNull() || !fee.isValid() ? g->TextMatrix(r, 8).toDouble(&ok) : fee.toDouble(&ok);
             if (ok && std::isfinite(v))
                 feeUnits += std::llround(v * 10000.0);
             for (int c : {16, 17}) {
