@@ -49,6 +49,15 @@ FormGrid &FormGrid::row(int row, const QList<FormCell> &cells, int firstColumn)
     return *this;
 }
 
+FormGrid &FormGrid::setRowStretch(int row, int stretch)
+{
+    if (!m_rowsStretch)
+        m_grid->setRowStretch(m_rows, 0);
+    m_rowsStretch = true;
+    m_grid->setRowStretch(row, stretch);
+    return *this;
+}
+
 QLabel *FormGrid::add(int row, int column, const FormCell &cell)
 {
     if (!cell.box)
@@ -59,6 +68,24 @@ QLabel *FormGrid::add(int row, int column, const FormCell &cell)
     }
     const int rows = std::max(1, cell.rowSpan);
     const int spanned = std::max(1, cell.columnSpan);
+    // Spare height goes below the last row, so the rows stay together at the top.
+    if (row + rows > m_rows) {
+        if (!m_rowsStretch)
+            m_grid->setRowStretch(m_rows, 0);
+        m_rows = row + rows;
+        if (!m_rowsStretch)
+            m_grid->setRowStretch(m_rows, 1);
+    }
+    // A box of several lines over several rows (a remarks box) takes the height
+    // of its rows rather than the lines it would ask for; its caption stays
+    // level with its first line.
+    const bool tall = rows > 1 && (cell.box->sizePolicy().verticalPolicy() & QSizePolicy::GrowFlag);
+    if (tall) {
+        QSizePolicy policy = cell.box->sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Ignored);
+        cell.box->setSizePolicy(policy);
+        cell.box->setMinimumHeight(std::max(cell.box->minimumHeight(), cell.box->fontMetrics().lineSpacing() * 2 + 8));
+    }
     if (cell.caption.isEmpty()) {
         m_grid->addWidget(cell.box, row, 2 * column, rows, 2 * spanned);
         return nullptr;
@@ -66,8 +93,7 @@ QLabel *FormGrid::add(int row, int column, const FormCell &cell)
     QLabel *caption = MakeCaption(m_frame, cell.caption, cell.box);
     if (!cell.captionName.isEmpty())
         caption->setObjectName(cell.captionName);
-    // A caption beside a box of several rows stays level with the box's first line.
-    m_grid->addWidget(caption, row, 2 * column, rows, 1, rows > 1 ? Qt::AlignTop : Qt::Alignment());
+    m_grid->addWidget(caption, row, 2 * column, rows, 1, tall ? Qt::AlignTop : Qt::Alignment());
     m_grid->addWidget(cell.box, row, 2 * column + 1, rows, 2 * spanned - 1);
     return caption;
 }

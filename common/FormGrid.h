@@ -21,7 +21,8 @@ class QWidget;
  *     g.row(4, {{"手机", TxtMtel}, {"Email", TxtEmail, 1, 2}});   // across row 4
  *     g.add(0, 3, {QString(), TxtMemo, 7});  // no caption: the box takes its cell too
  *
- * Captions are made by MakeCaption (named "Lbl" + the box's name, the box as
+ * A box of several lines spanning rows (a remarks box) takes the height of the
+ * rows it spans. Captions are made by MakeCaption (named "Lbl" + the box's name, the box as
  * buddy) unless the cell names its own. Reading order is the declaration's
  * geometry; the tab order stays the window's own (SetTabChain).
  */
@@ -51,6 +52,10 @@ public:
     // One cell at (row, column); returns its caption (nullptr without one).
     QLabel *add(int row, int column, const FormCell &cell);
 
+    // Gives row a share of the frame's spare height (a row of remarks boxes);
+    // the space below the rows then takes none.
+    FormGrid &setRowStretch(int row, int stretch);
+
     QGridLayout *layout() const { return m_grid; }
     QWidget *frame() const { return m_frame; }
 
@@ -58,4 +63,6 @@ private:
     QWidget *m_frame;
     QGridLayout *m_grid;
     int m_columns;
+    int m_rows = 0; // rows used so far; the one below them takes the spare height
+    bool m_rowsStretch = false; // a row of the window's takes the spare height instead
 };

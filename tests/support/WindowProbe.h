@@ -44,6 +44,12 @@ void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);
 // Shows the window and waits until it is the active one.
 bool showActive(QWidget *w);
+// Resizes a shown record window and lets its layout follow. Returns what is
+// wrong with its arrangement at that size, or "" when nothing is: every bar
+// button visible, inside the bar and as wide as its caption needs; the record
+// or search frame, the list and the status bar whole, inside the window, one
+// under the other without overlapping; the list showing a few rows.
+QString arrangementFault(QWidget *recordWindow, const QSize &size);
 // Deletes what deleteLater left for the event loop.
 void processDeletes();
 
