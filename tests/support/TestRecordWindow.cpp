@@ -39,7 +39,7 @@ RecordForm::Config TestRecordWindow::MakeConfig(const Options &o)
 TestRecordWindow::TestRecordWindow(const Options &o, QWidget *parent)
     : RecordForm(MakeConfig(o), parent), m_opt(o)
 {
-    QWidget *f = FraTxtShow;
+    QWidget *f = RecordBoxes();
     TxtGuestID = MakeLine(f, "TxtGuestID");
     TxtGuestID->setVisible(false);
     TxtID = MakeLine(f, "TxtID");
