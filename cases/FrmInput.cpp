@@ -708,18 +708,10 @@ void FrmInput::RunSearch()
         const double v = text.toDouble(&ok);
         return ok && std::isfinite(v) ? QVariant(v) : QVariant();
     };
-    long ymdB = 0, ymdE = 0;
     SearchCondition client;
     client.filled = [this] { return boundinputs::isFilled(CboWTRf); };
     client.fragment = [this] {
         return db::SqlQuery(QStringLiteral(" where 委托人ID = ?"), {CboWTRf->itemData(CboWTRf->currentIndex())});
-    };
-    SearchCondition period;
-    period.filled = [this] { return boundinputs::isFilled(TxtDateB) && boundinputs::isFilled(TxtDateE); };
-    period.fragment = [&] {
-        ymdB = mdl::DateToYmd(TxtDateB->text());
-        ymdE = ymdB ? mdl::DateToYmd(TxtDateE->text()) : 0;
-        return db::SqlQuery(QStringLiteral(" where 开庭日期ymd between ? and ?"), {qlonglong(ymdB), qlonglong(ymdE)});
     };
     const std::vector<SearchCondition> conditions{
         LikeCondition(TxtAJBTF, QStringLiteral("案由")),
@@ -729,12 +721,14 @@ void FrmInput::RunSearch()
         LikeCondition(CboSLFYf, QStringLiteral("受理法院")),
         LikeCondition(CboHBLSf, QStringLiteral("合办律师")),
         LikeCondition(CboCBRf, QStringLiteral("承办人")),
-        period,
+        DateRangeCondition(TxtDateB, TxtDateE, QStringLiteral("开庭日期ymd")),
         LikeCondition(CboAJLXf, QStringLiteral("案件类型")),
     };
     const OneConditionQuery q = BuildOneConditionQuery(strListSQL, conditions);
 
     // Conditions that cannot be asked are refused with the box's own message.
+    if (q.refused)
+        return; // a date of the range is none: DateToYmd has said so
     switch (q.applied) {
     case 1:
         if (!showsPickedEntry(CboWTRf)) {
@@ -753,10 +747,6 @@ void FrmInput::RunSearch()
             ui::msgBox(feeSearchMessage(), ui::Buttons::Ok, QStringLiteral("Orvenda"));
             return;
         }
-        break;
-    case 7:
-        if (ymdB == 0 || ymdE == 0)
-            return; // the date's own message has been shown
         break;
     default:
         break;

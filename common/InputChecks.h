@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -34,6 +35,13 @@ void DigitKeyFilter(int &keyAscii, const QString &message, const QString &title 
 // more than limit, shows message (OK, application title) and returns true: the
 // caller sets Cancel.
 bool CheckTextLength(const QString &text, int limit, bool trimmed, const QString &message);
+
+// A check that stands aside while its box is locked (the window is browsing):
+// it then does not run at all, so it shows no message, keeps no focus and
+// changes no box. A window wraps each check it wants so when installing it:
+//   ui::installValidate(TxtDate, StandAsideWhenLocked(TxtDate, [this](bool &c) { ... }));
+std::function<void(bool &cancel)> StandAsideWhenLocked(const QWidget *box, std::function<void(bool &cancel)> check);
+std::function<void(int &keyAscii)> StandAsideWhenLocked(const QWidget *box, std::function<void(int &keyAscii)> filter);
 
 // Leading and trailing U+0020 blanks removed (other white space stays).
 QString TrimBlanks(const QString &text);
