@@ -10,6 +10,7 @@
 #include "app/frmHelp.h"
 #include "cases/FrmInput.h"
 #include "platform/WindowRegistry.h"
+#include "retainers/FrmFLGW.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ QWidget *createWindow(const QString &name)
         return placeholder(name, QStringLiteral("Orvenda--法律文书归档信息"));
     // Retainer contracts
     if (name == u"FrmFLGW")
-        return placeholder(name, QStringLiteral("Orvenda--常年法律顾问"));
+        return loaded<FrmFLGW>();
     // Internal administration
     if (name == u"FrmEmployee")
         return placeholder(name, QStringLiteral("Orvenda--事务所名录"));

@@ -307,6 +307,8 @@ void RecordForm::Form_Load()
     if (m_loaded)
         return;
     m_loaded = true;
+    // The first status panel shows the date, as a date panel does.
+    SetStatusPanel(1, dates::shortDate(dates::today()));
     const ErrorPolicy &p = m_cfg.loadErrors;
     try {
         runStep(p, [this] {
@@ -670,7 +672,7 @@ void RecordForm::CloseSearchFrame()
     layout()->activate();
 }
 
-void RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
+bool RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
 {
     // A search whose query fails says so with the error, whatever the window does
     // with a failing list otherwise: an empty list would read as "nothing found".
@@ -687,6 +689,7 @@ void RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
     SetButtonsState();
     if (end.lockInputs)
         LockInputs(true);
+    return !failed && !notFound;
 }
 
 void RecordForm::CmdSQL_Click()

@@ -36,6 +36,9 @@ QString mask(const QObject *w);          // the bar's buttons, "t" enabled, "f" 
 QStringList gridRow(const ui::TextGrid *g, int row);
 QStringList gridColumn(const ui::TextGrid *g, int col);
 QStringList comboItems(const QComboBox *c);
+// Types text into w key by key, as the keyboard does; unlike QTest::keyClicks
+// it also types Chinese (key events carrying the text).
+void typeText(QWidget *w, const QString &text);
 // Clicks a header cell of the grid, or double-clicks a data row, as the user does.
 void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);
