@@ -8,6 +8,7 @@
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
+#include "common/ResolveClientName.h"
 #include "common/RowWrite.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -69,14 +70,6 @@ struct FrmWorker::ContactValues {
     ColumnValues columns; // in the order of assignment
 };
 
-// The client box is destroyed after this window's own members: its last
-// text change must not reach the pick tracking of a window that is gone.
-FrmWorker::~FrmWorker()
-{
-    if (CboGuest)
-        CboGuest->disconnect(this);
-}
-
 FrmWorker::FrmWorker(QWidget *parent)
     : RecordForm(workerConfig(), parent)
 {
@@ -136,8 +129,7 @@ void FrmWorker::buildInputs()
     CboGuest = MakeCombo(f, QStringLiteral("CboGuest"));
     // Only a pick from the list names the client by the entry's number;
     // anything typed afterwards is a name again.
-    connect(CboGuest, &QComboBox::editTextChanged, this, [this] { m_pickedGuest = -1; });
-    connect(CboGuest, qOverload<int>(&QComboBox::activated), this, [this](int i) { m_pickedGuest = i; });
+    TrackClientPicks(CboGuest);
 
     FormGrid g(f, 3);
     g.setWidths({3, 2, 2});
@@ -232,7 +224,7 @@ void FrmWorker::FillLists()
     FillPickList({CboGuest, CboGuestF},
                  db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
     FillPickList({CboJob, CboJobF}, db::SqlQuery("Select Distinct 职务 from 客户联系人"));
-    m_pickedGuest = -1;
+    ForgetClientPick(CboGuest);
 }
 
 void FrmWorker::AddRecord()
@@ -250,43 +242,22 @@ void FrmWorker::AddRecord()
             TxtGuestID->setText(lines.value(1));
         }
     });
-    m_pickedGuest = -1;
+    ForgetClientPick(CboGuest);
     strEditMode = QStringLiteral("add");
 }
 
 void FrmWorker::ModifyRecord()
 {
-    m_pickedGuest = -1;
+    ForgetClientPick(CboGuest);
     DefaultModify();
 }
 
-qlonglong FrmWorker::resolveClientId(const QString &name) const
+qlonglong FrmWorker::resolveClientId() const
 {
-    db::Connection &conn = mdl::DbConn();
-    // A number counts only when it belongs to a client of that name, so that a
-    // contact is never stored under a client it would not be listed with.
-    QList<qlonglong> candidates;
-    if (m_pickedGuest >= 0 && m_pickedGuest < CboGuest->count() && CboGuest->itemText(m_pickedGuest) == name) {
-        bool ok = false;
-        const qlonglong id = CboGuest->itemData(m_pickedGuest).toLongLong(&ok);
-        if (ok)
-            candidates << id;
-    }
-    bool ok = false;
-    const qlonglong hidden = TxtGuestID->text().trimmed().toLongLong(&ok);
-    if (ok)
-        candidates << hidden;
-    for (qlonglong id : candidates) {
-        const QVariant hit = conn.scalar(db::SqlQuery(
-            QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称ID = ? AND 客户名称 = ?"), {id, name}));
-        if (hit.isValid() && !hit.isNull())
-            return id;
-    }
-    const QVariant first = conn.scalar(db::SqlQuery(
-        QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称 = ? ORDER BY 客户名称ID LIMIT 1"), {name}));
-    if (first.isValid() && !first.isNull())
-        return first.toLongLong();
-    throw SaveRefused{noClientMessage(name)};
+    // A contact is never stored under a client it would not be listed with.
+    if (const std::optional<qint64> id = LookUpClientId(CboGuest, TxtGuestID))
+        return *id;
+    throw SaveRefused{noClientMessage(CboGuest->currentText())};
 }
 
 qlonglong FrmWorker::contactId() const
@@ -304,7 +275,7 @@ FrmWorker::ContactValues FrmWorker::collectValues(bool editing)
     ContactValues v;
     if (editing)
         v.contactId = contactId();
-    v.clientId = resolveClientId(CboGuest->currentText());
+    v.clientId = resolveClientId();
     auto add = [&](const char *column, const QVariant &value) { v.columns << qMakePair(QString::fromUtf8(column), value); };
     add("姓名", TxtName->text());
     add("职务", WithOneBlank(CboJob->currentText()));

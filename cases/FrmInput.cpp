@@ -8,6 +8,9 @@
 #include "common/InputChecks.h"
 #include "common/MoneyTotal.h"
 #include "common/OneConditionSearch.h"
+#include "common/PickList.h"
+#include "common/RecordQuestions.h"
+#include "common/RowWrite.h"
 #include "common/ResolveClientName.h"
 #include "platform/Dates.h"
 #include "platform/DbError.h"
@@ -135,7 +138,7 @@ RecordForm::Config makeConfig()
 } // namespace
 
 struct FrmInput::CaseValues {
-    QList<QPair<QString, QVariant>> columns; // in the order of assignment
+    ColumnValues columns; // in the order of assignment
 };
 
 FrmInput::FrmInput(QWidget *parent)
@@ -367,10 +370,20 @@ void FrmInput::PostProcessRows()
 {
     ui::TextGrid *g = HFlexGridRoom;
     const int rows = g->Rows();
+    // The grid's rows are the list's rows in order: the rewrites read the stored
+    // values, not the texts the grid shows.
+    const bool stored = rsList && rsList->isOpen() && rsList->rowCount() == rows - 1;
     if (g->Cols() >= 28) {
         for (int r = 1; r < rows; ++r) {
             g->setTextMatrix(r, 0, QString::number(r));
             for (int c : {12, 22, 23}) {
+                const QVariant v = stored ? rsList->cell(r - 1, c) : QVariant();
+                if (v.typeId() == QMetaType::QDate) {
+                    if (v.toDate().isValid())
+                        g->setTextMatrix(r, c, QString::number(mdl::DateToYmd(v.toDate())));
+                    continue;
+                }
+                // A value that is no stored date: as the grid shows it.
                 const QString t = g->TextMatrix(r, c);
                 if (!t.isEmpty() && dates::parseDate(t))
                     g->setTextMatrix(r, c, QString::number(mdl::DateToYmd(t)));
@@ -383,52 +396,18 @@ void FrmInput::PostProcessRows()
         }
     }
     SetStatusPanel(2, QStringLiteral("共：") + QString::number(rows - 1) + QStringLiteral(" 条记录"));
-    SetStatusPanel(3, QStringLiteral("代理费合计：") + MoneyTotal::ofColumn(*g, 8).text() + QStringLiteral(" 元"));
+    SetStatusPanel(3, QStringLiteral("代理费合计：") + MoneyTotal::ofColumn(*g, 8, rsList.get()).text() + QStringLiteral(" 元"));
 }
 
 void FrmInput::FillLists()
 {
-    auto fill = [](const QString &sql, const QList<QComboBox *> &boxes, bool withId) {
-        db::Recordset rs;
-        rs.Open(db::SqlQuery(sql), mdl::DbConn());
-        const int nameCol = withId ? 1 : 0;
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            const QVariant name = rs.cell(r, nameCol);
-            if (!name.isValid() || name.isNull())
-                continue;
-            const QString text = rs.cellText(r, nameCol);
-            for (QComboBox *box : boxes) {
-                if (withId)
-                    box->addItem(text, rs.cell(r, 0).toLongLong());
-                else
-                    box->addItem(text);
-            }
-        }
-        rs.Close();
-    };
-    // Adding entries to an editable combo box must not change what the record shows.
-    QList<QPair<QComboBox *, QString>> shown;
-    for (QComboBox *box : {CboWTR, CboWTRf, CboSLFY, CboDFDSR, CboZSFG, CboCBR, CboCBRf, cboHBLS})
-        shown << qMakePair(box, box->currentText());
-    auto restore = [&] {
-        for (const auto &s : shown)
-            s.first->setEditText(s.second);
-        // A search box starts with no entry selected: only a picked client counts.
-        CboWTRf->setCurrentIndex(-1);
-        CboCBRf->setCurrentIndex(-1);
-    };
-    try {
-        fill(QStringLiteral("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), {CboWTR, CboWTRf}, true);
-        fill(QStringLiteral("SELECT DISTINCT 受理法院 FROM 受理案件"), {CboSLFY}, false);
-        fill(QStringLiteral("SELECT DISTINCT 对方当事人 FROM 受理案件"), {CboDFDSR}, false);
-        fill(QStringLiteral("SELECT DISTINCT 主审法官 FROM 受理案件"), {CboZSFG}, false);
-        fill(QStringLiteral("SELECT 姓名 FROM 事务所名录 ORDER BY 职员ID"), {CboCBR, CboCBRf}, false);
-        fill(QStringLiteral("SELECT DISTINCT 合办律师 FROM 受理案件"), {cboHBLS}, false);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    // The client entries keep the client's number: the search asks by it.
+    FillPickList({CboWTR, CboWTRf}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
+    FillPickList({CboSLFY}, db::SqlQuery("SELECT DISTINCT 受理法院 FROM 受理案件"));
+    FillPickList({CboDFDSR}, db::SqlQuery("SELECT DISTINCT 对方当事人 FROM 受理案件"));
+    FillPickList({CboZSFG}, db::SqlQuery("SELECT DISTINCT 主审法官 FROM 受理案件"));
+    FillPickList({CboCBR, CboCBRf}, db::SqlQuery("SELECT 姓名 FROM 事务所名录 ORDER BY 职员ID"));
+    FillPickList({cboHBLS}, db::SqlQuery("SELECT DISTINCT 合办律师 FROM 受理案件"));
 }
 
 // ---------------------------------------------------------------- 添加, 修改, 撤消
@@ -559,30 +538,6 @@ FrmInput::CaseValues FrmInput::collectValues(qint64 clientId) const
     return v;
 }
 
-void FrmInput::insertCase(const CaseValues &v)
-{
-    db::Recordset rs;
-    rs.Open(db::SqlQuery(QStringLiteral("SELECT * FROM 受理案件 WHERE 0 = 1")), mdl::DbConn());
-    rs.AddNew();
-    for (const auto &c : v.columns)
-        rs.setValue(c.first, c.second);
-    rs.Update();
-    rs.Close();
-}
-
-void FrmInput::updateCase(qint64 caseId, const CaseValues &v)
-{
-    db::Recordset rs;
-    rs.Open(db::SqlQuery(QStringLiteral("SELECT * FROM 受理案件 WHERE 案件ID = ?"), {caseId}), mdl::DbConn());
-    if (rs.RecordCount() == 0)
-        throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("该案件已不在数据库中。"));
-    // Dates left empty are not assigned: the stored ones stay.
-    for (const auto &c : v.columns)
-        rs.setValue(c.first, c.second);
-    rs.Update();
-    rs.Close();
-}
-
 bool FrmInput::writeCaseNumberFile(const QString &number)
 {
     return textfiles::writeText(CaseNumberFilePath(), number.isEmpty() ? QString() : number + QStringLiteral("\r\n"));
@@ -635,12 +590,10 @@ void FrmInput::SaveRecord()
     if (TxtDLFY->text().trimmed().isEmpty())
         TxtDLFY->setText(QStringLiteral("0"));
 
-    const QString question = QStringLiteral("确定要将: ") + TxtTitle->text()
-        + QStringLiteral(" 的相关信息内容添加到数据库吗？\n\n按“是”，将保存，并更新库存数据。\n按“否”，数据不被保存。");
-    const ui::Answer answer = ui::msgBox(question, ui::Buttons::YesNo, QString(), ui::Icon::Question);
+    const bool yes = AskSaveRecord(TxtTitle->text());
     const bool adding = strEditMode == QLatin1String("add");
     const bool editing = strEditMode == QLatin1String("edit");
-    if (answer != ui::Answer::Yes || (!adding && !editing)) {
+    if (!yes || (!adding && !editing)) {
         declineSave();
         return;
     }
@@ -650,14 +603,16 @@ void FrmInput::SaveRecord()
     try {
         const CaseValues values = collectValues(*clientId);
         if (adding) {
-            insertCase(values);
+            InsertRow(QStringLiteral("受理案件"), QStringLiteral("案件ID"), values.columns);
         } else {
             const QVariant key = rsList->value(QStringLiteral("案件ID"));
             bool ok = false;
             const qint64 caseId = key.toLongLong(&ok);
             if (!ok)
                 throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
-            updateCase(caseId, values);
+            // Dates left empty are not assigned: the stored ones stay.
+            UpdateRow(QStringLiteral("受理案件"), QStringLiteral("案件ID"), caseId, values.columns,
+                      QStringLiteral("该案件已不在数据库中。"));
         }
     } catch (const std::exception &e) {
         ReportError(e, ErrorText::NumberBlankDescription);
@@ -673,8 +628,7 @@ void FrmInput::SaveRecord()
 
 void FrmInput::DeleteRecord()
 {
-    const QString question = QStringLiteral("确定要删除：") + TxtTitle->text() + QStringLiteral(" 的相应记录吗？");
-    if (ui::msgBox(question, ui::Buttons::YesNo, QString(), ui::Icon::Question) != ui::Answer::Yes) {
+    if (!AskDeleteRecordFullWidth(TxtTitle->text())) {
         Step([&] { SetButtonsState(); });
         return;
     }

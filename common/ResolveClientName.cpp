@@ -78,30 +78,31 @@ std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *id
     if (name.trimmed().isEmpty())
         return std::nullopt;
 
+    // A number counts only while its client carries the name: a list loaded
+    // earlier may hold a client since renamed or deleted.
+    auto carriesName = [&](qint64 id) {
+        const QVariant same = mdl::DbConn().scalar(db::SqlQuery(
+            QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称ID = ? AND 客户名称 = ?"), {id, name}));
+        return same.isValid() && !same.isNull();
+    };
+
     // The entry the user picked.
     const int picked = pickedEntry(nameBox);
     if (picked >= 0 && picked < nameBox->count() && nameBox->itemText(picked) == name)
-        if (auto id = entryId(nameBox, picked))
+        if (auto id = entryId(nameBox, picked); id && carriesName(*id))
             return id;
 
     // The client already resolved (a stored case shows its own client): of two
     // clients with one name it must not turn into the other.
     bool held = false;
     const qint64 current = idBox ? boundinputs::boxText(idBox).trimmed().toLongLong(&held) : 0;
-    if (held) {
-        for (int i = 0; i < nameBox->count(); ++i)
-            if (nameBox->itemText(i) == name && entryId(nameBox, i) == current)
-                return current;
-        const QVariant same = mdl::DbConn().scalar(db::SqlQuery(
-            QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称ID = ? AND 客户名称 = ?"), {current, name}));
-        if (same.isValid() && !same.isNull())
-            return current;
-    }
+    if (held && carriesName(current))
+        return current;
 
     // The first list entry of exactly that text.
     for (int i = 0; i < nameBox->count(); ++i)
         if (nameBox->itemText(i) == name)
-            if (auto id = entryId(nameBox, i))
+            if (auto id = entryId(nameBox, i); id && carriesName(*id))
                 return id;
 
     // A client the list does not hold (added after the window was loaded).

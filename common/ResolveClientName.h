@@ -22,7 +22,8 @@ void ForgetClientPick(QComboBox *nameBox);
 // The client number the box text stands for, without asking or writing: the
 // picked entry when its text is the box text, else the number the id box holds
 // when that client carries the name, else the first list entry of exactly that
-// text, else the first client of that name in 客户通讯录. Nothing for a blank
+// text (the three only while that client still carries the name in 客户通讯录:
+// the list may be older), else the first client of that name. Nothing for a blank
 // text or a name no client has. Throws db::DbError when the table cannot be read.
 std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *idBox);
 

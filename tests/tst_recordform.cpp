@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QtTest>
 #include <memory>
@@ -41,6 +42,7 @@ private slots:
     void staleBookmarkIgnored();
     void sortAlternatesAndLocateFindsSortedRow();
     void searchFrameSwapsAndCloses();
+    void partsFollowWindowSize();
     void oneConditionSearch_data();
     void oneConditionSearch();
     void searchQueryThatFails_data();
@@ -450,6 +452,34 @@ void TstRecordForm::sortAlternatesAndLocateFindsSortedRow()
 }
 
 // ---------------------------------------------------------------- search
+
+void TstRecordForm::partsFollowWindowSize()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 30);
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QSize opening = w->size();
+    QCOMPARE(arrangementFault(w.get(), opening), QString());
+    auto *title = line(w.get(), QStringLiteral("TxtTitle"));
+    const int openingWidth = title->width();
+    QCOMPARE(arrangementFault(w.get(), QSize(1100, 700)), QString());
+    // The boxes share the room the window has.
+    QVERIFY(title->width() < openingWidth || opening.width() <= 1100);
+    auto *scroll = w->findChild<QAbstractScrollArea *>(QStringLiteral("FraTxtShowScroll"));
+    QVERIFY(scroll);
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0); // the whole frame shows
+    press(w.get(), 9);
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("FraFind"))->isVisible());
+    QCOMPARE(arrangementFault(w.get(), QSize(1100, 700)), QString());
+    w->findChild<QPushButton *>(QStringLiteral("CmdExit"))->click();
+    // As low as the window goes, the frame scrolls rather than being cut.
+    QCOMPARE(arrangementFault(w.get(), QSize(1100, w->minimumHeight())), QString());
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(w->minimumHeight() < 500);
+    QVERIFY(w->minimumWidth() <= 1100);
+}
 
 void TstRecordForm::searchFrameSwapsAndCloses()
 {

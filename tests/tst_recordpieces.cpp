@@ -3,6 +3,7 @@
 #include "common/Mdl.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
+#include "common/ResolveClientName.h"
 #include "common/RowWrite.h"
 #include "platform/DbError.h"
 #include "platform/ScriptedDialogs.h"
@@ -28,6 +29,7 @@ private slots:
     void updateRowWritesOnlyThatRow();
     void updateRowOfGoneRowWritesNothing();
     void badValueWritesNothing();
+    void pickedClientMustStillCarryTheName();
     void questions_data();
     void questions();
     void gridArrangement();
@@ -154,6 +156,26 @@ void TstRecordPieces::badValueWritesNothing()
                                        QStringLiteral("不在")));
     QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT COUNT(*) FROM 受理案件")).toInt(), 1);
     QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT 案由 FROM 受理案件")).toString(), QStringLiteral("一"));
+}
+
+void TstRecordPieces::pickedClientMustStillCarryTheName()
+{
+    DbFixture db;
+    QVERIFY(db.isValid());
+    const qint64 first = db.insertClient(QStringLiteral("同名"));
+    const qint64 second = db.insertClient(QStringLiteral("同名"));
+    QComboBox box;
+    box.setEditable(true);
+    QLineEdit idBox;
+    TrackClientPicks(&box);
+    FillPickList({&box}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
+    PickClientEntry(&box, 1);
+    QCOMPARE(LookUpClientId(&box, &idBox), std::optional<qint64>(second));
+    // Renamed since the list was filled: the pick no longer names it.
+    db.conn().execute(db::SqlQuery("UPDATE 客户通讯录 SET 客户名称 = '改名' WHERE 客户名称ID = ?", {second}));
+    QCOMPARE(LookUpClientId(&box, &idBox), std::optional<qint64>(first));
+    db.conn().execute(db::SqlQuery("DELETE FROM 客户通讯录"));
+    QCOMPARE(LookUpClientId(&box, &idBox), std::optional<qint64>());
 }
 
 void TstRecordPieces::questions_data()

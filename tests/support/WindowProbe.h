@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,14 @@ void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);
 // Shows the window and waits until it is the active one.
 bool showActive(QWidget *w);
+// Resizes a shown record window and lets its layout follow. Returns what is
+// wrong with its arrangement at that size, or "" when nothing is: every bar
+// button visible, inside the bar and as wide as its caption needs; the record
+// or search frame, the list and the status bar whole, inside the window, one
+// under the other without overlapping; the list showing a few rows.
+QString arrangementFault(QWidget *recordWindow, const QSize &size);
+// Where the named control of window lies, in the window's coordinates.
+QRect placeOf(const QWidget *window, const char *name);
 // Deletes what deleteLater left for the event loop.
 void processDeletes();
 
