@@ -41,11 +41,6 @@ const QList<int> kColumnWidths{5, 3, 3, 5};
 
 const QString kRequired = QStringLiteral("案件标题和委托人是必填项！");
 
-QString amountMessage() // 诉讼标的 and its search box
-{
-    return QStringLiteral("请输入0\uFF0D9的数字\uFF08半角)\n输入完毕请按“保存”命令按钮");
-}
-
 QString feeMessage()
 {
     return QStringLiteral("请输入0\uFF0D9的数字(半角2<>\uFF12)\n输入完毕请按“保存”命令按钮");
@@ -692,7 +687,7 @@ void FrmInput::RunSearch()
         break;
     case 2:
         if (!allDigits(TxtSSBDf->text()) || !amount(TxtSSBDf->text()).isValid()) {
-            ui::msgBox(amountMessage(), ui::Buttons::Ok, QStringLiteral("Orvenda"));
+            ui::msgBox(DigitKeysHint(), ui::Buttons::Ok, QStringLiteral("Orvenda"));
             return;
         }
         break;
@@ -811,12 +806,12 @@ void FrmInput::TxtDLFY_KeyPress(int &keyAscii)
 
 void FrmInput::TxtSSBD_KeyPress(int &keyAscii)
 {
-    DigitKeyFilter(keyAscii, amountMessage());
+    DigitKeyFilter(keyAscii, DigitKeysHint());
 }
 
 void FrmInput::TxtSSBDf_KeyPress(int &keyAscii)
 {
-    DigitKeyFilter(keyAscii, amountMessage());
+    DigitKeyFilter(keyAscii, DigitKeysHint());
 }
 
 void FrmInput::TxtDLFYf_KeyPress(int &keyAscii)

@@ -33,6 +33,11 @@ QString DateHint2005()
     return QStringLiteral("请输入\u30002005-05-28\u3000格式的日期");
 }
 
+QString DigitKeysHint()
+{
+    return QStringLiteral("请输入0\uFF0D9的数字\uFF08半角)\n输入完毕请按“保存”命令按钮");
+}
+
 QString TrimBlanks(const QString &text)
 {
     int b = 0, e = int(text.size());

@@ -18,6 +18,9 @@ enum class DateGuard {
 // The two hints the windows show, with ideographic spaces around the sample date.
 QString DateHint1985(); // "请输入　1985-05-28　格式的日期"
 QString DateHint2005(); // "请输入　2005-05-28　格式的日期"
+// The hint of the money boxes' key filters: "请输入0－9的数字（半角)" and, on a
+// second line, "输入完毕请按“保存”命令按钮".
+QString DigitKeysHint();
 
 // Body of a date box's Validate handler: when the guard holds and the text is
 // no date, shows hint (OK; the application title unless title is given) and

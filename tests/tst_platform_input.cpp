@@ -1,5 +1,4 @@
 #include "platform/InputEvents.h"
-#include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +54,18 @@ struct ValidateWindow {
         return box->hasFocus();
     }
 };
+
+// QTest types ASCII only; Chinese arrives as key events carrying text.
+static void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : 0,
+                        Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
 
 class TstPlatformInput : public QObject {
     Q_OBJECT

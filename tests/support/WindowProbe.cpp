@@ -2,11 +2,9 @@
 
 #include "platform/TextGrid.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,15 +73,13 @@ QStringList comboItems(const QComboBox *c)
     return items;
 }
 
-void typeText(QWidget *w, const QString &text)
+void typeKeys(QWidget *box, const QString &text)
 {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : 0,
-                        Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
+    QWidget *target = box;
+    if (auto *c = qobject_cast<QComboBox *>(box); c && c->lineEdit())
+        target = c->lineEdit();
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 void clickHeader(ui::TextGrid *g, int col)
@@ -163,10 +159,4 @@ QString arrangementFault(QWidget *w, const QSize &size)
             return QStringLiteral("status bar over the list");
     }
     return QString();
-}
-
-QRect placeOf(const QWidget *window, const char *name)
-{
-    const auto *c = child<QWidget>(window, QString::fromUtf8(name));
-    return QRect(c->mapTo(window, QPoint(0, 0)), c->size());
 }

@@ -4,7 +4,6 @@
 
 #include <QMap>
 #include <QObject>
-#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -37,9 +36,9 @@ QString mask(const QObject *w);          // the bar's buttons, "t" enabled, "f" 
 QStringList gridRow(const ui::TextGrid *g, int row);
 QStringList gridColumn(const ui::TextGrid *g, int col);
 QStringList comboItems(const QComboBox *c);
-// Types text into w key by key, as the keyboard does; unlike QTest::keyClicks
-// it also types Chinese (key events carrying the text).
-void typeText(QWidget *w, const QString &text);
+// Types text key by key into a box (an editable combo box: its line), Chinese
+// included; QTest::keyClicks types ASCII only.
+void typeKeys(QWidget *box, const QString &text);
 // Clicks a header cell of the grid, or double-clicks a data row, as the user does.
 void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);
@@ -51,8 +50,6 @@ bool showActive(QWidget *w);
 // or search frame, the list and the status bar whole, inside the window, one
 // under the other without overlapping; the list showing a few rows.
 QString arrangementFault(QWidget *recordWindow, const QSize &size);
-// Where the named control of window lies, in the window's coordinates.
-QRect placeOf(const QWidget *window, const char *name);
 // Deletes what deleteLater left for the event loop.
 void processDeletes();
 
