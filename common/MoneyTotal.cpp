@@ -1,6 +1,7 @@
 #include "common/MoneyTotal.h"
 
 #include "platform/Dates.h"
+#include "platform/Recordset.h"
 #include "platform/TextGrid.h"
 
 #include <cmath>
@@ -69,6 +70,30 @@ void MoneyTotal::add(const QString &amountText)
         m_units += __int128(std::llround(v * 10000.0));
 }
 
+void MoneyTotal::add(const QVariant &stored)
+{
+    if (!stored.isValid() || stored.isNull())
+        return;
+    switch (stored.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // The money columns keep ten-thousandths: the nearest one is the amount.
+        const double v = stored.toDouble();
+        if (std::isfinite(v) && std::fabs(v) < 1e20)
+            m_units += __int128(std::llround(v * 10000.0));
+        return;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        m_units += __int128(stored.toLongLong()) * 10000;
+        return;
+    default:
+        add(stored.toString());
+    }
+}
+
 QString MoneyTotal::text() const
 {
     const bool negative = m_units < 0;
@@ -91,12 +116,17 @@ QString MoneyTotal::text() const
     return negative ? QLatin1Char('-') + s : s;
 }
 
-MoneyTotal MoneyTotal::ofColumn(const ui::TextGrid &grid, int column)
+MoneyTotal MoneyTotal::ofColumn(const ui::TextGrid &grid, int column, const db::Recordset *rows)
 {
     MoneyTotal total;
     if (column < 0 || column >= grid.Cols())
         return total;
-    for (int r = 1; r < grid.Rows(); ++r)
-        total.add(grid.TextMatrix(r, column));
+    const bool stored = rows && rows->isOpen() && rows->rowCount() == grid.Rows() - 1 && column < rows->fieldCount();
+    for (int r = 1; r < grid.Rows(); ++r) {
+        if (stored)
+            total.add(rows->cell(r - 1, column));
+        else
+            total.add(grid.TextMatrix(r, column));
+    }
     return total;
 }

@@ -323,8 +323,8 @@ void FrmFLGW::PostProcessRows()
 {
     const ui::TextGrid &g = *HFlexGridRoom;
     SetStatusPanel(2, QStringLiteral("共：") + QString::number(g.Rows() - 1) + QStringLiteral(" 条记录"));
-    SetStatusPanel(3, QStringLiteral("应收费合计：") + MoneyTotal::ofColumn(g, ColDue).text() + QStringLiteral(" 元"));
-    SetStatusPanel(4, QStringLiteral("实收费合计：") + MoneyTotal::ofColumn(g, ColReceived).text() + QStringLiteral(" 元"));
+    SetStatusPanel(3, QStringLiteral("应收费合计：") + MoneyTotal::ofColumn(g, ColDue, rsList.get()).text() + QStringLiteral(" 元"));
+    SetStatusPanel(4, QStringLiteral("实收费合计：") + MoneyTotal::ofColumn(g, ColReceived, rsList.get()).text() + QStringLiteral(" 元"));
 }
 
 void FrmFLGW::FillLists()

@@ -58,7 +58,7 @@ void typeInto(QWidget *box, const QString &text, bool leave = true)
     if (text.isEmpty())
         QTest::keyClick(box, Qt::Key_Delete);
     else
-        typeText(box, text);
+        typeKeys(box, text);
     if (leave)
         QTest::keyClick(box, Qt::Key_Tab);
 }
@@ -829,7 +829,7 @@ void TstRetainersWindow::expirySearchBoundaries()
     m_dlg->get().clear();
     days->setFocus();
     days->lineEdit()->selectAll();
-    typeText(days, QStringLiteral("1x5"));
+    typeKeys(days, QStringLiteral("1x5"));
     QCOMPARE(days->currentText(), QStringLiteral("15"));
     QCOMPARE(m_dlg->get().texts(), QStringList{kDigits});
     m_dlg->get().clear();
