@@ -66,8 +66,23 @@ void MoneyTotal::add(const QString &amountText)
         return;
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (ok && std::isfinite(v) && std::fabs(v) < 1e20)
+    if (ok)
+        addDouble(v);
+}
+
+void MoneyTotal::addDouble(double v)
+{
+    if (!std::isfinite(v))
+        return;
+    // The money columns keep ten-thousandths: the nearest one is the amount.
+    if (std::fabs(v) < 9e14) {
         m_units += __int128(std::llround(v * 10000.0));
+        return;
+    }
+    // Beyond 64-bit ten-thousandths: the number written out in full.
+    __int128 units = 0;
+    if (parsePlain(QString::number(v, 'f', kDecimals), &units))
+        m_units += units;
 }
 
 void MoneyTotal::add(const QVariant &stored)
@@ -76,13 +91,9 @@ void MoneyTotal::add(const QVariant &stored)
         return;
     switch (stored.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: {
-        // The money columns keep ten-thousandths: the nearest one is the amount.
-        const double v = stored.toDouble();
-        if (std::isfinite(v) && std::fabs(v) < 1e20)
-            m_units += __int128(std::llround(v * 10000.0));
+    case QMetaType::Float:
+        addDouble(stored.toDouble());
         return;
-    }
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:

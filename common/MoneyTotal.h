@@ -26,5 +26,6 @@ public:
     static MoneyTotal ofColumn(const ui::TextGrid &grid, int column, const db::Recordset *rows = nullptr);
 
 private:
+    void addDouble(double v);
     __int128 m_units = 0; // ten-thousandths
 };

@@ -34,6 +34,15 @@ private slots:
         QCOMPARE(t.text(), total);
     }
 
+    void storedAmounts()
+    {
+        // Amounts as the money columns return them: doubles, whole numbers, Null.
+        MoneyTotal t;
+        for (const QVariant &v : {QVariant(0.1), QVariant(0.2), QVariant(), QVariant(qlonglong(7)), QVariant(1e15)})
+            t.add(v);
+        QCOMPARE(t.text(), QStringLiteral("1000000000000007.3"));
+    }
+
     void manyRowsNeverWrap()
     {
         // 40,000 rows of the largest amount a money column holds to the cent.

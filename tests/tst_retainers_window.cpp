@@ -106,6 +106,7 @@ private slots:
     void searchBoxesClearEachOther();
     void exportWritesAtoS();
 
+    void arrangement();
     void screenshot();
 
 private:
@@ -921,6 +922,34 @@ void TstRetainersWindow::exportWritesAtoS()
     QVERIFY(!c.contains("A4"));
 }
 
+void TstRetainersWindow::arrangement()
+{
+    contract(m_ocean, m_zhou, {{"备注", "按年支付顾问费"}});
+    contract(m_chen, m_li);
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto at = [&](const char *name) { return placeOf(w.get(), name); };
+    for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
+        QCOMPARE(arrangementFault(w.get(), size), QString());
+        // Three columns of caption and box read top to bottom; the remarks right of them.
+        const char *columns[3][2] = {{"CboDSR", "CboCBR"}, {"TxtQYRQ", "TxtHBLS"}, {"TxtYSGWF", "TxtSSRQ"}};
+        for (const auto &column : columns) {
+            QVERIFY(at(column[0]).top() < at(column[1]).top());
+            QCOMPARE(at(column[0]).left(), at(column[1]).left());
+        }
+        QVERIFY(at("CboDSR").right() < at("LblTxtQYRQ").left());
+        QVERIFY(at("TxtQYRQ").right() < at("LblTxtYSGWF").left());
+        QVERIFY(at("TxtYSGWF").right() < at("TxtMemo").left());
+        QVERIFY(at("TxtMemo").bottom() >= at("TxtSSRQ").bottom());
+    }
+    press(w.get(), 9);
+    QCOMPARE(arrangementFault(w.get(), QSize(1100, 700)), QString());
+    QVERIFY(at("CboDSRf").right() < at("TxtQ1").left());
+    QVERIFY(at("TxtQ1").right() < at("TxtQ2").left());
+    QVERIFY(at("CboDays").top() > at("TxtHBLSf").bottom());
+    QVERIFY(at("TxtQ1").width() > line(w.get(), "TxtQ1")->fontMetrics().horizontalAdvance(QStringLiteral("2005-12-28")));
+}
+
 void TstRetainersWindow::screenshot()
 {
     // Pictures for a person to look at: LAWYER_SCREENSHOTS names the folder.
@@ -940,11 +969,14 @@ void TstRetainersWindow::screenshot()
     auto w = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     press(w.get(), 2);
+    QTest::qWait(100); // the layouts settle as they do on screen
     QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("retainers-browse.png"))));
     press(w.get(), 4);
+    QTest::qWait(100); // the layouts settle as they do on screen
     QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("retainers-add.png"))));
     press(w.get(), 8);
     press(w.get(), 9);
+    QTest::qWait(100); // the layouts settle as they do on screen
     QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("retainers-search.png"))));
 }
 
