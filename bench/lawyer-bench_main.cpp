@@ -155,6 +155,18 @@ template <typename T> T *child(QWidget *w, const char *name)
     return w ? w->findChild<T *>(QString::fromLatin1(name)) : nullptr;
 }
 
+// The window of that name, opened from the menu when it is not open yet.
+QWidget *openedWindow(const QString &name)
+{
+    QWidget *w = ui::findWindow(name);
+    if (!w) {
+        openNamedWindow(name);
+        settle();
+        w = ui::findWindow(name);
+    }
+    return w;
+}
+
 long todayYmd() { return mdl::DateToYmd(dates::today()); }
 
 // A program path that silently did nothing would make a fine figure: say so.
@@ -402,16 +414,29 @@ int main(int argc, char **argv)
         raw.run("SELECT 姓名 FROM 事务所名录 ORDER BY 职员ID");
     }));
 
+    static const char *const kRetainerList =
+        "SELECT 客户通讯录.客户名称ID AS 客户名称ID, 客户通讯录.客户名称 AS 客户名称, 客户通讯录.类别 AS 类别, "
+        "客户通讯录.主要联系人 AS 主要联系人, 常年法律顾问.顾问ID AS 顾问ID, 常年法律顾问.签约日期 AS 签约日期, "
+        "常年法律顾问.顾问期限 AS 顾问期限, 常年法律顾问.应收顾问费 AS 应收顾问费, "
+        "常年法律顾问.实收顾问费 AS 实收顾问费, 常年法律顾问.应收日期 AS 应收日期, "
+        "常年法律顾问.实收日期 AS 实收日期, 常年法律顾问.支付方式 AS 支付方式, 常年法律顾问.备注 AS 备注, "
+        "常年法律顾问.应收日期ymd AS 应收日期ymd, 常年法律顾问.实收日期ymd AS 实收日期ymd, "
+        "常年法律顾问.签约日期ymd AS 签约日期ymd, 常年法律顾问.承办人ID AS 承办人ID, 事务所名录.姓名 AS 姓名, "
+        "常年法律顾问.到期日ymd AS 到期日ymd, 常年法律顾问.合办律师 AS 合办律师 "
+        "FROM 事务所名录 INNER JOIN (客户通讯录 INNER JOIN 常年法律顾问 "
+        "ON 客户通讯录.客户名称ID = 常年法律顾问.当事人ID) ON 事务所名录.职员ID = 常年法律顾问.承办人ID ";
+    ops.push_back(openOp(QStringLiteral("open retainer window"), QStringLiteral("FrmFLGW"), [&raw] {
+        raw.run(kRetainerList);
+        raw.run("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID");
+        raw.run("SELECT DISTINCT 类别 FROM 客户通讯录");
+        raw.run("SELECT 职员ID, 姓名 FROM 事务所名录 ORDER BY 职员ID");
+    }));
+
     // ----- case search by title, on an open case window
     const QString titleWord = QStringLiteral("合同");
     ops.push_back({QStringLiteral("case search by title"), 2.0,
                    [&] {
-                       QWidget *w = ui::findWindow(QStringLiteral("FrmInput"));
-                       if (!w) {
-                           openNamedWindow(QStringLiteral("FrmInput"));
-                           settle();
-                           w = ui::findWindow(QStringLiteral("FrmInput"));
-                       }
+                       QWidget *w = openedWindow(QStringLiteral("FrmInput"));
                        if (auto *box = child<QLineEdit>(w, "TxtAJBTF"))
                            box->setText(titleWord);
                    },
@@ -436,12 +461,7 @@ int main(int argc, char **argv)
     const QString diaryClient = QStringLiteral("张");
     ops.push_back({QStringLiteral("diary search by client"), 2.0,
                    [&] {
-                       QWidget *w = ui::findWindow(QStringLiteral("FrmGWJS"));
-                       if (!w) {
-                           openNamedWindow(QStringLiteral("FrmGWJS"));
-                           settle();
-                           w = ui::findWindow(QStringLiteral("FrmGWJS"));
-                       }
+                       QWidget *w = openedWindow(QStringLiteral("FrmGWJS"));
                        if (auto *box = child<QComboBox>(w, "CboDSRf"))
                            box->setEditText(diaryClient);
                    },
@@ -459,6 +479,33 @@ int main(int argc, char **argv)
                    [&raw, diaryClient] {
                        raw.run((QByteArray(kDiaryList) + " where 客户通讯录.客户名称 like '%' || ? || '%'").constData(),
                                {diaryClient});
+                   },
+                   {}});
+
+    // ----- retainer expiry search, on an open retainer window: the contracts
+    // expired or expiring within 30 days
+    const QString expiryDays = QStringLiteral("30");
+    ops.push_back({QStringLiteral("retainer expiry search"), 2.0,
+                   [&] {
+                       QWidget *w = openedWindow(QStringLiteral("FrmFLGW"));
+                       if (auto *box = child<QComboBox>(w, "CboDays"))
+                           box->setEditText(expiryDays);
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmFLGW"))))
+                           w->CmdSQL_Click();
+                       settle();
+                   },
+                   [&] {
+                       auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmFLGW")), "HFlexGridRoom");
+                       const long bound = mdl::DateToYmd(dates::today().addDays(expiryDays.toInt()));
+                       expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 18).toLong() < bound,
+                              "the expiry search did not list the contracts due");
+                   },
+                   {},
+                   [&raw, expiryDays] {
+                       raw.run((QByteArray(kRetainerList) + " where 常年法律顾问.到期日ymd < ?").constData(),
+                               {qlonglong(mdl::DateToYmd(dates::today().addDays(expiryDays.toInt())))});
                    },
                    {}});
 
