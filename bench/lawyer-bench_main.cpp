@@ -24,6 +24,7 @@
 #include "platform/SqlCipher.h"
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
+#include "retainers/FrmFLGW.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -414,19 +415,10 @@ int main(int argc, char **argv)
         raw.run("SELECT 姓名 FROM 事务所名录 ORDER BY 职员ID");
     }));
 
-    static const char *const kRetainerList =
-        "SELECT 客户通讯录.客户名称ID AS 客户名称ID, 客户通讯录.客户名称 AS 客户名称, 客户通讯录.类别 AS 类别, "
-        "客户通讯录.主要联系人 AS 主要联系人, 常年法律顾问.顾问ID AS 顾问ID, 常年法律顾问.签约日期 AS 签约日期, "
-        "常年法律顾问.顾问期限 AS 顾问期限, 常年法律顾问.应收顾问费 AS 应收顾问费, "
-        "常年法律顾问.实收顾问费 AS 实收顾问费, 常年法律顾问.应收日期 AS 应收日期, "
-        "常年法律顾问.实收日期 AS 实收日期, 常年法律顾问.支付方式 AS 支付方式, 常年法律顾问.备注 AS 备注, "
-        "常年法律顾问.应收日期ymd AS 应收日期ymd, 常年法律顾问.实收日期ymd AS 实收日期ymd, "
-        "常年法律顾问.签约日期ymd AS 签约日期ymd, 常年法律顾问.承办人ID AS 承办人ID, 事务所名录.姓名 AS 姓名, "
-        "常年法律顾问.到期日ymd AS 到期日ymd, 常年法律顾问.合办律师 AS 合办律师 "
-        "FROM 事务所名录 INNER JOIN (客户通讯录 INNER JOIN 常年法律顾问 "
-        "ON 客户通讯录.客户名称ID = 常年法律顾问.当事人ID) ON 事务所名录.职员ID = 常年法律顾问.承办人ID ";
-    ops.push_back(openOp(QStringLiteral("open retainer window"), QStringLiteral("FrmFLGW"), [&raw] {
-        raw.run(kRetainerList);
+    // The retainer list as the window asks it (it has no parameters).
+    const QByteArray kRetainerList = FrmFLGW::ListQuery().sql.toUtf8();
+    ops.push_back(openOp(QStringLiteral("open retainer window"), QStringLiteral("FrmFLGW"), [&raw, kRetainerList] {
+        raw.run(kRetainerList.constData());
         raw.run("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID");
         raw.run("SELECT DISTINCT 类别 FROM 客户通讯录");
         raw.run("SELECT 职员ID, 姓名 FROM 事务所名录 ORDER BY 职员ID");
@@ -503,8 +495,8 @@ int main(int argc, char **argv)
                               "the expiry search did not list the contracts due");
                    },
                    {},
-                   [&raw, expiryDays] {
-                       raw.run((QByteArray(kRetainerList) + " where 常年法律顾问.到期日ymd < ?").constData(),
+                   [&raw, expiryDays, kRetainerList] {
+                       raw.run((kRetainerList + " where 常年法律顾问.到期日ymd < ?").constData(),
                                {qlonglong(mdl::DateToYmd(dates::today().addDays(expiryDays.toInt())))});
                    },
                    {}});

@@ -291,6 +291,11 @@ void FrmFLGW::installHandlers()
 
 db::SqlQuery FrmFLGW::BuildListSQL()
 {
+    return ListQuery();
+}
+
+db::SqlQuery FrmFLGW::ListQuery()
+{
     // Every column named by itself, whatever name the engine would give a joined column.
     return db::SqlQuery(QStringLiteral(
         "SELECT 客户通讯录.客户名称ID AS 客户名称ID, 客户通讯录.客户名称 AS 客户名称, 客户通讯录.类别 AS 类别, "

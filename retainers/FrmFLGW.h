@@ -17,6 +17,9 @@ class FrmFLGW : public RecordForm {
 public:
     explicit FrmFLGW(QWidget *parent = nullptr);
 
+    // The list: every contract with its client and its lawyer, twenty columns.
+    static db::SqlQuery ListQuery();
+
     // The expiry number of a contract signed on signed for months months: the
     // same day that many calendar months later (a day past the end of that
     // month becomes its last day) as yyyymmdd; nothing when there is no such date.
