@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <memory>
 
 namespace {
@@ -99,8 +98,6 @@ FrmFLGW::FrmFLGW(QWidget *parent)
     buildInputs();
     buildSearchBoxes();
     installHandlers();
-    CmdButton(4)->setToolTip(QStringLiteral("击“添加”按钮，添加一条记录。"));
-    HFlexGridRoom->setToolTip(QStringLiteral("双击记录，该条记录即显示在“输入”栏内。"));
     // The lists of clients and staff grow long.
     for (QComboBox *c : findChildren<QComboBox *>())
         c->setMaxVisibleItems(20);
