@@ -47,11 +47,6 @@ const QString kRequired = QStringLiteral("当事人/客户名称、承办人为�
 const QString kRequiredTitle = QStringLiteral("Tamrivo");
 const QString kDigitsTitle = QStringLiteral("Orvenda");
 
-QString digitsMessage()
-{
-    return QStringLiteral("请输入0\uFF0D9的数字\uFF08半角)\n输入完毕请按“保存”命令按钮");
-}
-
 QString unknownLawyerMessage(const QString &name)
 {
     return QStringLiteral("在本所职员信息表中没有找到：“") + name
@@ -414,14 +409,14 @@ ColumnValues FrmFLGW::collectValues(bool editing) const
     if (!termText.trimmed().isEmpty()) {
         term = WholeCount(termText);
         if (!term)
-            throw SaveRefused{digitsMessage(), kDigitsTitle, CboGWQX};
+            throw SaveRefused{DigitKeysHint(), kDigitsTitle, CboGWQX};
     }
     const std::optional<QDate> signedOn = TxtQYRQ->text().isEmpty() ? std::nullopt : dateOf(TxtQYRQ);
     std::optional<long> expiry;
     if (term && signedOn) {
         expiry = ExpiryYmd(*signedOn, *term);
         if (!expiry)
-            throw SaveRefused{digitsMessage(), kDigitsTitle, CboGWQX};
+            throw SaveRefused{DigitKeysHint(), kDigitsTitle, CboGWQX};
     }
 
     ColumnValues v;
@@ -626,7 +621,7 @@ void FrmFLGW::TxtSSGWF_Validate(bool &)
 
 void FrmFLGW::DigitsOnly_KeyPress(int &keyAscii)
 {
-    DigitKeyFilter(keyAscii, digitsMessage(), kDigitsTitle);
+    DigitKeyFilter(keyAscii, DigitKeysHint(), kDigitsTitle);
 }
 
 void FrmFLGW::TxtHBLSf_Validate(bool &)
@@ -649,7 +644,7 @@ void FrmFLGW::RunSearch()
         const std::optional<int> days = WholeCount(CboDays->currentText());
         *daysRefused = !days;
         if (!days) {
-            ui::msgBox(digitsMessage(), ui::Buttons::Ok, kDigitsTitle);
+            ui::msgBox(DigitKeysHint(), ui::Buttons::Ok, kDigitsTitle);
             return db::SqlQuery();
         }
         db::SqlQuery q = retainerexpiry::DueCondition(dates::today(), *days);
