@@ -7,6 +7,7 @@
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
 #include "common/FormGrid.h"
+#include "common/ListOrder.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
 #include "platform/DbError.h"
@@ -188,8 +189,8 @@ void FrmGuest::PostProcessRows()
 
 void FrmGuest::FillLists()
 {
-    FillPickList({CboKind}, db::SqlQuery("Select Distinct 类别 from 客户通讯录"));
-    FillPickList({CboFLGW}, db::SqlQuery("Select 姓名 from 事务所名录"));
+    FillPickList({CboKind}, FirstEntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("类别"), QStringLiteral("客户名称ID")));
+    FillPickList({CboFLGW}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")));
     // Filling an empty list picks its first entry; the boxes show the record again.
     RefreshInputs();
 }

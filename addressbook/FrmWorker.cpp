@@ -4,6 +4,7 @@
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
 #include "common/FormGrid.h"
+#include "common/ListOrder.h"
 #include "common/InputChecks.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
@@ -126,10 +127,9 @@ void FrmWorker::buildInputs()
     TxtMemo->setToolTip(QStringLiteral("备注"));
     TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    CboGuest = MakeCombo(f, QStringLiteral("CboGuest"));
     // Only a pick from the list names the client by the entry's number;
-    // anything typed afterwards is a name again.
-    TrackClientPicks(CboGuest);
+    // anything typed is a name.
+    CboGuest = MakeCombo(f, QStringLiteral("CboGuest"));
 
     FormGrid g(f, 3);
     g.setWidths({3, 2, 2});
@@ -222,9 +222,11 @@ void FrmWorker::FillLists()
 {
     // The entries of the client box keep the client's number.
     FillPickList({CboGuest, CboGuestF},
-                 db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
-    FillPickList({CboJob, CboJobF}, db::SqlQuery("Select Distinct 职务 from 客户联系人"));
-    ForgetClientPick(CboGuest);
+                 EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
+                 1, 0);
+    FillPickList({CboJob, CboJobF},
+                 FirstEntryOrderQuery(QStringLiteral("客户联系人"), QStringLiteral("职务"), QStringLiteral("联系人ID")));
+    ForgetPick(CboGuest);
 }
 
 void FrmWorker::AddRecord()
@@ -242,13 +244,13 @@ void FrmWorker::AddRecord()
             TxtGuestID->setText(lines.value(1));
         }
     });
-    ForgetClientPick(CboGuest);
+    ForgetPick(CboGuest);
     strEditMode = QStringLiteral("add");
 }
 
 void FrmWorker::ModifyRecord()
 {
-    ForgetClientPick(CboGuest);
+    ForgetPick(CboGuest);
     DefaultModify();
 }
 

@@ -6,6 +6,7 @@
 #include "common/FormControls.h"
 #include "common/FormGrid.h"
 #include "common/InputChecks.h"
+#include "common/ListOrder.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
@@ -38,6 +39,12 @@ namespace {
 // title), money and dates, numbers and people, and the remarks frame.
 const QList<int> kColumnWidths{5, 3, 3, 5};
 
+// A box with its caption, named "Lbl" + key.
+FormCell cell(const char *key, const char *text, QWidget *box)
+{
+    return FormCell{QString::fromUtf8(text), box, 1, 1, QStringLiteral("Lbl") + QLatin1String(key)};
+}
+
 const QString kRequired = QStringLiteral("案件标题和委托人是必填项！");
 
 QString feeMessage()
@@ -53,13 +60,6 @@ QString dateMessage(const QString &what)
 }
 
 const QString kPickClient = QStringLiteral("请在下拉菜单 中查找客户/当事人全名");
-
-// The search reads the number kept with the entry: only a picked entry names a client.
-bool showsPickedEntry(const QComboBox *box)
-{
-    const int i = box->currentIndex();
-    return i >= 0 && box->itemText(i) == box->currentText();
-}
 
 bool allDigits(const QString &text)
 {
@@ -165,10 +165,6 @@ FrmInput::FrmInput(QWidget *parent)
 void FrmInput::buildInputs()
 {
     QWidget *f = RecordBoxes();
-    // A box with its caption "Lbl" + key.
-    auto cell = [](const char *key, const char *text, QWidget *box) {
-        return FormCell{QString::fromUtf8(text), box, 1, 1, QStringLiteral("Lbl") + QLatin1String(key)};
-    };
 
     // Hidden keys of the record.
     TxtGuestID = MakeLine(f, "TxtGuestID");
@@ -283,9 +279,6 @@ void FrmInput::buildInputs()
 void FrmInput::buildSearchBoxes()
 {
     QWidget *f = FindBoxes();
-    auto cell = [](const char *key, const char *text, QWidget *box) {
-        return FormCell{QString::fromUtf8(text), box, 1, 1, QStringLiteral("Lbl") + QLatin1String(key)};
-    };
     TxtAJBTF = MakeLine(f, "TxtAJBTF");
     CboWTRf = MakeCombo(f, "CboWTRf");
     CboAJLXf = MakeCombo(f, "CboAJLXf");
@@ -332,7 +325,6 @@ QList<QWidget *> FrmInput::searchBoxes() const
 
 void FrmInput::installHandlers()
 {
-    TrackClientPicks(CboWTR);
     ui::installValidate(CboWTR, [this](bool &c) { CboWTR_Validate(c); });
     ui::installValidate(TxtTitle, [this](bool &c) { TxtTitle_Validate(c); });
     ui::installValidate(TxtDLFY, [this](bool &c) { TxtDLFY_Validate(c); });
@@ -416,12 +408,15 @@ void FrmInput::PostProcessRows()
 void FrmInput::FillLists()
 {
     // The client entries keep the client's number: the search asks by it.
-    FillPickList({CboWTR, CboWTRf}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
-    FillPickList({CboSLFY}, db::SqlQuery("SELECT DISTINCT 受理法院 FROM 受理案件"));
-    FillPickList({CboDFDSR}, db::SqlQuery("SELECT DISTINCT 对方当事人 FROM 受理案件"));
-    FillPickList({CboZSFG}, db::SqlQuery("SELECT DISTINCT 主审法官 FROM 受理案件"));
-    FillPickList({CboCBR, CboCBRf}, db::SqlQuery("SELECT 姓名 FROM 事务所名录 ORDER BY 职员ID"));
-    FillPickList({cboHBLS}, db::SqlQuery("SELECT DISTINCT 合办律师 FROM 受理案件"));
+    const QString cases = QStringLiteral("受理案件"), caseKey = QStringLiteral("案件ID");
+    FillPickList({CboWTR, CboWTRf},
+                 EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
+                 1, 0);
+    FillPickList({CboSLFY}, FirstEntryOrderQuery(cases, QStringLiteral("受理法院"), caseKey));
+    FillPickList({CboDFDSR}, FirstEntryOrderQuery(cases, QStringLiteral("对方当事人"), caseKey));
+    FillPickList({CboZSFG}, FirstEntryOrderQuery(cases, QStringLiteral("主审法官"), caseKey));
+    FillPickList({CboCBR, CboCBRf}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")));
+    FillPickList({cboHBLS}, FirstEntryOrderQuery(cases, QStringLiteral("合办律师"), caseKey));
 }
 
 // ---------------------------------------------------------------- 添加, 修改, 撤消
@@ -453,7 +448,7 @@ void FrmInput::AddRecord()
     Step([&] { SetButtons(MaskEditing()); });
     Step([&] {
         // The last client of the list, as the entry the user would have picked.
-        PickClientEntry(CboWTR, CboWTR->count() - 1);
+        PickEntry(CboWTR, CboWTR->count() - 1);
         CboDSRis->setEditText(QStringLiteral("原告"));
         TxtSSBD->setText(QStringLiteral("0"));
         TxtDLFY->setText(QStringLiteral("0"));
@@ -467,14 +462,14 @@ void FrmInput::AddRecord()
 
 void FrmInput::ModifyRecord()
 {
-    ForgetClientPick(CboWTR);
+    ForgetPick(CboWTR);
     DefaultModify();
     SetStatusPanel(4, QStringLiteral("修改: ") + TxtTitle->text());
 }
 
 void FrmInput::UndoRecord()
 {
-    ForgetClientPick(CboWTR);
+    ForgetPick(CboWTR);
     DefaultUndo();
 }
 
@@ -559,7 +554,7 @@ bool FrmInput::writeCaseNumberFile(const QString &number)
 
 void FrmInput::finishSave()
 {
-    ForgetClientPick(CboWTR);
+    ForgetPick(CboWTR);
     Step([&] { ReleaseList(); });
     Step([&] { RefillList(); });
     Step([&] { ApplySavedBookmark(); });
@@ -679,7 +674,7 @@ void FrmInput::RunSearch()
     SearchCondition client;
     client.filled = [this] { return boundinputs::isFilled(CboWTRf); };
     client.fragment = [this] {
-        return db::SqlQuery(QStringLiteral(" where 委托人ID = ?"), {CboWTRf->itemData(CboWTRf->currentIndex())});
+        return db::SqlQuery(QStringLiteral(" where 委托人ID = ?"), {CboWTRf->itemData(PickedEntry(CboWTRf))});
     };
     const std::vector<SearchCondition> conditions{
         LikeCondition(TxtAJBTF, QStringLiteral("案由")),
@@ -699,7 +694,7 @@ void FrmInput::RunSearch()
         return; // a date of the range is none: DateToYmd has said so
     switch (q.applied) {
     case 1:
-        if (!showsPickedEntry(CboWTRf)) {
+        if (PickedEntry(CboWTRf) < 0) {
             ui::msgBox(kPickClient, ui::Buttons::Ok);
             return;
         }
@@ -798,7 +793,9 @@ void FrmInput::TxtJZQX_Validate(bool &)
 void FrmInput::CboWTRf_Validate(bool &cancel)
 {
     ClearOtherSearchBoxes(searchBoxes(), {CboWTRf});
-    if (CboWTRf->currentText().isEmpty() || showsPickedEntry(CboWTRf))
+    // The search reads the number kept with the entry: only an entry the user
+    // picked names a client; a typed name, even a listed one, does not.
+    if (CboWTRf->currentText().isEmpty() || PickedEntry(CboWTRf) >= 0)
         return;
     cancel = true;
     ui::msgBox(kPickClient, ui::Buttons::Ok);

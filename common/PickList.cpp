@@ -6,9 +6,9 @@
 #include <QComboBox>
 #include <QStandardItemModel>
 
-QList<PickEntry> ReadPickList(const db::SqlQuery &query, int textColumn, int dataColumn)
+QList<PickListEntry> ReadPickList(const db::SqlQuery &query, int textColumn, int dataColumn)
 {
-    QList<PickEntry> entries;
+    QList<PickListEntry> entries;
     db::Recordset rs;
     rs.Open(query, mdl::DbConn());
     const int n = rs.rowCount();
@@ -23,7 +23,7 @@ QList<PickEntry> ReadPickList(const db::SqlQuery &query, int textColumn, int dat
     return entries;
 }
 
-void AppendPickList(QComboBox *box, const QList<PickEntry> &entries)
+void AppendPickList(QComboBox *box, const QList<PickListEntry> &entries)
 {
     if (!box)
         return;
@@ -33,7 +33,7 @@ void AppendPickList(QComboBox *box, const QList<PickEntry> &entries)
         // added entry by entry would be redrawn and signalled thousands of times.
         QList<QStandardItem *> items;
         items.reserve(entries.size());
-        for (const PickEntry &e : entries) {
+        for (const PickListEntry &e : entries) {
             auto *item = new QStandardItem(e.text);
             if (e.data.isValid())
                 item->setData(e.data, Qt::UserRole);
@@ -41,7 +41,7 @@ void AppendPickList(QComboBox *box, const QList<PickEntry> &entries)
         }
         model->invisibleRootItem()->appendRows(items);
     } else {
-        for (const PickEntry &e : entries)
+        for (const PickListEntry &e : entries)
             box->addItem(e.text, e.data);
     }
     box->setCurrentIndex(-1);
@@ -50,7 +50,7 @@ void AppendPickList(QComboBox *box, const QList<PickEntry> &entries)
 
 void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, int textColumn, int dataColumn)
 {
-    const QList<PickEntry> entries = ReadPickList(query, textColumn, dataColumn);
+    const QList<PickListEntry> entries = ReadPickList(query, textColumn, dataColumn);
     for (QComboBox *box : boxes)
         AppendPickList(box, entries);
 }

@@ -210,6 +210,8 @@ void TstCasesWindow::loadLocksAndFillsLists()
                                             {"对方当事人", "乙公司"}});
     db.insertCase(b, QStringLiteral("二"), {{"受理法院", "海事法院 "}, {"对方当事人", "丙"}});
     db.insertCase(b, QStringLiteral("三")); // Null court, judge and co-counsel add no entry
+    db.insertCase(a, QStringLiteral("四"), {{"对方当事人", "甲方"}});
+    db.insertCase(a, QStringLiteral("五"), {{"对方当事人", "丙"}});
     auto w = openWindow();
 
     const char *boxes[] = {"TxtGuestID", "CboWTR", "TxtCaseID", "TxtTitle", "CboDFDSR", "TxtThird", "CboDSRis",
@@ -242,9 +244,8 @@ void TstCasesWindow::loadLocksAndFillsLists()
     QCOMPARE(items(combo(w.get(), "CboSLFY")), QStringList{"海事法院 "});
     QCOMPARE(items(combo(w.get(), "CboZSFG")), QStringList{"王立"});
     QCOMPARE(items(combo(w.get(), "cboHBLS")), QStringList{"李明"});
-    QStringList parties = items(combo(w.get(), "CboDFDSR"));
-    parties.sort();
-    QCOMPARE(parties, (QStringList{"丙", "乙公司"}));
+    // Each value once, in the order it was first entered.
+    QCOMPARE(items(combo(w.get(), "CboDFDSR")), (QStringList{"乙公司", "丙", "甲方"}));
     QCOMPARE(items(combo(w.get(), "CboCBR")), (QStringList{"管理员", "周明远"}));
     QCOMPARE(items(combo(w.get(), "CboCBRf")), (QStringList{"管理员", "周明远"}));
     QCOMPARE(items(combo(w.get(), "CboDSRis")),
@@ -686,12 +687,7 @@ void TstCasesWindow::arrangement()
     db.insertCase(client, QStringLiteral("船舶碰撞损害责任纠纷"));
     auto w = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    auto at = [&](const char *name) {
-        QWidget *c = w->findChild<QWidget *>(QString::fromUtf8(name));
-        if (!c)
-            qFatal("control %s missing", name);
-        return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size());
-    };
+    auto at = [&](const char *name) { return placeOf(w.get(), name); };
     // The window as it opens on a 1920 x 1080 screen: the title shows whole.
     QCOMPARE(arrangementFault(w.get(), QSize(1885, 985)), QString());
     auto *titleBox = line(w.get(), QStringLiteral("TxtTitle"));

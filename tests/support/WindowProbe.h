@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,12 @@ void typeKeys(QWidget *box, const QString &text);
 // Clicks a header cell of the grid, or double-clicks a data row, as the user does.
 void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);
+// Types text into w as key presses that carry the characters (Chinese too).
+void typeText(QWidget *w, const QString &text);
+// Commits text into w as a Chinese input method does: one event for the whole text.
+void commitText(QWidget *w, const QString &text);
+// Picks entry row of the box as the user does: opens the drop-down and clicks the entry.
+void pickEntry(QComboBox *c, int row);
 // Shows the window and waits until it is the active one.
 bool showActive(QWidget *w);
 // Resizes a shown record window and lets its layout follow. Returns what is
@@ -50,6 +57,8 @@ bool showActive(QWidget *w);
 // or search frame, the list and the status bar whole, inside the window, one
 // under the other without overlapping; the list showing a few rows.
 QString arrangementFault(QWidget *recordWindow, const QSize &size);
+// Where the named control of window lies, in the window's coordinates.
+QRect placeOf(const QWidget *window, const char *name);
 // Deletes what deleteLater left for the event loop.
 void processDeletes();
 
