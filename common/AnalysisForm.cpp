@@ -47,7 +47,7 @@ QGroupBox *makeFrame(QWidget *parent, const QString &name)
     auto *f = new QGroupBox(parent);
     f->setObjectName(name);
     auto *l = new QVBoxLayout(f);
-    l->setContentsMargins(px(90), py(30), px(30), py(30));
+    l->setContentsMargins(px(45), py(30), 0, py(30));
     l->setSpacing(0);
     return f;
 }

@@ -5,6 +5,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
 #include <QPieSeries>
@@ -51,16 +52,11 @@ void setValueRange(QValueAxis *axis, const QVector<double> &values)
                                                                                          : QStringLiteral("%.2f"));
 }
 
-// Category labels turn upright when lying they would run into each other.
-void fitCategoryLabels(QBarCategoryAxis *axis, const QStringList &labels, int plotWidth)
-{
-    const QFontMetrics fm(axis->labelsFont());
-    int widest = 0;
-    for (const QString &l : labels)
-        widest = std::max(widest, fm.horizontalAdvance(l));
-    const int n = std::max<int>(1, int(labels.size()));
-    axis->setLabelsAngle(widest + 8 > plotWidth / n ? -90 : 0);
-}
+// Distinct colours for neighbouring slices, so the legend tells them apart.
+const QColor kSliceColours[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),
+                                QColor(214, 39, 40),  QColor(148, 103, 189), QColor(140, 86, 75),
+                                QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34),
+                                QColor(23, 190, 207), QColor(174, 199, 232), QColor(255, 187, 120)};
 
 } // namespace
 
@@ -83,6 +79,7 @@ void Chart::reset()
     c->setTitle(QString());
     c->legend()->setVisible(false);
     m_type = Type::None;
+    m_categories.clear();
 }
 
 void Chart::clear()
@@ -137,7 +134,7 @@ void Chart::draw(Type type, const QStringList &labels, const QVector<double> &va
         c->addSeries(series);
         series->attachAxis(axisX);
         series->attachAxis(axisY);
-        fitCategoryLabels(axisX, cats, int(c->plotArea().width() > 0 ? c->plotArea().width() : width() * 0.8));
+        m_categories = cats;
         c->legend()->setVisible(true);
         c->legend()->setAlignment(Qt::AlignTop);
         break;
@@ -150,6 +147,7 @@ void Chart::draw(Type type, const QStringList &labels, const QVector<double> &va
             // Labels beside the slices only while they can be told apart; the legend always names them.
             slice->setLabelVisible(n <= 24 && shown.at(i) > 0);
             slice->setLabelFont(uiFont(8));
+            slice->setColor(kSliceColours[i % int(std::size(kSliceColours))]);
         }
         pie->setPieSize(0.75);
         c->addSeries(pie);
@@ -159,6 +157,53 @@ void Chart::draw(Type type, const QStringList &labels, const QVector<double> &va
     }
     }
     m_type = type;
+    fitCategoryLabels();
+}
+
+void Chart::resizeEvent(QResizeEvent *e)
+{
+    QChartView::resizeEvent(e);
+    fitCategoryLabels();
+}
+
+// Every period keeps its category; when their labels side by side would run
+// into each other, only every k-th one is written, on an axis of its own
+// lying over the categories.
+void Chart::fitCategoryLabels()
+{
+    if (m_type != Type::Bar && m_type != Type::Line)
+        return;
+    QChart *c = chart();
+    QBarCategoryAxis *categories = nullptr;
+    for (QAbstractAxis *a : c->axes(Qt::Horizontal)) {
+        if (auto *cat = qobject_cast<QBarCategoryAxis *>(a)) {
+            categories = cat;
+        } else if (qobject_cast<QCategoryAxis *>(a)) {
+            c->removeAxis(a);
+            delete a;
+        }
+    }
+    if (!categories)
+        return;
+    const QFontMetrics fm(categories->labelsFont());
+    int widest = 0;
+    for (const QString &l : m_categories)
+        widest = std::max(widest, fm.horizontalAdvance(l));
+    const int n = std::max<int>(1, int(m_categories.size()));
+    const double plotWidth = c->plotArea().width() > 0 ? c->plotArea().width() : width() - 150.0;
+    const int step = int(std::ceil(n * (widest + 16.0) / std::max(plotWidth, 50.0)));
+    categories->setLabelsVisible(step <= 1);
+    categories->setGridLineVisible(step <= 1);
+    if (step <= 1)
+        return;
+    auto *every = new QCategoryAxis;
+    every->setLabelsFont(categories->labelsFont());
+    every->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    every->setRange(-0.5, n - 0.5);
+    every->setStartValue(-0.5);
+    for (int i = 0; i < n; i += step)
+        every->append(m_categories.at(i), i);
+    c->addAxis(every, Qt::AlignBottom);
 }
 
 } // namespace ui

@@ -25,9 +25,14 @@ public:
               const QString &seriesName);
     Type type() const { return m_type; }
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
     void reset();
+    void fitCategoryLabels();
     Type m_type = Type::None;
+    QStringList m_categories;
 };
 
 } // namespace ui
