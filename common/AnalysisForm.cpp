@@ -1,9 +1,9 @@
 #include "common/AnalysisForm.h"
 
-#include "app/Mdl.h"
 #include "common/FirmCaption.h"
 #include "common/FormControls.h"
 #include "common/GridExport.h"
+#include "common/Mdl.h"
 #include "common/RecordForm.h"
 #include "platform/Chart.h"
 #include "platform/Dates.h"

@@ -1,6 +1,6 @@
 #include "common/GridPrint.h"
 
-#include "app/FirmInfo.h"
+#include "common/FirmInfo.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/TextGrid.h"

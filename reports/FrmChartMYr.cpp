@@ -1,6 +1,6 @@
 #include "reports/FrmChartMYr.h"
 
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "platform/Connection.h"
 #include "reports/PeriodFill.h"
 
