@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -33,11 +34,14 @@ int py(double twips) { return ui::twipsToPixelsY(twips); }
 // The members of an option array, top to bottom: index and caption.
 struct Option {
     int index;
-    const char *caption;
+    QString caption;
 };
-const Option kMeasures[] = {{1, "代理案件"}, {0, "顾问费"}, {2, "公务收入"}, {3, "公务支出"}, {4, "合计"}};
-const Option kChartTypes[] = {{0, "直方图"}, {1, "曲线图"}, {2, "饼形图"}};
-const Option kViews[] = {{0, "图示分析"}, {1, "列表分析"}};
+const std::vector<Option> kMeasures = {{1, QStringLiteral("代理案件")}, {0, QStringLiteral("顾问费")},
+                                       {2, QStringLiteral("公务收入")}, {3, QStringLiteral("公务支出")},
+                                       {4, QStringLiteral("合计")}};
+const std::vector<Option> kChartTypes = {{0, QStringLiteral("直方图")}, {1, QStringLiteral("曲线图")},
+                                         {2, QStringLiteral("饼形图")}};
+const std::vector<Option> kViews = {{0, QStringLiteral("图示分析")}, {1, QStringLiteral("列表分析")}};
 
 // The money column of 收支分析 that each OptIncomePay index charts.
 const char *const kMeasureColumns[5] = {"顾问费", "代理案件收费", "收入", "支出", "合计"};
@@ -113,30 +117,27 @@ void AnalysisForm::buildBand()
     place(TxtDateB, m_cfg.dateB);
     place(TxtDateE, m_cfg.dateE);
 
-    Frame1 = makeFrame(this, QStringLiteral("Frame1"));
-    OptIncomePay = new QButtonGroup(this);
-    for (const Option &o : kMeasures)
-        addOption(Frame1, OptIncomePay, QStringLiteral("OptIncomePay"), o.index, QString::fromUtf8(o.caption));
-    place(Frame1, m_cfg.measureFrame);
-
-    Frame4 = makeFrame(this, QStringLiteral("Frame4"));
-    OptTime = new QButtonGroup(this);
+    // An option array in its frame: members top to bottom.
+    auto optionFrame = [this](const QString &frameName, const QString &arrayName, const std::vector<Option> &members,
+                              const Rect &rect, QButtonGroup **group) {
+        QGroupBox *frame = makeFrame(this, frameName);
+        *group = new QButtonGroup(this);
+        for (const Option &o : members)
+            addOption(frame, *group, arrayName, o.index, o.caption);
+        place(frame, rect);
+        return frame;
+    };
+    std::vector<Option> periods;
     for (const PeriodKind &k : m_cfg.periods)
-        addOption(Frame4, OptTime, QStringLiteral("OptTime"), k.index, k.caption);
-    place(Frame4, m_cfg.periodFrame);
+        periods.push_back({k.index, k.caption});
+    Frame1 = optionFrame(QStringLiteral("Frame1"), QStringLiteral("OptIncomePay"), kMeasures, m_cfg.measureFrame,
+                         &OptIncomePay);
+    Frame4 = optionFrame(QStringLiteral("Frame4"), QStringLiteral("OptTime"), periods, m_cfg.periodFrame, &OptTime);
     Frame4->setVisible(m_cfg.periodFrameVisible);
-
-    FraChartZQB = makeFrame(this, QStringLiteral("FraChartZQB"));
-    OptChartType = new QButtonGroup(this);
-    for (const Option &o : kChartTypes)
-        addOption(FraChartZQB, OptChartType, QStringLiteral("OptChartType"), o.index, QString::fromUtf8(o.caption));
-    place(FraChartZQB, m_cfg.chartTypeFrame);
-
-    Frame3 = makeFrame(this, QStringLiteral("Frame3"));
-    OptListOrChart = new QButtonGroup(this);
-    for (const Option &o : kViews)
-        addOption(Frame3, OptListOrChart, QStringLiteral("OptListOrChart"), o.index, QString::fromUtf8(o.caption));
-    place(Frame3, m_cfg.viewFrame);
+    FraChartZQB = optionFrame(QStringLiteral("FraChartZQB"), QStringLiteral("OptChartType"), kChartTypes,
+                              m_cfg.chartTypeFrame, &OptChartType);
+    Frame3 = optionFrame(QStringLiteral("Frame3"), QStringLiteral("OptListOrChart"), kViews, m_cfg.viewFrame,
+                         &OptListOrChart);
 
     OptIncomePay->button(m_cfg.defaultMeasure)->setChecked(true);
     if (!m_cfg.periods.empty())

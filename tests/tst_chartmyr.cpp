@@ -29,7 +29,6 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,16 +160,6 @@ Drawn drawn(QWidget *w)
         if (auto *cat = qobject_cast<QBarCategoryAxis *>(a))
             d.labels = cat->categories();
     return d;
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                          pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -707,7 +696,7 @@ void TstChartMYr::printsIntoPdf()
     QTest::mouseClick(child<QPushButton>(w.get(), "CmdPrint"), Qt::LeftButton);
     QCOMPARE(dlg->shown().size(), 1);
 
-    const QString text = pdfText(pdf);
+    const QString text = pdfText(pdf, {QStringLiteral("-layout")});
     QVERIFY2(text.contains(QStringLiteral("Kestrova律师事务所 月报、年报分析")), qPrintable(text));
     for (const QString &s : {QStringLiteral("代理案件收费"), QStringLiteral("2005-12"), QStringLiteral("4650.5"),
                              QStringLiteral("打印时间: 2006-8-28 9:05:07")})

@@ -65,3 +65,13 @@ bool haveUnzip()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty();
 }
+
+QString pdfText(const QString &pdf, const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args + QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                            QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QMap>
+#include <QStringList>
 #include <QString>
 
 // The bytes of a file, or "<missing>" when it cannot be read.
@@ -12,3 +13,5 @@ void writeBytes(const QString &path, const QByteArray &bytes);
 // (needs the unzip program). haveUnzip() says whether it is there.
 QMap<QString, QString> readSheet(const QString &path);
 bool haveUnzip();
+// The text of a PDF through pdftotext (empty when it fails); args e.g. {"-layout"}.
+QString pdfText(const QString &pdf, const QStringList &args = {});
