@@ -13,22 +13,16 @@
 #include "platform/WindowRegistry.h"
 #include "reports/FrmChartMYr.h"
 #include "reports/PeriodFill.h"
+#include "tests/support/ChartProbe.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QLineSeries>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -128,39 +122,7 @@ void clickFirstDataRow(ui::TextGrid *g)
 
 ui::Chart *chartOf(QWidget *w) { return child<ui::Chart>(w, "MSChartShow"); }
 
-struct Drawn {
-    QString title, series;
-    QStringList labels;
-    QList<double> values;
-};
-
-Drawn drawn(QWidget *w)
-{
-    Drawn d;
-    QChart *c = chartOf(w)->chart();
-    d.title = c->title();
-    const auto series = c->series();
-    if (series.isEmpty())
-        return d;
-    d.series = series.first()->name();
-    if (auto *bars = qobject_cast<QBarSeries *>(series.first())) {
-        d.series = bars->barSets().first()->label();
-        for (int i = 0; i < bars->barSets().first()->count(); ++i)
-            d.values << bars->barSets().first()->at(i);
-    } else if (auto *line = qobject_cast<QLineSeries *>(series.first())) {
-        for (const QPointF &p : line->points())
-            d.values << p.y();
-    } else if (auto *pie = qobject_cast<QPieSeries *>(series.first())) {
-        for (QPieSlice *s : pie->slices()) {
-            d.labels << s->label();
-            d.values << s->value();
-        }
-    }
-    for (QAbstractAxis *a : c->axes(Qt::Horizontal))
-        if (auto *cat = qobject_cast<QBarCategoryAxis *>(a))
-            d.labels = cat->categories();
-    return d;
-}
+DrawnChart drawn(QWidget *w) { return readChart(*chartOf(w)); }
 
 } // namespace
 
@@ -495,9 +457,9 @@ void TstChartMYr::chartsDrawMeasure()
     QCOMPARE(chartOf(w.get())->type(), chartType == 0   ? ui::Chart::Type::Bar
                                        : chartType == 1 ? ui::Chart::Type::Line
                                                         : ui::Chart::Type::Pie);
-    const Drawn d = drawn(w.get());
+    const DrawnChart d = drawn(w.get());
     QCOMPARE(d.title, title);
-    QCOMPARE(d.series, series);
+    QCOMPARE(d.seriesName, series);
     QCOMPARE(d.labels, labels);
     QCOMPARE(d.values, values);
     ui::TextGrid *g = grid(w.get());
@@ -519,7 +481,7 @@ void TstChartMYr::lineChartFollowsRowCount()
     runReport(w.get(), "2005-1-1", "2005-12-31", 1, false, 1, 1);
     QCOMPARE(drawn(w.get()).values.size(), 12);
     runReport(w.get(), "2005-1-1", "2005-3-1", 1, false, 1, 1);
-    const Drawn d = drawn(w.get());
+    const DrawnChart d = drawn(w.get());
     QCOMPARE(d.labels, (QStringList{"2005-1", "2005-2", "2005-3"}));
     QCOMPARE(d.values, (QList<double>{1500.5, 0, 2000}));
     QCOMPARE(d.title, QStringLiteral(" 代理收费月报（曲线图）"));
@@ -607,7 +569,7 @@ void TstChartMYr::databaseFailureChangesNothing()
     auto w = openReport();
     runReport(w.get(), "2005-1-1", "2005-12-31", 3, false, 1, 0);
     const QStringList tableBefore = stored(db);
-    const Drawn chartBefore = drawn(w.get());
+    const DrawnChart chartBefore = drawn(w.get());
     db.conn().execute("CREATE TRIGGER refuse BEFORE INSERT ON 收支分析 WHEN NEW.分析ID = 2 "
                       "BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
     for (int period : {1, 3, 2}) {

@@ -1,12 +1,7 @@
 #include "platform/Chart.h"
+#include "tests/support/ChartProbe.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QChart>
-#include <QLineSeries>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -14,50 +9,6 @@ using ui::Chart;
 
 Q_DECLARE_METATYPE(Chart::Type)
 
-namespace {
-
-// What the drawing holds, read from the Qt Charts objects themselves.
-struct Drawn {
-    QString seriesType;
-    QString seriesName;
-    QStringList labels;
-    QVector<double> values;
-};
-
-Drawn readBack(const Chart &c)
-{
-    Drawn d;
-    const QList<QAbstractSeries *> series = c.chart()->series();
-    if (series.size() != 1)
-        return d;
-    QAbstractSeries *s = series.first();
-    d.seriesName = s->name();
-    if (auto *bars = qobject_cast<QBarSeries *>(s)) {
-        d.seriesType = QStringLiteral("bar");
-        if (bars->count() == 1) {
-            QBarSet *set = bars->barSets().first();
-            d.seriesName = set->label();
-            for (int i = 0; i < set->count(); ++i)
-                d.values << set->at(i);
-        }
-    } else if (auto *line = qobject_cast<QLineSeries *>(s)) {
-        d.seriesType = QStringLiteral("line");
-        for (const QPointF &p : line->points())
-            d.values << p.y();
-    } else if (auto *pie = qobject_cast<QPieSeries *>(s)) {
-        d.seriesType = QStringLiteral("pie");
-        for (QPieSlice *slice : pie->slices()) {
-            d.labels << slice->label();
-            d.values << slice->value();
-        }
-    }
-    for (QAbstractAxis *a : c.chart()->axes(Qt::Horizontal))
-        if (auto *cat = qobject_cast<QBarCategoryAxis *>(a))
-            d.labels = cat->categories();
-    return d;
-}
-
-} // namespace
 
 class TstPlatformChart : public QObject {
     Q_OBJECT
@@ -128,12 +79,12 @@ void TstPlatformChart::draws()
 
     QCOMPARE(c.type(), type);
     QCOMPARE(c.chart()->title(), title);
-    const Drawn d = readBack(c);
+    const DrawnChart d = readChart(c);
     QCOMPARE(d.seriesType, type == Chart::Type::Bar ? QStringLiteral("bar")
                            : type == Chart::Type::Line ? QStringLiteral("line")
                                                        : QStringLiteral("pie"));
     QCOMPARE(d.seriesName, series);
-    QCOMPARE(d.values, shown);
+    QCOMPARE(d.values, QList<double>(shown.begin(), shown.end()));
     QCOMPARE(d.labels.size(), labels.size());
     for (int i = 0; i < labels.size(); ++i) // repeated labels carry invisible marks
         QCOMPARE(QString(d.labels[i]).remove(QChar(0x200B)), labels[i]);
@@ -146,9 +97,9 @@ void TstPlatformChart::nextDrawReplacesTheLast()
     c.draw(Chart::Type::Line, {"x", "y"}, {5, 6}, "b", "元");
     QCOMPARE(c.chart()->series().size(), 1);
     QCOMPARE(c.chart()->axes(Qt::Horizontal).size(), 1);
-    const Drawn d = readBack(c);
+    const DrawnChart d = readChart(c);
     QCOMPARE(d.labels, (QStringList{"x", "y"}));
-    QCOMPARE(d.values, (QVector<double>{5, 6}));
+    QCOMPARE(d.values, (QList<double>{5, 6}));
     c.draw(Chart::Type::Pie, {"p"}, {1}, "c", "s");
     QVERIFY(c.chart()->axes().isEmpty());
 }
