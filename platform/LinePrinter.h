@@ -65,13 +65,31 @@ private:
 // A printer of this process on paper or into a PDF file.
 std::unique_ptr<LinePrinter> makePdfPrinter(const QString &path);
 
-// The printer for one job: the system's default printer unless a test has
-// replaced the chooser. Only a replaced chooser may hand out none.
+// The printer for one job: the system's default printer (or its first one);
+// on a machine without any printer, a PDF file the user names in the file
+// dialog. None when the user cancels that dialog: the caller then prints
+// nothing and says nothing. Tests may replace the chooser.
 using PrinterChooser = std::function<std::unique_ptr<LinePrinter>(QWidget *parent)>;
 std::unique_ptr<LinePrinter> choosePrinter(QWidget *parent);
 // Replaces the chooser and returns the previous one; an empty chooser brings
-// back the default printer.
+// back the default one.
 PrinterChooser setPrinterChooser(PrinterChooser chooser);
+
+// Whether the machine has a printer; tests replace it to stand for a machine
+// without one. An empty probe asks the system.
+using PrinterProbe = std::function<bool()>;
+PrinterProbe setPrinterProbe(PrinterProbe probe);
+
+class ScopedPrinterProbe {
+public:
+    explicit ScopedPrinterProbe(PrinterProbe probe) : m_previous(setPrinterProbe(std::move(probe))) {}
+    ~ScopedPrinterProbe() { setPrinterProbe(std::move(m_previous)); }
+    ScopedPrinterProbe(const ScopedPrinterProbe &) = delete;
+    ScopedPrinterProbe &operator=(const ScopedPrinterProbe &) = delete;
+
+private:
+    PrinterProbe m_previous;
+};
 
 // Installs a chooser for the lifetime of the object.
 class ScopedPrinterChooser {
