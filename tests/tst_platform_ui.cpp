@@ -6,7 +6,14 @@
 #include "platform/WindowRegistry.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -24,6 +31,8 @@ private slots:
     void filterConversion_data();
     void filterConversion();
     void runGuardedShowsErrorAndReportsFailure();
+    void messageBoxStaysOnScreen_data();
+    void messageBoxStaysOnScreen();
     void endProgramCallsHandler();
 
     void parseDate_data();
@@ -129,6 +138,83 @@ void TstPlatformUi::filterConversion()
     QFETCH(QString, in);
     QFETCH(QString, out);
     QCOMPARE(toQtFilter(in), out);
+}
+
+void TstPlatformUi::messageBoxStaysOnScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("question");
+    QString title;
+    while (title.size() < 10000)
+        title += QStringLiteral("某某公司诉某某公司买卖合同纠纷案");
+    QTest::newRow("long case title in the save question")
+        << QStringLiteral("案由：") + title.left(10000) + QStringLiteral("\n确定要保存吗？") << true;
+    QTest::newRow("one long word") << QString(10000, QLatin1Char('x')) + QStringLiteral(" 结束") << false;
+    QString lines;
+    for (int i = 1; i <= 2000; ++i)
+        lines += QStringLiteral("第%1行\n").arg(i);
+    QTest::newRow("many lines") << lines + QStringLiteral("末行") << false;
+    QTest::newRow("short text stays whole") << QStringLiteral("保存成功！") << false;
+}
+
+// The real message box, shown and answered with the mouse: however long its
+// text, the box and its buttons are inside the screen and the default button
+// is the one asked for.
+void TstPlatformUi::messageBoxStaysOnScreen()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, question);
+    QRect screen, frame;
+    QList<QRect> buttons;
+    QString shown;
+    bool noIsDefault = false;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        answer.stop();
+        screen = box->screen()->availableGeometry();
+        frame = box->frameGeometry();
+        for (QAbstractButton *b : box->buttons())
+            buttons << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+        shown = box->text();
+        noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        // A picture of the whole screen for a person to look at: LAWYER_SCREENSHOTS names the folder.
+        if (const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS"); !dir.isEmpty()
+            && QTest::qWaitForWindowExposed(box) && (QTest::qWait(200), true))
+            box->screen()->grabWindow(0).save(QDir(dir).filePath(
+                QStringLiteral("msgbox-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))));
+        QAbstractButton *click = question ? box->button(QMessageBox::Yes) : box->button(QMessageBox::Ok);
+        QTest::mouseClick(click, Qt::LeftButton);
+    });
+    answer.start();
+    const Answer a = msgBox(text, question ? Buttons::YesNo : Buttons::Ok, QString(),
+                            question ? Icon::Question : Icon::None);
+    answer.stop();
+
+    QCOMPARE(a, question ? Answer::Yes : Answer::Ok);
+    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1x%2 at %3,%4").arg(frame.width()).arg(frame.height())
+                                                    .arg(frame.x()).arg(frame.y())));
+    QCOMPARE(buttons.size(), question ? 2 : 1);
+    for (const QRect &b : buttons)
+        QVERIFY(screen.contains(b));
+    QCOMPARE(noIsDefault, question);
+    if (text.size() < 100) {
+        QCOMPARE(shown, text);
+        return;
+    }
+    // Shortened in the middle: the beginning and the end (the question) stay,
+    // a word too wide for the box broken over lines.
+    QVERIFY(shown.size() < text.size());
+    QVERIFY(shown.contains(QStringLiteral("\n……\n")));
+    const QStringList ends = shown.split(QStringLiteral("\n……\n"));
+    QCOMPARE(ends.size(), 2);
+    const QString flatText = QString(text).remove(QLatin1Char('\n'));
+    const QString head = QString(ends[0]).remove(QLatin1Char('\n')), tail = QString(ends[1]).remove(QLatin1Char('\n'));
+    QVERIFY(flatText.startsWith(head) && head.size() > 10);
+    QVERIFY(flatText.endsWith(tail) && tail.size() > 10);
 }
 
 void TstPlatformUi::runGuardedShowsErrorAndReportsFailure()
