@@ -10,6 +10,7 @@
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -172,8 +173,11 @@ private slots:
     {
         DbFixture fx;
         const qint64 client = fx.insertClient(QStringLiteral("李四"));
+        const qint64 other = fx.insertClient(QStringLiteral("Apex公司"));
         addHearing(fx, client, QStringLiteral("明天的庭"), kToday.addDays(1));
+        addHearing(fx, other, QStringLiteral("买卖合同纠纷"), kToday.addDays(3));
         addDiary(fx, client, QStringLiteral("李四的事"), kToday, false);
+        addDiary(fx, other, QStringLiteral("起草顾问合同"), kToday.addDays(1), false);
         loadMain();
         QVERIFY(QTest::qWaitForWindowExposed(m_main));
 
@@ -191,6 +195,9 @@ private slots:
             QCOMPARE(drawn, g->font());
             QVERIFY(!drawn.bold());
         }
+        // A picture for a person to look at: LAWYER_SCREENSHOTS names the folder.
+        if (const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS"); !dir.isEmpty())
+            QVERIFY(m_main->grab().save(QDir(dir).filePath(QStringLiteral("main-grids.png"))));
     }
 
     void retainerCount_data()
