@@ -209,6 +209,8 @@ void TstCasesWindow::loadLocksAndFillsLists()
                                             {"对方当事人", "乙公司"}});
     db.insertCase(b, QStringLiteral("二"), {{"受理法院", "海事法院 "}, {"对方当事人", "丙"}});
     db.insertCase(b, QStringLiteral("三")); // Null court, judge and co-counsel add no entry
+    db.insertCase(a, QStringLiteral("四"), {{"对方当事人", "甲方"}});
+    db.insertCase(a, QStringLiteral("五"), {{"对方当事人", "丙"}});
     auto w = openWindow();
 
     const char *boxes[] = {"TxtGuestID", "CboWTR", "TxtCaseID", "TxtTitle", "CboDFDSR", "TxtThird", "CboDSRis",
@@ -241,9 +243,8 @@ void TstCasesWindow::loadLocksAndFillsLists()
     QCOMPARE(items(combo(w.get(), "CboSLFY")), QStringList{"海事法院 "});
     QCOMPARE(items(combo(w.get(), "CboZSFG")), QStringList{"王立"});
     QCOMPARE(items(combo(w.get(), "cboHBLS")), QStringList{"李明"});
-    QStringList parties = items(combo(w.get(), "CboDFDSR"));
-    parties.sort();
-    QCOMPARE(parties, (QStringList{"丙", "乙公司"}));
+    // Each value once, in the order it was first entered.
+    QCOMPARE(items(combo(w.get(), "CboDFDSR")), (QStringList{"乙公司", "丙", "甲方"}));
     QCOMPARE(items(combo(w.get(), "CboCBR")), (QStringList{"管理员", "周明远"}));
     QCOMPARE(items(combo(w.get(), "CboCBRf")), (QStringList{"管理员", "周明远"}));
     QCOMPARE(items(combo(w.get(), "CboDSRis")),

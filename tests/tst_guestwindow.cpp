@@ -151,6 +151,8 @@ void TstGuestWindow::loadShowsListAndLockedFirstClient()
     db.insertStaff(QStringLiteral("周明远"), QStringLiteral("1"));
     db.insertRow(QStringLiteral("事务所名录"), {{QStringLiteral("口令"), QStringLiteral("2")}}); // no name
     db.insertStaff(QStringLiteral("许文涛"), QStringLiteral("3"));
+    db.insertStaff(QStringLiteral("Bob"), QStringLiteral("4"));
+    db.insertStaff(QStringLiteral("alice"), QStringLiteral("5"));
     auto w = openGuest();
 
     QCOMPARE(w->objectName(), QStringLiteral("FrmGuest"));
@@ -190,14 +192,10 @@ void TstGuestWindow::loadShowsListAndLockedFirstClient()
     QVERIFY(!check(w.get(), "ChkWTDL")->isEnabled());
     QCOMPARE(w->ButtonMask(), RecordForm::MaskFirst());
 
-    // Categories once each and staff names, both without Null, in the order the
-    // engine returns them (which may follow an index).
-    QStringList kinds = comboItems(combo(w.get(), "CboKind"));
-    kinds.sort();
-    QCOMPARE(kinds, (QStringList{"个人", "企业"}));
-    QStringList lawyers = comboItems(combo(w.get(), "CboFLGW"));
-    lawyers.sort();
-    QCOMPARE(lawyers, (QStringList{"周明远", "管理员", "许文涛"}));
+    // Categories once each and staff names, both without Null, in the order
+    // they were entered (not in the order of the index on the names).
+    QCOMPARE(comboItems(combo(w.get(), "CboKind")), (QStringList{"企业", "个人"}));
+    QCOMPARE(comboItems(combo(w.get(), "CboFLGW")), (QStringList{"管理员", "周明远", "许文涛", "Bob", "alice"}));
     // Filling the lists changed nothing: the record shows as stored.
     QVERIFY(!w->IsAddingOrEditing());
 }

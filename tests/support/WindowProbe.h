@@ -39,6 +39,12 @@ QStringList comboItems(const QComboBox *c);
 // Clicks a header cell of the grid, or double-clicks a data row, as the user does.
 void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);
+// Types text into w as key presses that carry the characters (Chinese too).
+void typeText(QWidget *w, const QString &text);
+// Commits text into w as a Chinese input method does: one event for the whole text.
+void commitText(QWidget *w, const QString &text);
+// Picks entry row of the box as the user does: opens the drop-down and clicks the entry.
+void pickEntry(QComboBox *c, int row);
 // Shows the window and waits until it is the active one.
 bool showActive(QWidget *w);
 // Deletes what deleteLater left for the event loop.
