@@ -80,27 +80,20 @@ PrinterChooser setPrinterChooser(PrinterChooser chooser);
 using PrinterProbe = std::function<bool()>;
 PrinterProbe setPrinterProbe(PrinterProbe probe);
 
-class ScopedPrinterProbe {
+// Installs a hook (a chooser, a probe) for the lifetime of the object and puts
+// the previous one back.
+template <class Hook, Hook (*Set)(Hook)>
+class ScopedHook {
 public:
-    explicit ScopedPrinterProbe(PrinterProbe probe) : m_previous(setPrinterProbe(std::move(probe))) {}
-    ~ScopedPrinterProbe() { setPrinterProbe(std::move(m_previous)); }
-    ScopedPrinterProbe(const ScopedPrinterProbe &) = delete;
-    ScopedPrinterProbe &operator=(const ScopedPrinterProbe &) = delete;
+    explicit ScopedHook(Hook hook) : m_previous(Set(std::move(hook))) {}
+    ~ScopedHook() { Set(std::move(m_previous)); }
+    ScopedHook(const ScopedHook &) = delete;
+    ScopedHook &operator=(const ScopedHook &) = delete;
 
 private:
-    PrinterProbe m_previous;
+    Hook m_previous;
 };
-
-// Installs a chooser for the lifetime of the object.
-class ScopedPrinterChooser {
-public:
-    explicit ScopedPrinterChooser(PrinterChooser chooser) : m_previous(setPrinterChooser(std::move(chooser))) {}
-    ~ScopedPrinterChooser() { setPrinterChooser(std::move(m_previous)); }
-    ScopedPrinterChooser(const ScopedPrinterChooser &) = delete;
-    ScopedPrinterChooser &operator=(const ScopedPrinterChooser &) = delete;
-
-private:
-    PrinterChooser m_previous;
-};
+using ScopedPrinterChooser = ScopedHook<PrinterChooser, setPrinterChooser>;
+using ScopedPrinterProbe = ScopedHook<PrinterProbe, setPrinterProbe>;
 
 } // namespace print
