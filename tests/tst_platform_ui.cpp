@@ -5,15 +5,10 @@
 #include "platform/TextFiles.h"
 #include "platform/WindowRegistry.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowProbe.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QScreen>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -164,43 +159,19 @@ void TstPlatformUi::messageBoxStaysOnScreen()
 {
     QFETCH(QString, text);
     QFETCH(bool, question);
-    QRect screen, frame;
-    QList<QRect> buttons;
-    QString shown;
-    bool noIsDefault = false;
-    QTimer answer;
-    answer.setInterval(20);
-    connect(&answer, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        answer.stop();
-        screen = box->screen()->availableGeometry();
-        frame = box->frameGeometry();
-        for (QAbstractButton *b : box->buttons())
-            buttons << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
-        shown = box->text();
-        noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
-        // A picture of the whole screen for a person to look at: LAWYER_SCREENSHOTS names the folder.
-        if (const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS"); !dir.isEmpty()
-            && QTest::qWaitForWindowExposed(box) && (QTest::qWait(200), true))
-            box->screen()->grabWindow(0).save(QDir(dir).filePath(
-                QStringLiteral("msgbox-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))));
-        QAbstractButton *click = question ? box->button(QMessageBox::Yes) : box->button(QMessageBox::Ok);
-        QTest::mouseClick(click, Qt::LeftButton);
-    });
-    answer.start();
+    MessageBoxClicker clicker(question ? QMessageBox::Yes : QMessageBox::Ok);
+    clicker.screenshot =
+        QStringLiteral("msgbox-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
     const Answer a = msgBox(text, question ? Buttons::YesNo : Buttons::Ok, QString(),
                             question ? Icon::Question : Icon::None);
-    answer.stop();
 
     QCOMPARE(a, question ? Answer::Yes : Answer::Ok);
-    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1x%2 at %3,%4").arg(frame.width()).arg(frame.height())
-                                                    .arg(frame.x()).arg(frame.y())));
-    QCOMPARE(buttons.size(), question ? 2 : 1);
-    for (const QRect &b : buttons)
-        QVERIFY(screen.contains(b));
-    QCOMPARE(noIsDefault, question);
+    QCOMPARE(clicker.seen.size(), 1);
+    const MessageBoxClicker::Seen &box = clicker.seen[0];
+    QVERIFY(box.onScreen);
+    QCOMPARE(box.buttons, question ? 2 : 1);
+    QCOMPARE(box.defaultButton, question ? QMessageBox::No : QMessageBox::Ok);
+    const QString shown = box.text;
     if (text.size() < 100) {
         QCOMPARE(shown, text);
         return;
