@@ -5,6 +5,7 @@
 #include "common/FormControls.h"
 #include "common/FormGrid.h"
 #include "common/InputChecks.h"
+#include "common/ListOrder.h"
 #include "common/Mdl.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
@@ -167,7 +168,6 @@ QList<QWidget *> FrmGWJS::searchBoxes() const
 
 void FrmGWJS::installHandlers()
 {
-    TrackClientPicks(CboDSR);
     ui::installValidate(CboDSR, [this](bool &c) { CboDSR_Validate(c); });
     // While the window browses, leaving the date or time box checks nothing.
     ui::installValidate(TxtDate, StandAsideWhenLocked(TxtDate, [this](bool &c) { TxtDate_Validate(c); }));
@@ -228,19 +228,23 @@ void FrmGWJS::PostProcessRows()
 void FrmGWJS::FillLists()
 {
     // Clients keep their numbers: two clients of one name are two entries.
-    FillPickList({CboDSR, CboDSRf}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
-    FillPickList({CboGWBT, CboGWBTf}, db::SqlQuery("SELECT 案由 FROM 受理案件 ORDER BY 案件ID"));
-    // The places already noted, then the court of every case.
-    FillPickList({CboAddress}, db::SqlQuery("SELECT DISTINCT 地点 FROM 公务记事"));
-    FillPickList({CboAddress}, db::SqlQuery("SELECT 受理法院 FROM 受理案件 ORDER BY 案件ID"));
-    FillPickList({CboCBR}, db::SqlQuery("SELECT 姓名 FROM 事务所名录 ORDER BY 职员ID"));
+    const QString cases = QStringLiteral("受理案件"), caseKey = QStringLiteral("案件ID");
+    FillPickList({CboDSR, CboDSRf},
+                 EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
+                 1, 0);
+    // Every case's title, repeats included.
+    FillPickList({CboGWBT, CboGWBTf}, EntryOrderQuery(cases, QStringLiteral("案由"), caseKey));
+    // The places already noted, once each, then the court of every case.
+    FillPickList({CboAddress}, FirstEntryOrderQuery(kTable, QStringLiteral("地点"), kKey));
+    FillPickList({CboAddress}, EntryOrderQuery(cases, QStringLiteral("受理法院"), caseKey));
+    FillPickList({CboCBR}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")));
 }
 
 // ---------------------------------------------------------------- 添加, 修改, 撤消
 
 void FrmGWJS::AddRecord()
 {
-    ForgetClientPick(CboDSR);
+    ForgetPick(CboDSR);
     PrepareInputsForAdd();
     // A new item is not done, whatever the item on display was.
     ChkYWC->setChecked(false);
@@ -257,13 +261,13 @@ void FrmGWJS::AddRecord()
 
 void FrmGWJS::ModifyRecord()
 {
-    ForgetClientPick(CboDSR);
+    ForgetPick(CboDSR);
     DefaultModify();
 }
 
 void FrmGWJS::UndoRecord()
 {
-    ForgetClientPick(CboDSR);
+    ForgetPick(CboDSR);
     DefaultUndo();
 }
 
@@ -370,7 +374,7 @@ void FrmGWJS::SaveRecord()
         ReportError(e, ErrorText::NumberBlankDescription);
         return;
     }
-    ForgetClientPick(CboDSR);
+    ForgetPick(CboDSR);
     Step([&] { ReleaseList(); });
     Step([&] { RefillList(); });
     // Back to the item on which 修改 last started, if the list still has its place.

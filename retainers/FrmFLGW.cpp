@@ -4,6 +4,7 @@
 #include "common/FormControls.h"
 #include "common/FormGrid.h"
 #include "common/InputChecks.h"
+#include "common/ListOrder.h"
 #include "common/Mdl.h"
 #include "common/MoneyTotal.h"
 #include "common/OneConditionSearch.h"
@@ -248,7 +249,6 @@ QList<QWidget *> FrmFLGW::recordBoxes() const
 
 void FrmFLGW::installHandlers()
 {
-    TrackClientPicks(CboDSR);
     ui::installValidate(CboDSR, [this](bool &c) { CboDSR_Validate(c); });
     ui::installValidate(CboCBR, StandAsideWhenLocked(CboCBR, [this](bool &c) { CboCBR_Validate(c); }));
     ui::installValidate(TxtYSGWF, StandAsideWhenLocked(TxtYSGWF, [this](bool &c) { TxtYSGWF_Validate(c); }));
@@ -326,9 +326,13 @@ void FrmFLGW::PostProcessRows()
 
 void FrmFLGW::FillLists()
 {
-    FillPickList({CboDSR, CboDSRf}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
-    FillPickList({CboKind}, db::SqlQuery("SELECT DISTINCT 类别 FROM 客户通讯录"));
-    FillPickList({CboCBR, CboCBRf}, db::SqlQuery("SELECT 职员ID, 姓名 FROM 事务所名录 ORDER BY 职员ID"), 1, 0);
+    const QString clients = QStringLiteral("客户通讯录");
+    const QString staff = QStringLiteral("事务所名录");
+    // The entries keep the client's and the staff member's numbers.
+    FillPickList({CboDSR, CboDSRf}, EntryOrderQuery(clients, QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
+                 1, 0);
+    FillPickList({CboKind}, FirstEntryOrderQuery(clients, QStringLiteral("类别"), QStringLiteral("客户名称ID")));
+    FillPickList({CboCBR, CboCBRf}, EntryOrderQuery(staff, QStringLiteral("职员ID, 姓名"), QStringLiteral("职员ID")), 1, 0);
     AppendPickList(CboGWQX, {{QStringLiteral("6"), QVariant()}});
     // The client's details are shown, never typed.
     boundinputs::setLocked(TxtZYLXR, true);
@@ -343,7 +347,7 @@ void FrmFLGW::AddRecord()
     Step([&] { CboDSR->setFocus(); });
     Step([&] { SetButtons(MaskEditing()); });
     Step([&] {
-        ForgetClientPick(CboDSR);
+        ForgetPick(CboDSR);
         TxtQYRQ->setText(dates::shortDate(dates::today()));
         TxtMemo->setPlainText(QStringLiteral("备注"));
         CboGWQX->setEditText(QStringLiteral("12"));
@@ -356,13 +360,13 @@ void FrmFLGW::AddRecord()
 
 void FrmFLGW::ModifyRecord()
 {
-    ForgetClientPick(CboDSR);
+    ForgetPick(CboDSR);
     DefaultModify();
 }
 
 void FrmFLGW::UndoRecord()
 {
-    ForgetClientPick(CboDSR);
+    ForgetPick(CboDSR);
     DefaultUndo();
 }
 
@@ -463,7 +467,7 @@ ColumnValues FrmFLGW::collectValues(bool editing) const
 
 void FrmFLGW::finishSave()
 {
-    ForgetClientPick(CboDSR);
+    ForgetPick(CboDSR);
     Step([&] { ReleaseList(); });
     Step([&] { RefillList(); });
     Step([&] { ApplySavedBookmark(); });
