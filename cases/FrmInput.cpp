@@ -47,11 +47,6 @@ FormCell cell(const char *key, const char *text, QWidget *box)
 
 const QString kRequired = QStringLiteral("案件标题和委托人是必填项！");
 
-QString amountMessage() // 诉讼标的 and its search box
-{
-    return QStringLiteral("请输入0\uFF0D9的数字\uFF08半角)\n输入完毕请按“保存”命令按钮");
-}
-
 QString feeMessage()
 {
     return QStringLiteral("请输入0\uFF0D9的数字(半角2<>\uFF12)\n输入完毕请按“保存”命令按钮");
@@ -676,18 +671,10 @@ void FrmInput::RunSearch()
         const double v = text.toDouble(&ok);
         return ok && std::isfinite(v) ? QVariant(v) : QVariant();
     };
-    long ymdB = 0, ymdE = 0;
     SearchCondition client;
     client.filled = [this] { return boundinputs::isFilled(CboWTRf); };
     client.fragment = [this] {
         return db::SqlQuery(QStringLiteral(" where 委托人ID = ?"), {CboWTRf->itemData(PickedEntry(CboWTRf))});
-    };
-    SearchCondition period;
-    period.filled = [this] { return boundinputs::isFilled(TxtDateB) && boundinputs::isFilled(TxtDateE); };
-    period.fragment = [&] {
-        ymdB = mdl::DateToYmd(TxtDateB->text());
-        ymdE = ymdB ? mdl::DateToYmd(TxtDateE->text()) : 0;
-        return db::SqlQuery(QStringLiteral(" where 开庭日期ymd between ? and ?"), {qlonglong(ymdB), qlonglong(ymdE)});
     };
     const std::vector<SearchCondition> conditions{
         LikeCondition(TxtAJBTF, QStringLiteral("案由")),
@@ -697,12 +684,14 @@ void FrmInput::RunSearch()
         LikeCondition(CboSLFYf, QStringLiteral("受理法院")),
         LikeCondition(CboHBLSf, QStringLiteral("合办律师")),
         LikeCondition(CboCBRf, QStringLiteral("承办人")),
-        period,
+        DateRangeCondition(TxtDateB, TxtDateE, QStringLiteral("开庭日期ymd")),
         LikeCondition(CboAJLXf, QStringLiteral("案件类型")),
     };
     const OneConditionQuery q = BuildOneConditionQuery(strListSQL, conditions);
 
     // Conditions that cannot be asked are refused with the box's own message.
+    if (q.refused)
+        return; // a date of the range is none: DateToYmd has said so
     switch (q.applied) {
     case 1:
         if (PickedEntry(CboWTRf) < 0) {
@@ -712,7 +701,7 @@ void FrmInput::RunSearch()
         break;
     case 2:
         if (!allDigits(TxtSSBDf->text()) || !amount(TxtSSBDf->text()).isValid()) {
-            ui::msgBox(amountMessage(), ui::Buttons::Ok, QStringLiteral("Orvenda"));
+            ui::msgBox(DigitKeysHint(), ui::Buttons::Ok, QStringLiteral("Orvenda"));
             return;
         }
         break;
@@ -721,10 +710,6 @@ void FrmInput::RunSearch()
             ui::msgBox(feeSearchMessage(), ui::Buttons::Ok, QStringLiteral("Orvenda"));
             return;
         }
-        break;
-    case 7:
-        if (ymdB == 0 || ymdE == 0)
-            return; // the date's own message has been shown
         break;
     default:
         break;
@@ -837,12 +822,12 @@ void FrmInput::TxtDLFY_KeyPress(int &keyAscii)
 
 void FrmInput::TxtSSBD_KeyPress(int &keyAscii)
 {
-    DigitKeyFilter(keyAscii, amountMessage());
+    DigitKeyFilter(keyAscii, DigitKeysHint());
 }
 
 void FrmInput::TxtSSBDf_KeyPress(int &keyAscii)
 {
-    DigitKeyFilter(keyAscii, amountMessage());
+    DigitKeyFilter(keyAscii, DigitKeysHint());
 }
 
 void FrmInput::TxtDLFYf_KeyPress(int &keyAscii)

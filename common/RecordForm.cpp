@@ -450,6 +450,15 @@ QString RecordForm::ButtonMask() const
     return mask;
 }
 
+bool RecordForm::HasCurrentRecord() const
+{
+    try {
+        return listOpen() && (rsList->EditMode() != db::Recordset::EditNone || (!rsList->BOF() && !rsList->EOF_()));
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 bool RecordForm::IsAddingOrEditing() const
 {
     if (!m_inputsLocked)
@@ -536,13 +545,17 @@ void RecordForm::CmdButton_Click(int index)
             AddRecord();
             break;
         case 5:
-            ModifyRecord();
+            // A double-click that found nothing leaves the list past its end:
+            // there is no record to change or delete.
+            if (HasCurrentRecord())
+                ModifyRecord();
             break;
         case 6:
             SaveRecord();
             break;
         case 7:
-            DeleteRecord();
+            if (HasCurrentRecord())
+                DeleteRecord();
             break;
         case 8:
             UndoRecord();
