@@ -117,6 +117,7 @@ private slots:
     void emptyListOffersOnlyAdd();
     void openedByName();
     void sortAndDoubleClick();
+    void arrangement();
 
     void addProposesDefaults();
     void addSaveStoresColumns_data();
@@ -279,6 +280,38 @@ void TstDiaryWindow::sortAndDoubleClick()
     doubleClickRow(g, 1);
     QCOMPARE(combo(w.get(), "CboGWBT")->currentText(), QString());
     QCOMPARE(line(w.get(), "TxtIncome")->text(), QStringLiteral("0"));
+}
+
+void TstDiaryWindow::arrangement()
+{
+    ui::ScopedDialogs dlg;
+    auto w = openDiary();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto at = [&](const char *name) { return placeOf(w.get(), name); };
+    for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
+        QCOMPARE(arrangementFault(w.get(), size), QString());
+        // Left the item, one box under the other, the time beside the date.
+        const char *left[] = {"CboGWBT", "CboDSR", "TxtDate", "CboAddress", "CboSFYT"};
+        for (size_t i = 1; i < std::size(left); ++i)
+            QVERIFY(at(left[i]).top() > at(left[i - 1]).bottom());
+        QVERIFY(at("TxtDate").right() < at("txtTime").left());
+        QVERIFY(qAbs(at("TxtDate").center().y() - at("txtTime").center().y()) <= 2);
+        // In the middle its state and money, at the right the details.
+        const char *middle[] = {"ChkYWC", "ChkGWDW", "CboCBR", "TxtPay", "TxtIncome"};
+        for (size_t i = 1; i < std::size(middle); ++i)
+            QVERIFY(at(middle[i]).top() > at(middle[i - 1]).bottom());
+        QVERIFY(at("CboGWBT").right() < at("ChkYWC").left());
+        QVERIFY(at("txtTime").right() < at("CboCBR").left());
+        QVERIFY(at("TxtIncome").right() < at("TxtGWJS").left());
+        QVERIFY(at("TxtGWJS").height() > 3 * at("TxtPay").height());
+        // The search frame in the record frame's place.
+        press(w.get(), 9);
+        QCOMPARE(arrangementFault(w.get(), size), QString());
+        QVERIFY(at("TxtDateB").right() < at("TxtDateE").left());
+        QVERIFY(at("TxtDateB").top() > at("CboGWBTf").bottom());
+        QVERIFY(at("ChkYWCf").top() > at("TxtDateB").bottom());
+        child<QPushButton>(w.get(), "CmdExit")->click();
+    }
 }
 
 // ---------------------------------------------------------------- 添加 and 保存
