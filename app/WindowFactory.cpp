@@ -12,6 +12,8 @@
 #include "diary/FrmGWJS.h"
 #include "diary/FrmLawPaper.h"
 #include "platform/WindowRegistry.h"
+#include "reports/FrmChartMYr.h"
+#include "retainers/FrmFLGW.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ QWidget *createWindow(const QString &name)
         return loaded<FrmLawPaper>();
     // Retainer contracts
     if (name == u"FrmFLGW")
-        return placeholder(name, QStringLiteral("Orvenda--常年法律顾问"));
+        return loaded<FrmFLGW>();
     // Internal administration
     if (name == u"FrmEmployee")
         return placeholder(name, QStringLiteral("Orvenda--事务所名录"));
@@ -69,7 +71,7 @@ QWidget *createWindow(const QString &name)
         return placeholder(name, QStringLiteral("Orvenda--图书资料"));
     // Reports and analyses
     if (name == u"FrmChartMYr")
-        return placeholder(name, QStringLiteral("Tamrivo--律师事务所月报、年报"));
+        return loaded<FrmChartMYr>();
     if (name == u"FrmListForGuest")
         return placeholder(name, QStringLiteral("客户工作列表"));
     if (name == u"FrmChartLawyer")

@@ -33,9 +33,6 @@ constexpr double kButtonHeight = 400;
 constexpr double kSideMargin = 150;
 constexpr double kPartGap = 100;
 constexpr double kGridMinHeight = 1500;
-// What the caption bar and the borders take from the window's outer size.
-constexpr double kCaptionAndBorders = 420;
-constexpr double kSideBorders = 120;
 
 struct ButtonDesign {
     const char *caption;
@@ -307,6 +304,8 @@ void RecordForm::Form_Load()
     if (m_loaded)
         return;
     m_loaded = true;
+    // The first status panel shows the date, as a date panel does.
+    SetStatusPanel(1, dates::shortDate(dates::today()));
     const ErrorPolicy &p = m_cfg.loadErrors;
     try {
         runStep(p, [this] {
@@ -333,7 +332,7 @@ void RecordForm::LayoutRecordForm()
     // and follows every later change of size.
     const QSize screen = ui::screenSizeTwips();
     move(px(100), py(50));
-    resize(px(screen.width() - 400 - kSideBorders), py(screen.height() - 1000 - kCaptionAndBorders));
+    resize(px(screen.width() - 400 - ui::kSideBordersTwips), py(screen.height() - 1000 - ui::kCaptionAndBordersTwips));
 
     // A design height asks for at least that much room at the opening size.
     if (m_cfg.inputFrameHeight > 0)
@@ -670,7 +669,7 @@ void RecordForm::CloseSearchFrame()
     layout()->activate();
 }
 
-void RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
+bool RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
 {
     // A search whose query fails says so with the error, whatever the window does
     // with a failing list otherwise: an empty list would read as "nothing found".
@@ -687,6 +686,7 @@ void RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
     SetButtonsState();
     if (end.lockInputs)
         LockInputs(true);
+    return !failed && !notFound;
 }
 
 void RecordForm::CmdSQL_Click()
@@ -801,7 +801,8 @@ void RecordForm::BindInput(QWidget *box, int column, BoundFormat format)
         return;
     if (!box->property("Tag").isValid())
         boundinputs::setTag(box, QStringLiteral("1"));
-    m_bindings.push_back({box, column, format, QString(), true});
+    // What the box holds now is its design text, shown while the list has no record.
+    m_bindings.push_back({box, column, format, QString(), boundinputs::boxText(box), true});
 }
 
 void RecordForm::SetLockExtras(const QList<QWidget *> &controls)
@@ -837,7 +838,7 @@ void RecordForm::showCurrentRecord()
     for (auto &b : m_bindings) {
         if (!b.active || !b.box)
             continue;
-        QString text;
+        QString text = b.design;
         if (current) {
             try {
                 const QVariant v = rsList->value(b.column);
@@ -848,9 +849,9 @@ void RecordForm::showCurrentRecord()
             } catch (const std::exception &) {
                 text.clear(); // a column the query does not have shows nothing
             }
+            if (text.isEmpty() && qobject_cast<QCheckBox *>(b.box.data()))
+                text = QStringLiteral("0");
         }
-        if (text.isEmpty() && qobject_cast<QCheckBox *>(b.box.data()))
-            text = QStringLiteral("0");
         boundinputs::setBoxText(b.box, text);
         b.shown = boundinputs::boxText(b.box);
     }

@@ -106,6 +106,8 @@ namespace ui { class TextGrid; }
  *   ShowSearchResult(query) the tail of a one-condition search (see common/OneConditionSearch.h)
  *   SetStatusPanel(n, text), StatusPanelText(n)
  *
+ * While the list has no record (an empty table, a list that did not open) each bound
+ * input shows the text it had when it was bound: its design text.
  * The bound inputs only show rsList: they follow every move, bookmark and refill, and
  * nothing typed or set by a check reaches the database except through
  * WriteInputsToRecord(), which only the bound-input windows call when they save.
@@ -261,13 +263,13 @@ protected:
     // The common tail of a search: refill with query, close the frame, report an
     // empty result and come back to the whole list, set the buttons, lock. A query
     // that fails is reported with its number and description (never as an empty
-    // result) and the whole list comes back.
+    // result) and the whole list comes back. True when the list shows the result.
     struct SearchEnd {
         bool reportNotFound = true;
         bool lockInputs = true;
     };
-    void ShowSearchResult(const db::SqlQuery &query, SearchEnd end);
-    void ShowSearchResult(const db::SqlQuery &query) { ShowSearchResult(query, SearchEnd()); }
+    bool ShowSearchResult(const db::SqlQuery &query, SearchEnd end);
+    bool ShowSearchResult(const db::SqlQuery &query) { return ShowSearchResult(query, SearchEnd()); }
 
     // Status bar panels 1 to 4.
     void SetStatusPanel(int panel, const QString &text);
@@ -306,6 +308,7 @@ private:
         int column;
         BoundFormat format;
         QString shown;
+        QString design; // the box's text before any record was shown
         bool active = true;
     };
     struct StopOperation {};

@@ -13,7 +13,9 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -101,6 +103,7 @@ private slots:
     void editIgnoresWhatChecksShowed();
 
     void deleteOnlyTheCase();
+    void longTitleSavedAndDeletedWithTheMouse();
 
     void arrangement();
     void screenshot();
@@ -643,6 +646,42 @@ void TstCasesWindow::editIgnoresWhatChecksShowed()
 
 // ---------------------------------------------------------------- 删除
 
+// A 10,000-character title pasted into the box: the real save and delete
+// questions keep within the screen, so their buttons can be clicked.
+void TstCasesWindow::longTitleSavedAndDeletedWithTheMouse()
+{
+    DbFixture db;
+    db.insertClient(QStringLiteral("远洋船务有限公司"));
+    writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
+    QString title;
+    while (title.size() < 10000)
+        title += QStringLiteral("某某公司诉某某公司买卖合同纠纷");
+    title.truncate(10000);
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    press(w.get(), 4);
+    QLineEdit *box = line(w.get(), "TxtTitle");
+    QApplication::clipboard()->setText(title);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text().size(), 10000);
+
+    MessageBoxClicker clicker(QMessageBox::Yes);
+    press(w.get(), 6);
+    QCOMPARE(clicker.seen.size(), 1);
+    QVERIFY(clicker.seen[0].text.startsWith(QStringLiteral("确定要将: 某某公司")));
+    QVERIFY(clicker.seen[0].onScreen);
+    QCOMPARE(caseCount(db), 1);
+    QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT 案由 FROM 受理案件")).toString(), title);
+
+    clicker.screenshot = QStringLiteral("case-long-title-delete.png");
+    press(w.get(), 7);
+    QCOMPARE(clicker.seen.size(), 2);
+    QVERIFY(clicker.seen[1].text.endsWith(QStringLiteral(" 的相应记录吗？")));
+    QVERIFY(clicker.seen[1].onScreen);
+    QCOMPARE(caseCount(db), 0);
+}
+
 void TstCasesWindow::deleteOnlyTheCase()
 {
     DbFixture db;
@@ -687,12 +726,7 @@ void TstCasesWindow::arrangement()
     db.insertCase(client, QStringLiteral("船舶碰撞损害责任纠纷"));
     auto w = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    auto at = [&](const char *name) {
-        QWidget *c = w->findChild<QWidget *>(QString::fromUtf8(name));
-        if (!c)
-            qFatal("control %s missing", name);
-        return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size());
-    };
+    auto at = [&](const char *name) { return placeOf(w.get(), name); };
     // The window as it opens on a 1920 x 1080 screen: the title shows whole.
     QCOMPARE(arrangementFault(w.get(), QSize(1885, 985)), QString());
     auto *titleBox = line(w.get(), QStringLiteral("TxtTitle"));

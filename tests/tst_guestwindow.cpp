@@ -16,6 +16,7 @@
 #include "platform/WindowRegistry.h"
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
@@ -25,7 +26,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -95,15 +95,6 @@ struct ThreeClients {
     }
 };
 
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 class TstGuestWindow : public QObject {
@@ -138,6 +129,7 @@ private slots:
     void printRefusals();
     void printsIntoPdf();
     void arrangement();
+    void noPrinterAndNoFilePrintsNothing();
     void screenshots();
 };
 
@@ -731,12 +723,18 @@ void TstGuestWindow::printsIntoPdf()
     // Past the category's stop: the rest of its line continues on the next one.
     db.insertClient(QStringLiteral("临江市第一百二十八建筑安装工程有限责任公司"),
                     {{QStringLiteral("类别"), QStringLiteral("企业")}, {QStringLiteral("电话"), QStringLiteral("0571-1")}});
+    // A machine without a printer: after the prompt the pages go into the PDF file the user names.
     const QString pdf = QDir(db.dir()).filePath(QStringLiteral("clients.pdf"));
-    print::ScopedPrinterChooser chooser([&pdf](QWidget *) { return print::makePdfPrinter(pdf); });
+    print::ScopedPrinterProbe noPrinter([] { return false; });
+    dlg->pushFileName(pdf);
     auto w = openGuest();
     press(w.get(), 9);
     child<QPushButton>(w.get(), QStringLiteral("CmdPrint"))->click();
-    QCOMPARE(dlg->shown().size(), 1);
+    QCOMPARE(dlg->shown().size(), 2);
+    QCOMPARE(dlg->shown()[0].text, QStringLiteral("请检查打印机是否已经联接通电并装好打印纸"));
+    QCOMPARE(dlg->shown()[1].kind, QStringLiteral("save"));
+    QCOMPARE(dlg->shown()[1].title, QStringLiteral("没有打印机，打印到PDF文件"));
+    QCOMPARE(dlg->shown()[1].filter, QStringLiteral("PDF文件(*.pdf)|*.pdf"));
 
     const QString text = pdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("Kestrova律师事务所 客户通讯录:\"")), qPrintable(text));
@@ -760,12 +758,7 @@ void TstGuestWindow::arrangement()
     db.insertClient(QStringLiteral("临江港口集团有限公司"));
     auto w = openGuest();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    auto at = [&](const char *name) {
-        QWidget *c = w->findChild<QWidget *>(QString::fromUtf8(name));
-        if (!c)
-            qFatal("control %s missing", name);
-        return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size());
-    };
+    auto at = [&](const char *name) { return placeOf(w.get(), name); };
     for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
         QCOMPARE(arrangementFault(w.get(), size), QString());
         // The left column top to bottom, the right column beside it, the remarks right of both.
@@ -787,6 +780,22 @@ void TstGuestWindow::arrangement()
         QVERIFY(at("ChkAdviser").top() > at("ChkWTDL").bottom() - 2);
         QVERIFY(at("ChkWTDL").right() <= at("TxtGuestName").right());
     }
+}
+
+void TstGuestWindow::noPrinterAndNoFilePrintsNothing()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const ThreeClients clients(db);
+    print::ScopedPrinterProbe noPrinter([] { return false; });
+    auto w = openGuest();
+    press(w.get(), 9);
+    child<QPushButton>(w.get(), QStringLiteral("CmdPrint"))->click(); // the file dialog is cancelled
+
+    QCOMPARE(dlg->shown().size(), 2);
+    QCOMPARE(dlg->shown()[0].text, QStringLiteral("请检查打印机是否已经联接通电并装好打印纸"));
+    QCOMPARE(dlg->shown()[1].kind, QStringLiteral("save"));
+    QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
 }
 
 void TstGuestWindow::screenshots()

@@ -3,7 +3,11 @@
 #include "platform/XlsxWriter.h"
 
 #include <QMap>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -56,8 +60,35 @@ bool showActive(QWidget *w);
 // or search frame, the list and the status bar whole, inside the window, one
 // under the other without overlapping; the list showing a few rows.
 QString arrangementFault(QWidget *recordWindow, const QSize &size);
+// Where the named control of window lies, in the window's coordinates.
+QRect placeOf(const QWidget *window, const char *name);
 // Deletes what deleteLater left for the event loop.
 void processDeletes();
+
+// Answers each real message box as it shows with a mouse click on its button
+// `button`, noting first what it shows and whether the box and its buttons lie
+// within the screen. With `screenshot` set and LAWYER_SCREENSHOTS naming a
+// folder, the screen is saved there under that name first.
+class MessageBoxClicker : public QObject {
+public:
+    struct Seen {
+        QString text;
+        bool onScreen = false;
+        int buttons = 0;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    };
+    explicit MessageBoxClicker(QMessageBox::StandardButton button);
+
+    QList<Seen> seen;
+    QString screenshot;
+
+private:
+    void answer();
+
+    QMessageBox::StandardButton m_button;
+    QTimer m_timer;
+    QPointer<QMessageBox> m_last;
+};
 
 // Keeps every cell an export writes, without a file or a spreadsheet program.
 class RecordingWorkbook : public xlsx::Workbook {
