@@ -11,10 +11,12 @@
 // peak resident memory of the operation.
 #include "addressbook/FrmForLYCTSC.h"
 #include "common/AnalysisForm.h"
+#include "common/FormControls.h"
 #include "app/FrmMain.h"
 #include "common/Mdl.h"
 #include "app/Reminders.h"
 #include "app/WindowFactory.h"
+#include "diary/FrmLawPaper.h"
 #include "common/GridExport.h"
 #include "common/ListOrder.h"
 #include "common/RecordForm.h"
@@ -439,6 +441,15 @@ int main(int argc, char **argv)
         rows("事务所名录", "职员ID, 姓名", "职员ID");
     }));
 
+    // The archive list as the window asks it (it has no parameters).
+    const QByteArray kArchiveList = FrmLawPaper::ListQuery().sql.toUtf8();
+    ops.push_back(openOp(QStringLiteral("open archive window"), QStringLiteral("FrmLawPaper"), [&raw, rows, kArchiveList] {
+        raw.run(kArchiveList.constData());
+        rows("客户通讯录", "客户名称ID, 客户名称", "客户名称ID");
+        rows("受理案件", "案件ID, 案由", "案件ID");
+        rows("事务所名录", "职员ID, 姓名", "职员ID");
+    }));
+
     // ----- case search by title, on an open case window
     const QString titleWord = QStringLiteral("合同");
     ops.push_back({QStringLiteral("case search by title"), 2.0,
@@ -486,6 +497,34 @@ int main(int argc, char **argv)
                    [&raw, diaryClient] {
                        raw.run((QByteArray(kDiaryList) + " where 客户通讯录.客户名称 like '%' || ? || '%'").constData(),
                                {diaryClient});
+                   },
+                   {}});
+
+    // ----- archive search by client, on an open archive window: the client
+    // with the most documents, picked from the list
+    const QVariant archiveClient = mdl::DbConn().scalar(db::SqlQuery(
+        "SELECT 客户名称ID FROM 法律文书 GROUP BY 客户名称ID ORDER BY COUNT(*) DESC, 客户名称ID LIMIT 1"));
+    ops.push_back({QStringLiteral("archive search by client"), 2.0,
+                   [&] {
+                       QWidget *w = openedWindow(QStringLiteral("FrmLawPaper"));
+                       if (auto *box = child<QComboBox>(w, "CboGuestf"))
+                           PickEntry(box, box->findData(archiveClient.toLongLong()));
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmLawPaper"))))
+                           w->CmdSQL_Click();
+                       settle();
+                   },
+                   [&] {
+                       QWidget *w = ui::findWindow(QStringLiteral("FrmLawPaper"));
+                       auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom");
+                       auto *box = child<QComboBox>(w, "CboGuestf");
+                       expect(grid && box && grid->Rows() > 1 && grid->TextMatrix(1, 1) == box->currentText(),
+                              "the archive search did not list the client's documents");
+                   },
+                   {},
+                   [&raw, archiveClient, kArchiveList] {
+                       raw.run((kArchiveList + " where 法律文书.客户名称ID = ?").constData(), {archiveClient});
                    },
                    {}});
 

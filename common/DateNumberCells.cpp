@@ -9,20 +9,23 @@ void WriteDateNumbers(ui::TextGrid *grid, const db::Recordset *rs, const QList<i
 {
     const int rows = grid->Rows();
     const bool stored = rs && rs->isOpen() && rs->rowCount() == rows - 1;
-    for (int r = 1; r < rows; ++r) {
-        for (int c : columns) {
-            if (c >= grid->Cols())
-                continue;
+    for (int c : columns) {
+        if (c >= grid->Cols())
+            continue;
+        // A column is written as one change: a list of thousands of rows
+        // would otherwise be announced to the grid cell by cell.
+        QStringList texts;
+        texts.reserve(rows - 1);
+        for (int r = 1; r < rows; ++r) {
             const QVariant v = stored && c < rs->fieldCount() ? rs->cell(r - 1, c) : QVariant();
             if (v.typeId() == QMetaType::QDate) {
-                if (v.toDate().isValid())
-                    grid->setTextMatrix(r, c, QString::number(mdl::DateToYmd(v.toDate())));
+                texts << (v.toDate().isValid() ? QString::number(mdl::DateToYmd(v.toDate())) : grid->TextMatrix(r, c));
                 continue;
             }
             // A value that is no stored date: as the grid shows it.
             const QString t = grid->TextMatrix(r, c);
-            if (!t.isEmpty() && dates::parseDate(t))
-                grid->setTextMatrix(r, c, QString::number(mdl::DateToYmd(t)));
+            texts << (!t.isEmpty() && dates::parseDate(t) ? QString::number(mdl::DateToYmd(t)) : t);
         }
+        grid->setColumnTexts(c, texts);
     }
 }

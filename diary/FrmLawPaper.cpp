@@ -234,6 +234,11 @@ void FrmLawPaper::installHandlers()
 
 db::SqlQuery FrmLawPaper::BuildListSQL()
 {
+    return ListQuery();
+}
+
+db::SqlQuery FrmLawPaper::ListQuery()
+{
     // No ORDER BY: the documents come as the database gives them. The inner
     // joins leave out every document whose client or case is gone.
     return db::SqlQuery(QStringLiteral(
@@ -257,8 +262,11 @@ void FrmLawPaper::PostProcessRows()
     ui::TextGrid *g = HFlexGridRoom;
     if (g->Cols() < 15)
         return;
+    QStringList numbers;
+    numbers.reserve(g->Rows() - 1);
     for (int r = 1; r < g->Rows(); ++r)
-        g->setTextMatrix(r, 0, QString::number(r));
+        numbers << QString::number(r);
+    g->setColumnTexts(0, numbers);
     WriteDateNumbers(g, rsList.get(), {7, 8});
 }
 

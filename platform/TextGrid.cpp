@@ -104,6 +104,25 @@ public:
         endResetModel();
     }
 
+    // Data rows 1 to texts.size() of column c, with one change notice.
+    void setColumn(int c, const QStringList &texts)
+    {
+        const int n = std::min(int(texts.size()), int(m_src.size()));
+        if (n <= 0)
+            return;
+        auto &w = m_written[size_t(c)];
+        if (!w) {
+            w = std::make_unique<Written>();
+            w->text.resize(m_src.size());
+            w->set.assign(m_src.size(), 0);
+        }
+        for (int r = 0; r < n; ++r) {
+            w->text[size_t(r)] = texts.at(r);
+            w->set[size_t(r)] = 1;
+        }
+        emit dataChanged(index(1, c), index(n, c), {Qt::DisplayRole});
+    }
+
     void setCell(int r, int c, const QString &t)
     {
         if (r == 0) {
@@ -440,6 +459,12 @@ void TextGrid::setTextMatrix(int row, int col, const QString &text)
 {
     checkCell(row, col);
     m_model->setCell(row, col, text);
+}
+
+void TextGrid::setColumnTexts(int col, const QStringList &texts)
+{
+    checkCell(0, col);
+    m_model->setColumn(col, texts);
 }
 
 void TextGrid::setColWidthTwips(int col, double twips)
