@@ -27,6 +27,7 @@
 #include "platform/WindowRegistry.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -399,6 +400,20 @@ int main(int argc, char **argv)
         values("客户联系人", "职务", "联系人ID");
     }));
 
+    static const char *const kDiaryList =
+        "SELECT 客户通讯录.客户名称ID, 客户通讯录.客户名称, 公务记事.记事ID, 公务记事.公务标题, 公务记事.日期,   "
+        "公务记事.时间, 公务记事.地点,   公务记事.公务记事, 公务记事.完成, 公务记事.日期ymd, 公务记事.收入, "
+        "公务记事.支出, 客户通讯录.顾问单位,公务记事.承办人, 公务记事.收费用途 FROM 公务记事 INNER JOIN 客户通讯录 ON "
+        "公务记事.当事人ID = 客户通讯录.客户名称ID ";
+    ops.push_back(openOp(QStringLiteral("open diary window"), QStringLiteral("FrmGWJS"), [&raw] {
+        raw.run(kDiaryList);
+        raw.run("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID");
+        raw.run("SELECT 案由 FROM 受理案件 ORDER BY 案件ID");
+        raw.run("SELECT DISTINCT 地点 FROM 公务记事");
+        raw.run("SELECT 受理法院 FROM 受理案件 ORDER BY 案件ID");
+        raw.run("SELECT 姓名 FROM 事务所名录 ORDER BY 职员ID");
+    }));
+
     // ----- case search by title, on an open case window
     const QString titleWord = QStringLiteral("合同");
     ops.push_back({QStringLiteral("case search by title"), 2.0,
@@ -426,6 +441,36 @@ int main(int argc, char **argv)
                    [&raw, titleWord] {
                        raw.run((QByteArray(kCaseList) + " where 案由 like '%' || ? || '%'").constData(),
                                {titleWord});
+                   },
+                   {}});
+
+    // ----- diary search by client, on an open diary window
+    const QString diaryClient = QStringLiteral("张");
+    ops.push_back({QStringLiteral("diary search by client"), 2.0,
+                   [&] {
+                       QWidget *w = ui::findWindow(QStringLiteral("FrmGWJS"));
+                       if (!w) {
+                           openNamedWindow(QStringLiteral("FrmGWJS"));
+                           settle();
+                           w = ui::findWindow(QStringLiteral("FrmGWJS"));
+                       }
+                       if (auto *box = child<QComboBox>(w, "CboDSRf"))
+                           box->setEditText(diaryClient);
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmGWJS"))))
+                           w->CmdSQL_Click();
+                       settle();
+                   },
+                   [&] {
+                       auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmGWJS")), "HFlexGridRoom");
+                       expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 1).contains(diaryClient),
+                              "the diary search did not list the items found");
+                   },
+                   {},
+                   [&raw, diaryClient] {
+                       raw.run((QByteArray(kDiaryList) + " where 客户通讯录.客户名称 like '%' || ? || '%'").constData(),
+                               {diaryClient});
                    },
                    {}});
 

@@ -138,6 +138,7 @@ private slots:
     void printRefusals();
     void printsIntoPdf();
     void noPrinterAndNoFilePrintsNothing();
+    void arrangement();
     void screenshots();
 };
 
@@ -773,6 +774,42 @@ void TstGuestWindow::noPrinterAndNoFilePrintsNothing()
     QCOMPARE(dlg->shown()[0].text, QStringLiteral("请检查打印机是否已经联接通电并装好打印纸"));
     QCOMPARE(dlg->shown()[1].kind, QStringLiteral("save"));
     QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
+}
+
+void TstGuestWindow::arrangement()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    db.insertClient(QStringLiteral("临江港口集团有限公司"));
+    auto w = openGuest();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto at = [&](const char *name) {
+        QWidget *c = w->findChild<QWidget *>(QString::fromUtf8(name));
+        if (!c)
+            qFatal("control %s missing", name);
+        return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size());
+    };
+    for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
+        QCOMPARE(arrangementFault(w.get(), size), QString());
+        // The left column top to bottom, the right column beside it, the remarks right of both.
+        const char *left[] = {"TxtGuestName", "TxtAddress", "CboKind", "TxtTel", "TxtHttp"};
+        const char *right[] = {"TxtEmail", "TxtFax", "TxtPostcode", "TxtFRDB", "TxtZYLXR", "CboFLGW"};
+        for (size_t i = 1; i < std::size(left); ++i)
+            QVERIFY(at(left[i]).top() > at(left[i - 1]).bottom());
+        for (size_t i = 1; i < std::size(right); ++i)
+            QVERIFY(at(right[i]).top() > at(right[i - 1]).bottom());
+        QVERIFY(qAbs(at("TxtGuestName").center().y() - at("TxtEmail").center().y()) <= 2);
+        QVERIFY(at("LblTxtGuestName").right() < at("TxtGuestName").left());
+        QVERIFY(at("TxtGuestName").right() < at("LblTxtEmail").left());
+        QVERIFY(at("TxtEmail").right() < at("TxtMemo").left());
+        QCOMPARE(at("TxtMemo").top(), at("TxtEmail").top());
+        QCOMPARE(at("TxtMemo").bottom(), at("CboFLGW").bottom());
+        // The category box is narrower than the name, its two marks stacked beside it.
+        QVERIFY(at("CboKind").width() < at("TxtGuestName").width());
+        QVERIFY(at("ChkWTDL").left() > at("CboKind").right());
+        QVERIFY(at("ChkAdviser").top() > at("ChkWTDL").bottom() - 2);
+        QVERIFY(at("ChkWTDL").right() <= at("TxtGuestName").right());
+    }
 }
 
 void TstGuestWindow::screenshots()
