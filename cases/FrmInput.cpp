@@ -39,6 +39,12 @@ namespace {
 // title), money and dates, numbers and people, and the remarks frame.
 const QList<int> kColumnWidths{5, 3, 3, 5};
 
+// A box with its caption, named "Lbl" + key.
+FormCell cell(const char *key, const char *text, QWidget *box)
+{
+    return FormCell{QString::fromUtf8(text), box, 1, 1, QStringLiteral("Lbl") + QLatin1String(key)};
+}
+
 const QString kRequired = QStringLiteral("案件标题和委托人是必填项！");
 
 QString feeMessage()
@@ -159,10 +165,6 @@ FrmInput::FrmInput(QWidget *parent)
 void FrmInput::buildInputs()
 {
     QWidget *f = RecordBoxes();
-    // A box with its caption "Lbl" + key.
-    auto cell = [](const char *key, const char *text, QWidget *box) {
-        return FormCell{QString::fromUtf8(text), box, 1, 1, QStringLiteral("Lbl") + QLatin1String(key)};
-    };
 
     // Hidden keys of the record.
     TxtGuestID = MakeLine(f, "TxtGuestID");
@@ -277,9 +279,6 @@ void FrmInput::buildInputs()
 void FrmInput::buildSearchBoxes()
 {
     QWidget *f = FindBoxes();
-    auto cell = [](const char *key, const char *text, QWidget *box) {
-        return FormCell{QString::fromUtf8(text), box, 1, 1, QStringLiteral("Lbl") + QLatin1String(key)};
-    };
     TxtAJBTF = MakeLine(f, "TxtAJBTF");
     CboWTRf = MakeCombo(f, "CboWTRf");
     CboAJLXf = MakeCombo(f, "CboAJLXf");

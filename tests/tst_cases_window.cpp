@@ -726,12 +726,7 @@ void TstCasesWindow::arrangement()
     db.insertCase(client, QStringLiteral("船舶碰撞损害责任纠纷"));
     auto w = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    auto at = [&](const char *name) {
-        QWidget *c = w->findChild<QWidget *>(QString::fromUtf8(name));
-        if (!c)
-            qFatal("control %s missing", name);
-        return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size());
-    };
+    auto at = [&](const char *name) { return placeOf(w.get(), name); };
     // The window as it opens on a 1920 x 1080 screen: the title shows whole.
     QCOMPARE(arrangementFault(w.get(), QSize(1885, 985)), QString());
     auto *titleBox = line(w.get(), QStringLiteral("TxtTitle"));

@@ -783,12 +783,7 @@ void TstGuestWindow::arrangement()
     db.insertClient(QStringLiteral("临江港口集团有限公司"));
     auto w = openGuest();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    auto at = [&](const char *name) {
-        QWidget *c = w->findChild<QWidget *>(QString::fromUtf8(name));
-        if (!c)
-            qFatal("control %s missing", name);
-        return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size());
-    };
+    auto at = [&](const char *name) { return placeOf(w.get(), name); };
     for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
         QCOMPARE(arrangementFault(w.get(), size), QString());
         // The left column top to bottom, the right column beside it, the remarks right of both.

@@ -758,12 +758,7 @@ void TstWorkerWindow::exportWritesColumnsAToM()
 void TstWorkerWindow::arrangement()
 {
     openWindow();
-    auto at = [&](const char *name) {
-        QWidget *c = win->findChild<QWidget *>(QString::fromUtf8(name));
-        if (!c)
-            qFatal("control %s missing", name);
-        return QRect(c->mapTo(win, QPoint(0, 0)), c->size());
-    };
+    auto at = [&](const char *name) { return placeOf(win, name); };
     for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
         QCOMPARE(arrangementFault(win, size), QString());
         // Rows of three: client, name, sex; address, phone, job; mobile, birth, nation; post code, e-mail, remarks.

@@ -228,3 +228,9 @@ QString arrangementFault(QWidget *w, const QSize &size)
     }
     return QString();
 }
+
+QRect placeOf(const QWidget *window, const char *name)
+{
+    const auto *c = child<QWidget>(window, QString::fromUtf8(name));
+    return QRect(c->mapTo(window, QPoint(0, 0)), c->size());
+}

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +60,8 @@ bool showActive(QWidget *w);
 // or search frame, the list and the status bar whole, inside the window, one
 // under the other without overlapping; the list showing a few rows.
 QString arrangementFault(QWidget *recordWindow, const QSize &size);
+// Where the named control of window lies, in the window's coordinates.
+QRect placeOf(const QWidget *window, const char *name);
 // Deletes what deleteLater left for the event loop.
 void processDeletes();
 
