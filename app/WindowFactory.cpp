@@ -1,6 +1,7 @@
 #include "app/WindowFactory.h"
 
 #include "addressbook/FrmForLYCTSC.h"
+#include "admin/FrmEmployee.h"
 #include "addressbook/FrmGuest.h"
 #include "addressbook/FrmWorker.h"
 #include "app/FrmAbout.h"
@@ -59,7 +60,7 @@ QWidget *createWindow(const QString &name)
         return placeholder(name, QStringLiteral("Orvenda--常年法律顾问"));
     // Internal administration
     if (name == u"FrmEmployee")
-        return placeholder(name, QStringLiteral("Orvenda--事务所名录"));
+        return loaded<FrmEmployee>();
     if (name == u"FrmRule")
         return placeholder(name, QStringLiteral("Orvenda--本所制度"));
     if (name == u"FrmGDZC")
