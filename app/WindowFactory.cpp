@@ -2,6 +2,7 @@
 
 #include "addressbook/FrmForLYCTSC.h"
 #include "admin/FrmEmployee.h"
+#include "admin/FrmGDZC.h"
 #include "addressbook/FrmGuest.h"
 #include "addressbook/FrmWorker.h"
 #include "app/FrmAbout.h"
@@ -64,7 +65,7 @@ QWidget *createWindow(const QString &name)
     if (name == u"FrmRule")
         return placeholder(name, QStringLiteral("Orvenda--本所制度"));
     if (name == u"FrmGDZC")
-        return placeholder(name, QStringLiteral("Orvenda--固定资产"));
+        return loaded<FrmGDZC>();
     if (name == u"FrmBooks")
         return placeholder(name, QStringLiteral("Orvenda--图书资料"));
     // Reports and analyses
