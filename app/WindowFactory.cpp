@@ -1,6 +1,7 @@
 #include "app/WindowFactory.h"
 
 #include "addressbook/FrmForLYCTSC.h"
+#include "admin/FrmBooks.h"
 #include "admin/FrmEmployee.h"
 #include "admin/FrmGDZC.h"
 #include "addressbook/FrmGuest.h"
@@ -67,7 +68,7 @@ QWidget *createWindow(const QString &name)
     if (name == u"FrmGDZC")
         return loaded<FrmGDZC>();
     if (name == u"FrmBooks")
-        return placeholder(name, QStringLiteral("Orvenda--图书资料"));
+        return loaded<FrmBooks>();
     // Reports and analyses
     if (name == u"FrmChartMYr")
         return placeholder(name, QStringLiteral("Tamrivo--律师事务所月报、年报"));
