@@ -13,6 +13,7 @@
 #include "app/frmHelp.h"
 #include "cases/FrmInput.h"
 #include "diary/FrmGWJS.h"
+#include "diary/FrmLawPaper.h"
 #include "platform/WindowRegistry.h"
 
 namespace {
@@ -56,7 +57,7 @@ QWidget *createWindow(const QString &name)
     if (name == u"FrmGWJS")
         return loaded<FrmGWJS>();
     if (name == u"FrmLawPaper")
-        return placeholder(name, QStringLiteral("Orvenda--法律文书归档信息"));
+        return loaded<FrmLawPaper>();
     // Retainer contracts
     if (name == u"FrmFLGW")
         return placeholder(name, QStringLiteral("Orvenda--常年法律顾问"));

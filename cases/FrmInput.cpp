@@ -3,6 +3,7 @@
 #include "common/FirmInfo.h"
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
+#include "common/DateNumberCells.h"
 #include "common/FormControls.h"
 #include "common/FormGrid.h"
 #include "common/InputChecks.h"
@@ -375,20 +376,9 @@ void FrmInput::PostProcessRows()
     // values, not the texts the grid shows.
     const bool stored = rsList && rsList->isOpen() && rsList->rowCount() == rows - 1;
     if (g->Cols() >= 28) {
+        WriteDateNumbers(g, rsList.get(), {12, 22, 23});
         for (int r = 1; r < rows; ++r) {
             g->setTextMatrix(r, 0, QString::number(r));
-            for (int c : {12, 22, 23}) {
-                const QVariant v = stored ? rsList->cell(r - 1, c) : QVariant();
-                if (v.typeId() == QMetaType::QDate) {
-                    if (v.toDate().isValid())
-                        g->setTextMatrix(r, c, QString::number(mdl::DateToYmd(v.toDate())));
-                    continue;
-                }
-                // A value that is no stored date: as the grid shows it.
-                const QString t = g->TextMatrix(r, c);
-                if (!t.isEmpty() && dates::parseDate(t))
-                    g->setTextMatrix(r, c, QString::number(mdl::DateToYmd(t)));
-            }
             bool ok = false;
             const QVariant fee = stored ? rsList->cell(r - 1, 8) : QVariant();
             const double v = fee.isNull() || !fee.isValid() ? g->TextMatrix(r, 8).toDouble(&ok) : fee.toDouble(&ok);

@@ -3,6 +3,7 @@
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
+#include "common/ListEntry.h"
 #include "common/RecordForm.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -10,15 +11,6 @@
 #include <QComboBox>
 
 namespace {
-
-std::optional<qint64> entryId(const QComboBox *box, int index)
-{
-    bool ok = false;
-    const qint64 id = box->itemData(index).toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return id;
-}
 
 QString clientQuestion(const ClientNameTexts &texts)
 {
@@ -75,7 +67,7 @@ std::optional<qint64> LookUpNameId(const QComboBox *nameBox, const QWidget *idBo
     // The entry the user picked.
     const int picked = PickedEntry(nameBox);
     if (picked >= 0 && nameBox->itemText(picked) == name)
-        if (auto id = entryId(nameBox, picked); id && carriesName(*id))
+        if (auto id = EntryNumber(nameBox, picked); id && carriesName(*id))
             return id;
 
     // The client already resolved (a stored case shows its own client): of two
@@ -86,10 +78,9 @@ std::optional<qint64> LookUpNameId(const QComboBox *nameBox, const QWidget *idBo
         return current;
 
     // The first list entry of exactly that text.
-    for (int i = 0; i < nameBox->count(); ++i)
-        if (nameBox->itemText(i) == name)
-            if (auto id = entryId(nameBox, i); id && carriesName(*id))
-                return id;
+    for (int i = FindEqualEntry(nameBox, name); i >= 0; i = FindEqualEntry(nameBox, name, i + 1))
+        if (auto id = EntryNumber(nameBox, i); id && carriesName(*id))
+            return id;
 
     // A client the list does not hold (added after the window was loaded).
     const QVariant found = mdl::DbConn().scalar(db::SqlQuery(

@@ -23,6 +23,7 @@ public:
         EditPending = 1007,    // a move while AddNew/edit is pending
         NotDatabase = 1008,    // wrong key or foreign file
         FileMissing = 1009,
+        FileIncomplete = 1020, // a small settings file ends before a line it must hold
     };
 
 private:
