@@ -3,8 +3,8 @@
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
-#include "common/ListOrder.h"
 #include "common/FormGrid.h"
+#include "common/ListOrder.h"
 #include "common/InputChecks.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
@@ -222,8 +222,7 @@ void FrmWorker::FillLists()
 {
     // The entries of the client box keep the client's number.
     FillPickList({CboGuest, CboGuestF},
-                 EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"),
-                                 QStringLiteral("客户名称ID")),
+                 EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
                  1, 0);
     FillPickList({CboJob, CboJobF},
                  FirstEntryOrderQuery(QStringLiteral("客户联系人"), QStringLiteral("职务"), QStringLiteral("联系人ID")));

@@ -15,6 +15,8 @@
 #include "diary/FrmGWJS.h"
 #include "diary/FrmLawPaper.h"
 #include "platform/WindowRegistry.h"
+#include "reports/FrmChartMYr.h"
+#include "retainers/FrmFLGW.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ QWidget *createWindow(const QString &name)
         return loaded<FrmLawPaper>();
     // Retainer contracts
     if (name == u"FrmFLGW")
-        return placeholder(name, QStringLiteral("Orvenda--常年法律顾问"));
+        return loaded<FrmFLGW>();
     // Internal administration
     if (name == u"FrmEmployee")
         return loaded<FrmEmployee>();
@@ -72,7 +74,7 @@ QWidget *createWindow(const QString &name)
         return loaded<FrmBooks>();
     // Reports and analyses
     if (name == u"FrmChartMYr")
-        return placeholder(name, QStringLiteral("Tamrivo--律师事务所月报、年报"));
+        return loaded<FrmChartMYr>();
     if (name == u"FrmListForGuest")
         return placeholder(name, QStringLiteral("客户工作列表"));
     if (name == u"FrmChartLawyer")

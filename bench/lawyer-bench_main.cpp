@@ -10,6 +10,7 @@
 // text, nothing shown); the table gives both medians, their ratio and the
 // peak resident memory of the operation.
 #include "addressbook/FrmForLYCTSC.h"
+#include "common/AnalysisForm.h"
 #include "app/FrmMain.h"
 #include "common/Mdl.h"
 #include "app/Reminders.h"
@@ -23,8 +24,10 @@
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SqlCipher.h"
+#include "platform/Chart.h"
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
+#include "retainers/FrmFLGW.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,6 +36,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -154,6 +158,18 @@ void closeWindow(const QString &name)
 template <typename T> T *child(QWidget *w, const char *name)
 {
     return w ? w->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The window of that name, opened from the menu when it is not open yet.
+QWidget *openedWindow(const QString &name)
+{
+    QWidget *w = ui::findWindow(name);
+    if (!w) {
+        openNamedWindow(name);
+        settle();
+        w = ui::findWindow(name);
+    }
+    return w;
 }
 
 long todayYmd() { return mdl::DateToYmd(dates::today()); }
@@ -405,25 +421,29 @@ int main(int argc, char **argv)
         "公务记事.时间, 公务记事.地点,   公务记事.公务记事, 公务记事.完成, 公务记事.日期ymd, 公务记事.收入, "
         "公务记事.支出, 客户通讯录.顾问单位,公务记事.承办人, 公务记事.收费用途 FROM 公务记事 INNER JOIN 客户通讯录 ON "
         "公务记事.当事人ID = 客户通讯录.客户名称ID ";
-    ops.push_back(openOp(QStringLiteral("open diary window"), QStringLiteral("FrmGWJS"), [&raw] {
+    ops.push_back(openOp(QStringLiteral("open diary window"), QStringLiteral("FrmGWJS"), [&raw, rows, values] {
         raw.run(kDiaryList);
-        raw.run("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID");
-        raw.run("SELECT 案由 FROM 受理案件 ORDER BY 案件ID");
-        raw.run("SELECT DISTINCT 地点 FROM 公务记事");
-        raw.run("SELECT 受理法院 FROM 受理案件 ORDER BY 案件ID");
-        raw.run("SELECT 姓名 FROM 事务所名录 ORDER BY 职员ID");
+        rows("客户通讯录", "客户名称ID, 客户名称", "客户名称ID");
+        rows("受理案件", "案由", "案件ID");
+        values("公务记事", "地点", "记事ID");
+        rows("受理案件", "受理法院", "案件ID");
+        rows("事务所名录", "姓名", "职员ID");
+    }));
+
+    // The retainer list as the window asks it (it has no parameters).
+    const QByteArray kRetainerList = FrmFLGW::ListQuery().sql.toUtf8();
+    ops.push_back(openOp(QStringLiteral("open retainer window"), QStringLiteral("FrmFLGW"), [&raw, rows, values, kRetainerList] {
+        raw.run(kRetainerList.constData());
+        rows("客户通讯录", "客户名称ID, 客户名称", "客户名称ID");
+        values("客户通讯录", "类别", "客户名称ID");
+        rows("事务所名录", "职员ID, 姓名", "职员ID");
     }));
 
     // ----- case search by title, on an open case window
     const QString titleWord = QStringLiteral("合同");
     ops.push_back({QStringLiteral("case search by title"), 2.0,
                    [&] {
-                       QWidget *w = ui::findWindow(QStringLiteral("FrmInput"));
-                       if (!w) {
-                           openNamedWindow(QStringLiteral("FrmInput"));
-                           settle();
-                           w = ui::findWindow(QStringLiteral("FrmInput"));
-                       }
+                       QWidget *w = openedWindow(QStringLiteral("FrmInput"));
                        if (auto *box = child<QLineEdit>(w, "TxtAJBTF"))
                            box->setText(titleWord);
                    },
@@ -448,12 +468,7 @@ int main(int argc, char **argv)
     const QString diaryClient = QStringLiteral("张");
     ops.push_back({QStringLiteral("diary search by client"), 2.0,
                    [&] {
-                       QWidget *w = ui::findWindow(QStringLiteral("FrmGWJS"));
-                       if (!w) {
-                           openNamedWindow(QStringLiteral("FrmGWJS"));
-                           settle();
-                           w = ui::findWindow(QStringLiteral("FrmGWJS"));
-                       }
+                       QWidget *w = openedWindow(QStringLiteral("FrmGWJS"));
                        if (auto *box = child<QComboBox>(w, "CboDSRf"))
                            box->setEditText(diaryClient);
                    },
@@ -471,6 +486,33 @@ int main(int argc, char **argv)
                    [&raw, diaryClient] {
                        raw.run((QByteArray(kDiaryList) + " where 客户通讯录.客户名称 like '%' || ? || '%'").constData(),
                                {diaryClient});
+                   },
+                   {}});
+
+    // ----- retainer expiry search, on an open retainer window: the contracts
+    // expired or expiring within 30 days
+    const QString expiryDays = QStringLiteral("30");
+    ops.push_back({QStringLiteral("retainer expiry search"), 2.0,
+                   [&] {
+                       QWidget *w = openedWindow(QStringLiteral("FrmFLGW"));
+                       if (auto *box = child<QComboBox>(w, "CboDays"))
+                           box->setEditText(expiryDays);
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmFLGW"))))
+                           w->CmdSQL_Click();
+                       settle();
+                   },
+                   [&] {
+                       auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmFLGW")), "HFlexGridRoom");
+                       const long bound = mdl::DateToYmd(dates::today().addDays(expiryDays.toInt()));
+                       expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 18).toLong() < bound,
+                              "the expiry search did not list the contracts due");
+                   },
+                   {},
+                   [&raw, expiryDays, kRetainerList] {
+                       raw.run((kRetainerList + " where 常年法律顾问.到期日ymd < ?").constData(),
+                               {qlonglong(mdl::DateToYmd(dates::today().addDays(expiryDays.toInt())))});
                    },
                    {}});
 
@@ -570,6 +612,80 @@ int main(int argc, char **argv)
                        raw.run("select * from 客户通讯录");
                    },
                    {}});
+
+    // ----- the period report over twenty years: list and chart
+    // The window stays open; each run types the range and picks the options
+    // as the user does, then presses 开始分析.
+    const QDate reportEnd = dates::today();
+    const QDate reportStart = dates::addMonthsClamped(reportEnd, -240);
+    auto reportRun = [&](int period, bool list) {
+        return [&, period, list] {
+            QWidget *w = ui::findWindow(QStringLiteral("FrmChartMYr"));
+            if (!w) {
+                openNamedWindow(QStringLiteral("FrmChartMYr"));
+                settle();
+                w = ui::findWindow(QStringLiteral("FrmChartMYr"));
+            }
+            child<QLineEdit>(w, "TxtDateB")->setText(dates::shortDate(reportStart));
+            child<QLineEdit>(w, "TxtDateE")->setText(dates::shortDate(reportEnd));
+            child<QRadioButton>(w, qPrintable(QStringLiteral("OptTime%1").arg(period)))->setChecked(true);
+            child<QRadioButton>(w, list ? "OptListOrChart1" : "OptListOrChart0")->setChecked(true);
+            child<QRadioButton>(w, "OptChartType0")->setChecked(true);
+            child<QRadioButton>(w, "OptIncomePay1")->setChecked(true);
+        };
+    };
+    auto pressRun = [] {
+        if (auto *w = qobject_cast<AnalysisForm *>(ui::findWindow(QStringLiteral("FrmChartMYr"))))
+            w->CmdNew_Click();
+        settle();
+    };
+    auto reportShown = [&](int rows, bool list) {
+        return [&, rows, list] {
+            QWidget *w = ui::findWindow(QStringLiteral("FrmChartMYr"));
+            if (list) {
+                auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom");
+                expect(grid && grid->isVisible() && grid->Rows() == rows + 1, "the period report did not list its rows");
+            } else {
+                auto *chart = child<ui::Chart>(w, "MSChartShow");
+                expect(chart && chart->type() == ui::Chart::Type::Bar, "the period report drew no bar chart");
+            }
+            expect(dialogs->shown().isEmpty(), "the period report showed a message");
+            dialogs->clear();
+        };
+    };
+    // The same sums as bare SQL: one GROUP BY per source table over the
+    // periods' rows, the scratch table rewritten with the rows, then read for
+    // the list (or the charted column).
+    auto rawReport = [&](int keyChars, int rows, bool list) {
+        return [&, keyChars, rows, list] {
+            const QVariant from = reportStart.toString(QStringLiteral("yyyy-MM-01"));
+            const QVariant to = reportEnd.addMonths(1).toString(QStringLiteral("yyyy-MM-01"));
+            const QByteArray k = QByteArray::number(keyChars);
+            raw.exec("BEGIN");
+            raw.run(("SELECT substr(收款日期, 1, " + k + ") AS p, sum(代理费用) FROM 受理案件 "
+                     "WHERE 收款日期 >= ? AND 收款日期 < ? GROUP BY p").constData(), {from, to});
+            raw.run(("SELECT substr(实收日期, 1, " + k + ") AS p, sum(实收顾问费) FROM 常年法律顾问 "
+                     "WHERE 实收日期 >= ? AND 实收日期 < ? GROUP BY p").constData(), {from, to});
+            raw.run(("SELECT substr(日期, 1, " + k + ") AS p, sum(收入), sum(支出) FROM 公务记事 "
+                     "WHERE 日期 >= ? AND 日期 < ? GROUP BY p").constData(), {from, to});
+            raw.exec("DELETE FROM 收支分析");
+            for (int i = 1; i <= rows; ++i)
+                raw.run("INSERT INTO 收支分析 (分析ID, 期间, 代理案件收费, 收入, 支出, 顾问费, 合计) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                        {i, QString::number(i), i, i, i, i, i});
+            raw.exec("COMMIT");
+            raw.run(list ? "select * from 收支分析" : "select 期间,代理案件收费 from 收支分析");
+        };
+    };
+    const int months = 241, halves = 41, years = 21;
+    ops.push_back({QStringLiteral("period report month list"), 2.0, reportRun(1, true), pressRun,
+                   reportShown(months, true), {}, rawReport(7, months, true), {}});
+    ops.push_back({QStringLiteral("period report half-year list"), 2.0, reportRun(3, true), pressRun,
+                   reportShown(halves, true), {}, rawReport(7, halves, true), {}});
+    ops.push_back({QStringLiteral("period report year list"), 2.0, reportRun(2, true), pressRun,
+                   reportShown(years, true), {}, rawReport(4, years, true), {}});
+    ops.push_back({QStringLiteral("period report month bar chart"), 2.0, reportRun(1, false), pressRun,
+                   reportShown(months, false), {}, rawReport(7, months, false), {}});
 
     // ----- exporting the full case list
     // The cells the export writes, taken from the grid for the raw side just

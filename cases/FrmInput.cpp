@@ -8,6 +8,7 @@
 #include "common/FormGrid.h"
 #include "common/InputChecks.h"
 #include "common/ListOrder.h"
+#include "common/MoneyTotal.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
@@ -111,20 +112,6 @@ QString nextNumber(const QString &line)
     if (!ok || !std::isfinite(v))
         return QString();
     return plainNumber(v + 1);
-}
-
-// Ten-thousandths of a yuan, as the money columns keep them, written out in full.
-QString plainAmount(qint64 units)
-{
-    const bool negative = units < 0;
-    const quint64 u = negative ? quint64(-(units + 1)) + 1 : quint64(units);
-    QString s = QString::number(u / 10000);
-    QString frac = QStringLiteral("%1").arg(u % 10000, 4, 10, QLatin1Char('0'));
-    while (frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    if (!frac.isEmpty())
-        s += QLatin1Char('.') + frac;
-    return negative && u != 0 ? QLatin1Char('-') + s : s;
 }
 
 RecordForm::Config makeConfig()
@@ -371,19 +358,11 @@ void FrmInput::PostProcessRows()
 {
     ui::TextGrid *g = HFlexGridRoom;
     const int rows = g->Rows();
-    qint64 feeUnits = 0; // ten-thousandths of a yuan: the total is exact
-    // The grid's rows are the list's rows in order: the rewrites read the stored
-    // values, not the texts the grid shows.
-    const bool stored = rsList && rsList->isOpen() && rsList->rowCount() == rows - 1;
     if (g->Cols() >= 28) {
+        // From the stored dates, not the texts the grid shows.
         WriteDateNumbers(g, rsList.get(), {12, 22, 23});
         for (int r = 1; r < rows; ++r) {
             g->setTextMatrix(r, 0, QString::number(r));
-            bool ok = false;
-            const QVariant fee = stored ? rsList->cell(r - 1, 8) : QVariant();
-            const double v = fee.isNull() || !fee.isValid() ? g->TextMatrix(r, 8).toDouble(&ok) : fee.toDouble(&ok);
-            if (ok && std::isfinite(v))
-                feeUnits += std::llround(v * 10000.0);
             for (int c : {16, 17}) {
                 const QString t = g->TextMatrix(r, c);
                 g->setTextMatrix(r, c, t == QLatin1String("False") || t == QLatin1String("0") ? QStringLiteral("否")
@@ -392,7 +371,7 @@ void FrmInput::PostProcessRows()
         }
     }
     SetStatusPanel(2, QStringLiteral("共：") + QString::number(rows - 1) + QStringLiteral(" 条记录"));
-    SetStatusPanel(3, QStringLiteral("代理费合计：") + plainAmount(feeUnits) + QStringLiteral(" 元"));
+    SetStatusPanel(3, QStringLiteral("代理费合计：") + MoneyTotal::ofColumn(*g, 8, rsList.get()).text() + QStringLiteral(" 元"));
 }
 
 void FrmInput::FillLists()
@@ -400,8 +379,7 @@ void FrmInput::FillLists()
     // The client entries keep the client's number: the search asks by it.
     const QString cases = QStringLiteral("受理案件"), caseKey = QStringLiteral("案件ID");
     FillPickList({CboWTR, CboWTRf},
-                 EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"),
-                                 QStringLiteral("客户名称ID")),
+                 EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
                  1, 0);
     FillPickList({CboSLFY}, FirstEntryOrderQuery(cases, QStringLiteral("受理法院"), caseKey));
     FillPickList({CboDFDSR}, FirstEntryOrderQuery(cases, QStringLiteral("对方当事人"), caseKey));

@@ -8,8 +8,9 @@
 class QComboBox;
 
 // The pick lists of the record windows: the entries of a combo box read from a
-// query. A list shown "in the order returned" asks for that order in its query
-// (ORDER BY the table's key); these functions keep whatever order comes back.
+// query. The query gives the order (the order the rows were entered:
+// EntryOrderQuery / FirstEntryOrderQuery of common/ListOrder.h); these
+// functions keep whatever order comes back.
 
 // One entry: the text shown and, where the window needs it, a value kept with
 // it as the entry's item data (a client's 客户名称ID).

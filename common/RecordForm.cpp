@@ -33,9 +33,6 @@ constexpr double kButtonHeight = 400;
 constexpr double kSideMargin = 150;
 constexpr double kPartGap = 100;
 constexpr double kGridMinHeight = 1500;
-// What the caption bar and the borders take from the window's outer size.
-constexpr double kCaptionAndBorders = 420;
-constexpr double kSideBorders = 120;
 
 struct ButtonDesign {
     const char *caption;
@@ -307,6 +304,8 @@ void RecordForm::Form_Load()
     if (m_loaded)
         return;
     m_loaded = true;
+    // The first status panel shows the date, as a date panel does.
+    SetStatusPanel(1, dates::shortDate(dates::today()));
     const ErrorPolicy &p = m_cfg.loadErrors;
     try {
         runStep(p, [this] {
@@ -333,7 +332,7 @@ void RecordForm::LayoutRecordForm()
     // and follows every later change of size.
     const QSize screen = ui::screenSizeTwips();
     move(px(100), py(50));
-    resize(px(screen.width() - 400 - kSideBorders), py(screen.height() - 1000 - kCaptionAndBorders));
+    resize(px(screen.width() - 400 - ui::kSideBordersTwips), py(screen.height() - 1000 - ui::kCaptionAndBordersTwips));
 
     // A design height asks for at least that much room at the opening size.
     if (m_cfg.inputFrameHeight > 0)
@@ -670,7 +669,7 @@ void RecordForm::CloseSearchFrame()
     layout()->activate();
 }
 
-void RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
+bool RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
 {
     // A search whose query fails says so with the error, whatever the window does
     // with a failing list otherwise: an empty list would read as "nothing found".
@@ -687,6 +686,7 @@ void RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
     SetButtonsState();
     if (end.lockInputs)
         LockInputs(true);
+    return !failed && !notFound;
 }
 
 void RecordForm::CmdSQL_Click()

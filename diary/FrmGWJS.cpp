@@ -228,12 +228,16 @@ void FrmGWJS::PostProcessRows()
 void FrmGWJS::FillLists()
 {
     // Clients keep their numbers: two clients of one name are two entries.
-    FillPickList({CboDSR, CboDSRf}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
-    FillPickList({CboGWBT, CboGWBTf}, db::SqlQuery("SELECT 案由 FROM 受理案件 ORDER BY 案件ID"));
-    // The places already noted, then the court of every case.
-    FillPickList({CboAddress}, FirstEntryOrderQuery(QStringLiteral("公务记事"), QStringLiteral("地点"), QStringLiteral("记事ID")));
-    FillPickList({CboAddress}, db::SqlQuery("SELECT 受理法院 FROM 受理案件 ORDER BY 案件ID"));
-    FillPickList({CboCBR}, db::SqlQuery("SELECT 姓名 FROM 事务所名录 ORDER BY 职员ID"));
+    const QString cases = QStringLiteral("受理案件"), caseKey = QStringLiteral("案件ID");
+    FillPickList({CboDSR, CboDSRf},
+                 EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
+                 1, 0);
+    // Every case's title, repeats included.
+    FillPickList({CboGWBT, CboGWBTf}, EntryOrderQuery(cases, QStringLiteral("案由"), caseKey));
+    // The places already noted, once each, then the court of every case.
+    FillPickList({CboAddress}, FirstEntryOrderQuery(kTable, QStringLiteral("地点"), kKey));
+    FillPickList({CboAddress}, EntryOrderQuery(cases, QStringLiteral("受理法院"), caseKey));
+    FillPickList({CboCBR}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")));
 }
 
 // ---------------------------------------------------------------- 添加, 修改, 撤消

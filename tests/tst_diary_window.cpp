@@ -88,6 +88,16 @@ QString boxTexts(QWidget *w)
     return t.join(QLatin1Char('|'));
 }
 
+// 添加, a title and a client, 保存 answered 是.
+void addItem(QWidget *w, ui::ScriptedDialogs &dlg, const QString &title)
+{
+    press(w, 4);
+    combo(w, "CboGWBT")->setEditText(title);
+    combo(w, "CboDSR")->setEditText(QStringLiteral("临江贸易公司"));
+    dlg.pushAnswer(ui::Answer::Yes);
+    press(w, 6);
+}
+
 bool activate(QWidget *w)
 {
     w->activateWindow();
@@ -107,6 +117,7 @@ private slots:
     void emptyListOffersOnlyAdd();
     void openedByName();
     void sortAndDoubleClick();
+    void arrangement();
 
     void addProposesDefaults();
     void addSaveStoresColumns_data();
@@ -271,6 +282,38 @@ void TstDiaryWindow::sortAndDoubleClick()
     QCOMPARE(line(w.get(), "TxtIncome")->text(), QStringLiteral("0"));
 }
 
+void TstDiaryWindow::arrangement()
+{
+    ui::ScopedDialogs dlg;
+    auto w = openDiary();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto at = [&](const char *name) { return placeOf(w.get(), name); };
+    for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
+        QCOMPARE(arrangementFault(w.get(), size), QString());
+        // Left the item, one box under the other, the time beside the date.
+        const char *left[] = {"CboGWBT", "CboDSR", "TxtDate", "CboAddress", "CboSFYT"};
+        for (size_t i = 1; i < std::size(left); ++i)
+            QVERIFY(at(left[i]).top() > at(left[i - 1]).bottom());
+        QVERIFY(at("TxtDate").right() < at("txtTime").left());
+        QVERIFY(qAbs(at("TxtDate").center().y() - at("txtTime").center().y()) <= 2);
+        // In the middle its state and money, at the right the details.
+        const char *middle[] = {"ChkYWC", "ChkGWDW", "CboCBR", "TxtPay", "TxtIncome"};
+        for (size_t i = 1; i < std::size(middle); ++i)
+            QVERIFY(at(middle[i]).top() > at(middle[i - 1]).bottom());
+        QVERIFY(at("CboGWBT").right() < at("ChkYWC").left());
+        QVERIFY(at("txtTime").right() < at("CboCBR").left());
+        QVERIFY(at("TxtIncome").right() < at("TxtGWJS").left());
+        QVERIFY(at("TxtGWJS").height() > 3 * at("TxtPay").height());
+        // The search frame in the record frame's place.
+        press(w.get(), 9);
+        QCOMPARE(arrangementFault(w.get(), size), QString());
+        QVERIFY(at("TxtDateB").right() < at("TxtDateE").left());
+        QVERIFY(at("TxtDateB").top() > at("CboGWBTf").bottom());
+        QVERIFY(at("ChkYWCf").top() > at("TxtDateB").bottom());
+        child<QPushButton>(w.get(), "CmdExit")->click();
+    }
+}
+
 // ---------------------------------------------------------------- 添加 and 保存
 
 void TstDiaryWindow::addProposesDefaults()
@@ -425,6 +468,7 @@ void TstDiaryWindow::clientBox_data()
     QTest::newRow("a client only in the table") << "新设分所" << -1 << "branch";
     QTest::newRow("a new name, 是") << "海天集团" << int(ui::Answer::Yes) << "new";
     QTest::newRow("a new name, 否") << "海天集团" << int(ui::Answer::No) << "none";
+    QTest::newRow("a new name with quotes, 是") << "O'Neil \"海天\" 集团" << int(ui::Answer::Yes) << "new";
 }
 
 void TstDiaryWindow::clientBox()
@@ -453,7 +497,8 @@ void TstDiaryWindow::clientBox()
         QCOMPARE(id->text(), QString::number(resolvesTo == "chen1" ? m_seed.chen1 : branch));
         QVERIFY(!client->hasFocus());
     } else if (resolvesTo == "new") {
-        QCOMPARE(dlg->texts(), (QStringList{question(typed), QStringLiteral("已经将“海天集团”保存了客户（当事人）信息表中")}));
+        QCOMPARE(dlg->texts(),
+                 (QStringList{question(typed), QStringLiteral("已经将“") + typed + QStringLiteral("”保存了客户（当事人）信息表中")}));
         QCOMPARE(dlg->shown().first().buttons, ui::Buttons::YesNo);
         QCOMPARE(added, 1);
         const QVariantMap row = [&] {
@@ -636,11 +681,7 @@ void TstDiaryWindow::savesReturnToWhereModifyStarted()
     ui::TextGrid *g = grid(w.get());
     // Before any 修改 a save leaves the list on its first item.
     press(w.get(), 3);
-    press(w.get(), 4);
-    combo(w.get(), "CboGWBT")->setEditText(QStringLiteral("第四项"));
-    combo(w.get(), "CboDSR")->setEditText(QStringLiteral("临江贸易公司"));
-    dlg->pushAnswer(ui::Answer::Yes);
-    press(w.get(), 6);
+    addItem(w.get(), *dlg, QStringLiteral("第四项"));
     QCOMPARE(line(w.get(), "TxtID")->text(), g->TextMatrix(1, 2));
 
     // 修改 on the third item: that position comes back after its save, and after a later add's.
@@ -652,11 +693,7 @@ void TstDiaryWindow::savesReturnToWhereModifyStarted()
     press(w.get(), 6);
     QCOMPARE(line(w.get(), "TxtID")->text(), third);
     press(w.get(), 0);
-    press(w.get(), 4);
-    combo(w.get(), "CboGWBT")->setEditText(QStringLiteral("第五项"));
-    combo(w.get(), "CboDSR")->setEditText(QStringLiteral("临江贸易公司"));
-    dlg->pushAnswer(ui::Answer::Yes);
-    press(w.get(), 6);
+    addItem(w.get(), *dlg, QStringLiteral("第五项"));
     QCOMPARE(line(w.get(), "TxtID")->text(), g->TextMatrix(3, 2));
 
     // A position the list no longer has leaves it on the first item.

@@ -16,6 +16,7 @@
 #include "platform/WindowRegistry.h"
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
@@ -25,7 +26,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -95,15 +95,6 @@ struct ThreeClients {
     }
 };
 
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 class TstGuestWindow : public QObject {
@@ -137,8 +128,8 @@ private slots:
     void printRefusals_data();
     void printRefusals();
     void printsIntoPdf();
-    void noPrinterAndNoFilePrintsNothing();
     void arrangement();
+    void noPrinterAndNoFilePrintsNothing();
     void screenshots();
 };
 
@@ -760,22 +751,6 @@ void TstGuestWindow::printsIntoPdf()
     }
 }
 
-void TstGuestWindow::noPrinterAndNoFilePrintsNothing()
-{
-    DbFixture db;
-    ui::ScopedDialogs dlg;
-    const ThreeClients clients(db);
-    print::ScopedPrinterProbe noPrinter([] { return false; });
-    auto w = openGuest();
-    press(w.get(), 9);
-    child<QPushButton>(w.get(), QStringLiteral("CmdPrint"))->click(); // the file dialog is cancelled
-
-    QCOMPARE(dlg->shown().size(), 2);
-    QCOMPARE(dlg->shown()[0].text, QStringLiteral("请检查打印机是否已经联接通电并装好打印纸"));
-    QCOMPARE(dlg->shown()[1].kind, QStringLiteral("save"));
-    QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
-}
-
 void TstGuestWindow::arrangement()
 {
     DbFixture db;
@@ -805,6 +780,22 @@ void TstGuestWindow::arrangement()
         QVERIFY(at("ChkAdviser").top() > at("ChkWTDL").bottom() - 2);
         QVERIFY(at("ChkWTDL").right() <= at("TxtGuestName").right());
     }
+}
+
+void TstGuestWindow::noPrinterAndNoFilePrintsNothing()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const ThreeClients clients(db);
+    print::ScopedPrinterProbe noPrinter([] { return false; });
+    auto w = openGuest();
+    press(w.get(), 9);
+    child<QPushButton>(w.get(), QStringLiteral("CmdPrint"))->click(); // the file dialog is cancelled
+
+    QCOMPARE(dlg->shown().size(), 2);
+    QCOMPARE(dlg->shown()[0].text, QStringLiteral("请检查打印机是否已经联接通电并装好打印纸"));
+    QCOMPARE(dlg->shown()[1].kind, QStringLiteral("save"));
+    QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
 }
 
 void TstGuestWindow::screenshots()

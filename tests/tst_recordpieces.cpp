@@ -164,17 +164,17 @@ void TstRecordPieces::pickedClientMustStillCarryTheName()
     QVERIFY(db.isValid());
     const qint64 first = db.insertClient(QStringLiteral("同名"));
     const qint64 second = db.insertClient(QStringLiteral("同名"));
-    QWidget host;
-    QComboBox &box = *MakeCombo(&host, QStringLiteral("CboGuest"));
+    QWidget frame;
+    QComboBox *box = MakeCombo(&frame, QStringLiteral("CboWTR"));
     QLineEdit idBox;
-    FillPickList({&box}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
-    PickEntry(&box, 1);
-    QCOMPARE(LookUpClientId(&box, &idBox), std::optional<qint64>(second));
+    FillPickList({box}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
+    PickEntry(box, 1);
+    QCOMPARE(LookUpClientId(box, &idBox), std::optional<qint64>(second));
     // Renamed since the list was filled: the pick no longer names it.
     db.conn().execute(db::SqlQuery("UPDATE 客户通讯录 SET 客户名称 = '改名' WHERE 客户名称ID = ?", {second}));
-    QCOMPARE(LookUpClientId(&box, &idBox), std::optional<qint64>(first));
+    QCOMPARE(LookUpClientId(box, &idBox), std::optional<qint64>(first));
     db.conn().execute(db::SqlQuery("DELETE FROM 客户通讯录"));
-    QCOMPARE(LookUpClientId(&box, &idBox), std::optional<qint64>());
+    QCOMPARE(LookUpClientId(box, &idBox), std::optional<qint64>());
 }
 
 void TstRecordPieces::questions_data()

@@ -143,39 +143,6 @@ void processDeletes()
     QCoreApplication::processEvents();
 }
 
-MessageBoxClicker::MessageBoxClicker(QMessageBox::StandardButton button) : m_button(button)
-{
-    m_timer.setInterval(20);
-    connect(&m_timer, &QTimer::timeout, this, &MessageBoxClicker::answer);
-    m_timer.start();
-}
-
-void MessageBoxClicker::answer()
-{
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || box == m_last || !box->isVisible())
-        return;
-    m_last = box;
-    const QRect screen = box->screen()->availableGeometry();
-    Seen s;
-    s.text = box->text();
-    s.onScreen = screen.contains(box->frameGeometry());
-    for (QAbstractButton *b : box->buttons())
-        s.onScreen = s.onScreen && screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
-    s.buttons = int(box->buttons().size());
-    s.defaultButton = box->standardButton(box->defaultButton());
-    seen << s;
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (!screenshot.isEmpty() && !dir.isEmpty() && QTest::qWaitForWindowExposed(box)) {
-        QTest::qWait(200);
-        box->screen()->grabWindow(0).save(QDir(dir).filePath(screenshot));
-    }
-    if (QAbstractButton *b = box->button(m_button))
-        QTest::mouseClick(b, Qt::LeftButton);
-    else
-        box->reject();
-}
-
 QString arrangementFault(QWidget *w, const QSize &size)
 {
     w->resize(size);
@@ -233,4 +200,37 @@ QRect placeOf(const QWidget *window, const char *name)
 {
     const auto *c = child<QWidget>(window, QString::fromUtf8(name));
     return QRect(c->mapTo(window, QPoint(0, 0)), c->size());
+}
+
+MessageBoxClicker::MessageBoxClicker(QMessageBox::StandardButton button) : m_button(button)
+{
+    m_timer.setInterval(20);
+    connect(&m_timer, &QTimer::timeout, this, &MessageBoxClicker::answer);
+    m_timer.start();
+}
+
+void MessageBoxClicker::answer()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || box == m_last || !box->isVisible())
+        return;
+    m_last = box;
+    const QRect screen = box->screen()->availableGeometry();
+    Seen s;
+    s.text = box->text();
+    s.onScreen = screen.contains(box->frameGeometry());
+    for (QAbstractButton *b : box->buttons())
+        s.onScreen = s.onScreen && screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+    s.buttons = int(box->buttons().size());
+    s.defaultButton = box->standardButton(box->defaultButton());
+    seen << s;
+    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
+    if (!screenshot.isEmpty() && !dir.isEmpty() && QTest::qWaitForWindowExposed(box)) {
+        QTest::qWait(200);
+        box->screen()->grabWindow(0).save(QDir(dir).filePath(screenshot));
+    }
+    if (QAbstractButton *b = box->button(m_button))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        box->reject();
 }
