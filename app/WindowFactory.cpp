@@ -4,6 +4,7 @@
 #include "admin/FrmBooks.h"
 #include "admin/FrmEmployee.h"
 #include "admin/FrmGDZC.h"
+#include "admin/FrmRule.h"
 #include "addressbook/FrmGuest.h"
 #include "addressbook/FrmWorker.h"
 #include "app/FrmAbout.h"
@@ -67,7 +68,7 @@ QWidget *createWindow(const QString &name)
     if (name == u"FrmEmployee")
         return loaded<FrmEmployee>();
     if (name == u"FrmRule")
-        return placeholder(name, QStringLiteral("Orvenda--本所制度"));
+        return loaded<FrmRule>();
     if (name == u"FrmGDZC")
         return loaded<FrmGDZC>();
     if (name == u"FrmBooks")
