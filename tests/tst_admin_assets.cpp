@@ -74,19 +74,6 @@ struct Assets {
     }
 };
 
-void typeInto(QWidget *box, const QString &text)
-{
-    if (auto *c = qobject_cast<QComboBox *>(box))
-        box = c->lineEdit();
-    QTest::mouseClick(box, Qt::LeftButton);
-    if (auto *e = qobject_cast<QLineEdit *>(box))
-        e->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        typeKeys(box, text);
-}
-
 void showAsset(FrmGDZC *w, const QString &name)
 {
     const int row = gridColumn(grid(w), 1).indexOf(name) + 1;
@@ -193,10 +180,7 @@ void TstAdminAssets::openedOnceFromTheMenu()
     entry->trigger();
     auto *w = qobject_cast<FrmGDZC *>(ui::findWindow(QStringLiteral("FrmGDZC")));
     QVERIFY(w && w->isVisible());
-    int windows = 0;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        windows += top->objectName() == QLatin1String("FrmGDZC") && top->isVisible();
-    QCOMPARE(windows, 1);
+    QCOMPARE(visibleWindows(QStringLiteral("FrmGDZC")), 1);
     ui::closeAllWindows();
     delete main;
 }
@@ -232,7 +216,7 @@ void TstAdminAssets::staffBox()
     QComboBox *staff = combo(w.get(), "CboCBR");
     if (answer >= 0)
         dlg->pushAnswer(ui::Answer(answer));
-    typeInto(staff, typed);
+    typeOver(staff, typed);
     QTest::keyClick(staff->lineEdit(), Qt::Key_Tab);
 
     QLineEdit *id = line(w.get(), "TxtCBRid");
@@ -281,11 +265,11 @@ void TstAdminAssets::addAndSave()
         QVERIFY2(boundinputs::boxText(child<QWidget>(w.get(), QString::fromLatin1(name))).isEmpty(), name);
 
     typeKeys(line(w.get(), "TxtZCMC"), QStringLiteral("投影仪"));
-    typeInto(line(w.get(), "TxtXH"), QStringLiteral("EB-X05  "));
-    typeInto(line(w.get(), "TxtGYS"), QStringLiteral("爱普生"));
-    typeInto(combo(w.get(), "CboCBR"), QStringLiteral("许文涛"));
-    typeInto(line(w.get(), "TxtDate"), QStringLiteral("2005-5-1"));
-    typeInto(line(w.get(), "TxtPrice"), QStringLiteral("123456789"));
+    typeOver(line(w.get(), "TxtXH"), QStringLiteral("EB-X05  "));
+    typeOver(line(w.get(), "TxtGYS"), QStringLiteral("爱普生"));
+    typeOver(combo(w.get(), "CboCBR"), QStringLiteral("许文涛"));
+    typeOver(line(w.get(), "TxtDate"), QStringLiteral("2005-5-1"));
+    typeOver(line(w.get(), "TxtPrice"), QStringLiteral("123456789"));
     dlg->pushAnswer(ui::Answer::Yes);
     press(w.get(), 6);
 
@@ -314,7 +298,7 @@ void TstAdminAssets::addAndSave()
     const int position = gridColumn(grid(w.get()), 1).indexOf(QStringLiteral("投影仪"));
     for (int i = 0; i < 2; ++i) {
         press(w.get(), 5);
-        typeInto(line(w.get(), "TxtTel"), QStringLiteral("0571-%1").arg(i));
+        typeOver(line(w.get(), "TxtTel"), QStringLiteral("0571-%1").arg(i));
         dlg->pushAnswer(ui::Answer::Yes);
         press(w.get(), 6);
         QCOMPARE(line(w.get(), "TxtZCMC")->text(), QStringLiteral("投影仪"));
@@ -343,7 +327,7 @@ void TstAdminAssets::requiredFields()
     auto w = openAssets();
     QVERIFY(showActive(w.get()));
     press(w.get(), 4);
-    typeInto(line(w.get(), "TxtZCMC"), name);
+    typeOver(line(w.get(), "TxtZCMC"), name);
     // Typed, not left: the box's own check has not run.
     combo(w.get(), "CboCBR")->lineEdit()->setFocus();
     typeKeys(combo(w.get(), "CboCBR"), staff);
@@ -367,7 +351,7 @@ void TstAdminAssets::declinedAddLeavesTheShownAsset()
     press(w.get(), 2); // the printer
     press(w.get(), 4);
     typeKeys(line(w.get(), "TxtZCMC"), QStringLiteral("不要的"));
-    typeInto(combo(w.get(), "CboCBR"), QStringLiteral("周明远"));
+    typeOver(combo(w.get(), "CboCBR"), QStringLiteral("周明远"));
     dlg->pushAnswer(ui::Answer::No);
     press(w.get(), 6);
     QCOMPARE(count(db, kTable), 4);
@@ -436,7 +420,7 @@ void TstAdminAssets::modelLength()
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Tab);
     QVERIFY(dlg->shown().isEmpty());
-    typeInto(box, model);
+    typeOver(box, model);
     QTest::keyClick(box, Qt::Key_Tab);
     QCOMPARE(dlg->texts(), refused ? QStringList{"型号不能超过15个汉字"} : QStringList());
     QCOMPARE(box->hasFocus(), refused);
@@ -552,7 +536,7 @@ void TstAdminAssets::deleteAndUndo()
 
     // 撤消 after 修改 shows the first asset.
     press(w.get(), 5);
-    typeInto(line(w.get(), "TxtGYS"), QStringLiteral("改了"));
+    typeOver(line(w.get(), "TxtGYS"), QStringLiteral("改了"));
     press(w.get(), 8);
     QCOMPARE(line(w.get(), "TxtZCMC")->text(), QStringLiteral("笔记本电脑"));
     QCOMPARE(count(db, kTable, "供应商 = '惠普 '"), 1);
@@ -622,12 +606,12 @@ void TstAdminAssets::searchBoxes()
     QLineEdit *supplier = line(w.get(), "TxtGYSf");
     QLineEdit *date = line(w.get(), "TxtDateF");
     // All blank: nothing happens, the frame stays.
-    typeInto(name, QStringLiteral("  "));
+    typeOver(name, QStringLiteral("  "));
     QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdSQL")), Qt::LeftButton);
     QVERIFY(child<QGroupBox>(w.get(), QStringLiteral("FraFind"))->isVisible());
     QCOMPARE(grid(w.get())->Rows(), 4);
 
-    typeInto(supplier, QStringLiteral("惠普"));
+    typeOver(supplier, QStringLiteral("惠普"));
     QTest::keyClick(supplier, Qt::Key_Tab);
     QCOMPARE(name->text(), QString());
     QVERIFY(date->hasFocus());
@@ -636,7 +620,7 @@ void TstAdminAssets::searchBoxes()
     QCOMPARE(supplier->text(), QString());
     QCOMPARE(dlg->texts(), QStringList{DateHint2005()});
     QVERIFY(date->hasFocus());
-    typeInto(date, QStringLiteral("2005-5-28"));
+    typeOver(date, QStringLiteral("2005-5-28"));
     QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdSQL")), Qt::LeftButton);
     QCOMPARE(gridColumn(grid(w.get()), 1), QStringList{"笔记本电脑"});
 }
@@ -646,17 +630,8 @@ void TstAdminAssets::exportWritesAToL()
     DbFixture db;
     ui::ScopedDialogs dlg;
     const Assets a(db);
-    QMap<QString, QString> &cells = RecordingWorkbook::cells;
-    cells.clear();
-    gridexport::setWorkbookFactory([] { return std::make_unique<RecordingWorkbook>(); });
-    gridexport::setTempDir(db.dir());
-    desktop::setOpenHook([](const QString &) { return true; });
     auto w = openAssets();
-    press(w.get(), 9);
-    child<QPushButton>(w.get(), QStringLiteral("CmdOutFile"))->click();
-    gridexport::setWorkbookFactory({});
-    gridexport::setTempDir(QString());
-    desktop::setOpenHook({});
+    const QMap<QString, QString> cells = exportedCells(w.get(), db.dir());
 
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
     QCOMPARE(cells.value("A1"), QStringLiteral("资产名称"));

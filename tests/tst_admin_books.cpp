@@ -67,19 +67,6 @@ QStringList storedTitles(DbFixture &db)
     return t;
 }
 
-void typeInto(QWidget *box, const QString &text)
-{
-    if (auto *c = qobject_cast<QComboBox *>(box))
-        box = c->lineEdit();
-    QTest::mouseClick(box, Qt::LeftButton);
-    if (auto *e = qobject_cast<QLineEdit *>(box))
-        e->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        typeKeys(box, text);
-}
-
 void showBook(FrmBooks *w, const QString &title)
 {
     const int row = gridColumn(grid(w), 1).indexOf(title) + 1;
@@ -179,10 +166,7 @@ void TstAdminBooks::openedOnceFromTheMenu()
     // An empty table: only 添加 and 退出.
     QCOMPARE(w->ButtonMask(), RecordForm::MaskNone());
     QCOMPARE(combo(w, "CboKind")->count(), 0);
-    int windows = 0;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        windows += top->objectName() == QLatin1String("FrmBooks") && top->isVisible();
-    QCOMPARE(windows, 1);
+    QCOMPARE(visibleWindows(QStringLiteral("FrmBooks")), 1);
     ui::closeAllWindows();
     delete main;
 }
@@ -235,8 +219,8 @@ void TstAdminBooks::requiredFields()
     auto w = openBooks();
     QVERIFY(showActive(w.get()));
     press(w.get(), 4);
-    typeInto(line(w.get(), "TxtBookName"), title);
-    typeInto(line(w.get(), "TxtISBN"), isbn);
+    typeOver(line(w.get(), "TxtBookName"), title);
+    typeOver(line(w.get(), "TxtISBN"), isbn);
     press(w.get(), 6);
     QCOMPARE(count(db), saved ? 1 : 0);
     if (saved) {
@@ -270,11 +254,11 @@ void TstAdminBooks::savesReturnToTheBook()
     showBook(w.get(), QStringLiteral("公司法"));
     press(w.get(), button);
     if (button == 4) {
-        typeInto(line(w.get(), "TxtBookName"), QStringLiteral("行政法"));
-        typeInto(line(w.get(), "TxtISBN"), QStringLiteral("7-301"));
+        typeOver(line(w.get(), "TxtBookName"), QStringLiteral("行政法"));
+        typeOver(line(w.get(), "TxtISBN"), QStringLiteral("7-301"));
     }
-    typeInto(line(w.get(), "TxtPrice"), QStringLiteral("45.8"));
-    typeInto(combo(w.get(), "CboKind"), QStringLiteral("刑法"));
+    typeOver(line(w.get(), "TxtPrice"), QStringLiteral("45.8"));
+    typeOver(combo(w.get(), "CboKind"), QStringLiteral("刑法"));
     press(w.get(), 6);
 
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
@@ -316,7 +300,7 @@ void TstAdminBooks::dateCheck()
     QLineEdit *date = line(w.get(), "TxtDate");
     if (button) {
         press(w.get(), button);
-        typeInto(date, typed);
+        typeOver(date, typed);
     } else {
         date->setFocus();
     }
@@ -347,9 +331,9 @@ void TstAdminBooks::refusedSaveChangesNothing()
     auto w = openBooks();
     QVERIFY(showActive(w.get()));
     press(w.get(), button);
-    typeInto(line(w.get(), "TxtBookName"), QStringLiteral("改过的书名"));
-    typeInto(line(w.get(), "TxtISBN"), QStringLiteral("1234"));
-    typeInto(line(w.get(), box), typed);
+    typeOver(line(w.get(), "TxtBookName"), QStringLiteral("改过的书名"));
+    typeOver(line(w.get(), "TxtISBN"), QStringLiteral("1234"));
+    typeOver(line(w.get(), box), typed);
     press(w.get(), 6);
 
     QCOMPARE(dlg->shown().size(), 1);
@@ -488,7 +472,7 @@ void TstAdminBooks::searchBoxesKeepOneCondition()
     QCOMPARE(title->text(), QString());
 
     // Then a title: leaving it empties the author, which leaves the title alone.
-    typeInto(title, QStringLiteral("公司"));
+    typeOver(title, QStringLiteral("公司"));
     QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdSQL")), Qt::LeftButton);
     QCOMPARE(author->text(), QString());
     QCOMPARE(title->text(), QStringLiteral("公司"));
@@ -496,7 +480,7 @@ void TstAdminBooks::searchBoxesKeepOneCondition()
 
     // Leaving the ISBN box empties the title and the author.
     press(w.get(), 9);
-    typeInto(isbn, QStringLiteral("7-5"));
+    typeOver(isbn, QStringLiteral("7-5"));
     QTest::keyClick(isbn, Qt::Key_Tab);
     QCOMPARE(title->text(), QString());
     QCOMPARE(isbn->text(), QStringLiteral("7-5"));
@@ -508,17 +492,8 @@ void TstAdminBooks::exportWritesAToH()
     DbFixture db;
     ui::ScopedDialogs dlg;
     const Books b(db);
-    QMap<QString, QString> &cells = RecordingWorkbook::cells;
-    cells.clear();
-    gridexport::setWorkbookFactory([] { return std::make_unique<RecordingWorkbook>(); });
-    gridexport::setTempDir(db.dir());
-    desktop::setOpenHook([](const QString &) { return true; });
     auto w = openBooks();
-    press(w.get(), 9);
-    child<QPushButton>(w.get(), QStringLiteral("CmdOutFile"))->click();
-    gridexport::setWorkbookFactory({});
-    gridexport::setTempDir(QString());
-    desktop::setOpenHook({});
+    const QMap<QString, QString> cells = exportedCells(w.get(), db.dir());
 
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
     QCOMPARE(cells.value("A1"), QStringLiteral("书名"));

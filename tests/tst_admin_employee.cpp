@@ -60,17 +60,6 @@ struct Staff {
     }
 };
 
-// Clicks into the box, as the user moves there, and types text over what it holds.
-void typeInto(QWidget *box, const QString &text)
-{
-    if (auto *c = qobject_cast<QComboBox *>(box))
-        box = c->lineEdit();
-    QTest::mouseClick(box, Qt::LeftButton);
-    if (auto *e = qobject_cast<QLineEdit *>(box))
-        e->selectAll();
-    typeKeys(box, text);
-}
-
 // Shows the staff member of that name by double-clicking its row.
 void showMember(FrmEmployee *w, const QString &name)
 {
@@ -176,10 +165,7 @@ void TstAdminEmployee::openedOnceFromTheMenu()
     QVERIFY(w->isVisible());
     entry->trigger();
     QCOMPARE(ui::findWindow(QStringLiteral("FrmEmployee")), w);
-    int windows = 0;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        windows += top->objectName() == QLatin1String("FrmEmployee") && top->isVisible();
-    QCOMPARE(windows, 1);
+    QCOMPARE(visibleWindows(QStringLiteral("FrmEmployee")), 1);
     ui::closeAllWindows();
     delete main;
 }
@@ -214,9 +200,9 @@ void TstAdminEmployee::addAndSave()
     QVERIFY(!boundinputs::isLocked(line(w.get(), "TxtWorker")));
 
     typeKeys(line(w.get(), "TxtWorker"), QStringLiteral("林 晓"));
-    typeInto(line(w.get(), "TxtPassWord"), QStringLiteral("a'b\"c"));
+    typeOver(line(w.get(), "TxtPassWord"), QStringLiteral("a'b\"c"));
     pickEntry(combo(w.get(), "CboLimit"), 1);
-    typeInto(line(w.get(), "TxtAddress"), QStringLiteral("湖滨路3号"));
+    typeOver(line(w.get(), "TxtAddress"), QStringLiteral("湖滨路3号"));
     press(w.get(), 6);
 
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
@@ -250,8 +236,8 @@ void TstAdminEmployee::requiredFields()
     auto w = openStaff();
     QVERIFY(showActive(w.get()));
     press(w.get(), 4);
-    typeInto(line(w.get(), "TxtWorker"), name);
-    typeInto(line(w.get(), "TxtPassWord"), password);
+    typeOver(line(w.get(), "TxtWorker"), name);
+    typeOver(line(w.get(), "TxtPassWord"), password);
     press(w.get(), 6);
 
     QCOMPARE(count(db), saved ? 2 : 1);
@@ -278,7 +264,7 @@ void TstAdminEmployee::modifyReturnsToTheMember()
     press(w.get(), 2); // 许文涛
     press(w.get(), 5);
     QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
-    typeInto(line(w.get(), "TxtTel"), QStringLiteral("0571-1"));
+    typeOver(line(w.get(), "TxtTel"), QStringLiteral("0571-1"));
     press(w.get(), 6);
 
     QVERIFY(dlg->shown().isEmpty());
@@ -357,15 +343,15 @@ void TstAdminEmployee::undoDropsWhatWasTyped()
     QVERIFY(showActive(w.get()));
     press(w.get(), 2); // 周明远
     press(w.get(), 4);
-    typeInto(line(w.get(), "TxtWorker"), QStringLiteral("不要的人"));
-    typeInto(line(w.get(), "TxtPassWord"), QStringLiteral("1"));
+    typeOver(line(w.get(), "TxtWorker"), QStringLiteral("不要的人"));
+    typeOver(line(w.get(), "TxtPassWord"), QStringLiteral("1"));
     press(w.get(), 8);
     QCOMPARE(count(db), 4);
     QCOMPARE(line(w.get(), "TxtWorker")->text(), QStringLiteral("周明远"));
     QCOMPARE(w->ButtonMask(), RecordForm::MaskBetween());
 
     press(w.get(), 5);
-    typeInto(line(w.get(), "TxtAddress"), QStringLiteral("改了"));
+    typeOver(line(w.get(), "TxtAddress"), QStringLiteral("改了"));
     press(w.get(), 8);
     QCOMPARE(count(db, "地址 = '青石路1号'"), 1);
     QCOMPARE(line(w.get(), "TxtAddress")->text(), QStringLiteral("青石路1号"));
@@ -382,7 +368,7 @@ void TstAdminEmployee::refusedSaveStaysInEditing()
     QVERIFY(showActive(w.get()));
     press(w.get(), 2);
     press(w.get(), 5);
-    typeInto(line(w.get(), "TxtAddress"), QStringLiteral("新地址"));
+    typeOver(line(w.get(), "TxtAddress"), QStringLiteral("新地址"));
     db.conn().execute(db::SqlQuery(
         "CREATE TRIGGER refuse BEFORE UPDATE ON 事务所名录 BEGIN SELECT RAISE(ABORT, '拒绝保存'); END"));
     press(w.get(), 6);
@@ -431,7 +417,7 @@ void TstAdminEmployee::search()
     QVERIFY(showActive(w.get()));
     press(w.get(), 9);
     QVERIFY(child<QGroupBox>(w.get(), QStringLiteral("FraFind"))->isVisible());
-    typeInto(line(w.get(), box), text);
+    typeOver(line(w.get(), box), text);
     QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdSQL")), Qt::LeftButton);
 
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
@@ -456,9 +442,9 @@ void TstAdminEmployee::leavingASearchBoxEmptiesTheOthers()
     QLineEdit *password = line(w.get(), "TxtPassWordF");
     QLineEdit *address = line(w.get(), "TxtAddressF");
     QLineEdit *number = line(w.get(), "TxtNumF");
-    typeInto(address, QStringLiteral("路"));
-    typeInto(number, QStringLiteral("E"));
-    typeInto(name, QStringLiteral("周"));
+    typeOver(address, QStringLiteral("路"));
+    typeOver(number, QStringLiteral("E"));
+    typeOver(name, QStringLiteral("周"));
     QCOMPARE(address->text(), QString());
     QCOMPARE(number->text(), QStringLiteral("E"));
     // Through the empty password box to the button: the name goes too.
@@ -477,17 +463,8 @@ void TstAdminEmployee::exportWritesAToL()
     DbFixture db;
     ui::ScopedDialogs dlg;
     const Staff staff(db);
-    QMap<QString, QString> &cells = RecordingWorkbook::cells;
-    cells.clear();
-    gridexport::setWorkbookFactory([] { return std::make_unique<RecordingWorkbook>(); });
-    gridexport::setTempDir(db.dir());
-    desktop::setOpenHook([](const QString &) { return true; });
     auto w = openStaff();
-    press(w.get(), 9);
-    child<QPushButton>(w.get(), QStringLiteral("CmdOutFile"))->click();
-    gridexport::setWorkbookFactory({});
-    gridexport::setTempDir(QString());
-    desktop::setOpenHook({});
+    const QMap<QString, QString> cells = exportedCells(w.get(), db.dir());
 
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
     QCOMPARE(cells.value("A1"), QStringLiteral("姓名"));

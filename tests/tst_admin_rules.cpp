@@ -66,19 +66,6 @@ QString makeDocs(DbFixture &db)
     return docs;
 }
 
-void typeInto(QWidget *box, const QString &text)
-{
-    if (auto *c = qobject_cast<QComboBox *>(box))
-        box = c->lineEdit();
-    QTest::mouseClick(box, Qt::LeftButton);
-    if (auto *e = qobject_cast<QLineEdit *>(box))
-        e->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        typeKeys(box, text);
-}
-
 DocumentFilePicker *picker(QObject *w)
 {
     return child<DocumentFilePicker>(w, QStringLiteral("FraPath"));
@@ -174,10 +161,7 @@ void TstAdminRules::emptyTableFromTheMenu()
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->ButtonMask(), RecordForm::MaskNone());
     QCOMPARE(combo(w, "CboZDMC")->count(), 0);
-    int windows = 0;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        windows += top->objectName() == QLatin1String("FrmRule") && top->isVisible();
-    QCOMPARE(windows, 1);
+    QCOMPARE(visibleWindows(QStringLiteral("FrmRule")), 1);
     ui::closeAllWindows();
     delete main;
 }
@@ -210,8 +194,8 @@ void TstAdminRules::saveRules()
     press(w.get(), button);
     QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
     QVERIFY(child<QPushButton>(w.get(), "CmdFindFile")->isEnabled());
-    typeInto(combo(w.get(), "CboZDMC"), name);
-    typeInto(line(w.get(), "TxtFileName"), QStringLiteral("新.doc"));
+    typeOver(combo(w.get(), "CboZDMC"), name);
+    typeOver(line(w.get(), "TxtFileName"), QStringLiteral("新.doc"));
     press(w.get(), 6);
 
     if (!saved) {
@@ -281,7 +265,7 @@ void TstAdminRules::refusedSaveStaysInEditing()
     auto w = openRules();
     QVERIFY(showActive(w.get()));
     press(w.get(), 4);
-    typeInto(combo(w.get(), "CboZDMC"), QStringLiteral("考勤制度"));
+    typeOver(combo(w.get(), "CboZDMC"), QStringLiteral("考勤制度"));
     db.conn().execute(db::SqlQuery(
         "CREATE TRIGGER refuse BEFORE INSERT ON 本所制度 BEGIN SELECT RAISE(ABORT, '拒绝保存'); END"));
     press(w.get(), 6);
@@ -337,7 +321,7 @@ void TstAdminRules::undoDropsTheNewRowAndClosesThePicker()
     QVERIFY(showActive(w.get()));
     press(w.get(), 2);
     press(w.get(), 4);
-    typeInto(combo(w.get(), "CboZDMC"), QStringLiteral("不要的制度"));
+    typeOver(combo(w.get(), "CboZDMC"), QStringLiteral("不要的制度"));
     child<QPushButton>(w.get(), "CmdFindFile")->click();
     QVERIFY(picker(w.get())->isOpen());
     press(w.get(), 8);
