@@ -131,20 +131,6 @@ QString nextNumber(const QString &line)
     return plainNumber(v + 1);
 }
 
-// Ten-thousandths of a yuan, as the money columns keep them, written out in full.
-QString plainAmount(qint64 units)
-{
-    const bool negative = units < 0;
-    const quint64 u = negative ? quint64(-(units + 1)) + 1 : quint64(units);
-    QString s = QString::number(u / 10000);
-    QString frac = QStringLiteral("%1").arg(u % 10000, 4, 10, QLatin1Char('0'));
-    while (frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    if (!frac.isEmpty())
-        s += QLatin1Char('.') + frac;
-    return negative && u != 0 ? QLatin1Char('-') + s : s;
-}
-
 RecordForm::Config makeConfig()
 {
     RecordForm::Config c;
@@ -411,7 +397,7 @@ void FrmInput::PostProcessRows()
 {
     ui::TextGrid *g = HFlexGridRoom;
     const int rows = g->Rows();
-    qint64 feeUnits = 0; // ten-thousandths of a yuan: the total is exact
+    boundinputs::MoneyTotal fees;
     if (g->Cols() >= 28) {
         for (int r = 1; r < rows; ++r) {
             g->setTextMatrix(r, 0, QString::number(r));
@@ -420,11 +406,7 @@ void FrmInput::PostProcessRows()
                 if (!t.isEmpty() && dates::parseDate(t))
                     g->setTextMatrix(r, c, QString::number(mdl::DateToYmd(t)));
             }
-            const QString fee = g->TextMatrix(r, 8);
-            bool ok = false;
-            const double v = fee.toDouble(&ok);
-            if (ok && std::isfinite(v))
-                feeUnits += std::llround(v * 10000.0);
+            fees.add(g->TextMatrix(r, 8));
             for (int c : {16, 17}) {
                 const QString t = g->TextMatrix(r, c);
                 g->setTextMatrix(r, c, t == QLatin1String("False") || t == QLatin1String("0") ? QStringLiteral("否")
@@ -433,7 +415,7 @@ void FrmInput::PostProcessRows()
         }
     }
     SetStatusPanel(2, QStringLiteral("共：") + QString::number(rows - 1) + QStringLiteral(" 条记录"));
-    SetStatusPanel(3, QStringLiteral("代理费合计：") + plainAmount(feeUnits) + QStringLiteral(" 元"));
+    SetStatusPanel(3, QStringLiteral("代理费合计：") + fees.plainText() + QStringLiteral(" 元"));
 }
 
 void FrmInput::FillLists()
@@ -754,9 +736,8 @@ void FrmInput::PresetSearch()
 void FrmInput::RunSearch()
 {
     auto amount = [](const QString &text) -> QVariant {
-        bool ok = false;
-        const double v = text.toDouble(&ok);
-        return ok && std::isfinite(v) ? QVariant(v) : QVariant();
+        double v = 0;
+        return boundinputs::parseMoney(text, &v) ? QVariant(v) : QVariant();
     };
     long ymdB = 0, ymdE = 0;
     SearchCondition client;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace boundinputs {
@@ -23,17 +24,39 @@ const QChar kYenHalf(0x00A5); // ¥
 
 QString formatMoney(double amount)
 {
-    // Round half away from zero to the cent before grouping, as the display form does.
-    const double cents = std::round(std::fabs(amount) * 100.0);
-    const bool negative = amount < 0 && cents > 0;
-    const qlonglong whole = qlonglong(cents / 100.0);
-    const int frac = int(cents - double(whole) * 100.0);
-    QString digits = QString::number(whole);
-    for (int i = digits.size() - 3; i > 0; i -= 3)
+    if (!std::isfinite(amount))
+        return dates::plainDecimal(amount, 2);
+    // Rounded half away from zero to the cent on the decimal digits of the
+    // amount itself, so no size of amount wraps or loses its cents.
+    const QString plain = dates::plainDecimal(amount, 2);
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const QString s = negative ? plain.mid(1) : plain;
+    const int dot = int(s.indexOf(QLatin1Char('.')));
+    QString digits = dot < 0 ? s : s.left(dot);
+    const QString cents = (dot < 0 ? QString() : s.mid(dot + 1)).leftJustified(2, QLatin1Char('0'));
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
         digits.insert(i, QLatin1Char(','));
-    QString s = QString(kYen) + digits + QLatin1Char('.') + QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
-    return negative ? QLatin1Char('-') + s : s;
+    const QString out = QString(kYen) + digits + QLatin1Char('.') + cents;
+    return negative ? QLatin1Char('-') + out : out;
 }
+
+namespace {
+
+// The significant digits of a plain decimal without sign, counted down to the
+// cent at least: "12.5" has four, "0.05" one.
+int digitsToTheCent(const QString &plain)
+{
+    const int dot = int(plain.indexOf(QLatin1Char('.')));
+    const QString whole = dot < 0 ? plain : plain.left(dot);
+    const QString frac = (dot < 0 ? QString() : plain.mid(dot + 1)).leftJustified(2, QLatin1Char('0'));
+    const QString all = whole + frac;
+    int lead = 0;
+    while (lead < all.size() && all.at(lead) == QLatin1Char('0'))
+        ++lead;
+    return int(all.size()) - lead;
+}
+
+} // namespace
 
 bool parseMoney(const QString &text, double *amount)
 {
@@ -57,15 +80,110 @@ bool parseMoney(const QString &text, double *amount)
     if (dot >= 0 && s.indexOf(QLatin1Char(','), dot) >= 0)
         return false;
     s.remove(QLatin1Char(','));
-    if (s.isEmpty() || !dates::isNumeric(s) || s.contains(QLatin1Char('+')) || s.contains(QLatin1Char('-')))
+    // Digits and one point only: no sign left, no exponent.
+    const QString plain = s.startsWith(QLatin1Char('-')) ? QString() : dates::roundDecimal(s, 4);
+    if (plain.isEmpty() || digitsToTheCent(plain) > kMoneyDigits)
         return false;
     bool ok = false;
-    const double v = s.toDouble(&ok);
+    const double v = plain.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return false;
     if (amount)
         *amount = negative ? -v : v;
     return true;
+}
+
+namespace {
+
+constexpr quint32 kLimbBase = 1000000000;
+
+void trimLimbs(std::vector<quint32> &a)
+{
+    while (!a.empty() && a.back() == 0)
+        a.pop_back();
+}
+
+int compareLimbs(const std::vector<quint32> &a, const std::vector<quint32> &b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (size_t i = a.size(); i-- > 0;)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+void addLimbs(std::vector<quint32> &a, const std::vector<quint32> &b)
+{
+    if (a.size() < b.size())
+        a.resize(b.size(), 0);
+    quint64 carry = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const quint64 sum = quint64(a[i]) + (i < b.size() ? b[i] : 0) + carry;
+        a[i] = quint32(sum % kLimbBase);
+        carry = sum / kLimbBase;
+    }
+    if (carry)
+        a.push_back(quint32(carry));
+}
+
+// a -= b, where a >= b.
+void subtractLimbs(std::vector<quint32> &a, const std::vector<quint32> &b)
+{
+    qint64 borrow = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        qint64 d = qint64(a[i]) - (i < b.size() ? b[i] : 0) - borrow;
+        borrow = d < 0 ? 1 : 0;
+        a[i] = quint32(d + borrow * kLimbBase);
+    }
+    trimLimbs(a);
+}
+
+} // namespace
+
+bool MoneyTotal::add(const QString &plainAmount)
+{
+    const QString plain = dates::roundDecimal(plainAmount.trimmed(), 4);
+    if (plain.isEmpty())
+        return false;
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const QString s = negative ? plain.mid(1) : plain;
+    const int dot = int(s.indexOf(QLatin1Char('.')));
+    const QString digits = (dot < 0 ? s : s.left(dot))
+        + (dot < 0 ? QString() : s.mid(dot + 1)).leftJustified(4, QLatin1Char('0'));
+    std::vector<quint32> v;
+    for (int end = int(digits.size()); end > 0; end -= 9) {
+        const int begin = std::max(0, end - 9);
+        v.push_back(digits.mid(begin, end - begin).toUInt());
+    }
+    trimLimbs(v);
+    if (v.empty())
+        return true;
+    if (m_units.empty() || negative == m_negative) {
+        addLimbs(m_units, v);
+        m_negative = negative;
+    } else if (compareLimbs(m_units, v) >= 0) {
+        subtractLimbs(m_units, v);
+    } else {
+        subtractLimbs(v, m_units);
+        m_units = std::move(v);
+        m_negative = negative;
+    }
+    if (m_units.empty())
+        m_negative = false;
+    return true;
+}
+
+QString MoneyTotal::plainText() const
+{
+    if (m_units.empty())
+        return QStringLiteral("0");
+    QString digits = QString::number(m_units.back());
+    for (size_t i = m_units.size() - 1; i-- > 0;)
+        digits += QStringLiteral("%1").arg(m_units[i], 9, 10, QLatin1Char('0'));
+    digits = digits.rightJustified(5, QLatin1Char('0'));
+    const QString plain = dates::roundDecimal(digits.left(digits.size() - 4) + QLatin1Char('.') + digits.right(4), 4);
+    return m_negative ? QLatin1Char('-') + plain : plain;
 }
 
 QString formatValue(const QVariant &v, db::FieldType t, BoundFormat f)
@@ -76,7 +194,7 @@ QString formatValue(const QVariant &v, db::FieldType t, BoundFormat f)
     case BoundFormat::Money: {
         bool ok = false;
         const double d = v.toDouble(&ok);
-        return ok ? formatMoney(d) : db::Recordset::displayText(v, t);
+        return ok && std::isfinite(d) ? formatMoney(d) : db::Recordset::displayText(v, t);
     }
     case BoundFormat::Date:
         if (v.typeId() == QMetaType::QDate)

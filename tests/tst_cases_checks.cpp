@@ -697,7 +697,7 @@ void TstCasesChecks::searchFailureIsReported_data()
     QTest::addColumn<QString>("count");
     // A pattern past the engine's limit fails the search alone: the whole list comes back.
     QTest::newRow("pattern too long") << QString(20000, QChar(0x5408)) << true
-                                      << QStringList{"1 LIKE or GLOB pattern too complex"} << QStringLiteral("共：3 条记录");
+                                      << QStringList{"1014 查找的文字太长。（数据库引擎：LIKE or GLOB pattern too complex）"} << QStringLiteral("共：3 条记录");
     QTest::newRow("connection lost") << QStringLiteral("合同") << false
                                      << QStringList{"1001 数据库连接没有打开。"} << QStringLiteral("共：0 条记录");
 }

@@ -501,14 +501,14 @@ void TstRecordForm::searchQueryThatFails_data()
     QTest::addColumn<int>("policy");
     QTest::addColumn<int>("text");
     QTest::addColumn<QString>("message");
-    const QString syntax = QStringLiteral("near \"where\": syntax error");
+    const QString syntax = QStringLiteral("数据库命令执行失败。（数据库引擎：near \"where\": syntax error）");
     QTest::newRow("list errors skipped") << int(RecordForm::OnError::Skip) << int(RecordForm::ErrorText::Number)
-                                         << QStringLiteral("1 ") + syntax;
+                                         << QStringLiteral("1019 ") + syntax;
     QTest::newRow("list errors shown") << int(RecordForm::OnError::ShowAndStop)
-                                       << int(RecordForm::ErrorText::NumberDescription) << QStringLiteral("1") + syntax;
+                                       << int(RecordForm::ErrorText::NumberDescription) << QStringLiteral("1019") + syntax;
     QTest::newRow("list errors left to the caller")
         << int(RecordForm::OnError::PassToCaller) << int(RecordForm::ErrorText::NumberBlankDescription)
-        << QStringLiteral("1 ") + syntax;
+        << QStringLiteral("1019 ") + syntax;
 }
 
 void TstRecordForm::searchQueryThatFails()

@@ -132,7 +132,7 @@ void TstRecordset::executeBindsEveryType()
     QCOMPARE(fx.conn().scalar("SELECT 日期 || '|' || 时间 || '|' || 完成 || '|' || 收入 || '|' || (地点 IS NULL) FROM 公务记事")
                  .toString(),
              QStringLiteral("2005-05-08|09:05:00|1|12.5|1"));
-    QVERIFY_DBERROR(fx.conn().execute(SqlQuery(QStringLiteral("SELECT ?"), {})), 25);
+    QVERIFY_DBERROR(fx.conn().execute(SqlQuery(QStringLiteral("SELECT ?"), {})), DbError::CommandFailed);
     fx.insertRow(QStringLiteral("收支分析"), {{QStringLiteral("分析ID"), 1}});
     fx.insertRow(QStringLiteral("收支分析"), {{QStringLiteral("分析ID"), 2}});
     QCOMPARE(fx.conn().execute("DELETE FROM 收支分析"), 2);
@@ -587,7 +587,7 @@ void TstRecordset::closedRecordsetThrows()
     QVERIFY_DBERROR(rs.AddNew(), DbError::NotOpen);
     QVERIFY_DBERROR(rs.Update(), DbError::NotOpen);
     QVERIFY_DBERROR(rs.cell(0, 0), DbError::NotOpen);
-    QVERIFY_DBERROR(rs.Open("SELECT * FROM no_such_table", fx.conn()), 1);
+    QVERIFY_DBERROR(rs.Open("SELECT * FROM no_such_table", fx.conn()), DbError::NotDatabase);
     QVERIFY(!rs.isOpen());
     rs.Open("SELECT 1", fx.conn());
     rs.Close();
