@@ -628,6 +628,7 @@ void TstCasesChecks::searchRefusesWhatItCannotAsk_data()
     QTest::newRow("pasted amount") << "TxtSSBDf" << "5万" << kAmountKeys << "Orvenda";
     QTest::newRow("pasted fee") << "TxtDLFYf" << "1e3" << kFeeSearchKeys << "Orvenda";
     QTest::newRow("amount of blanks") << "TxtSSBDf" << " " << kAmountKeys << "Orvenda";
+    QTest::newRow("amount past what is held") << "TxtSSBDf" << "1234567890123456789012345" << kAmountKeys << "Orvenda";
     QTest::newRow("client not picked") << "CboWTRf" << "陈建国" << kPickClient << "Tamrivo";
     QTest::newRow("period not a date") << "TxtDateE" << "2005-6-31" << kBadDate << "Tamrivo";
 }

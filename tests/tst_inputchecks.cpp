@@ -1,6 +1,7 @@
 #include "common/BoundInputs.h"
 #include "common/InputChecks.h"
 #include "common/OneConditionSearch.h"
+#include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -21,6 +22,10 @@ private slots:
     void money();
     void moneyRefused_data();
     void moneyRefused();
+    void moneyHeldToTheCent_data();
+    void moneyHeldToTheCent();
+    void moneyTotal_data();
+    void moneyTotal();
     void oneConditionQuery();
     void clearOtherSearchBoxes();
 };
@@ -136,6 +141,8 @@ void TstInputChecks::money_data()
     QTest::newRow("hundreds") << 999.999 << "￥1,000.00";
     QTest::newRow("negative") << -20.0 << "-￥20.00";
     QTest::newRow("large") << 12345678901.25 << "￥12,345,678,901.25";
+    QTest::newRow("largest held to the cent") << 9999999999999.99 << "￥9,999,999,999,999.99";
+    QTest::newRow("half a cent typed") << 1.005 << "￥1.01";
 }
 
 void TstInputChecks::money()
@@ -145,7 +152,7 @@ void TstInputChecks::money()
     QCOMPARE(boundinputs::formatMoney(amount), shown);
     double back = 0;
     QVERIFY(boundinputs::parseMoney(shown, &back));
-    QCOMPARE(back, std::round(amount * 100) / 100);
+    QCOMPARE(boundinputs::formatMoney(back), shown);
     // What a user types back into a money box.
     QVERIFY(boundinputs::parseMoney(QStringLiteral(" 1234.5 "), &back));
     QCOMPARE(back, 1234.5);
@@ -162,6 +169,13 @@ void TstInputChecks::moneyRefused_data()
     QTest::newRow("double comma") << "1,,234";
     QTest::newRow("sign only") << "-￥";
     QTest::newRow("plus") << "+5";
+    QTest::newRow("exponent") << "1e308";
+    QTest::newRow("small exponent") << "1e3";
+    QTest::newRow("infinity") << "inf";
+    QTest::newRow("25 digits") << "1234567890123456789012345";
+    QTest::newRow("14 digits and the cents") << "99999999999999";
+    QTest::newRow("13 digits and 3 decimals") << "1234567890123.456";
+    QTest::newRow("rounded up past the digits") << "9999999999999.999";
 }
 
 void TstInputChecks::moneyRefused()
@@ -171,6 +185,53 @@ void TstInputChecks::moneyRefused()
     QVERIFY(!boundinputs::parseMoney(text, &v));
     QVERIFY_THROWS_EXCEPTION(db::DbError, boundinputs::parseText(text, db::FieldType::Money, BoundFormat::Money,
                                                                   QStringLiteral("收入")));
+}
+
+void TstInputChecks::moneyHeldToTheCent_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // the amount as a list shows it back
+    QTest::newRow("13 digits") << "9999999999999" << "9999999999999";
+    QTest::newRow("13 digits and the cents") << "9,999,999,999,999.99" << "9999999999999.99";
+    QTest::newRow("ten-thousandths") << "12345678901.2345" << "12345678901.2345";
+    QTest::newRow("past the fourth decimal") << "0.123456" << "0.1235";
+    QTest::newRow("negative") << "-￥1,234.05" << "-1234.05";
+}
+
+void TstInputChecks::moneyHeldToTheCent()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    double v = 0;
+    QVERIFY(boundinputs::parseMoney(typed, &v));
+    // Written to a money column and read back, the amount is the same to the last digit.
+    QCOMPARE(db::Recordset::displayText(v, db::FieldType::Money), stored);
+}
+
+void TstInputChecks::moneyTotal_data()
+{
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("none") << QStringList() << "0";
+    QTest::newRow("cents") << QStringList{"0.1", "0.2", "0.7"} << "1";
+    QTest::newRow("no number adds nothing") << QStringList{"", "abc", "1e5", "12.5"} << "12.5";
+    QStringList many(100, QStringLiteral("9999999999999.99"));
+    QTest::newRow("past 9.2e14, no wrap") << many << "999999999999999";
+    many << QStringLiteral("0.01");
+    QTest::newRow("and a cent") << many << "999999999999999.01";
+    QTest::newRow("signs") << QStringList{"-5", "3.25", "-0.0001"} << "-1.7501";
+    QTest::newRow("to zero") << QStringList{"123456789012.3456", "-123456789012.3456"} << "0";
+    QTest::newRow("an old amount far past the range")
+        << QStringList{"100000000000000000000000000000000000000", "0.5"} << "100000000000000000000000000000000000000.5";
+}
+
+void TstInputChecks::moneyTotal()
+{
+    QFETCH(QStringList, amounts);
+    boundinputs::MoneyTotal total;
+    for (const QString &a : amounts)
+        total.add(a);
+    QTEST(total.plainText(), "total");
 }
 
 void TstInputChecks::oneConditionQuery()
