@@ -1,5 +1,6 @@
 #include "common/FormControls.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Screen.h"
 
 #include <QCheckBox>
@@ -19,12 +20,23 @@ W *named(W *w, const QString &name)
     return w;
 }
 
+void holdLongTexts(QLineEdit *e)
+{
+    e->setMaxLength(kOneLineLimit);
+    // Only the user's own edits can have run into the limit unnoticed.
+    QObject::connect(e, &QLineEdit::textEdited, e, [e] {
+        if (e->text().size() >= e->maxLength())
+            ui::msgBox(QStringLiteral("这一栏最多容纳 %1 个字符，多出的文字没有放进来。").arg(e->maxLength()));
+    });
+}
+
 } // namespace
 
 QLineEdit *MakeLine(QWidget *parent, const QString &name, const QString &tip)
 {
     QLineEdit *e = named(new QLineEdit(parent), name);
     e->setToolTip(tip);
+    holdLongTexts(e);
     return e;
 }
 
@@ -35,6 +47,7 @@ QComboBox *MakeCombo(QWidget *parent, const QString &name, const QString &tip)
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
     c->setToolTip(tip);
+    holdLongTexts(c->lineEdit());
     return c;
 }
 

@@ -15,8 +15,14 @@ class QWidget;
 // The small controls the windows build their frames from. Each carries its
 // name as objectName, so that tests and tools find it.
 
+// The characters a one-line box holds: far more than anyone types, so a pasted
+// text or a long stored one is kept whole instead of being cut at Qt's 32,767.
+// A paste that would go past it is cut there, and the user is told.
+constexpr int kOneLineLimit = 100000;
+
 QLineEdit *MakeLine(QWidget *parent, const QString &name, const QString &tip = QString());
-// Editable; typed text stays as typed: no completion, and Enter adds no entry to the list.
+// Editable; typed text stays as typed: no completion, and Enter adds no entry to
+// the list. Its line holds kOneLineLimit characters, as MakeLine's.
 QComboBox *MakeCombo(QWidget *parent, const QString &name, const QString &tip = QString());
 // A box of several lines that Tab leaves, as it leaves the other boxes.
 QPlainTextEdit *MakeMemo(QWidget *parent, const QString &name);

@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -119,11 +120,13 @@ void setDialogs(DialogProvider *provider) { g_provider = provider; }
 
 Answer msgBox(const QString &text, Buttons buttons, const QString &title, Icon icon)
 {
+    ArrowWhileAsking arrow;
     return dialogs().message(text, title.isEmpty() ? appTitle() : title, buttons, icon);
 }
 
 std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &preset)
 {
+    ArrowWhileAsking arrow;
     return dialogs().inputBox(prompt, title.isEmpty() ? appTitle() : title, preset);
 }
 

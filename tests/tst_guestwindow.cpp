@@ -21,9 +21,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -129,6 +131,7 @@ private slots:
     void refusedSaveKeepsTypedValues();
     void saveOnAReadOnlyDatabase_data();
     void saveOnAReadOnlyDatabase();
+    void longPastedTextStoredWhole();
     void cascadeDelete_data();
     void cascadeDelete();
     void search_data();
@@ -452,6 +455,27 @@ void TstGuestWindow::saveOnAReadOnlyDatabase()
     QCOMPARE(count(db, kTable), 3);
     QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
     QCOMPARE(name->text(), QStringLiteral("Acme Ltd"));
+}
+
+void TstGuestWindow::longPastedTextStoredWhole()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    auto w = openGuest();
+    QVERIFY(showActive(w.get()));
+    press(w.get(), 4);
+    QLineEdit *name = line(w.get(), "TxtGuestName");
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Acme Ltd"));
+    QLineEdit *address = line(w.get(), "TxtAddress");
+    address->setFocus();
+    const QString longAddress = QString(39999, QChar(0x8DEF)) + QLatin1Char('!');
+    QGuiApplication::clipboard()->setText(longAddress);
+    QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
+    press(w.get(), 6);
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText().left(200)));
+    QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT 地址 FROM 客户通讯录 WHERE 客户名称 = 'Acme Ltd'")).toString().trimmed(),
+             longAddress);
 }
 
 // ---------------------------------------------------------------- delete

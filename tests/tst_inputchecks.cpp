@@ -1,11 +1,14 @@
 #include "common/BoundInputs.h"
+#include "common/FormControls.h"
 #include "common/InputChecks.h"
 #include "common/OneConditionSearch.h"
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -26,6 +29,7 @@ private slots:
     void moneyHeldToTheCent();
     void moneyTotal_data();
     void moneyTotal();
+    void oneLineBoxHoldsLongPastes();
     void oneConditionQuery();
     void clearOtherSearchBoxes();
 };
@@ -232,6 +236,32 @@ void TstInputChecks::moneyTotal()
     for (const QString &a : amounts)
         total.add(a);
     QTEST(total.plainText(), "total");
+}
+
+void TstInputChecks::oneLineBoxHoldsLongPastes()
+{
+    QWidget w;
+    QLineEdit *line = MakeLine(&w, QStringLiteral("TxtAddress"));
+    QComboBox *combo = MakeCombo(&w, QStringLiteral("CboSLFY"));
+    combo->move(0, 40);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (QLineEdit *box : {line, combo->lineEdit()}) {
+        ui::ScopedDialogs dlg;
+        box->setFocus();
+        // Past Qt's usual 32,767: kept whole, nothing to say.
+        QGuiApplication::clipboard()->setText(QString(40000, QChar(0x6848)));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text().size(), 40000);
+        QVERIFY(dlg->shown().isEmpty());
+        // Past what the box holds: cut there, and said.
+        box->clear();
+        QGuiApplication::clipboard()->setText(QString(kOneLineLimit + 5, QLatin1Char('x')));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text().size(), kOneLineLimit);
+        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("这一栏最多容纳 100000 个字符，多出的文字没有放进来。")});
+        box->clear();
+    }
 }
 
 void TstInputChecks::oneConditionQuery()
