@@ -16,6 +16,7 @@
 #include "app/WindowFactory.h"
 #include "common/GridExport.h"
 #include "common/RecordForm.h"
+#include "platform/CommandLine.h"
 #include "platform/Dates.h"
 #include "platform/DesktopOpen.h"
 #include "platform/Dialogs.h"
@@ -255,25 +256,20 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTextStream err(stderr);
 
-    QString folder;
-    int repeat = 5;
-    QStringList only;
-    bool badArgs = false;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
-            repeat = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
-            only = args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts);
-        else if (!args[i].startsWith(QLatin1String("--")) && folder.isEmpty())
-            folder = args[i];
-        else
-            badArgs = true;
-    }
-    if (folder.isEmpty() || badArgs) {
-        err << "用法：lawyer-bench <文件夹> [--repeat N] [--only 操作,操作,...]\n";
-        return 2;
-    }
+    cli::ToolCommandLine cmd(QStringLiteral("在数据库 lawyer.mdb 的副本上测量程序各项操作的时间和内存。"));
+    QCommandLineParser &p = cmd.parser();
+    p.addPositionalArgument(QStringLiteral("文件夹"), QStringLiteral("lawyer-gendb 生成的数据库所在的文件夹。"));
+    const QCommandLineOption repeatOption(QStringLiteral("repeat"), QStringLiteral("每项操作的次数（缺省 5）。"),
+                                          QStringLiteral("N"), QStringLiteral("5"));
+    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("只测这些操作，以逗号分隔。"),
+                                        QStringLiteral("操作,操作,..."));
+    p.addOptions({repeatOption, onlyOption});
+    const QString folder = cmd.read(app, 1, 1).first();
+    bool repeatOk = false;
+    const int repeat = p.value(repeatOption).toInt(&repeatOk);
+    if (!repeatOk || repeat < 1)
+        cmd.refuse(QStringLiteral("--repeat 需要一个正整数：%1").arg(p.value(repeatOption)));
+    const QStringList only = p.value(onlyOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QString source = QDir(folder).absoluteFilePath(QStringLiteral("lawyer.mdb"));
     if (!QFile::exists(source)) {
         err << QStringLiteral("找不到 %1（先运行 lawyer-gendb）。\n").arg(source);

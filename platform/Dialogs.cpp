@@ -151,7 +151,7 @@ QString toQtFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
-bool installChineseTranslations(QApplication &app)
+bool installChineseTranslations(QCoreApplication &app)
 {
     auto *tr = new QTranslator(&app);
     if (!tr->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
