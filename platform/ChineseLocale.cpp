@@ -31,9 +31,8 @@ public:
 
 void useChineseLocale()
 {
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    // Qt reads the system locale from the environment once, at its first use:
-    // read it as Chinese, then put the environment back as it was.
+    // Qt reads the system locale from the environment once, at the first use
+    // of any locale: read it as Chinese, then put the environment back as it was.
     const bool hadAll = qEnvironmentVariableIsSet("LC_ALL");
     const QByteArray all = qgetenv("LC_ALL");
     qputenv("LC_ALL", "zh_CN.UTF-8");
@@ -42,6 +41,7 @@ void useChineseLocale()
         qputenv("LC_ALL", all);
     else
         qunsetenv("LC_ALL");
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 }
 
 void installMissingChineseTexts(QCoreApplication &app)

@@ -537,10 +537,13 @@ void TstCasesWindow::amountBeyondWhatIsHeldIsRefused()
     title->setFocus();
     QTest::keyClicks(title, QStringLiteral("Sale contract"));
     QLineEdit *amount = line(W, box);
-    amount->setFocus();
-    // The proposed "0" is selected and typed over.
-    QTest::keyClick(amount, Qt::Key_Home);
-    QTest::keyClick(amount, Qt::Key_End, Qt::ShiftModifier);
+    // What the box holds (the proposed "0" at first) is selected, to be typed over.
+    const auto selectAmount = [amount] {
+        amount->setFocus();
+        QTest::keyClick(amount, Qt::Key_Home);
+        QTest::keyClick(amount, Qt::Key_End, Qt::ShiftModifier);
+    };
+    selectAmount();
     if (pasted) {
         QGuiApplication::clipboard()->setText(text);
         amount->paste();
@@ -560,9 +563,7 @@ void TstCasesWindow::amountBeyondWhatIsHeldIsRefused()
     QCOMPARE(title->text(), QStringLiteral("Sale contract"));
 
     // Thirteen digits are kept to the cent: stored, listed and shown as typed.
-    amount->setFocus();
-    QTest::keyClick(amount, Qt::Key_Home);
-    QTest::keyClick(amount, Qt::Key_End, Qt::ShiftModifier);
+    selectAmount();
     QTest::keyClicks(amount, QStringLiteral("9999999999999"));
     dlg->pushAnswer(ui::Answer::Yes);
     press(W, 6);

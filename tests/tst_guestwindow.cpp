@@ -61,6 +61,16 @@ std::unique_ptr<FrmGuest> openGuest()
     return w;
 }
 
+// 添加, then the client's name typed into its box, as the user does.
+QLineEdit *addTyping(FrmGuest *w, const QString &latinName)
+{
+    press(w, 4);
+    QLineEdit *name = line(w, "TxtGuestName");
+    name->setFocus();
+    QTest::keyClicks(name, latinName);
+    return name;
+}
+
 int count(DbFixture &db, const QString &table, const QString &where = QString(), const QVariantList &params = {})
 {
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table) + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
@@ -442,10 +452,7 @@ void TstGuestWindow::saveOnAReadOnlyDatabase()
     QVERIFY(mdl::OpenDatabase()); // the program starts on it: reading works
     auto w = openGuest();
     QVERIFY(showActive(w.get()));
-    press(w.get(), 4);
-    QLineEdit *name = line(w.get(), "TxtGuestName");
-    name->setFocus();
-    QTest::keyClicks(name, QStringLiteral("Acme Ltd"));
+    QLineEdit *name = addTyping(w.get(), QStringLiteral("Acme Ltd"));
     press(w.get(), 6);
 
     QFile::setPermissions(db.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -463,10 +470,7 @@ void TstGuestWindow::longPastedTextStoredWhole()
     ui::ScopedDialogs dlg;
     auto w = openGuest();
     QVERIFY(showActive(w.get()));
-    press(w.get(), 4);
-    QLineEdit *name = line(w.get(), "TxtGuestName");
-    name->setFocus();
-    QTest::keyClicks(name, QStringLiteral("Acme Ltd"));
+    addTyping(w.get(), QStringLiteral("Acme Ltd"));
     QLineEdit *address = line(w.get(), "TxtAddress");
     address->setFocus();
     const QString longAddress = QString(39999, QChar(0x8DEF)) + QLatin1Char('!');
