@@ -10,11 +10,13 @@
 // text, nothing shown); the table gives both medians, their ratio and the
 // peak resident memory of the operation.
 #include "addressbook/FrmForLYCTSC.h"
+#include "common/AnalysisForm.h"
 #include "app/FrmMain.h"
 #include "common/Mdl.h"
 #include "app/Reminders.h"
 #include "app/WindowFactory.h"
 #include "common/GridExport.h"
+#include "common/ListOrder.h"
 #include "common/RecordForm.h"
 #include "platform/CommandLine.h"
 #include "platform/Dates.h"
@@ -23,6 +25,7 @@
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SqlCipher.h"
+#include "platform/Chart.h"
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 
@@ -32,6 +35,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -360,27 +364,38 @@ int main(int argc, char **argv)
         "受理案件.财产保全, 受理案件.证据保全, 受理案件.受理法院, 受理案件.主审法官, 受理案件.备注, 受理案件.判决结果, "
         "受理案件.举证期限, 受理案件.开庭日期, 受理案件.开庭日期ymd, 受理案件.合办律师, 受理案件.承办人, "
         "受理案件.案件类型 FROM 客户通讯录 INNER JOIN 受理案件 ON 客户通讯录.客户名称ID = 受理案件.委托人ID ";
-    ops.push_back(openOp(QStringLiteral("open case window"), QStringLiteral("FrmInput"), [&raw] {
+    // The pick lists, in the order the rows were entered, as the windows ask for them.
+    auto rows = [&raw](const char *table, const char *columns, const char *key) {
+        raw.run(EntryOrderQuery(QString::fromUtf8(table), QString::fromUtf8(columns), QString::fromUtf8(key))
+                    .sql.toUtf8()
+                    .constData());
+    };
+    auto values = [&raw](const char *table, const char *column, const char *key) {
+        raw.run(FirstEntryOrderQuery(QString::fromUtf8(table), QString::fromUtf8(column), QString::fromUtf8(key))
+                    .sql.toUtf8()
+                    .constData());
+    };
+    ops.push_back(openOp(QStringLiteral("open case window"), QStringLiteral("FrmInput"), [&raw, rows, values] {
         raw.run(kCaseList);
-        raw.run("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID");
-        raw.run("SELECT DISTINCT 受理法院 FROM 受理案件");
-        raw.run("SELECT DISTINCT 对方当事人 FROM 受理案件");
-        raw.run("SELECT DISTINCT 主审法官 FROM 受理案件");
-        raw.run("SELECT 姓名 FROM 事务所名录 ORDER BY 职员ID");
-        raw.run("SELECT DISTINCT 合办律师 FROM 受理案件");
+        rows("客户通讯录", "客户名称ID, 客户名称", "客户名称ID");
+        values("受理案件", "受理法院", "案件ID");
+        values("受理案件", "对方当事人", "案件ID");
+        values("受理案件", "主审法官", "案件ID");
+        rows("事务所名录", "姓名", "职员ID");
+        values("受理案件", "合办律师", "案件ID");
     }));
-    ops.push_back(openOp(QStringLiteral("open client window"), QStringLiteral("FrmGuest"), [&raw] {
+    ops.push_back(openOp(QStringLiteral("open client window"), QStringLiteral("FrmGuest"), [&raw, rows, values] {
         raw.run("select * from 客户通讯录");
-        raw.run("Select Distinct 类别 from 客户通讯录");
-        raw.run("Select 姓名 from 事务所名录");
+        values("客户通讯录", "类别", "客户名称ID");
+        rows("事务所名录", "姓名", "职员ID");
     }));
-    ops.push_back(openOp(QStringLiteral("open contact window"), QStringLiteral("FrmWorker"), [&raw] {
+    ops.push_back(openOp(QStringLiteral("open contact window"), QStringLiteral("FrmWorker"), [&raw, rows, values] {
         raw.run("SELECT 客户联系人.联系人ID, 客户联系人.客户名称ID, 客户联系人.姓名, 客户联系人.职务, 客户联系人.电话, "
                 "客户联系人.手机, 客户联系人.Email, 客户联系人.性别, 客户联系人.住址, 客户联系人.民族, "
                 "客户联系人.邮政编码, 客户联系人.出生日期, 客户联系人.备注, 客户通讯录.客户名称 FROM 客户联系人 "
                 "INNER JOIN 客户通讯录 ON 客户联系人.客户名称ID = 客户通讯录.客户名称ID");
-        raw.run("Select * from 客户通讯录");
-        raw.run("Select Distinct 职务 from 客户联系人");
+        rows("客户通讯录", "*", "客户名称ID");
+        values("客户联系人", "职务", "联系人ID");
     }));
 
     // ----- case search by title, on an open case window
@@ -509,6 +524,80 @@ int main(int argc, char **argv)
                        raw.run("select * from 客户通讯录");
                    },
                    {}});
+
+    // ----- the period report over twenty years: list and chart
+    // The window stays open; each run types the range and picks the options
+    // as the user does, then presses 开始分析.
+    const QDate reportEnd = dates::today();
+    const QDate reportStart = dates::addMonthsClamped(reportEnd, -240);
+    auto reportRun = [&](int period, bool list) {
+        return [&, period, list] {
+            QWidget *w = ui::findWindow(QStringLiteral("FrmChartMYr"));
+            if (!w) {
+                openNamedWindow(QStringLiteral("FrmChartMYr"));
+                settle();
+                w = ui::findWindow(QStringLiteral("FrmChartMYr"));
+            }
+            child<QLineEdit>(w, "TxtDateB")->setText(dates::shortDate(reportStart));
+            child<QLineEdit>(w, "TxtDateE")->setText(dates::shortDate(reportEnd));
+            child<QRadioButton>(w, qPrintable(QStringLiteral("OptTime%1").arg(period)))->setChecked(true);
+            child<QRadioButton>(w, list ? "OptListOrChart1" : "OptListOrChart0")->setChecked(true);
+            child<QRadioButton>(w, "OptChartType0")->setChecked(true);
+            child<QRadioButton>(w, "OptIncomePay1")->setChecked(true);
+        };
+    };
+    auto pressRun = [] {
+        if (auto *w = qobject_cast<AnalysisForm *>(ui::findWindow(QStringLiteral("FrmChartMYr"))))
+            w->CmdNew_Click();
+        settle();
+    };
+    auto reportShown = [&](int rows, bool list) {
+        return [&, rows, list] {
+            QWidget *w = ui::findWindow(QStringLiteral("FrmChartMYr"));
+            if (list) {
+                auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom");
+                expect(grid && grid->isVisible() && grid->Rows() == rows + 1, "the period report did not list its rows");
+            } else {
+                auto *chart = child<ui::Chart>(w, "MSChartShow");
+                expect(chart && chart->type() == ui::Chart::Type::Bar, "the period report drew no bar chart");
+            }
+            expect(dialogs->shown().isEmpty(), "the period report showed a message");
+            dialogs->clear();
+        };
+    };
+    // The same sums as bare SQL: one GROUP BY per source table over the
+    // periods' rows, the scratch table rewritten with the rows, then read for
+    // the list (or the charted column).
+    auto rawReport = [&](int keyChars, int rows, bool list) {
+        return [&, keyChars, rows, list] {
+            const QVariant from = reportStart.toString(QStringLiteral("yyyy-MM-01"));
+            const QVariant to = reportEnd.addMonths(1).toString(QStringLiteral("yyyy-MM-01"));
+            const QByteArray k = QByteArray::number(keyChars);
+            raw.exec("BEGIN");
+            raw.run(("SELECT substr(收款日期, 1, " + k + ") AS p, sum(代理费用) FROM 受理案件 "
+                     "WHERE 收款日期 >= ? AND 收款日期 < ? GROUP BY p").constData(), {from, to});
+            raw.run(("SELECT substr(实收日期, 1, " + k + ") AS p, sum(实收顾问费) FROM 常年法律顾问 "
+                     "WHERE 实收日期 >= ? AND 实收日期 < ? GROUP BY p").constData(), {from, to});
+            raw.run(("SELECT substr(日期, 1, " + k + ") AS p, sum(收入), sum(支出) FROM 公务记事 "
+                     "WHERE 日期 >= ? AND 日期 < ? GROUP BY p").constData(), {from, to});
+            raw.exec("DELETE FROM 收支分析");
+            for (int i = 1; i <= rows; ++i)
+                raw.run("INSERT INTO 收支分析 (分析ID, 期间, 代理案件收费, 收入, 支出, 顾问费, 合计) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                        {i, QString::number(i), i, i, i, i, i});
+            raw.exec("COMMIT");
+            raw.run(list ? "select * from 收支分析" : "select 期间,代理案件收费 from 收支分析");
+        };
+    };
+    const int months = 241, halves = 41, years = 21;
+    ops.push_back({QStringLiteral("period report month list"), 2.0, reportRun(1, true), pressRun,
+                   reportShown(months, true), {}, rawReport(7, months, true), {}});
+    ops.push_back({QStringLiteral("period report half-year list"), 2.0, reportRun(3, true), pressRun,
+                   reportShown(halves, true), {}, rawReport(7, halves, true), {}});
+    ops.push_back({QStringLiteral("period report year list"), 2.0, reportRun(2, true), pressRun,
+                   reportShown(years, true), {}, rawReport(4, years, true), {}});
+    ops.push_back({QStringLiteral("period report month bar chart"), 2.0, reportRun(1, false), pressRun,
+                   reportShown(months, false), {}, rawReport(7, months, false), {}});
 
     // ----- exporting the full case list
     // The cells the export writes, taken from the grid for the raw side just

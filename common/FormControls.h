@@ -21,9 +21,20 @@ class QWidget;
 constexpr int kOneLineLimit = 100000;
 
 QLineEdit *MakeLine(QWidget *parent, const QString &name, const QString &tip = QString());
-// Editable; typed text stays as typed: no completion, and Enter adds no entry to
-// the list. Its line holds kOneLineLimit characters, as MakeLine's.
+// Editable; typed text stays as typed: no completion, Enter adds no entry to
+// the list, and neither Enter nor leaving the box selects the entry of the
+// typed text. Only the user's pick in the drop-down (mouse or keys) picks an
+// entry. Its line holds kOneLineLimit characters, as MakeLine's.
 QComboBox *MakeCombo(QWidget *parent, const QString &name, const QString &tip = QString());
+// The entry the user picked from box's list while the box still shows it, or
+// -1: a typed text, even one equal to an entry, names no entry. Typing forgets
+// the pick.
+int PickedEntry(const QComboBox *box);
+// Selects entry index as though the user had picked it (a proposed default);
+// -1 selects none.
+void PickEntry(QComboBox *box, int index);
+// Forgets the pick; the text stays (the box starts showing a stored record).
+void ForgetPick(QComboBox *box);
 // A box of several lines that Tab leaves, as it leaves the other boxes.
 QPlainTextEdit *MakeMemo(QWidget *parent, const QString &name);
 QCheckBox *MakeCheck(QWidget *parent, const QString &name, const QString &caption);
@@ -32,6 +43,8 @@ QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text);
 // The label of buddy, named "Lbl" followed by the buddy's name.
 QLabel *MakeCaption(QWidget *parent, const QString &text, QWidget *buddy);
 
+// Record windows lay their boxes out with FormGrid (common/FormGrid.h). The two
+// helpers below fill a bare QGridLayout and are no longer used by any window.
 // A label and its box side by side: the label at (row, column), the box right of it.
 void AddLabelled(QGridLayout *grid, int row, int column, QLabel *label, QWidget *box);
 // Boxes with their captions (MakeCaption) row by row, perRow pairs to a row,
@@ -42,5 +55,6 @@ void AddCaptionedRows(QGridLayout *grid, int perRow, const QList<QPair<QString, 
 // Tab moves through the controls in this order.
 void SetTabChain(const QList<QWidget *> &order);
 
-// Places w at a design position given in twips.
+// Places w at a design position given in twips: only for the small dialogs of a
+// fixed size; a record window's boxes follow the window (FormGrid).
 void PlaceTwips(QWidget *w, double left, double top, double width, double height);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <stdexcept>
 
 namespace gridexport {
@@ -66,15 +67,51 @@ private:
 
 } // namespace
 
+GridExportOptions AnalysisExportOptions(bool leaveOutLastColumn)
+{
+    GridExportOptions o;
+    o.firstColumn = 0;
+    o.columnsLeftOut = leaveOutLastColumn ? 1 : 0;
+    o.firstColumnPrefix = QStringLiteral("  ");
+    o.refuseWithoutData = true;
+    return o;
+}
+
+namespace {
+
+bool hasData(const ui::TextGrid &grid, int firstCol, int lastCol)
+{
+    if (grid.Rows() < 2)
+        return false;
+    if (grid.Rows() > 2)
+        return true;
+    for (int k = firstCol; k <= lastCol; ++k)
+        if (!grid.TextMatrix(1, k).isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress)
 {
+    return ExportGridToExcel(grid, progress, GridExportOptions());
+}
+
+bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress, const GridExportOptions &options)
+{
+    const int firstCol = std::max(0, options.firstColumn);
+    const int lastCol = grid.Cols() - 1 - std::max(0, options.columnsLeftOut);
+    if (options.refuseWithoutData && !hasData(grid, firstCol, lastCol)) {
+        ui::msgBox(QStringLiteral("尚无列表数据。无法导出！"));
+        return false;
+    }
     try {
         std::unique_ptr<xlsx::Workbook> book =
             gridexport::factory() ? gridexport::factory()() : std::make_unique<xlsx::Workbook>();
         if (!book)
             throw std::runtime_error("no workbook");
         const int lastRow = grid.Rows() - 1;
-        const int lastCol = grid.Cols() - 1;
         if (progress) {
             progress->setMinimum(0);
             // A list without data rows still exports its header; keep the bar from turning into a busy indicator.
@@ -84,12 +121,15 @@ bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress)
         }
         // The letters of the columns once, not again for every row.
         QStringList letters;
-        for (int k = 0; k <= lastCol; ++k)
-            letters << (k == 0 ? QString() : xlsx::columnLetters(k));
+        for (int k = firstCol; k <= lastCol; ++k)
+            letters << xlsx::columnLetters(k - firstCol + 1);
         for (int r = 0; r <= lastRow; ++r) {
             const QString sheetRow = QString::number(r + 1);
-            for (int k = 1; k <= lastCol; ++k) {
-                if (!book->writeString(letters.at(k) + sheetRow, grid.TextMatrix(r, k)))
+            for (int k = firstCol; k <= lastCol; ++k) {
+                QString text = grid.TextMatrix(r, k);
+                if (k == firstCol)
+                    text.prepend(options.firstColumnPrefix);
+                if (!book->writeString(letters.at(k - firstCol) + sheetRow, text))
                     throw std::runtime_error(book->errorText().toStdString());
             }
             if (progress)

@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QStatusBar;
 namespace ui { class TextGrid; }
 
@@ -36,10 +37,17 @@ namespace ui { class TextGrid; }
  *      savesThroughBinding  true for the windows that save with AddNew/Update on rsList
  *      undoRestoresBookmark 撤消 of a field-by-field window goes back to the saved position
  *      setNewAdoErrors, buttonErrors, loadErrors   the error policy of each (see OnError)
- *      buttonFrameTop/Height, inputFrameHeight, findFrameHeight   design geometry, twips
- * 2. In the constructor create the record inputs inside FraTxtShow (a layout or twip
- *    geometry) and the search boxes inside FindBoxes(); give every control its name as
- *    objectName (the factories of common/FormControls.h do). Register each bound input with BindInput(box, column, format): it gets
+ *      buttonFrameTop    space above the button bar, twips; buttonFrameHeight its least height
+ *      inputFrameHeight, findFrameHeight   least opening height of the record and search
+ *                        frames, twips; 0 (usual): what their boxes ask for
+ * 2. In the constructor create the record boxes in RecordBoxes() and lay them out
+ *    with one FormGrid (common/FormGrid.h): columns of caption and box, which box
+ *    beside which, spans, relative widths; the search boxes likewise in FindBoxes().
+ *    Never place a box at a fixed position: the window's layout gives the boxes
+ *    the room the window has, and the frame scrolls when the window is too small.
+ *    Give every control its name as objectName (the factories of
+ *    common/FormControls.h do), and the tab order with SetTabChain.
+ *    Register each bound input with BindInput(box, column, format): it gets
  *    the tag "1" unless it already has a tag (setTag before binding to give another).
  *    Tag "1" controls that are not bound: boundinputs::setTag(box, "1").
  *    Controls LockInputs disables/enables besides the tag "1" boxes: SetLockExtras({...}).
@@ -47,8 +55,8 @@ namespace ui { class TextGrid; }
  *      BuildListSQL()     the base list query (strListSQL), required
  *      RewriteHeaders()   header cells after the grid is filled (SetNewADO step 4)
  *      PostProcessRows()  grid cell rewrites and status panels (SetNewADO step 6)
- *      LayoutExtras()     placements after LayoutRecordForm (a remarks box stretched)
- *      FillLists()        the pick lists of Form_Load
+ *      LayoutExtras()     work after the window has its opening size (rarely needed)
+ *      FillLists()        the pick lists of Form_Load: FillPickList (common/PickList.h)
  *      AddRecord(), SaveRecord(), DeleteRecord()   添加, 保存, 删除
  *      ModifyRecord(), UndoRecord()  修改 and 撤消; the defaults are the framework's own
  *                         (field-by-field or, with savesThroughBinding, through the binding)
@@ -56,6 +64,21 @@ namespace ui { class TextGrid; }
  *      PrintList()        CmdPrint
  * 4. The opener builds the window, calls Form_Load() and shows it
  *    (WindowFactory: `auto *w = new FrmGuest; w->Form_Load(); return w;`).
+ *
+ * The window's parts, top to bottom, are laid out by the base: the button bar
+ * (its eleven buttons share its width), the record frame FraTxtShow (its place
+ * taken by the search frame FraFind while a search is set up), the list, which
+ * takes the height the others leave, and the status bar. Shrunk, the bar and the
+ * status bar stay whole, the list keeps a few rows and the frames scroll. Twips
+ * remain only where a proportion is designed: the list's column widths
+ * (Config::columnWidths, fractions of the grid's width when the list is filled).
+ *
+ * Pieces for the jobs every window has (common/):
+ *   FormGrid (FormGrid.h)            the record and search boxes
+ *   FillPickList (PickList.h)        a pick list from a query
+ *   LookUpClientId, ResolveClientName (ResolveClientName.h)   which client a box names
+ *   InsertRow, UpdateRow (RowWrite.h)   the field-by-field save of one row
+ *   AskSaveRecord, AskDeleteRecord... (RecordQuestions.h)   the save and delete questions
  *
  * Error policies: setNewAdoErrors (default Skip: each failing step passed over),
  * buttonErrors (default ShowAndResume with the number: branches written as Step()s
@@ -82,6 +105,8 @@ namespace ui { class TextGrid; }
  *   ShowSearchResult(query) the tail of a one-condition search (see common/OneConditionSearch.h)
  *   SetStatusPanel(n, text), StatusPanelText(n)
  *
+ * While the list has no record (an empty table, a list that did not open) each bound
+ * input shows the text it had when it was bound: its design text.
  * The bound inputs only show rsList: they follow every move, bookmark and refill, and
  * nothing typed or set by a check reaches the database except through
  * WriteInputsToRecord(), which only the bound-input windows call when they save.
@@ -243,7 +268,8 @@ protected:
     QString StatusPanelText(int panel) const;
 
     // Controls.
-    QWidget *FindBoxes() const;
+    QWidget *RecordBoxes() const; // the record boxes' frame, inside FraTxtShow (scrolls)
+    QWidget *FindBoxes() const;   // the search boxes' frame, inside FraFind (scrolls)
     QPushButton *CmdButton(int index) const;
 
     const Config &config() const { return m_cfg; }
@@ -274,6 +300,7 @@ private:
         int column;
         BoundFormat format;
         QString shown;
+        QString design; // the box's text before any record was shown
         bool active = true;
     };
     struct StopOperation {};
@@ -287,7 +314,6 @@ private:
     void showCurrentRecord();
     void clearGridRows();
     bool listOpen() const;
-    void placeStatusBar();
     QString boxShownText(const Binding &b) const;
 
     Config m_cfg;
@@ -298,5 +324,8 @@ private:
     QList<QPointer<QWidget>> m_lockExtras;
     QPushButton *m_buttons[11] = {};
     QWidget *m_findBoxes = nullptr;
+    QWidget *m_recordBoxes = nullptr;
+    QScrollArea *m_recordScroll = nullptr;
+    QScrollArea *m_findScroll = nullptr;
     QLabel *m_panels[4] = {};
 };

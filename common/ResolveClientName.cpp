@@ -2,22 +2,14 @@
 
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
+#include "common/FormControls.h"
 #include "common/RecordForm.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 
 namespace {
-
-const char *const kPickedProperty = "pickedClientEntry";
-
-int pickedEntry(const QComboBox *box)
-{
-    const QVariant v = box->property(kPickedProperty);
-    return v.isValid() ? v.toInt() : -1;
-}
 
 std::optional<qint64> entryId(const QComboBox *box, int index)
 {
@@ -37,36 +29,6 @@ QString question(const QString &name)
 
 } // namespace
 
-void TrackClientPicks(QComboBox *nameBox)
-{
-    if (!nameBox)
-        return;
-    nameBox->setInsertPolicy(QComboBox::NoInsert);
-    // Completion would turn a new name into an existing one while it is typed.
-    nameBox->setCompleter(nullptr);
-    QObject::connect(nameBox, qOverload<int>(&QComboBox::activated), nameBox,
-                     [nameBox](int index) { nameBox->setProperty(kPickedProperty, index); });
-    if (QLineEdit *line = nameBox->lineEdit())
-        QObject::connect(line, &QLineEdit::textEdited, nameBox, [nameBox] { ForgetClientPick(nameBox); });
-}
-
-void PickClientEntry(QComboBox *nameBox, int index)
-{
-    if (!nameBox)
-        return;
-    nameBox->setCurrentIndex(index);
-    if (index >= 0)
-        nameBox->setProperty(kPickedProperty, index);
-    else
-        ForgetClientPick(nameBox);
-}
-
-void ForgetClientPick(QComboBox *nameBox)
-{
-    if (nameBox)
-        nameBox->setProperty(kPickedProperty, QVariant());
-}
-
 std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *idBox)
 {
     if (!nameBox)
@@ -75,30 +37,31 @@ std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *id
     if (name.trimmed().isEmpty())
         return std::nullopt;
 
+    // A number counts only while its client carries the name: a list loaded
+    // earlier may hold a client since renamed or deleted.
+    auto carriesName = [&](qint64 id) {
+        const QVariant same = mdl::DbConn().scalar(db::SqlQuery(
+            QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称ID = ? AND 客户名称 = ?"), {id, name}));
+        return same.isValid() && !same.isNull();
+    };
+
     // The entry the user picked.
-    const int picked = pickedEntry(nameBox);
-    if (picked >= 0 && picked < nameBox->count() && nameBox->itemText(picked) == name)
-        if (auto id = entryId(nameBox, picked))
+    const int picked = PickedEntry(nameBox);
+    if (picked >= 0 && nameBox->itemText(picked) == name)
+        if (auto id = entryId(nameBox, picked); id && carriesName(*id))
             return id;
 
     // The client already resolved (a stored case shows its own client): of two
     // clients with one name it must not turn into the other.
     bool held = false;
     const qint64 current = idBox ? boundinputs::boxText(idBox).trimmed().toLongLong(&held) : 0;
-    if (held) {
-        for (int i = 0; i < nameBox->count(); ++i)
-            if (nameBox->itemText(i) == name && entryId(nameBox, i) == current)
-                return current;
-        const QVariant same = mdl::DbConn().scalar(db::SqlQuery(
-            QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称ID = ? AND 客户名称 = ?"), {current, name}));
-        if (same.isValid() && !same.isNull())
-            return current;
-    }
+    if (held && carriesName(current))
+        return current;
 
     // The first list entry of exactly that text.
     for (int i = 0; i < nameBox->count(); ++i)
         if (nameBox->itemText(i) == name)
-            if (auto id = entryId(nameBox, i))
+            if (auto id = entryId(nameBox, i); id && carriesName(*id))
                 return id;
 
     // A client the list does not hold (added after the window was loaded).

@@ -34,13 +34,6 @@ public:
         switch (role) {
         case Qt::DisplayRole:
             return cell(idx.row(), idx.column());
-        case Qt::FontRole:
-            if (idx.row() == 0) {
-                QFont f; // only the weight is set: the view's font supplies the rest
-                f.setBold(true);
-                return f;
-            }
-            break;
         case Qt::BackgroundRole:
             if (idx.row() == 0)
                 return QColor(224, 224, 224);
@@ -174,6 +167,19 @@ public:
         }
     }
 
+    // Every cell empty; the shape stays.
+    void clearCells()
+    {
+        beginResetModel();
+        std::fill(m_header.begin(), m_header.end(), QString());
+        m_block.reset();
+        std::fill(m_src.begin(), m_src.end(), -1);
+        m_srcCols = 0;
+        for (auto &w : m_written)
+            w.reset();
+        endResetModel();
+    }
+
     // Reorders data rows: row 1 + i takes the old row 1 + order[i].
     void permuteDataRows(const std::vector<int> &order)
     {
@@ -224,6 +230,7 @@ TextGrid::TextGrid(QWidget *parent)
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setMinimumSectionSize(1); // widths as set, not the style's minimum
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -235,6 +242,7 @@ TextGrid::TextGrid(QWidget *parent)
     m_headerRow->horizontalHeader()->hide();
     m_headerRow->verticalHeader()->hide();
     m_headerRow->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_headerRow->horizontalHeader()->setMinimumSectionSize(1);
     m_headerRow->setFocusPolicy(Qt::NoFocus);
     m_headerRow->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_headerRow->setSelectionMode(QAbstractItemView::NoSelection);
@@ -255,8 +263,10 @@ TextGrid::TextGrid(QWidget *parent)
     updateRowHeight();
     syncHeaderRow();
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
-        if (i.isValid() && i.row() > 0)
+        if (i.isValid() && i.row() > 0) {
+            m_mouseRow = i.row();
             emit Click();
+        }
     });
 }
 
@@ -270,6 +280,8 @@ void TextGrid::updateRowHeight()
     m_headerRow->setFont(font());
     m_headerRow->verticalHeader()->setMinimumSectionSize(1);
     m_headerRow->verticalHeader()->setDefaultSectionSize(h);
+    for (int c = 0; c < m_colTwips.size(); ++c)
+        applyColWidth(c); // a column may now be too narrow for a character, or wide enough again
     updateGeometries();
 }
 
@@ -309,8 +321,10 @@ bool TextGrid::eventFilter(QObject *obj, QEvent *e)
     case QEvent::MouseButtonRelease: {
         auto *me = static_cast<QMouseEvent *>(e);
         const QModelIndex i = m_headerRow->indexAt(me->position().toPoint());
-        if (m_headerPressCol >= 0 && i.isValid() && i.row() == 0 && i.column() == m_headerPressCol)
+        if (m_headerPressCol >= 0 && i.isValid() && i.row() == 0 && i.column() == m_headerPressCol) {
+            m_mouseRow = 0;
             emit Click();
+        }
         m_headerPressCol = -1;
         return true;
     }
@@ -369,6 +383,27 @@ void TextGrid::setData(const QStringList &headers, const QVector<QStringList> &r
     afterReset();
 }
 
+void TextGrid::Clear()
+{
+    // The model reset forgets the column widths the view holds: keep them.
+    QVector<int> widths(Cols());
+    QVector<bool> hidden(Cols());
+    for (int c = 0; c < Cols(); ++c) {
+        widths[c] = columnWidth(c);
+        hidden[c] = isColumnHidden(c);
+    }
+    const QVector<double> twips = m_colTwips;
+    const int row = Row(), col = Col();
+    m_model->clearCells();
+    for (int c = 0; c < Cols(); ++c) {
+        setColumnWidth(c, widths[c]);
+        setColumnHidden(c, hidden[c]);
+    }
+    m_colTwips = twips;
+    syncHeaderRow();
+    setCurrentCell(row, col);
+}
+
 int TextGrid::Rows() const { return m_model->rowCount(); }
 int TextGrid::Cols() const { return m_model->columnCount(); }
 
@@ -412,14 +447,23 @@ void TextGrid::setColWidthTwips(int col, double twips)
     if (col < 0 || col >= Cols())
         throw std::out_of_range("grid column out of range");
     m_colTwips[col] = twips;
-    const int px = twipsToPixelsX(twips);
-    if (px <= 0) {
-        setColumnHidden(col, true);
-    } else {
-        setColumnHidden(col, false);
+    applyColWidth(col);
+}
+
+// A column narrower than one character could show only "…" or a sliver of its
+// text, so it is hidden; its cells stay readable.
+void TextGrid::applyColWidth(int col)
+{
+    if (m_colTwips[col] < 0)
+        return;
+    const int px = twipsToPixelsX(m_colTwips[col]);
+    const bool hidden = px < fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    setColumnHidden(col, hidden);
+    m_headerRow->setColumnHidden(col, hidden);
+    if (!hidden) {
         setColumnWidth(col, px);
+        m_headerRow->setColumnWidth(col, px);
     }
-    m_headerRow->setColumnHidden(col, px <= 0);
 }
 
 double TextGrid::colWidthTwips(int col) const
@@ -469,6 +513,63 @@ void TextGrid::setCurrentCell(int row, int col)
                                                  : QItemSelectionModel::NoUpdate);
 }
 
+namespace {
+
+// A text cut into runs of Chinese characters and runs of anything else
+// (digits, Latin letters, blanks, signs), each with its collation key.
+struct TextKey {
+    struct Run {
+        bool chinese;
+        QCollatorSortKey key;
+    };
+    std::vector<Run> runs;
+};
+
+bool isChinese(char32_t c) { return QChar::script(c) == QChar::Script_Han; }
+
+TextKey textKey(const QString &t, const QCollator &collator)
+{
+    TextKey k;
+    qsizetype start = 0;
+    bool runChinese = false;
+    for (qsizetype i = 0; i < t.size();) {
+        char32_t c = t.at(i).unicode();
+        qsizetype len = 1;
+        if (t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
+            len = 2;
+        }
+        const bool chinese = isChinese(c);
+        if (i > start && chinese != runChinese) {
+            k.runs.push_back({runChinese, collator.sortKey(t.mid(start, i - start))});
+            start = i;
+        }
+        runChinese = chinese;
+        i += len;
+    }
+    if (start < t.size())
+        k.runs.push_back({runChinese, collator.sortKey(t.mid(start))});
+    return k;
+}
+
+// Run by run: other text before Chinese text, then the collation order (Chinese
+// by pinyin); a text that is the beginning of another comes first. The Chinese
+// collation alone would file a Latin letter among the Chinese by its pinyin.
+int compareText(const TextKey &a, const TextKey &b)
+{
+    const size_t n = std::min(a.runs.size(), b.runs.size());
+    for (size_t i = 0; i < n; ++i) {
+        const TextKey::Run &x = a.runs[i], &y = b.runs[i];
+        if (x.chinese != y.chinese)
+            return x.chinese ? 1 : -1;
+        if (const int c = x.key.compare(y.key))
+            return c;
+    }
+    return a.runs.size() < b.runs.size() ? -1 : a.runs.size() > b.runs.size() ? 1 : 0;
+}
+
+} // namespace
+
 void TextGrid::sortGeneric(bool descending)
 {
     const int col = Col();
@@ -479,16 +580,16 @@ void TextGrid::sortGeneric(bool descending)
     struct Key {
         bool numeric;
         double number;
-        QCollatorSortKey text;
+        TextKey text;
     };
-    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
     std::vector<Key> keys;
     keys.reserve(size_t(n));
     for (int r = 1; r <= n; ++r) {
         const QString t = m_model->cell(r, col);
         const bool num = dates::isNumeric(t);
         keys.push_back({num, num ? t.trimmed().remove(QLatin1Char(' ')).toDouble() : 0.0,
-                        collator.sortKey(num ? QString() : t)});
+                        num ? TextKey() : textKey(t, collator)});
     }
     auto less = [&](int a, int b) {
         const Key &x = keys[size_t(a)], &y = keys[size_t(b)];
@@ -496,7 +597,7 @@ void TextGrid::sortGeneric(bool descending)
             return x.numeric; // numbers before text
         if (x.numeric)
             return x.number < y.number;
-        return x.text.compare(y.text) < 0;
+        return compareText(x.text, y.text) < 0;
     };
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)

@@ -29,12 +29,15 @@ public:
     int Cols() const;
     void setRows(int rows); // adds empty rows or drops the last ones
     void setCols(int cols);
+    // Empties every cell, the header row included; the numbers of rows and columns stay.
+    void Clear();
 
     // Row and column out of range throw std::out_of_range.
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);
 
-    // A width that comes to 0 pixels hides the column; its cells stay readable.
+    // A width narrower than one character of the grid's font hides the column;
+    // its cells stay readable.
     void setColWidthTwips(int col, double twips);
     double colWidthTwips(int col) const;
 
@@ -44,9 +47,13 @@ public:
     int Col() const;
     void setCol(int col);
     QString text() const; // text of the current cell
+    // The row under the mouse pointer at the last click: 0 for the header row,
+    // 1 for the first data row; -1 before any click.
+    int MouseRow() const { return m_mouseRow; }
 
-    // Sorts the data rows on the current column: numbers as numbers and before
-    // text, text in Chinese collation order; equal keys keep their order.
+    // Sorts the data rows on the current column: numbers as numbers first, then
+    // text, digits and Latin letters before Chinese characters and Chinese by
+    // pinyin; descending is the exact mirror. Equal keys keep their order.
     void sortGeneric(bool descending);
 
 signals:
@@ -65,6 +72,7 @@ private:
     void setCurrentCell(int row, int col);
     void afterReset();
     void updateRowHeight();
+    void applyColWidth(int col);
     void syncHeaderRow();
     void headerPressed(int col);
     void checkCell(int row, int col) const;
@@ -75,6 +83,7 @@ private:
     QTableView *m_headerRow;
     QVector<double> m_colTwips; // as set; negative = never set
     int m_headerPressCol = -1;
+    int m_mouseRow = -1;
 };
 
 } // namespace ui

@@ -13,12 +13,13 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -105,7 +106,9 @@ private slots:
     void editIgnoresWhatChecksShowed();
 
     void deleteOnlyTheCase();
+    void longTitleSavedAndDeletedWithTheMouse();
 
+    void arrangement();
     void screenshot();
 };
 
@@ -221,6 +224,8 @@ void TstCasesWindow::loadLocksAndFillsLists()
                                             {"对方当事人", "乙公司"}});
     db.insertCase(b, QStringLiteral("二"), {{"受理法院", "海事法院 "}, {"对方当事人", "丙"}});
     db.insertCase(b, QStringLiteral("三")); // Null court, judge and co-counsel add no entry
+    db.insertCase(a, QStringLiteral("四"), {{"对方当事人", "甲方"}});
+    db.insertCase(a, QStringLiteral("五"), {{"对方当事人", "丙"}});
     auto w = openWindow();
 
     const char *boxes[] = {"TxtGuestID", "CboWTR", "TxtCaseID", "TxtTitle", "CboDFDSR", "TxtThird", "CboDSRis",
@@ -253,9 +258,8 @@ void TstCasesWindow::loadLocksAndFillsLists()
     QCOMPARE(items(combo(w.get(), "CboSLFY")), QStringList{"海事法院 "});
     QCOMPARE(items(combo(w.get(), "CboZSFG")), QStringList{"王立"});
     QCOMPARE(items(combo(w.get(), "cboHBLS")), QStringList{"李明"});
-    QStringList parties = items(combo(w.get(), "CboDFDSR"));
-    parties.sort();
-    QCOMPARE(parties, (QStringList{"丙", "乙公司"}));
+    // Each value once, in the order it was first entered.
+    QCOMPARE(items(combo(w.get(), "CboDFDSR")), (QStringList{"乙公司", "丙", "甲方"}));
     QCOMPARE(items(combo(w.get(), "CboCBR")), (QStringList{"管理员", "周明远"}));
     QCOMPARE(items(combo(w.get(), "CboCBRf")), (QStringList{"管理员", "周明远"}));
     QCOMPARE(items(combo(w.get(), "CboDSRis")),
@@ -719,6 +723,42 @@ void TstCasesWindow::editIgnoresWhatChecksShowed()
 
 // ---------------------------------------------------------------- 删除
 
+// A 10,000-character title pasted into the box: the real save and delete
+// questions keep within the screen, so their buttons can be clicked.
+void TstCasesWindow::longTitleSavedAndDeletedWithTheMouse()
+{
+    DbFixture db;
+    db.insertClient(QStringLiteral("远洋船务有限公司"));
+    writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
+    QString title;
+    while (title.size() < 10000)
+        title += QStringLiteral("某某公司诉某某公司买卖合同纠纷");
+    title.truncate(10000);
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    press(w.get(), 4);
+    QLineEdit *box = line(w.get(), "TxtTitle");
+    QApplication::clipboard()->setText(title);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text().size(), 10000);
+
+    MessageBoxClicker clicker(QMessageBox::Yes);
+    press(w.get(), 6);
+    QCOMPARE(clicker.seen.size(), 1);
+    QVERIFY(clicker.seen[0].text.startsWith(QStringLiteral("确定要将: 某某公司")));
+    QVERIFY(clicker.seen[0].onScreen);
+    QCOMPARE(caseCount(db), 1);
+    QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT 案由 FROM 受理案件")).toString(), title);
+
+    clicker.screenshot = QStringLiteral("case-long-title-delete.png");
+    press(w.get(), 7);
+    QCOMPARE(clicker.seen.size(), 2);
+    QVERIFY(clicker.seen[1].text.endsWith(QStringLiteral(" 的相应记录吗？")));
+    QVERIFY(clicker.seen[1].onScreen);
+    QCOMPARE(caseCount(db), 0);
+}
+
 void TstCasesWindow::deleteOnlyTheCase()
 {
     DbFixture db;
@@ -751,6 +791,55 @@ void TstCasesWindow::deleteOnlyTheCase()
 }
 
 // ---------------------------------------------------------------- a look at it
+
+void TstCasesWindow::arrangement()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const QString title = QStringLiteral("远洋船务有限公司诉临江港口集团有限公司海上货物运输合同纠纷案");
+    QCOMPARE(title.size(), 30);
+    const qint64 client = db.insertClient(QStringLiteral("远洋船务有限公司"));
+    db.insertCase(client, title);
+    db.insertCase(client, QStringLiteral("船舶碰撞损害责任纠纷"));
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto at = [&](const char *name) { return placeOf(w.get(), name); };
+    // The window as it opens on a 1920 x 1080 screen: the title shows whole.
+    QCOMPARE(arrangementFault(w.get(), QSize(1885, 985)), QString());
+    auto *titleBox = line(w.get(), QStringLiteral("TxtTitle"));
+    QCOMPARE(titleBox->text(), title);
+    QVERIFY(titleBox->width() > titleBox->fontMetrics().horizontalAdvance(title));
+
+    for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
+        QCOMPARE(arrangementFault(w.get(), size), QString());
+        // Three columns of caption and box read top to bottom, the remarks frame right of them.
+        const char *columns[3][2] = {{"CboWTR", "CboZSFG"}, {"TxtSSBD", "TxtJARQ"}, {"CboSJ", "TxtAJBH"}};
+        for (const auto &column : columns) {
+            QVERIFY(at(column[0]).top() < at(column[1]).top());
+            QCOMPARE(at(column[0]).left(), at(column[1]).left());
+        }
+        QVERIFY(at("LblWTR").right() < at("CboWTR").left());
+        QVERIFY(at("CboWTR").right() < at("LblSSBD").left());
+        QVERIFY(at("TxtSSBD").right() < at("LblSJ").left());
+        QVERIFY(at("CboSJ").right() < at("FraMemo").left());
+        QVERIFY(qAbs(at("CboWTR").center().y() - at("TxtSSBD").center().y()) <= 2);
+        QVERIFY(at("TxtTitle").top() > at("CboWTR").top());
+        // The parties' column is the widest; inside the remarks frame the type
+        // and the marks sit left of the long texts, the remarks above the judgment.
+        QVERIFY(at("TxtTitle").width() > at("TxtSSBD").width());
+        QVERIFY(at("CboAJLX").right() < at("TxtMemo").left());
+        QVERIFY(at("ChkCCBQ").top() > at("CboAJLX").top());
+        QVERIFY(at("ChkZJBQ").top() > at("ChkCCBQ").top());
+        QVERIFY(at("TxtMemo").bottom() < at("TxtPJJG").top());
+        QVERIFY(at("TxtMemo").height() > at("TxtPJJG").height());
+    }
+    press(w.get(), 9);
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("FraFind"))->isVisible());
+    QCOMPARE(arrangementFault(w.get(), QSize(1100, 700)), QString());
+    QVERIFY(at("TxtAJBTF").right() < at("CboWTRf").left());
+    QVERIFY(at("TxtSSBDf").top() > at("TxtAJBTF").top());
+    QVERIFY(at("TxtDateB").width() > line(w.get(), QStringLiteral("TxtDateB"))->fontMetrics().horizontalAdvance(QStringLiteral("2005-12-28")));
+}
 
 void TstCasesWindow::screenshot()
 {

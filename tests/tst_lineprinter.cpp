@@ -1,8 +1,9 @@
 #include "platform/LinePrinter.h"
 #include "platform/RecordingPrinter.h"
+#include "platform/ScriptedDialogs.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -13,17 +14,6 @@ using namespace print;
 Q_DECLARE_METATYPE(print::TabLine)
 
 namespace {
-
-// Text of a PDF through pdftotext; `args` e.g. {"-bbox"}.
-QString pdfText(const QString &pdf, const QStringList &args = {})
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args + QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                                            QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 struct Word {
     double x = 0;
@@ -72,6 +62,7 @@ private slots:
     void longJobContinuesOnNewPagesWithoutHeading();
     void printerThatCannotStartSendsNothing();
     void choosersNestAndRestore();
+    void defaultChooserFallsBackToPdfFile();
     void recordingDoubleKeepsOnlyBegunLines();
 };
 
@@ -217,6 +208,33 @@ void TestLinePrinter::choosersNestAndRestore()
     hook.cancelChoice = true;
     QVERIFY(!choosePrinter(nullptr));
     QCOMPARE(hook.choices, 1);
+}
+
+void TestLinePrinter::defaultChooserFallsBackToPdfFile()
+{
+    ui::ScopedDialogs dlg;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chosen.pdf");
+    {
+        // A machine with a printer never asks for a file.
+        ScopedPrinterProbe printer([] { return true; });
+        QVERIFY(choosePrinter(nullptr));
+        QVERIFY(dlg->shown().isEmpty());
+    }
+    ScopedPrinterProbe noPrinter([] { return false; });
+    QVERIFY(!choosePrinter(nullptr)); // the file dialog cancelled: no printer, nothing written
+    QCOMPARE(dlg->shown().size(), 1);
+    QCOMPARE(dlg->shown()[0].kind, QStringLiteral("save"));
+
+    dlg->pushFileName(path);
+    auto p = choosePrinter(nullptr);
+    QVERIFY(p);
+    QVERIFY(p->begin());
+    p->printLine(QStringLiteral("第一行"));
+    QVERIFY(p->end());
+    QVERIFY(QFile::exists(path));
+    if (havePdfToText())
+        QVERIFY(pdfText(path).contains(QStringLiteral("第一行")));
 }
 
 void TestLinePrinter::recordingDoubleKeepsOnlyBegunLines()

@@ -1,5 +1,6 @@
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
+#include "platform/Screen.h"
 #include "platform/TextGrid.h"
 
 #include <QHeaderView>
@@ -20,12 +21,15 @@ private slots:
     void writtenCellsOverBoundRows();
     void cellsOutOfRangeThrow();
     void resizeKeepsCells();
+    void tinyColumnIsHiddenButReadable_data();
     void tinyColumnIsHiddenButReadable();
     void sortGeneric_data();
     void sortGeneric();
     void headerClickMakesRowOneCurrent();
     void cellClickAndDoubleClick();
     void headerRowStaysInView();
+    void mouseRowOfClicks();
+    void clearEmptiesCellsKeepsShape();
 };
 
 // The strip that keeps row 0 in view above the scrolling data rows.
@@ -238,20 +242,42 @@ void TstPlatformGrid::resizeKeepsCells()
     QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("a"));
 }
 
+void TstPlatformGrid::tinyColumnIsHiddenButReadable_data()
+{
+    QTest::addColumn<double>("twips");
+    QTest::newRow("no pixel") << 1.0;
+    // A share of 0.001 of a wide grid: one or two pixels, which the style's
+    // minimum section size used to widen into a column of "…".
+    QTest::newRow("a pixel") << 15.0;
+    QTest::newRow("two pixels") << 30.0;
+    QTest::newRow("less than a character") << 60.0;
+}
+
 void TstPlatformGrid::tinyColumnIsHiddenButReadable()
 {
+    QFETCH(double, twips);
     TextGrid g;
     g.setData({"ID", "名称"}, rowsOf({{"17", "甲"}}));
-    g.setColWidthTwips(0, 1);
+    g.setColWidthTwips(0, twips);
     g.setColWidthTwips(1, 1440);
+    g.resize(400, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
     QVERIFY(g.isColumnHidden(0));
     QVERIFY(headerStrip(g)->isColumnHidden(0));
+    QCOMPARE(g.columnViewportPosition(1), 0);
     QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("17"));
     QVERIFY(!g.isColumnHidden(1));
     QCOMPARE(g.columnWidth(1), qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
+    QCOMPARE(g.colWidthTwips(0), twips);
     QCOMPARE(g.colWidthTwips(1), 1440.0);
-    g.setColWidthTwips(0, 720); // a width again shows it
+    // A narrow column that holds a character is shown at its own width, not the style's minimum.
+    const int narrow = g.fontMetrics().horizontalAdvance(QLatin1Char('0')) + 2;
+    g.setColWidthTwips(0, ui::pixelsToTwipsX(narrow));
     QVERIFY(!g.isColumnHidden(0));
+    QVERIFY(!headerStrip(g)->isColumnHidden(0));
+    QCOMPARE(g.columnWidth(0), narrow);
+    QCOMPARE(headerStrip(g)->columnWidth(0), narrow);
 }
 
 void TstPlatformGrid::sortGeneric_data()
@@ -362,6 +388,56 @@ void TstPlatformGrid::headerRowStaysInView()
     QCOMPARE(click.count(), 1);
     QCOMPARE(g.Row(), 1);
     QCOMPARE(g.Col(), 1);
+}
+
+void TstPlatformGrid::mouseRowOfClicks()
+{
+    TextGrid g;
+    g.resize(600, 300);
+    g.setData({"a", "b"}, rowsOf({{"1", "x"}, {"2", "y"}, {"3", "z"}}));
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QCOMPARE(g.MouseRow(), -1);
+    QList<int> seen; // the mouse row as the click handler sees it
+    connect(&g, &TextGrid::Click, &g, [&] { seen << g.MouseRow(); });
+    QTableView *strip = headerStrip(g);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(2, 1)).center());
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualRect(strip->model()->index(0, 1)).center());
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(1, 0)).center());
+    QCOMPARE(seen, (QList<int>{2, 0, 1}));
+    QCOMPARE(g.Row(), 1);
+}
+
+void TstPlatformGrid::clearEmptiesCellsKeepsShape()
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute("CREATE TABLE p (id INTEGER, name TEXT COLLATE NOCASE)");
+    conn.execute("INSERT INTO p VALUES (1, '甲'), (2, '乙'), (3, '丙')");
+    db::Recordset rs;
+    rs.Open("SELECT * FROM p", conn);
+    TextGrid g;
+    g.resize(600, 300);
+    g.bindRecordset(rs);
+    g.setTextMatrix(2, 0, QStringLiteral("改"));
+    g.setColWidthTwips(0, 1500);
+    g.setColWidthTwips(1, 2);
+    const int width0 = g.columnWidth(0);
+
+    g.Clear();
+    QCOMPARE(g.Rows(), 4);
+    QCOMPARE(g.Cols(), 2);
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c)
+            QVERIFY2(g.TextMatrix(r, c).isEmpty(), qPrintable(QStringLiteral("%1,%2").arg(r).arg(c)));
+    QCOMPARE(g.columnWidth(0), width0);
+    QVERIFY(g.isColumnHidden(1));
+    // Cells written after a clear show; the grid is as usable as before.
+    g.setTextMatrix(3, 1, QStringLiteral("新"));
+    QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("新"));
+    g.setData({"x"}, rowsOf({{"1"}}));
+    QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TstPlatformGrid)

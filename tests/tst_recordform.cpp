@@ -18,9 +18,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using Win = TestRecordWindow;
@@ -43,7 +45,9 @@ private slots:
     void staleBookmarkIgnored_data();
     void staleBookmarkIgnored();
     void sortAlternatesAndLocateFindsSortedRow();
+    void sortPutsLatinBeforeChinese();
     void searchFrameSwapsAndCloses();
+    void partsFollowWindowSize();
     void oneConditionSearch_data();
     void oneConditionSearch();
     void searchQueryThatFails_data();
@@ -416,7 +420,58 @@ void TstRecordForm::sortAlternatesAndLocateFindsSortedRow()
     QCOMPARE(column(1), before);
 }
 
+// Titles starting with digits or Latin letters come before the Chinese ones,
+// and the Chinese by pinyin; the descending order is the exact mirror.
+void TstRecordForm::sortPutsLatinBeforeChinese()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    for (const char *t : {"张三诉李四", "bank of Ning", "阿里合同", "Apple合同", "北京会议", "2017年度顾问",
+                          "(2017)某民初字第1号", "张三 Zoe", "张三A"})
+        addItem(db, QString::fromUtf8(t));
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    ui::TextGrid *g = w->grid();
+    const QStringList ascending{"(2017)某民初字第1号", "2017年度顾问", "Apple合同", "bank of Ning", "阿里合同",
+                                "北京会议", "张三 Zoe", "张三A", "张三诉李四"};
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+
+    clickHeader(g, 1);
+    QCOMPARE(gridColumn(g, 1), descending);
+    clickHeader(g, 1);
+    QCOMPARE(gridColumn(g, 1), ascending);
+}
+
 // ---------------------------------------------------------------- search
+
+void TstRecordForm::partsFollowWindowSize()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 30);
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QSize opening = w->size();
+    QCOMPARE(arrangementFault(w.get(), opening), QString());
+    auto *title = line(w.get(), QStringLiteral("TxtTitle"));
+    const int openingWidth = title->width();
+    QCOMPARE(arrangementFault(w.get(), QSize(1100, 700)), QString());
+    // The boxes share the room the window has.
+    QVERIFY(title->width() < openingWidth || opening.width() <= 1100);
+    auto *scroll = w->findChild<QAbstractScrollArea *>(QStringLiteral("FraTxtShowScroll"));
+    QVERIFY(scroll);
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0); // the whole frame shows
+    press(w.get(), 9);
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("FraFind"))->isVisible());
+    QCOMPARE(arrangementFault(w.get(), QSize(1100, 700)), QString());
+    w->findChild<QPushButton *>(QStringLiteral("CmdExit"))->click();
+    // As low as the window goes, the frame scrolls rather than being cut.
+    QCOMPARE(arrangementFault(w.get(), QSize(1100, w->minimumHeight())), QString());
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(w->minimumHeight() < 500);
+    QVERIFY(w->minimumWidth() <= 1100);
+}
 
 void TstRecordForm::searchFrameSwapsAndCloses()
 {

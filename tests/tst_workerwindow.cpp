@@ -66,11 +66,13 @@ private slots:
     void saveChecksBeforeWriting();
     void deleteAsksAndDeletesOnlyThatContact();
     void undoStandsOnFirstRecord();
+    void emptyListShowsDesignTexts();
     void search_data();
     void search();
     void searchAllEmptyDoesNothing();
     void failingSearchIsReported();
     void exportWritesColumnsAToM();
+    void arrangement();
     void screenshot();
 
 private:
@@ -615,6 +617,42 @@ void TstWorkerWindow::undoStandsOnFirstRecord()
     QCOMPARE(fx->conn().scalar(QStringLiteral("SELECT COUNT(*) FROM 客户联系人 WHERE 姓名 = '改过的名字'")).toInt(), 0);
 }
 
+// With no contact to show, the boxes show their design texts: on opening over
+// an empty table, and after the last contact is deleted.
+void TstWorkerWindow::emptyListShowsDesignTexts()
+{
+    fx->conn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 客户联系人 WHERE 联系人ID <> ?"), {zhang}));
+    auto designTexts = [this] {
+        QCOMPARE(edit(QStringLiteral("TxtName"))->text(), QStringLiteral("Kestrova所"));
+        QCOMPARE(combo(QStringLiteral("CboSex"))->currentText(), QStringLiteral("男"));
+        for (const char *name : {"TxtID", "TxtGuestID", "TxtTel", "TxtAddress", "TxtDate"})
+            QVERIFY2(edit(QString::fromUtf8(name))->text().isEmpty(), name);
+        for (const char *name : {"CboGuest", "CboJob"})
+            QVERIFY2(combo(QString::fromUtf8(name))->currentText().isEmpty(), name);
+        QCOMPARE(grid()->Rows(), 1);
+        QCOMPARE(mask(), RecordForm::MaskNone());
+    };
+
+    openWindow();
+    QCOMPARE(edit(QStringLiteral("TxtName"))->text(), QStringLiteral("张三"));
+    ui::ScopedDialogs dlg;
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(7);
+    QCOMPARE(contactCount(), 0);
+    designTexts();
+    if (QTest::currentTestFailed())
+        return;
+
+    delete win.data();
+    openWindow();
+    designTexts();
+    QCOMPARE(dlg->shown().size(), 1);
+    if (const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS"); !dir.isEmpty()) {
+        QVERIFY(QTest::qWaitForWindowExposed(win.data()));
+        QVERIFY(win->grab().save(QDir(dir).filePath(QStringLiteral("worker-empty.png"))));
+    }
+}
+
 // ---------------------------------------------------------------- search and export
 
 void TstWorkerWindow::search_data()
@@ -715,6 +753,29 @@ void TstWorkerWindow::exportWritesColumnsAToM()
     QVERIFY(!RecordingWorkbook::cells.contains("N1"));
     QCOMPARE(RecordingWorkbook::cells.value("M4"), grid()->TextMatrix(3, 13));
     QCOMPARE(RecordingWorkbook::cells.size(), 13 * 4);
+}
+
+void TstWorkerWindow::arrangement()
+{
+    openWindow();
+    auto at = [&](const char *name) { return placeOf(win, name); };
+    for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
+        QCOMPARE(arrangementFault(win, size), QString());
+        // Rows of three: client, name, sex; address, phone, job; mobile, birth, nation; post code, e-mail, remarks.
+        const char *rows[4][3] = {{"CboGuest", "TxtName", "CboSex"},
+                                  {"TxtAddress", "TxtTel", "CboJob"},
+                                  {"TxtMtel", "TxtDate", "TxtNation"},
+                                  {"TxtPostcode", "TxtEmail", "TxtMemo"}};
+        for (int r = 0; r < 4; ++r) {
+            QVERIFY(at(rows[r][0]).right() < at(rows[r][1]).left());
+            QVERIFY(at(rows[r][1]).right() < at(rows[r][2]).left());
+            if (r > 0)
+                QVERIFY(at(rows[r][0]).top() > at(rows[r - 1][0]).bottom());
+        }
+        // The client column is the widest.
+        QVERIFY(at("CboGuest").width() > at("TxtName").width());
+        QVERIFY(at("TxtMemo").height() > at("TxtEmail").height());
+    }
 }
 
 void TstWorkerWindow::screenshot()

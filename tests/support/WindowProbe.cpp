@@ -2,12 +2,18 @@
 
 #include "platform/TextGrid.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDir>
+#include <QScreen>
 #include <QtTest>
 
 QLineEdit *line(const QObject *w, const QString &name)
@@ -86,6 +92,35 @@ void doubleClickRow(ui::TextGrid *g, int row)
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
 }
 
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void commitText(QWidget *w, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(w, &commit);
+}
+
+void pickEntry(QComboBox *c, int row)
+{
+    c->showPopup();
+    QAbstractItemView *view = c->view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex index = view->model()->index(row, c->modelColumn(), view->rootIndex());
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QTRY_VERIFY(!view->isVisible());
+}
+
 bool showActive(QWidget *w)
 {
     w->show();
@@ -97,4 +132,96 @@ void processDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+QString arrangementFault(QWidget *w, const QSize &size)
+{
+    w->resize(size);
+    QCoreApplication::processEvents();
+    if (w->size() != size)
+        return QStringLiteral("window is %1x%2, not %3x%4")
+            .arg(w->width()).arg(w->height()).arg(size.width()).arg(size.height());
+    auto inWindow = [w](const QWidget *c) {
+        return QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+    };
+    const QRect all = w->rect();
+    QWidget *bar = w->findChild<QWidget *>(QStringLiteral("FraButton"));
+    QWidget *frame = w->findChild<QWidget *>(QStringLiteral("FraTxtShow"));
+    QWidget *find = w->findChild<QWidget *>(QStringLiteral("FraFind"));
+    QWidget *list = w->findChild<QWidget *>(QStringLiteral("HFlexGridRoom"));
+    QWidget *status = w->findChild<QWidget *>(QStringLiteral("StBarShow"));
+    if (!bar || !frame || !list)
+        return QStringLiteral("a part of the window is missing");
+    QWidget *shownFrame = find && find->isVisible() ? find : frame;
+    if (!all.contains(inWindow(bar)) && bar->isVisible())
+        return QStringLiteral("button bar cut");
+    for (int i = 0; i < 11; ++i) {
+        auto *b = w->findChild<QPushButton *>(QStringLiteral("CmdButton%1").arg(i));
+        if (!b)
+            return QStringLiteral("button %1 missing").arg(i);
+        if (bar->isVisible() && !b->isVisible())
+            return QStringLiteral("button %1 hidden").arg(i);
+        if (!bar->rect().contains(QRect(b->mapTo(bar, QPoint(0, 0)), b->size())))
+            return QStringLiteral("button %1 outside its bar").arg(i);
+        if (b->width() < b->fontMetrics().horizontalAdvance(b->text()))
+            return QStringLiteral("button %1 narrower than its caption").arg(i);
+    }
+    const QRect f = inWindow(shownFrame), g = inWindow(list);
+    if (!all.contains(f))
+        return QStringLiteral("%1 cut").arg(shownFrame->objectName());
+    if (inWindow(bar).bottom() >= f.top())
+        return QStringLiteral("%1 overlaps the button bar").arg(shownFrame->objectName());
+    if (f.bottom() >= g.top())
+        return QStringLiteral("list overlaps %1").arg(shownFrame->objectName());
+    if (!all.contains(g))
+        return QStringLiteral("list cut");
+    if (g.height() < 4 * list->fontMetrics().height())
+        return QStringLiteral("list too low: %1 px").arg(g.height());
+    if (status) {
+        const QRect s = inWindow(status);
+        if (!status->isVisible() || !all.contains(s) || s.bottom() != all.bottom())
+            return QStringLiteral("status bar not whole at the bottom");
+        if (g.bottom() >= s.top())
+            return QStringLiteral("status bar over the list");
+    }
+    return QString();
+}
+
+QRect placeOf(const QWidget *window, const char *name)
+{
+    const auto *c = child<QWidget>(window, QString::fromUtf8(name));
+    return QRect(c->mapTo(window, QPoint(0, 0)), c->size());
+}
+
+MessageBoxClicker::MessageBoxClicker(QMessageBox::StandardButton button) : m_button(button)
+{
+    m_timer.setInterval(20);
+    connect(&m_timer, &QTimer::timeout, this, &MessageBoxClicker::answer);
+    m_timer.start();
+}
+
+void MessageBoxClicker::answer()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || box == m_last || !box->isVisible())
+        return;
+    m_last = box;
+    const QRect screen = box->screen()->availableGeometry();
+    Seen s;
+    s.text = box->text();
+    s.onScreen = screen.contains(box->frameGeometry());
+    for (QAbstractButton *b : box->buttons())
+        s.onScreen = s.onScreen && screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+    s.buttons = int(box->buttons().size());
+    s.defaultButton = box->standardButton(box->defaultButton());
+    seen << s;
+    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
+    if (!screenshot.isEmpty() && !dir.isEmpty() && QTest::qWaitForWindowExposed(box)) {
+        QTest::qWait(200);
+        box->screen()->grabWindow(0).save(QDir(dir).filePath(screenshot));
+    }
+    if (QAbstractButton *b = box->button(m_button))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        box->reject();
 }
