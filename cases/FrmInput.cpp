@@ -7,6 +7,7 @@
 #include "common/FormGrid.h"
 #include "common/InputChecks.h"
 #include "common/ListOrder.h"
+#include "common/MoneyTotal.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
@@ -46,11 +47,6 @@ FormCell cell(const char *key, const char *text, QWidget *box)
 }
 
 const QString kRequired = QStringLiteral("案件标题和委托人是必填项！");
-
-QString amountMessage() // 诉讼标的 and its search box
-{
-    return QStringLiteral("请输入0\uFF0D9的数字\uFF08半角)\n输入完毕请按“保存”命令按钮");
-}
 
 QString feeMessage()
 {
@@ -348,7 +344,6 @@ void FrmInput::PostProcessRows()
 {
     ui::TextGrid *g = HFlexGridRoom;
     const int rows = g->Rows();
-    boundinputs::MoneyTotal fees;
     // The grid's rows are the list's rows in order: the rewrites read the stored
     // values, not the texts the grid shows.
     const bool stored = rsList && rsList->isOpen() && rsList->rowCount() == rows - 1;
@@ -367,9 +362,6 @@ void FrmInput::PostProcessRows()
                 if (!t.isEmpty() && dates::parseDate(t))
                     g->setTextMatrix(r, c, QString::number(mdl::DateToYmd(t)));
             }
-            const QVariant fee = stored ? rsList->cell(r - 1, 8) : QVariant();
-            fees.add(fee.isNull() || !fee.isValid() ? g->TextMatrix(r, 8)
-                                                    : db::Recordset::displayText(fee, db::FieldType::Money));
             for (int c : {16, 17}) {
                 const QString t = g->TextMatrix(r, c);
                 g->setTextMatrix(r, c, t == QLatin1String("False") || t == QLatin1String("0") ? QStringLiteral("否")
@@ -378,7 +370,7 @@ void FrmInput::PostProcessRows()
         }
     }
     SetStatusPanel(2, QStringLiteral("共：") + QString::number(rows - 1) + QStringLiteral(" 条记录"));
-    SetStatusPanel(3, QStringLiteral("代理费合计：") + fees.plainText() + QStringLiteral(" 元"));
+    SetStatusPanel(3, QStringLiteral("代理费合计：") + MoneyTotal::ofColumn(*g, 8, rsList.get()).text() + QStringLiteral(" 元"));
 }
 
 void FrmInput::FillLists()
@@ -646,18 +638,10 @@ void FrmInput::RunSearch()
         double v = 0;
         return boundinputs::parseMoney(text, &v) ? QVariant(v) : QVariant();
     };
-    long ymdB = 0, ymdE = 0;
     SearchCondition client;
     client.filled = [this] { return boundinputs::isFilled(CboWTRf); };
     client.fragment = [this] {
         return db::SqlQuery(QStringLiteral(" where 委托人ID = ?"), {CboWTRf->itemData(PickedEntry(CboWTRf))});
-    };
-    SearchCondition period;
-    period.filled = [this] { return boundinputs::isFilled(TxtDateB) && boundinputs::isFilled(TxtDateE); };
-    period.fragment = [&] {
-        ymdB = mdl::DateToYmd(TxtDateB->text());
-        ymdE = ymdB ? mdl::DateToYmd(TxtDateE->text()) : 0;
-        return db::SqlQuery(QStringLiteral(" where 开庭日期ymd between ? and ?"), {qlonglong(ymdB), qlonglong(ymdE)});
     };
     const std::vector<SearchCondition> conditions{
         LikeCondition(TxtAJBTF, QStringLiteral("案由")),
@@ -667,12 +651,14 @@ void FrmInput::RunSearch()
         LikeCondition(CboSLFYf, QStringLiteral("受理法院")),
         LikeCondition(CboHBLSf, QStringLiteral("合办律师")),
         LikeCondition(CboCBRf, QStringLiteral("承办人")),
-        period,
+        DateRangeCondition(TxtDateB, TxtDateE, QStringLiteral("开庭日期ymd")),
         LikeCondition(CboAJLXf, QStringLiteral("案件类型")),
     };
     const OneConditionQuery q = BuildOneConditionQuery(strListSQL, conditions);
 
     // Conditions that cannot be asked are refused with the box's own message.
+    if (q.refused)
+        return; // a date of the range is none: DateToYmd has said so
     switch (q.applied) {
     case 1:
         if (PickedEntry(CboWTRf) < 0) {
@@ -682,7 +668,7 @@ void FrmInput::RunSearch()
         break;
     case 2:
         if (!allDigits(TxtSSBDf->text()) || !amount(TxtSSBDf->text()).isValid()) {
-            ui::msgBox(amountMessage(), ui::Buttons::Ok, QStringLiteral("Orvenda"));
+            ui::msgBox(DigitKeysHint(), ui::Buttons::Ok, QStringLiteral("Orvenda"));
             return;
         }
         break;
@@ -691,10 +677,6 @@ void FrmInput::RunSearch()
             ui::msgBox(feeSearchMessage(), ui::Buttons::Ok, QStringLiteral("Orvenda"));
             return;
         }
-        break;
-    case 7:
-        if (ymdB == 0 || ymdE == 0)
-            return; // the date's own message has been shown
         break;
     default:
         break;
@@ -807,12 +789,12 @@ void FrmInput::TxtDLFY_KeyPress(int &keyAscii)
 
 void FrmInput::TxtSSBD_KeyPress(int &keyAscii)
 {
-    DigitKeyFilter(keyAscii, amountMessage());
+    DigitKeyFilter(keyAscii, DigitKeysHint());
 }
 
 void FrmInput::TxtSSBDf_KeyPress(int &keyAscii)
 {
-    DigitKeyFilter(keyAscii, amountMessage());
+    DigitKeyFilter(keyAscii, DigitKeysHint());
 }
 
 void FrmInput::TxtDLFYf_KeyPress(int &keyAscii)

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <algorithm>
 #include <cmath>
 
 namespace boundinputs {
@@ -91,99 +90,6 @@ bool parseMoney(const QString &text, double *amount)
     if (amount)
         *amount = negative ? -v : v;
     return true;
-}
-
-namespace {
-
-constexpr quint32 kLimbBase = 1000000000;
-
-void trimLimbs(std::vector<quint32> &a)
-{
-    while (!a.empty() && a.back() == 0)
-        a.pop_back();
-}
-
-int compareLimbs(const std::vector<quint32> &a, const std::vector<quint32> &b)
-{
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    for (size_t i = a.size(); i-- > 0;)
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
-    return 0;
-}
-
-void addLimbs(std::vector<quint32> &a, const std::vector<quint32> &b)
-{
-    if (a.size() < b.size())
-        a.resize(b.size(), 0);
-    quint64 carry = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const quint64 sum = quint64(a[i]) + (i < b.size() ? b[i] : 0) + carry;
-        a[i] = quint32(sum % kLimbBase);
-        carry = sum / kLimbBase;
-    }
-    if (carry)
-        a.push_back(quint32(carry));
-}
-
-// a -= b, where a >= b.
-void subtractLimbs(std::vector<quint32> &a, const std::vector<quint32> &b)
-{
-    qint64 borrow = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        qint64 d = qint64(a[i]) - (i < b.size() ? b[i] : 0) - borrow;
-        borrow = d < 0 ? 1 : 0;
-        a[i] = quint32(d + borrow * kLimbBase);
-    }
-    trimLimbs(a);
-}
-
-} // namespace
-
-bool MoneyTotal::add(const QString &plainAmount)
-{
-    const QString plain = dates::roundDecimal(plainAmount.trimmed(), 4);
-    if (plain.isEmpty())
-        return false;
-    const bool negative = plain.startsWith(QLatin1Char('-'));
-    const QString s = negative ? plain.mid(1) : plain;
-    const int dot = int(s.indexOf(QLatin1Char('.')));
-    const QString digits = (dot < 0 ? s : s.left(dot))
-        + (dot < 0 ? QString() : s.mid(dot + 1)).leftJustified(4, QLatin1Char('0'));
-    std::vector<quint32> v;
-    for (int end = int(digits.size()); end > 0; end -= 9) {
-        const int begin = std::max(0, end - 9);
-        v.push_back(digits.mid(begin, end - begin).toUInt());
-    }
-    trimLimbs(v);
-    if (v.empty())
-        return true;
-    if (m_units.empty() || negative == m_negative) {
-        addLimbs(m_units, v);
-        m_negative = negative;
-    } else if (compareLimbs(m_units, v) >= 0) {
-        subtractLimbs(m_units, v);
-    } else {
-        subtractLimbs(v, m_units);
-        m_units = std::move(v);
-        m_negative = negative;
-    }
-    if (m_units.empty())
-        m_negative = false;
-    return true;
-}
-
-QString MoneyTotal::plainText() const
-{
-    if (m_units.empty())
-        return QStringLiteral("0");
-    QString digits = QString::number(m_units.back());
-    for (size_t i = m_units.size() - 1; i-- > 0;)
-        digits += QStringLiteral("%1").arg(m_units[i], 9, 10, QLatin1Char('0'));
-    digits = digits.rightJustified(5, QLatin1Char('0'));
-    const QString plain = dates::roundDecimal(digits.left(digits.size() - 4) + QLatin1Char('.') + digits.right(4), 4);
-    return m_negative ? QLatin1Char('-') + plain : plain;
 }
 
 QString formatValue(const QVariant &v, db::FieldType t, BoundFormat f)

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QString>
 #include <QVariant>
-#include <vector>
 
 class QWidget;
 
@@ -25,7 +24,8 @@ QString formatValue(const QVariant &v, db::FieldType t, BoundFormat f);
 // db::DbError (TypeMismatch), naming the field.
 QVariant parseText(const QString &text, db::FieldType t, BoundFormat f, const QString &fieldName);
 
-// The money rule, one for every money box, search box and total.
+// The money rule, one for every money box and search box; totals of amounts
+// are exact through MoneyTotal (common/MoneyTotal.h).
 //
 // An amount is what a money column holds exactly to the cent: a plain decimal
 // of at most kMoneyDigits significant digits, counted down to the cent (or to
@@ -41,21 +41,6 @@ QString formatMoney(double amount);
 // Reads "￥1,234.50", "1234.5", "-￥1,234.50", "¥12" (blanks around ignored);
 // false for what is no amount by the rule above.
 bool parseMoney(const QString &text, double *amount);
-
-// An exact sum of amounts, whatever their number and size: it never wraps and
-// never loses a cent.
-class MoneyTotal {
-public:
-    // Adds an amount written as a plain decimal ("-1234.5", as lists show
-    // amounts); returns false, adding nothing, for any other text.
-    bool add(const QString &plainAmount);
-    // "-1234.5": at most four decimals, no grouping, never an exponent.
-    QString plainText() const;
-
-private:
-    std::vector<quint32> m_units; // ten-thousandths, base 10^9, least significant first
-    bool m_negative = false;
-};
 
 // Text of a text box, combo box (its edit text) or multi-line box; a check box
 // gives "1" or "0". Other widgets give "".

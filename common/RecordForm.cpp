@@ -305,6 +305,8 @@ void RecordForm::Form_Load()
     if (m_loaded)
         return;
     m_loaded = true;
+    // The first status panel shows the date, as a date panel does.
+    SetStatusPanel(1, dates::shortDate(dates::today()));
     const ErrorPolicy &p = m_cfg.loadErrors;
     try {
         runStep(p, [this] {
@@ -453,6 +455,15 @@ QString RecordForm::ButtonMask() const
     return mask;
 }
 
+bool RecordForm::HasCurrentRecord() const
+{
+    try {
+        return listOpen() && (rsList->EditMode() != db::Recordset::EditNone || (!rsList->BOF() && !rsList->EOF_()));
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 bool RecordForm::IsAddingOrEditing() const
 {
     if (!m_inputsLocked)
@@ -539,13 +550,17 @@ void RecordForm::CmdButton_Click(int index)
             AddRecord();
             break;
         case 5:
-            ModifyRecord();
+            // A double-click that found nothing leaves the list past its end:
+            // there is no record to change or delete.
+            if (HasCurrentRecord())
+                ModifyRecord();
             break;
         case 6:
             SaveRecord();
             break;
         case 7:
-            DeleteRecord();
+            if (HasCurrentRecord())
+                DeleteRecord();
             break;
         case 8:
             UndoRecord();
@@ -657,7 +672,7 @@ void RecordForm::CloseSearchFrame()
     layout()->activate();
 }
 
-void RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
+bool RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
 {
     // A search whose query fails says so with the error, whatever the window does
     // with a failing list otherwise: an empty list would read as "nothing found".
@@ -674,6 +689,7 @@ void RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
     SetButtonsState();
     if (end.lockInputs)
         LockInputs(true);
+    return !failed && !notFound;
 }
 
 void RecordForm::CmdSQL_Click()

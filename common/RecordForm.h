@@ -88,7 +88,8 @@ namespace ui { class TextGrid; }
  * a boundary; no error leaves it.
  *
  * Searches: build the query with BuildOneConditionQuery(strListSQL, {LikeCondition(box,
- * "表.列"), ...}); when applied == -1 and the window ignores an empty search, return;
+ * "表.列"), DateRangeCondition(from, to, "表.列ymd"), ...}); when refused, return (the
+ * message is shown); when applied == -1 and the window ignores an empty search, return;
  * otherwise set any status text and call ShowSearchResult(q.query) (the client window,
  * which reports nothing and does not lock: ShowSearchResult(q.query, {false, false})).
  * The Validate handlers of the search boxes call ClearOtherSearchBoxes(...).
@@ -112,10 +113,14 @@ namespace ui { class TextGrid; }
  * WriteInputsToRecord(), which only the bound-input windows call when they save.
  * LockInputs(true) binds again any input an add had detached, so after a declined
  * save the boxes show the record on display, not the typed add. LocateGridRecord does
- * nothing while a record is being added or edited.
+ * nothing while a record is being added or edited; "修改" and "删除" do nothing while
+ * the list stands on no record (a double-click that found nothing).
  *
  * Entry-box checks (CheckDateBox, DigitKeyFilter, CheckTextLength) are in
- * common/InputChecks.h; the export (ExportGridToExcel) in common/GridExport.h.
+ * common/InputChecks.h; wrap a check in StandAsideWhenLocked(box, ...) when it must
+ * keep quiet while the window browses. The export (ExportGridToExcel) is in
+ * common/GridExport.h; the client box (ResolveClientName with the window's
+ * ClientNameTexts) in common/ResolveClientName.h.
  */
 class RecordForm : public QWidget {
     Q_OBJECT
@@ -198,6 +203,9 @@ public:
     QString ButtonMask() const;
     // True while a record is being added or edited (the inputs are unlocked or rsList has a pending change).
     bool IsAddingOrEditing() const;
+    // True when rsList stands on a record (or holds a pending add or edit);
+    // "修改" and "删除" do nothing without one.
+    bool HasCurrentRecord() const;
 
 protected:
     // Hooks.
@@ -255,13 +263,13 @@ protected:
     // The common tail of a search: refill with query, close the frame, report an
     // empty result and come back to the whole list, set the buttons, lock. A query
     // that fails is reported with its number and description (never as an empty
-    // result) and the whole list comes back.
+    // result) and the whole list comes back. True when the list shows the result.
     struct SearchEnd {
         bool reportNotFound = true;
         bool lockInputs = true;
     };
-    void ShowSearchResult(const db::SqlQuery &query, SearchEnd end);
-    void ShowSearchResult(const db::SqlQuery &query) { ShowSearchResult(query, SearchEnd()); }
+    bool ShowSearchResult(const db::SqlQuery &query, SearchEnd end);
+    bool ShowSearchResult(const db::SqlQuery &query) { return ShowSearchResult(query, SearchEnd()); }
 
     // Status bar panels 1 to 4.
     void SetStatusPanel(int panel, const QString &text);

@@ -42,6 +42,8 @@ private slots:
     void locateIgnoredWhileEditing_data();
     void locateIgnoredWhileEditing();
     void declinedAddSaveRebindsInputs();
+    void modifyAndDeleteNeedACurrentRecord_data();
+    void modifyAndDeleteNeedACurrentRecord();
     void staleBookmarkIgnored_data();
     void staleBookmarkIgnored();
     void sortAlternatesAndLocateFindsSortedRow();
@@ -344,6 +346,43 @@ void TstRecordForm::declinedAddSaveRebindsInputs()
     QCOMPARE(storedTitle(db, 1), QStringLiteral("事项1"));
     QCOMPARE(itemCount(db), 2);
     QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT COUNT(*) FROM 公务记事 WHERE 公务标题 = '新事项'"))).toInt(), 0);
+}
+
+void TstRecordForm::modifyAndDeleteNeedACurrentRecord_data()
+{
+    savingModes();
+}
+
+void TstRecordForm::modifyAndDeleteNeedACurrentRecord()
+{
+    QFETCH(bool, throughBinding);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 3);
+    auto w = openWindow(bound(throughBinding));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    // A row whose key the list no longer has: the double-click walks past the end.
+    w->grid()->setTextMatrix(2, 2, QStringLiteral("999"));
+    doubleClickRow(w->grid(), 2);
+    QVERIFY(w->rsList->EOF_());
+    const QString before = w->ButtonMask();
+    QCOMPARE(before.mid(5, 1), QStringLiteral("t"));
+
+    press(w.get(), 5);
+    QCOMPARE(w->ButtonMask(), before);
+    QVERIFY(w->TxtTitle->isReadOnly());
+    QVERIFY(w->strEditMode.isEmpty());
+    QVERIFY(!w->varSavedBookmark.isValid() || w->varSavedBookmark.toString().isEmpty());
+
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(w.get(), 7);
+    QVERIFY(dlg->shown().isEmpty());
+    QCOMPARE(itemCount(db), 3);
+
+    // On a record again, both act as before.
+    doubleClickRow(w->grid(), 3);
+    press(w.get(), 5);
+    QCOMPARE(w->ButtonMask(), QStringLiteral("fffffftftff"));
 }
 
 void TstRecordForm::staleBookmarkIgnored_data()

@@ -79,6 +79,15 @@ QStringList comboItems(const QComboBox *c)
     return items;
 }
 
+void typeKeys(QWidget *box, const QString &text)
+{
+    QWidget *target = box;
+    if (auto *c = qobject_cast<QComboBox *>(box); c && c->lineEdit())
+        target = c->lineEdit();
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
 void clickHeader(ui::TextGrid *g, int col)
 {
     auto *strip = g->findChild<QTableView *>(QStringLiteral("HeaderRow"));

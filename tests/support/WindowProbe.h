@@ -40,6 +40,9 @@ QString mask(const QObject *w);          // the bar's buttons, "t" enabled, "f" 
 QStringList gridRow(const ui::TextGrid *g, int row);
 QStringList gridColumn(const ui::TextGrid *g, int col);
 QStringList comboItems(const QComboBox *c);
+// Types text key by key into a box (an editable combo box: its line), Chinese
+// included; QTest::keyClicks types ASCII only.
+void typeKeys(QWidget *box, const QString &text);
 // Clicks a header cell of the grid, or double-clicks a data row, as the user does.
 void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);
