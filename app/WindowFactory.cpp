@@ -9,6 +9,7 @@
 #include "app/PlaceholderWindow.h"
 #include "app/frmHelp.h"
 #include "cases/FrmInput.h"
+#include "performance/FrmChartLawyer.h"
 #include "platform/WindowRegistry.h"
 #include "reports/FrmChartMYr.h"
 
@@ -71,8 +72,9 @@ QWidget *createWindow(const QString &name)
         return loaded<FrmChartMYr>();
     if (name == u"FrmListForGuest")
         return placeholder(name, QStringLiteral("客户工作列表"));
+    // Lawyer performance
     if (name == u"FrmChartLawyer")
-        return placeholder(name, QStringLiteral("Orvenda--律师个人收支分析"));
+        return loaded<FrmChartLawyer>();
     if (name == u"FrmChartCompare")
         return placeholder(name, QStringLiteral("Orvenda--律师业绩排名分析"));
     // Shell
