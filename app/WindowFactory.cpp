@@ -9,6 +9,7 @@
 #include "app/PlaceholderWindow.h"
 #include "app/frmHelp.h"
 #include "cases/FrmInput.h"
+#include "performance/FrmChartCompare.h"
 #include "performance/FrmChartLawyer.h"
 #include "platform/WindowRegistry.h"
 #include "reports/FrmChartMYr.h"
@@ -76,7 +77,7 @@ QWidget *createWindow(const QString &name)
     if (name == u"FrmChartLawyer")
         return loaded<FrmChartLawyer>();
     if (name == u"FrmChartCompare")
-        return placeholder(name, QStringLiteral("Orvenda--律师业绩排名分析"));
+        return loaded<FrmChartCompare>();
     // Shell
     if (name == u"frmHelp")
         return new frmHelp;
