@@ -14,7 +14,9 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
+#include "tests/support/AnalysisProbe.h"
 #include "tests/support/ChartProbe.h"
+#include "tests/support/StaffFixture.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
@@ -36,38 +38,21 @@
 
 namespace {
 
-// Staff: 管理员 (1), 张伟 (2), 张伟明 (3), a row without a name (4), 李娜 (5),
-// a second 张伟 (6) and "王芳 " stored with a blank (7). Items around
-// 2005-01-01 to 2005-03-01: a name inside a longer one, two names in one
-// text, co-counsel, a negative case fee sum, a negative retainer sum, dates
-// on the first and last day with a time of day and just outside them.
+// The staff fixture, and around 2005-01-01 to 2005-03-01: a negative case fee
+// sum, a negative retainer sum, dates on the first and last day with a time of
+// day and just outside them.
 void fixture(DbFixture &db)
 {
-    for (const QVariant &name : {QVariant("张伟"), QVariant("张伟明"), QVariant(), QVariant("李娜"), QVariant("张伟"),
-                                 QVariant("王芳 ")})
-        db.insertRow("事务所名录", {{"姓名", name}, {"口令", "1"}});
+    staffFixture(db);
     const qint64 c = db.insertClient(QStringLiteral("远洋船务有限公司"));
-    const QList<QList<QVariant>> cases = {
-        {"2005-01-10", 1000, "张伟 "},     {"2005-02-20 15:30:00", 500, "李娜、张伟"}, {"2005-03-05", 2000, "张伟"},
-        {"2005-01-15", 4000, "张伟明"},    {QVariant(), 999, "张伟"},                {"2005-01-01", 300, QVariant()},
-        {"2005-01-04", -300, "管理员"},    {"2005-03-01 23:59:59", 20, "管理员"}};
-    for (const auto &k : cases)
-        db.insertCase(c, QStringLiteral("合同纠纷"), {{"收款日期", k[0]}, {"代理费用", k[1]}, {"承办人", k[2]}});
-    db.insertCase(c, QStringLiteral("合同纠纷"),
-                  {{"收款日期", "2005-01-12"}, {"代理费用", 600}, {"承办人", "李娜"}, {"合办律师", "张伟"}});
-    const QList<QPair<qint64, QList<QVariant>>> retainers = {{2, {"2005-01-05", 3000}}, {3, {"2005-01-06", 7000}},
-                                                             {6, {"2005-02-07", 800}},  {77, {"2005-01-08", 100}},
-                                                             {5, {"2005-01-09", -50}},  {2, {"2005-03-02", 900}}};
-    for (const auto &r : retainers)
-        db.insertRow("常年法律顾问", {{"当事人ID", c}, {"承办人ID", r.first}, {"实收日期", r.second[0]},
-                                     {"实收顾问费", r.second[1]}});
-    const QList<QList<QVariant>> diary = {
-        {"2005-01-20", 200, 50, "张伟"},        {"2005-01-21", 900, QVariant(), "张伟明"},
-        {"2005-02-02", QVariant(), 80, "张伟"}, {"2005-01-03", 100, QVariant(), "王芳"},
-        {"2005-03-01 18:00:00", 10, QVariant(), "管理员"}, {"2004-12-31 23:00:00", 99, QVariant(), "管理员"},
-        {"2005-03-02", 77, QVariant(), "管理员"}};
-    for (const auto &d : diary)
-        db.insertRow("公务记事", {{"当事人ID", c}, {"日期", d[0]}, {"收入", d[1]}, {"支出", d[2]}, {"承办人", d[3]}});
+    for (const auto &k : QList<QPair<QVariant, int>>{{"2005-01-04", -300}, {"2005-03-01 23:59:59", 20}})
+        db.insertCase(c, QStringLiteral("合同纠纷"), {{"收款日期", k.first}, {"代理费用", k.second}, {"承办人", "管理员"}});
+    for (const auto &r : QList<QPair<qint64, QPair<QVariant, int>>>{{5, {"2005-01-09", -50}}, {2, {"2005-03-02", 900}}})
+        db.insertRow("常年法律顾问", {{"当事人ID", c}, {"承办人ID", r.first}, {"实收日期", r.second.first},
+                                     {"实收顾问费", r.second.second}});
+    for (const auto &d : QList<QPair<QVariant, int>>{{"2005-03-01 18:00:00", 10}, {"2004-12-31 23:00:00", 99},
+                                                     {"2005-03-02", 77}})
+        db.insertRow("公务记事", {{"当事人ID", c}, {"日期", d.first}, {"收入", d.second}, {"承办人", "管理员"}});
 }
 
 const QStringList kRanked{"1|管理员|0|10|0|0|10",        "2|张伟|1500|200|130|3000|4570", "3|张伟明|4000|900|0|7000|11900",
@@ -81,57 +66,18 @@ std::unique_ptr<FrmChartCompare> openWindow()
     return w;
 }
 
-void typeInto(QLineEdit *box, const QString &text)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-}
-
-void choose(QWidget *w, const QString &option)
-{
-    auto *b = child<QRadioButton>(w, option);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-}
-
 void run(QWidget *w, const QString &from, const QString &to, bool list, int measure = 1, int chartType = 0)
 {
-    typeInto(line(w, "TxtDateB"), from);
-    typeInto(line(w, "TxtDateE"), to);
-    choose(w, QStringLiteral("OptIncomePay%1").arg(measure));
-    choose(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
+    retype(line(w, "TxtDateB"), from);
+    retype(line(w, "TxtDateE"), to);
+    chooseOption(w, QStringLiteral("OptIncomePay%1").arg(measure));
+    chooseOption(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
     if (!list)
-        choose(w, QStringLiteral("OptChartType%1").arg(chartType));
+        chooseOption(w, QStringLiteral("OptChartType%1").arg(chartType));
     QTest::mouseClick(child<QPushButton>(w, "CmdNew"), Qt::LeftButton);
 }
 
-QStringList stored(db::Connection &conn)
-{
-    QStringList rows;
-    db::Recordset rs;
-    rs.Open("SELECT * FROM 收支分析", conn);
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            row << rs.cellText(r, c);
-        rows << row.join('|');
-    }
-    return rows;
-}
-
-QStringList gridRows(const ui::TextGrid *g)
-{
-    QStringList rows;
-    for (int r = 1; r < g->Rows(); ++r)
-        rows << gridRow(g, r).join('|');
-    return rows;
-}
-
-void clickRow(ui::TextGrid *g, int row)
-{
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
-}
+QStringList gridDataRows(const ui::TextGrid *g) { return gridRowTexts(g, 1); }
 
 DrawnChart drawn(QWidget *w) { return readChart(*child<ui::Chart>(w, "MSChartShow")); }
 
@@ -345,11 +291,11 @@ void TstChartCompare::ranksEveryone()
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
     ui::TextGrid *g = grid(w.get());
     QCOMPARE(gridRow(g, 0), (QStringList{"分析ID", "期间", "代理案件收费", "收入", "支出", "顾问费", "合计"}));
-    QCOMPARE(gridRows(g), kRanked);
-    QCOMPARE(stored(db.conn()), kRanked);
+    QCOMPARE(gridDataRows(g), kRanked);
+    QCOMPARE(storedAnalysisRows(db.conn()), kRanked);
     // Twice in a row: the same rows.
     run(w.get(), "2005-1-1", "2005-3-1", true);
-    QCOMPARE(stored(db.conn()), kRanked);
+    QCOMPARE(storedAnalysisRows(db.conn()), kRanked);
 }
 
 void TstChartCompare::equalsPerPersonDefinition_data()
@@ -394,15 +340,15 @@ void TstChartCompare::monthTest()
     ui::ScopedDialogs dlg;
     auto w = openWindow();
     run(w.get(), "2005-1-1", "2005-3-1", true);
-    const QStringList before = stored(db.conn());
+    const QStringList before = storedAnalysisRows(db.conn());
     run(w.get(), "2005-1-1", "2005-1-31", true);
     QCOMPARE(dlg->texts(), QStringList{"选取的区间不足2个月，无法分析!"});
-    QCOMPARE(stored(db.conn()), before);
+    QCOMPARE(storedAnalysisRows(db.conn()), before);
     dlg->clear();
     // 29 days over two month boundaries.
     run(w.get(), "2005-1-31", "2005-3-1", true);
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
-    QCOMPARE(gridRows(grid(w.get())).at(1), QStringLiteral("2|张伟|500|0|80|0|420"));
+    QCOMPARE(gridDataRows(grid(w.get())).at(1), QStringLiteral("2|张伟|500|0|80|0|420"));
     run(w.get(), "", "2005-3-1", true);
     QCOMPARE(dlg->texts(), QStringList{"承办人/律师名称、日期是必填项!"});
 }
@@ -415,7 +361,7 @@ void TstChartCompare::clicksRankRows()
     auto w = openWindow();
     run(w.get(), "2005-1-1", "2005-3-1", true);
     ui::TextGrid *g = grid(w.get());
-    clickRow(g, 1); // the toggle from any earlier test back to descending
+    clickGridRow(g, 1); // the toggle from any earlier test back to descending
     QCOMPARE(gridColumn(g, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
     QCOMPARE(g->TextMatrix(0, 0), QStringLiteral("分析ID"));
 
@@ -429,11 +375,11 @@ void TstChartCompare::clicksRankRows()
 
     // A lower data row renumbers only; the first data row only resets the toggle.
     g->setTextMatrix(3, 0, QStringLiteral("x"));
-    clickRow(g, 4);
+    clickGridRow(g, 4);
     QCOMPARE(gridColumn(g, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
     QCOMPARE(gridColumn(g, 1).first(), QStringLiteral("管理员"));
     g->setTextMatrix(3, 0, QStringLiteral("x"));
-    clickRow(g, 1);
+    clickGridRow(g, 1);
     QCOMPARE(g->TextMatrix(3, 0), QStringLiteral("x"));
     clickHeader(g, 6); // descending again
     QCOMPARE(gridColumn(g, 1).first(), QStringLiteral("张伟明"));
@@ -441,7 +387,7 @@ void TstChartCompare::clicksRankRows()
     // A new list run shows 分析ID and the fill's numbers again.
     run(w.get(), "2005-1-1", "2005-3-1", true);
     QCOMPARE(g->TextMatrix(0, 0), QStringLiteral("分析ID"));
-    QCOMPARE(gridRows(g), kRanked);
+    QCOMPARE(gridDataRows(g), kRanked);
     QVERIFY(dlg->shown().isEmpty());
 }
 
@@ -509,7 +455,7 @@ void TstChartCompare::progressAndFailure()
     run(w.get(), "2005-1-1", "2005-3-1", true);
     QCOMPARE(steps, (QList<QPair<int, bool>>{{0, true}, {1, true}, {2, true}, {3, true}}));
     QVERIFY(!bar->isVisible());
-    const QStringList before = stored(db.conn());
+    const QStringList before = storedAnalysisRows(db.conn());
 
     db.conn().execute("CREATE TRIGGER refuse BEFORE INSERT ON 收支分析 WHEN NEW.分析ID = 3 "
                       "BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
@@ -517,8 +463,8 @@ void TstChartCompare::progressAndFailure()
     run(w.get(), "2004-1-1", "2005-3-1", true);
     QCOMPARE(dlg->texts(), QStringList{"19 磁盘已满"});
     QVERIFY(!bar->isVisible());
-    QCOMPARE(stored(db.conn()), before);
-    QVERIFY(gridRows(grid(w.get())).join(QString()).remove('|').isEmpty()); // no partial list
+    QCOMPARE(storedAnalysisRows(db.conn()), before);
+    QVERIFY(gridDataRows(grid(w.get())).join(QString()).remove('|').isEmpty()); // no partial list
 }
 
 void TstChartCompare::printsAndExportsEveryColumn()
@@ -529,7 +475,7 @@ void TstChartCompare::printsAndExportsEveryColumn()
     print::RecordingPrinterHook printer;
     auto w = openWindow();
     run(w.get(), "2005-1-1", "2005-3-1", true);
-    clickRow(grid(w.get()), 1);
+    clickGridRow(grid(w.get()), 1);
     clickHeader(grid(w.get()), 6);
     QTest::mouseClick(child<QPushButton>(w.get(), "CmdPrint"), Qt::LeftButton);
     QCOMPARE(dlg->texts(), QStringList{"请检查打印机是否已经联接通电并装好打印纸"});
@@ -576,16 +522,16 @@ void TstChartCompare::listStaysWhenOtherWindowRebuilds()
     auto lawyer = std::make_unique<FrmChartLawyer>();
     lawyer->Form_Load();
     showActive(lawyer.get());
-    choose(lawyer.get(), "OptListOrChart1");
+    chooseOption(lawyer.get(), "OptListOrChart1");
     QTest::mouseClick(child<QPushButton>(lawyer.get(), "CmdNew"), Qt::LeftButton);
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
-    const QStringList lawyerList = gridRows(grid(lawyer.get()));
+    const QStringList lawyerList = gridDataRows(grid(lawyer.get()));
     QCOMPARE(lawyerList.size(), 13);
-    QCOMPARE(gridRows(grid(ranking.get())), kRanked);
+    QCOMPARE(gridDataRows(grid(ranking.get())), kRanked);
     showActive(ranking.get());
     run(ranking.get(), "2005-1-1", "2005-3-1", true);
-    QCOMPARE(gridRows(grid(lawyer.get())), lawyerList);
-    QCOMPARE(stored(db.conn()), kRanked);
+    QCOMPARE(gridDataRows(grid(lawyer.get())), lawyerList);
+    QCOMPARE(storedAnalysisRows(db.conn()), kRanked);
 }
 
 void TstChartCompare::screenshots()
@@ -605,7 +551,7 @@ void TstChartCompare::screenshots()
     run(w.get(), "2005-1-1", "2005-12-31", false, 4, 0);
     shoot("ranking-bar.png");
     run(w.get(), "2005-1-1", "2005-12-31", true);
-    clickRow(grid(w.get()), 1);
+    clickGridRow(grid(w.get()), 1);
     clickHeader(grid(w.get()), 6);
     shoot("ranking-list.png");
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));

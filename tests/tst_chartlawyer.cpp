@@ -10,7 +10,9 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
+#include "tests/support/AnalysisProbe.h"
 #include "tests/support/ChartProbe.h"
+#include "tests/support/StaffFixture.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
@@ -30,37 +32,6 @@
 
 namespace {
 
-// Staff: 管理员 (1), 张伟 (2), 张伟明 (3), a row without a name (4), 李娜 (5),
-// a second 张伟 (6) and "王芳 " stored with a blank (7). Items of 2005 whose sums
-// the tests know: a name inside a longer one, two names in one text, a
-// negative fee, Null dates, co-counsel, contracts of the second 张伟 and of a
-// number that is nobody's.
-void fixture(DbFixture &db)
-{
-    for (const QVariant &name : {QVariant("张伟"), QVariant("张伟明"), QVariant(), QVariant("李娜"), QVariant("张伟"),
-                                 QVariant("王芳 ")})
-        db.insertRow("事务所名录", {{"姓名", name}, {"口令", "1"}});
-    const qint64 c = db.insertClient(QStringLiteral("远洋船务有限公司"));
-    const QList<QList<QVariant>> cases = {
-        {"2005-01-10", 1000, "张伟 "},  {"2005-02-20 15:30:00", 500, "李娜、张伟"}, {"2005-03-05", -200, "张伟"},
-        {"2005-01-15", 4000, "张伟明"}, {QVariant(), 999, "张伟"},              {"2005-01-01", 300, QVariant()}};
-    for (const auto &k : cases)
-        db.insertCase(c, QStringLiteral("合同纠纷"), {{"收款日期", k[0]}, {"代理费用", k[1]}, {"承办人", k[2]}});
-    db.insertCase(c, QStringLiteral("合同纠纷"),
-                  {{"收款日期", "2005-01-12"}, {"代理费用", 600}, {"承办人", "李娜"}, {"合办律师", "张伟"}});
-    const QList<QPair<qint64, QList<QVariant>>> retainers = {
-        {2, {"2005-01-05", 3000}}, {3, {"2005-01-06", 7000}}, {6, {"2005-02-07", 800}}, {77, {"2005-01-08", 100}}};
-    for (const auto &r : retainers)
-        db.insertRow("常年法律顾问", {{"当事人ID", c}, {"承办人ID", r.first}, {"实收日期", r.second[0]},
-                                     {"实收顾问费", r.second[1]}});
-    const QList<QList<QVariant>> diary = {{"2005-01-20", 200, 50, "张伟"},
-                                          {"2005-01-21", 900, QVariant(), "张伟明"},
-                                          {"2005-02-02", QVariant(), 80, "张伟"},
-                                          {"2005-01-03", 100, QVariant(), "王芳"}};
-    for (const auto &d : diary)
-        db.insertRow("公务记事", {{"当事人ID", c}, {"日期", d[0]}, {"收入", d[1]}, {"支出", d[2]}, {"承办人", d[3]}});
-}
-
 std::unique_ptr<FrmChartLawyer> openWindow()
 {
     auto w = std::make_unique<FrmChartLawyer>();
@@ -71,63 +42,26 @@ std::unique_ptr<FrmChartLawyer> openWindow()
 
 QComboBox *nameBox(QWidget *w) { return combo(w, "CboName"); }
 
-void typeInto(QWidget *box, const QString &text)
-{
-    QLineEdit *edit = qobject_cast<QLineEdit *>(box);
-    if (auto *c = qobject_cast<QComboBox *>(box))
-        edit = c->lineEdit();
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    typeText(edit, text);
-}
-
-void choose(QWidget *w, const QString &option)
-{
-    auto *b = child<QRadioButton>(w, option);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-}
-
 void pressRun(QWidget *w) { QTest::mouseClick(child<QPushButton>(w, "CmdNew"), Qt::LeftButton); }
 
 // Types the name and the range, chooses the options and presses 开始分析.
 void run(QWidget *w, const QString &name, const QString &from, const QString &to, int period, bool list,
          int measure = 0, int chartType = 0)
 {
-    typeInto(nameBox(w), name);
-    typeInto(line(w, "TxtDateB"), from);
-    typeInto(line(w, "TxtDateE"), to);
-    choose(w, QStringLiteral("OptTime%1").arg(period));
-    choose(w, QStringLiteral("OptIncomePay%1").arg(measure));
-    choose(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
+    retype(nameBox(w), name);
+    retype(line(w, "TxtDateB"), from);
+    retype(line(w, "TxtDateE"), to);
+    chooseOption(w, QStringLiteral("OptTime%1").arg(period));
+    chooseOption(w, QStringLiteral("OptIncomePay%1").arg(measure));
+    chooseOption(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
     if (!list)
-        choose(w, QStringLiteral("OptChartType%1").arg(chartType));
+        chooseOption(w, QStringLiteral("OptChartType%1").arg(chartType));
     pressRun(w);
 }
 
-QStringList stored(DbFixture &db)
-{
-    QStringList rows;
-    db::Recordset rs;
-    rs.Open("SELECT * FROM 收支分析", db.conn());
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            row << rs.cellText(r, c);
-        rows << row.join('|');
-    }
-    return rows;
-}
-
-QStringList gridRows(const ui::TextGrid *g)
-{
-    QStringList rows;
-    for (int r = 1; r < g->Rows(); ++r)
-        rows << gridRow(g, r).join('|');
-    return rows;
-}
-
 DrawnChart drawn(QWidget *w) { return readChart(*child<ui::Chart>(w, "MSChartShow")); }
+
+QStringList gridDataRows(const ui::TextGrid *g) { return gridRowTexts(g, 1); }
 
 const QString kRequired = QStringLiteral("承办人/律师名称、日期是必填项!");
 
@@ -163,7 +97,7 @@ private slots:
 void TstChartLawyer::openedFromMenuAndLoaded()
 {
     DbFixture db;
-    fixture(db);
+    staffFixture(db);
     ui::ScopedDialogs dlg;
     auto *main = new FrmMain;
     main->Form_Load();
@@ -219,50 +153,50 @@ void TstChartLawyer::openedFromMenuAndLoaded()
 void TstChartLawyer::nameCheckAndRunChecks()
 {
     DbFixture db;
-    fixture(db);
+    staffFixture(db);
     ui::ScopedDialogs dlg;
     auto w = openWindow();
     run(w.get(), "张伟明", "2005-1-1", "2005-3-31", 1, true);
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
-    const QStringList before = stored(db);
+    const QStringList before = storedAnalysisRows(db.conn());
     QCOMPARE(before.first(), QStringLiteral("1|2005-1|4000|900|0|7000|11900"));
 
     // An unknown name: one message on the way to 开始分析, none a second time,
     // the run ends with the table and the list as they were.
-    typeInto(nameBox(w.get()), "张伟明x");
+    retype(nameBox(w.get()), "张伟明x");
     pressRun(w.get());
     const QString notFound = QStringLiteral("数据库中没有：张伟明x 的记录");
     QCOMPARE(dlg->texts(), QStringList{notFound});
     QCOMPARE(dlg->shown().first().title, ui::appTitle());
-    QCOMPARE(stored(db), before);
-    QCOMPARE(gridRows(grid(w.get())).first(), before.first());
+    QCOMPARE(storedAnalysisRows(db.conn()), before);
+    QCOMPARE(gridDataRows(grid(w.get())).first(), before.first());
     QCOMPARE(child<QLineEdit>(w.get(), "TxtCBRid")->text(), QStringLiteral("3"));
     // The next press says it again.
     QCoreApplication::processEvents();
     pressRun(w.get());
     QCOMPARE(dlg->texts(), (QStringList{notFound, notFound}));
-    QCOMPARE(stored(db), before);
+    QCOMPARE(storedAnalysisRows(db.conn()), before);
 
     // Leaving the box for another control only warns and lets the focus go.
     dlg->clear();
-    typeInto(nameBox(w.get()), "张 伟");
-    choose(w.get(), "OptIncomePay2");
+    retype(nameBox(w.get()), "张 伟");
+    chooseOption(w.get(), "OptIncomePay2");
     QCOMPARE(dlg->texts(), QStringList{QStringLiteral("数据库中没有：张 伟 的记录")});
     QVERIFY(child<QRadioButton>(w.get(), "OptIncomePay2")->isChecked());
     QVERIFY(!nameBox(w.get())->hasFocus());
 
     // A name with blanks around it is no listed name.
     dlg->clear();
-    typeInto(nameBox(w.get()), " 张伟");
+    retype(nameBox(w.get()), " 张伟");
     pressRun(w.get());
     QCOMPARE(dlg->texts(), QStringList{QStringLiteral("数据库中没有： 张伟 的记录")});
 
     // An empty box: no message on leaving it, the required-field message on the run.
     dlg->clear();
-    typeInto(nameBox(w.get()), "");
+    retype(nameBox(w.get()), "");
     pressRun(w.get());
     QCOMPARE(dlg->texts(), QStringList{kRequired});
-    QCOMPARE(stored(db), before);
+    QCOMPARE(storedAnalysisRows(db.conn()), before);
 
     // Then the period report's checks, in their order.
     const QList<QList<QString>> checks = {
@@ -276,7 +210,7 @@ void TstChartLawyer::nameCheckAndRunChecks()
         dlg->clear();
         run(w.get(), "李娜", c[0], c[1], c[2].toInt(), true);
         QCOMPARE(dlg->texts(), QStringList{c[3]});
-        QCOMPARE(stored(db), before);
+        QCOMPARE(storedAnalysisRows(db.conn()), before);
     }
     // A name picked from the list: the second 张伟 is still the first one's number.
     dlg->clear();
@@ -316,7 +250,7 @@ void TstChartLawyer::listsOneLawyer()
     QFETCH(int, period);
     QFETCH(QStringList, rows);
     DbFixture db;
-    fixture(db);
+    staffFixture(db);
     ui::ScopedDialogs dlg;
     auto w = openWindow();
     run(w.get(), name, from, to, period, true);
@@ -324,8 +258,8 @@ void TstChartLawyer::listsOneLawyer()
     ui::TextGrid *g = grid(w.get());
     QVERIFY(g->isVisible());
     QCOMPARE(gridRow(g, 0), (QStringList{"分析ID", "期间", "代理案件收费", "收入", "支出", "顾问费", "合计"}));
-    QCOMPARE(gridRows(g), rows);
-    QCOMPARE(stored(db), rows);
+    QCOMPARE(gridDataRows(g), rows);
+    QCOMPARE(storedAnalysisRows(db.conn()), rows);
 }
 
 void TstChartLawyer::chartTexts_data()
@@ -367,7 +301,7 @@ void TstChartLawyer::chartTexts()
     QFETCH(QString, series);
     QFETCH(QList<double>, values);
     DbFixture db;
-    fixture(db);
+    staffFixture(db);
     ui::ScopedDialogs dlg;
     auto w = openWindow();
     run(w.get(), name, "2005-1-1", "2005-3-1", period, false, measure, chartType);
@@ -375,7 +309,7 @@ void TstChartLawyer::chartTexts()
         // One calendar year is refused; the years from 2004 on are two.
         QCOMPARE(dlg->texts(), QStringList{"选取的区间不足2年，无法分析!"});
         dlg->clear();
-        typeInto(line(w.get(), "TxtDateB"), "2004-1-1");
+        retype(line(w.get(), "TxtDateB"), "2004-1-1");
         pressRun(w.get());
         title.replace("2005-1-1", "2004-1-1");
     }
@@ -390,36 +324,36 @@ void TstChartLawyer::chartTexts()
 void TstChartLawyer::databaseFailureShowsNoPartialTable()
 {
     DbFixture db;
-    fixture(db);
+    staffFixture(db);
     ui::ScopedDialogs dlg;
     auto w = openWindow();
     run(w.get(), "张伟", "2005-1-1", "2005-3-1", 1, true);
-    const QStringList before = stored(db);
+    const QStringList before = storedAnalysisRows(db.conn());
     db.conn().execute("CREATE TRIGGER refuse BEFORE INSERT ON 收支分析 WHEN NEW.分析ID = 2 "
                       "BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
     for (int period : {1, 2}) {
         dlg->clear();
         run(w.get(), "张伟", "2004-1-1", "2005-12-31", period, true);
         QCOMPARE(dlg->texts(), QStringList{"19 磁盘已满"});
-        QCOMPARE(stored(db), before);
-        QVERIFY(gridRows(grid(w.get())).join(QString()).remove('|').isEmpty()); // no partial list
+        QCOMPARE(storedAnalysisRows(db.conn()), before);
+        QVERIFY(gridDataRows(grid(w.get())).join(QString()).remove('|').isEmpty()); // no partial list
     }
     db.conn().execute("DROP TRIGGER refuse");
     dlg->clear();
     run(w.get(), "张伟", "2004-1-1", "2005-12-31", 2, true);
     QVERIFY(dlg->shown().isEmpty());
-    QCOMPARE(gridRows(grid(w.get())).size(), 2);
+    QCOMPARE(gridDataRows(grid(w.get())).size(), 2);
 }
 
 void TstChartLawyer::printsItsLayout()
 {
     DbFixture db;
-    fixture(db);
+    staffFixture(db);
     ui::ScopedDialogs dlg;
     print::RecordingPrinterHook printer;
     auto w = openWindow();
     run(w.get(), "张伟", "2005-1-1", "2005-2-28", 1, true);
-    typeInto(nameBox(w.get()), "李娜"); // the heading names what the box holds now
+    retype(nameBox(w.get()), "李娜"); // the heading names what the box holds now
     QTest::mouseClick(child<QPushButton>(w.get(), "CmdPrint"), Qt::LeftButton);
     QCOMPARE(dlg->texts(), QStringList{"请检查打印机是否已经联接通电并装好打印纸"});
     QCOMPARE(printer.jobs.size(), size_t(1));
@@ -455,7 +389,7 @@ void TstChartLawyer::screenshots()
     if (dir.isEmpty())
         QSKIP("LAWYER_SCREENSHOTS not set");
     DbFixture db;
-    fixture(db);
+    staffFixture(db);
     const qint64 c = db.insertClient(QStringLiteral("临江市建筑工程有限公司"));
     for (int m = 1; m <= 12; ++m) {
         db.insertCase(c, QStringLiteral("合同纠纷"), {{"收款日期", QDate(2006, m, 10)},
