@@ -9,10 +9,12 @@
 #include "app/PlaceholderWindow.h"
 #include "app/frmHelp.h"
 #include "cases/FrmInput.h"
+#include "diary/FrmGWJS.h"
 #include "performance/FrmChartCompare.h"
 #include "performance/FrmChartLawyer.h"
 #include "platform/WindowRegistry.h"
 #include "reports/FrmChartMYr.h"
+#include "retainers/FrmFLGW.h"
 
 namespace {
 
@@ -53,12 +55,12 @@ QWidget *createWindow(const QString &name)
         return loaded<FrmInput>();
     // Diary and document archive
     if (name == u"FrmGWJS")
-        return placeholder(name, QStringLiteral("Orvenda--公务记事"));
+        return loaded<FrmGWJS>();
     if (name == u"FrmLawPaper")
         return placeholder(name, QStringLiteral("Orvenda--法律文书归档信息"));
     // Retainer contracts
     if (name == u"FrmFLGW")
-        return placeholder(name, QStringLiteral("Orvenda--常年法律顾问"));
+        return loaded<FrmFLGW>();
     // Internal administration
     if (name == u"FrmEmployee")
         return placeholder(name, QStringLiteral("Orvenda--事务所名录"));

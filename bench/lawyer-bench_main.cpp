@@ -27,6 +27,7 @@
 #include "platform/Chart.h"
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
+#include "retainers/FrmFLGW.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -157,6 +158,18 @@ void closeWindow(const QString &name)
 template <typename T> T *child(QWidget *w, const char *name)
 {
     return w ? w->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The window of that name, opened from the menu when it is not open yet.
+QWidget *openedWindow(const QString &name)
+{
+    QWidget *w = ui::findWindow(name);
+    if (!w) {
+        openNamedWindow(name);
+        settle();
+        w = ui::findWindow(name);
+    }
+    return w;
 }
 
 long todayYmd() { return mdl::DateToYmd(dates::today()); }
@@ -404,16 +417,34 @@ int main(int argc, char **argv)
         values("客户联系人", "职务", "联系人ID");
     }));
 
+    static const char *const kDiaryList =
+        "SELECT 客户通讯录.客户名称ID, 客户通讯录.客户名称, 公务记事.记事ID, 公务记事.公务标题, 公务记事.日期,   "
+        "公务记事.时间, 公务记事.地点,   公务记事.公务记事, 公务记事.完成, 公务记事.日期ymd, 公务记事.收入, "
+        "公务记事.支出, 客户通讯录.顾问单位,公务记事.承办人, 公务记事.收费用途 FROM 公务记事 INNER JOIN 客户通讯录 ON "
+        "公务记事.当事人ID = 客户通讯录.客户名称ID ";
+    ops.push_back(openOp(QStringLiteral("open diary window"), QStringLiteral("FrmGWJS"), [&raw, rows, values] {
+        raw.run(kDiaryList);
+        rows("客户通讯录", "客户名称ID, 客户名称", "客户名称ID");
+        rows("受理案件", "案由", "案件ID");
+        values("公务记事", "地点", "记事ID");
+        rows("受理案件", "受理法院", "案件ID");
+        rows("事务所名录", "姓名", "职员ID");
+    }));
+
+    // The retainer list as the window asks it (it has no parameters).
+    const QByteArray kRetainerList = FrmFLGW::ListQuery().sql.toUtf8();
+    ops.push_back(openOp(QStringLiteral("open retainer window"), QStringLiteral("FrmFLGW"), [&raw, rows, values, kRetainerList] {
+        raw.run(kRetainerList.constData());
+        rows("客户通讯录", "客户名称ID, 客户名称", "客户名称ID");
+        values("客户通讯录", "类别", "客户名称ID");
+        rows("事务所名录", "职员ID, 姓名", "职员ID");
+    }));
+
     // ----- case search by title, on an open case window
     const QString titleWord = QStringLiteral("合同");
     ops.push_back({QStringLiteral("case search by title"), 2.0,
                    [&] {
-                       QWidget *w = ui::findWindow(QStringLiteral("FrmInput"));
-                       if (!w) {
-                           openNamedWindow(QStringLiteral("FrmInput"));
-                           settle();
-                           w = ui::findWindow(QStringLiteral("FrmInput"));
-                       }
+                       QWidget *w = openedWindow(QStringLiteral("FrmInput"));
                        if (auto *box = child<QLineEdit>(w, "TxtAJBTF"))
                            box->setText(titleWord);
                    },
@@ -431,6 +462,58 @@ int main(int argc, char **argv)
                    [&raw, titleWord] {
                        raw.run((QByteArray(kCaseList) + " where 案由 like '%' || ? || '%'").constData(),
                                {titleWord});
+                   },
+                   {}});
+
+    // ----- diary search by client, on an open diary window
+    const QString diaryClient = QStringLiteral("张");
+    ops.push_back({QStringLiteral("diary search by client"), 2.0,
+                   [&] {
+                       QWidget *w = openedWindow(QStringLiteral("FrmGWJS"));
+                       if (auto *box = child<QComboBox>(w, "CboDSRf"))
+                           box->setEditText(diaryClient);
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmGWJS"))))
+                           w->CmdSQL_Click();
+                       settle();
+                   },
+                   [&] {
+                       auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmGWJS")), "HFlexGridRoom");
+                       expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 1).contains(diaryClient),
+                              "the diary search did not list the items found");
+                   },
+                   {},
+                   [&raw, diaryClient] {
+                       raw.run((QByteArray(kDiaryList) + " where 客户通讯录.客户名称 like '%' || ? || '%'").constData(),
+                               {diaryClient});
+                   },
+                   {}});
+
+    // ----- retainer expiry search, on an open retainer window: the contracts
+    // expired or expiring within 30 days
+    const QString expiryDays = QStringLiteral("30");
+    ops.push_back({QStringLiteral("retainer expiry search"), 2.0,
+                   [&] {
+                       QWidget *w = openedWindow(QStringLiteral("FrmFLGW"));
+                       if (auto *box = child<QComboBox>(w, "CboDays"))
+                           box->setEditText(expiryDays);
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmFLGW"))))
+                           w->CmdSQL_Click();
+                       settle();
+                   },
+                   [&] {
+                       auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmFLGW")), "HFlexGridRoom");
+                       const long bound = mdl::DateToYmd(dates::today().addDays(expiryDays.toInt()));
+                       expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 18).toLong() < bound,
+                              "the expiry search did not list the contracts due");
+                   },
+                   {},
+                   [&raw, expiryDays, kRetainerList] {
+                       raw.run((kRetainerList + " where 常年法律顾问.到期日ymd < ?").constData(),
+                               {qlonglong(mdl::DateToYmd(dates::today().addDays(expiryDays.toInt())))});
                    },
                    {}});
 
