@@ -15,6 +15,8 @@
 #include "cases/FrmInput.h"
 #include "diary/FrmGWJS.h"
 #include "diary/FrmLawPaper.h"
+#include "performance/FrmChartCompare.h"
+#include "performance/FrmChartLawyer.h"
 #include "platform/WindowRegistry.h"
 #include "reports/FrmChartMYr.h"
 #include "retainers/FrmFLGW.h"
@@ -78,10 +80,11 @@ QWidget *createWindow(const QString &name)
         return loaded<FrmChartMYr>();
     if (name == u"FrmListForGuest")
         return placeholder(name, QStringLiteral("客户工作列表"));
+    // Lawyer performance
     if (name == u"FrmChartLawyer")
-        return placeholder(name, QStringLiteral("Orvenda--律师个人收支分析"));
+        return loaded<FrmChartLawyer>();
     if (name == u"FrmChartCompare")
-        return placeholder(name, QStringLiteral("Orvenda--律师业绩排名分析"));
+        return loaded<FrmChartCompare>();
     // Shell
     if (name == u"frmHelp")
         return new frmHelp;
