@@ -280,6 +280,7 @@ void FrmLawPaper::FillLists()
 void FrmLawPaper::fillCaseList(qint64 clientId)
 {
     CboAJBT->clear();
+    CboAJBT->clearEditText();
     ForgetPick(CboAJBT);
     FillPickList({CboAJBT},
                  db::SqlQuery(QStringLiteral("SELECT 案件ID, 案由 FROM 受理案件 WHERE 委托人ID = ? ORDER BY 案件ID"),
