@@ -9,6 +9,7 @@
 #include "platform/Recordset.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
+#include "platform/WaitCursor.h"
 
 #include <QLabel>
 #include <cmath>
@@ -49,6 +50,7 @@ void showYesNo(ui::TextGrid *grid, int col)
 
 void bind(db::Connection &conn, ui::TextGrid *grid, const db::SqlQuery &q)
 {
+    ui::WaitCursor wait;
     db::Recordset rs;
     rs.Open(q, conn);
     grid->bindRecordset(rs);

@@ -73,19 +73,6 @@ bool allDigits(const QString &text)
     return true;
 }
 
-// A number written out in full, never in exponent form.
-QString plainNumber(double v)
-{
-    QString s = QString::number(v, 'f', 10);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
-}
-
 // The number after a case number; digit strings of any length count on exactly.
 QString nextNumber(const QString &line)
 {
@@ -111,7 +98,7 @@ QString nextNumber(const QString &line)
     const double v = t.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return QString();
-    return plainNumber(v + 1);
+    return dates::plainDecimal(v + 1, 10);
 }
 
 RecordForm::Config makeConfig()
@@ -359,7 +346,7 @@ void FrmInput::PostProcessRows()
     ui::TextGrid *g = HFlexGridRoom;
     const int rows = g->Rows();
     if (g->Cols() >= 28) {
-        // The dates as numbers, from the stored values.
+        // From the stored dates, not the texts the grid shows.
         WriteDateNumbers(g, rsList.get(), {12, 22, 23});
         for (int r = 1; r < rows; ++r) {
             g->setTextMatrix(r, 0, QString::number(r));
@@ -636,9 +623,8 @@ void FrmInput::PresetSearch()
 void FrmInput::RunSearch()
 {
     auto amount = [](const QString &text) -> QVariant {
-        bool ok = false;
-        const double v = text.toDouble(&ok);
-        return ok && std::isfinite(v) ? QVariant(v) : QVariant();
+        double v = 0;
+        return boundinputs::parseMoney(text, &v) ? QVariant(v) : QVariant();
     };
     SearchCondition client;
     client.filled = [this] { return boundinputs::isFilled(CboWTRf); };

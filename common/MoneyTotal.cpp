@@ -74,14 +74,15 @@ void MoneyTotal::addDouble(double v)
 {
     if (!std::isfinite(v))
         return;
-    // The money columns keep ten-thousandths: the nearest one is the amount.
-    if (std::fabs(v) < 9e14) {
-        m_units += __int128(std::llround(v * 10000.0));
+    // Whole amounts, most fees, are exact as they are.
+    if (v == std::trunc(v) && std::fabs(v) < 9e14) {
+        m_units += __int128(std::llround(v)) * 10000;
         return;
     }
-    // Beyond 64-bit ten-thousandths: the number written out in full.
+    // Otherwise the amount the list shows for it: v * 10000 in floating point
+    // would miss the last cents of large amounts (9999999999999.99).
     __int128 units = 0;
-    if (parsePlain(QString::number(v, 'f', kDecimals), &units))
+    if (parsePlain(dates::plainDecimal(v, kDecimals), &units))
         m_units += units;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
+#include "platform/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -374,6 +375,8 @@ void RecordForm::SetNewADO(const db::SqlQuery &sql)
 void RecordForm::fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors)
 {
     const ErrorPolicy &p = m_cfg.setNewAdoErrors;
+    // Every list load and search comes through here; a long list takes a while.
+    ui::WaitCursor wait;
     try {
         // 1. A new recordset; the previous one is dropped.
         if (rsList)
@@ -696,7 +699,10 @@ void RecordForm::CmdSQL_Click()
 
 void RecordForm::CmdOutFile_Click()
 {
-    guard([&] { ExportGridToExcel(*HFlexGridRoom, PgBarFind); });
+    guard([&] {
+        ui::WaitCursor wait;
+        ExportGridToExcel(*HFlexGridRoom, PgBarFind);
+    });
 }
 
 void RecordForm::CmdExit_Click()
@@ -886,6 +892,16 @@ bool RecordForm::InputsChanged() const
     for (const auto &b : m_bindings)
         if (b.active && b.box && boundinputs::boxText(b.box) != b.shown)
             return true;
+    return false;
+}
+
+bool RecordForm::InputShowsStored(const QWidget *box) const
+{
+    if (!HasCurrentRecord())
+        return false;
+    for (const auto &b : m_bindings)
+        if (b.box == box)
+            return b.active && boundinputs::boxText(b.box) == b.shown;
     return false;
 }
 

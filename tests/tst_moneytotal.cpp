@@ -43,6 +43,19 @@ private slots:
         QCOMPARE(t.text(), QStringLiteral("1000000000000007.3"));
     }
 
+    void storedAmountsToTheCent()
+    {
+        // The largest amounts a money column keeps to the cent, as it returns them:
+        // the total is the sum of the amounts the list shows, to the last cent.
+        MoneyTotal t;
+        for (int i = 0; i < 100; ++i)
+            t.add(QVariant(9999999999999.99));
+        QCOMPARE(t.text(), QStringLiteral("999999999999999"));
+        t.add(QVariant(0.01));
+        t.add(QVariant(-123456789012.3456));
+        QCOMPARE(t.text(), QStringLiteral("999876543210986.6644"));
+    }
+
     void manyRowsNeverWrap()
     {
         // 40,000 rows of the largest amount a money column holds to the cent.
