@@ -1,6 +1,7 @@
 #include "app/Mdl.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
+#include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,6 +85,9 @@ bool OpenDatabase()
     db::Connection &c = NewDbConn();
     try {
         c.open(DatabasePath(), DatabasePassword());
+        // A file made by an earlier version gets the newest schema once; one
+        // that cannot be written is used as it is.
+        schema::upgrade(c);
         return true;
     } catch (const db::DbError &e) {
         ui::msgBox(e.description() + QStringLiteral("  无法打开数据库！"));
