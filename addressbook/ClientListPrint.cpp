@@ -1,5 +1,5 @@
 #include "addressbook/ClientListPrint.h"
-#include "app/FirmInfo.h"
+#include "common/FirmInfo.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/LinePrinter.h"

@@ -1,7 +1,6 @@
 #include "addressbook/FrmForLYCTSC.h"
 
-#include "app/FrmMain.h"
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "common/FirmCaption.h"
 #include "common/FormControls.h"
 #include "common/RecordForm.h"
@@ -9,14 +8,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Recordset.h"
 #include "platform/Screen.h"
-#include "platform/TextGrid.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
 
 namespace {
 
@@ -45,48 +42,6 @@ db::SqlQuery contractQuery(const QString &x, long today)
                        "ON 事务所名录.职员ID = 常年法律顾问.承办人ID "
                        "WHERE 客户通讯录.客户名称 LIKE '%' || ? || '%' AND 常年法律顾问.到期日ymd > ?"),
         {x, qlonglong(today)});
-}
-
-// A hearing number of 0 or none means no hearing is set.
-bool isNoHearing(const QString &cell)
-{
-    if (cell.trimmed().isEmpty())
-        return true;
-    return dates::isNumeric(cell) && cell.toDouble() == 0.0;
-}
-
-void showResult(ui::TextGrid *grid, const db::Recordset &cases, const db::Recordset &contracts)
-{
-    grid->unbind();
-    grid->bindRecordset(cases);
-
-    static const double widths[] = {0.04, 0.25, 0.19, 0.09, 0.12, 0.12, 0.12};
-    const double gridTwips = ui::pixelsToTwipsX(grid->width());
-    for (int c = 0; c < 7 && c < grid->Cols(); ++c)
-        grid->setColWidthTwips(c, std::round(gridTwips * widths[c]));
-
-    const int r = grid->Rows();
-    for (int i = 1; i < r; ++i) {
-        grid->setTextMatrix(i, 4, QString());
-        if (isNoHearing(grid->TextMatrix(i, 5)))
-            grid->setTextMatrix(i, 5, QString());
-    }
-    grid->setTextMatrix(0, 5, QStringLiteral("开庭日期"));
-
-    const int n = contracts.rowCount();
-    if (n <= 0)
-        return;
-    grid->setRows(r + n);
-    // Fields by position, as the contract query lists them.
-    const int id = 0, name = 1, fee = 4, lawyer = 5, expiry = 6;
-    for (int k = 0; k < n; ++k) {
-        const int row = r + k;
-        grid->setTextMatrix(row, 0, contracts.cellText(k, id));
-        grid->setTextMatrix(row, 1, contracts.cellText(k, name));
-        grid->setTextMatrix(row, 4, contracts.cellText(k, expiry));
-        grid->setTextMatrix(row, 3, contracts.cellText(k, fee));
-        grid->setTextMatrix(row, 6, contracts.cellText(k, lawyer));
-    }
 }
 
 } // namespace
@@ -154,15 +109,11 @@ void FrmForLYCTSC::CmdOK_Click()
     if (!queried)
         return;
 
-    int found = cases.rowCount() + contracts.rowCount();
+    // The opener shows the result; the count is what it lists.
+    const int found = cases.rowCount() + contracts.rowCount();
     const bool shown = ui::runGuarded(
         [&] {
-            // The main window may have been closed while the dialog stayed open.
-            if (FrmMain *main = FrmMain::instance()) {
-                showResult(main->HFlexGridRoom(), cases, contracts);
-                main->LblAJ()->setText(QStringLiteral("利益冲突审查"));
-                found = main->HFlexGridRoom()->Rows() - 1;
-            }
+            emit searchDone(cases, contracts);
             cases.Close();
             contracts.Close();
         },

@@ -2,8 +2,8 @@
 
 #include "addressbook/ClientDeletion.h"
 #include "addressbook/ClientListPrint.h"
-#include "app/FirmInfo.h"
-#include "app/Mdl.h"
+#include "common/FirmInfo.h"
+#include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
 #include "common/OneConditionSearch.h"

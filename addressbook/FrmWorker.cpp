@@ -1,6 +1,6 @@
 #include "addressbook/FrmWorker.h"
 
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
 #include "common/InputChecks.h"

@@ -1,5 +1,5 @@
 #include "app/DatabaseTransfer.h"
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "schema/Schema.h"

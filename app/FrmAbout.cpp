@@ -1,5 +1,5 @@
 #include "app/FrmAbout.h"
-#include "app/FirmInfo.h"
+#include "common/FirmInfo.h"
 
 #include <QTextBrowser>
 #include <QVBoxLayout>

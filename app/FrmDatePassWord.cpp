@@ -1,8 +1,8 @@
 #include "app/FrmDatePassWord.h"
 
-#include "app/FirmInfo.h"
+#include "common/FirmInfo.h"
 #include "app/FrmMain.h"
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "app/TitleFonts.h"
 #include "platform/Dates.h"
 #include "platform/DbError.h"

@@ -1,5 +1,5 @@
 #include "app/FrmForFrmMain.h"
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "common/FormControls.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"

@@ -1,17 +1,66 @@
 #include "app/FrmMain.h"
 
-#include "app/FirmInfo.h"
+#include "common/FirmInfo.h"
 #include "app/MainCommands.h"
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "app/Reminders.h"
 #include "app/TitleFonts.h"
+#include "platform/Dates.h"
 #include "platform/Dialogs.h"
+#include "platform/Recordset.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A hearing number of 0 or none means no hearing is set.
+bool isNoHearing(const QString &cell)
+{
+    if (cell.trimmed().isEmpty())
+        return true;
+    return dates::isNumeric(cell) && cell.toDouble() == 0.0;
+}
+
+void showConflictRows(ui::TextGrid *grid, const db::Recordset &cases, const db::Recordset &contracts)
+{
+    grid->unbind();
+    grid->bindRecordset(cases);
+
+    static const double widths[] = {0.04, 0.25, 0.19, 0.09, 0.12, 0.12, 0.12};
+    const double gridTwips = ui::pixelsToTwipsX(grid->width());
+    for (int c = 0; c < 7 && c < grid->Cols(); ++c)
+        grid->setColWidthTwips(c, std::round(gridTwips * widths[c]));
+
+    const int r = grid->Rows();
+    for (int i = 1; i < r; ++i) {
+        grid->setTextMatrix(i, 4, QString());
+        if (isNoHearing(grid->TextMatrix(i, 5)))
+            grid->setTextMatrix(i, 5, QString());
+    }
+    grid->setTextMatrix(0, 5, QStringLiteral("开庭日期"));
+
+    const int n = contracts.rowCount();
+    if (n <= 0)
+        return;
+    grid->setRows(r + n);
+    // Fields by position, as the contract query lists them.
+    const int id = 0, name = 1, fee = 4, lawyer = 5, expiry = 6;
+    for (int k = 0; k < n; ++k) {
+        const int row = r + k;
+        grid->setTextMatrix(row, 0, contracts.cellText(k, id));
+        grid->setTextMatrix(row, 1, contracts.cellText(k, name));
+        grid->setTextMatrix(row, 4, contracts.cellText(k, expiry));
+        grid->setTextMatrix(row, 3, contracts.cellText(k, fee));
+        grid->setTextMatrix(row, 6, contracts.cellText(k, lawyer));
+    }
+}
+
+} // namespace
 
 namespace {
 
@@ -138,4 +187,10 @@ void FrmMain::Form_Load()
     show();
     QCoreApplication::processEvents(); // painted before the queries run
     reminders::runStartup(mdl::DbConn(), m_gridRoom, m_mwork);
+}
+
+void FrmMain::ShowConflictResult(const db::Recordset &cases, const db::Recordset &contracts)
+{
+    showConflictRows(m_gridRoom, cases, contracts);
+    m_lblAJ->setText(QStringLiteral("利益冲突审查"));
 }

@@ -7,6 +7,7 @@ class QMenu;
 class QToolBar;
 class MainCommands;
 namespace ui { class TextGrid; }
+namespace db { class Recordset; }
 
 // The window the user works from after the login: two reminder lists under
 // the firm's title lines, the menus and the toolbar.
@@ -29,6 +30,9 @@ public:
     QLabel *LblAJ() const { return m_lblAJ; }
     ui::TextGrid *Mwork() const { return m_mwork; }
     QLabel *LblSW() const { return m_lblSW; }
+
+    // The rows found by the conflict-of-interest search, in the upper list.
+    void ShowConflictResult(const db::Recordset &cases, const db::Recordset &contracts);
     QToolBar *Tbar() const { return m_tbar; }
     MainCommands *commands() const { return m_commands; }
 

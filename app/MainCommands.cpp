@@ -2,7 +2,7 @@
 
 #include "app/DatabaseTransfer.h"
 #include "app/FrmMain.h"
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "app/Reminders.h"
 #include "app/WindowFactory.h"
 #include "platform/Dialogs.h"

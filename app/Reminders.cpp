@@ -1,6 +1,6 @@
 #include "app/Reminders.h"
 
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "platform/Connection.h"
 #include "platform/Dates.h"
 #include "platform/DbError.h"

@@ -5,6 +5,7 @@
 #include "addressbook/FrmWorker.h"
 #include "app/FrmAbout.h"
 #include "app/FrmForFrmMain.h"
+#include "app/FrmMain.h"
 #include "app/PlaceholderWindow.h"
 #include "app/frmHelp.h"
 #include "cases/FrmInput.h"
@@ -19,7 +20,7 @@ QWidget *placeholder(const QString &name, const QString &caption)
 
 // A window with a load step opens loaded.
 template <class Window>
-QWidget *loaded()
+Window *loaded()
 {
     auto *w = new Window;
     w->Form_Load();
@@ -37,8 +38,13 @@ QWidget *createWindow(const QString &name)
         return loaded<FrmGuest>();
     if (name == u"FrmWorker")
         return loaded<FrmWorker>();
-    if (name == u"FrmForLYCTSC")
-        return loaded<FrmForLYCTSC>();
+    if (name == u"FrmForLYCTSC") {
+        auto *w = loaded<FrmForLYCTSC>();
+        // The main window shows what the search found; a closed main window ends the link.
+        if (FrmMain *main = FrmMain::instance())
+            QObject::connect(w, &FrmForLYCTSC::searchDone, main, &FrmMain::ShowConflictResult);
+        return w;
+    }
     // Cases
     if (name == u"FrmInput")
         return loaded<FrmInput>();

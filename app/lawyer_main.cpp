@@ -1,4 +1,4 @@
-#include "app/FirmInfo.h"
+#include "common/FirmInfo.h"
 #include "app/FrmDatePassWord.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"

@@ -11,7 +11,7 @@
 // peak resident memory of the operation.
 #include "addressbook/FrmForLYCTSC.h"
 #include "app/FrmMain.h"
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "app/Reminders.h"
 #include "app/WindowFactory.h"
 #include "common/GridExport.h"
@@ -421,9 +421,8 @@ int main(int argc, char **argv)
     const QString surname = QStringLiteral("张");
     ops.push_back({QStringLiteral("conflict search"), 2.0, {},
                    [surname] {
-                       auto *dlg = new FrmForLYCTSC;
+                       auto *dlg = static_cast<FrmForLYCTSC *>(createWindow(QStringLiteral("FrmForLYCTSC")));
                        dlg->setAttribute(Qt::WA_DeleteOnClose);
-                       dlg->Form_Load();
                        dlg->show();
                        child<QLineEdit>(dlg, "TxtX")->setText(surname);
                        dlg->CmdOK_Click();

@@ -7,7 +7,7 @@
 // date): the same arguments give the same rows. Dates spread over the twenty
 // years before today, with a few hearings and diary items in the coming weeks
 // so the start-up reminders have something to show.
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/SqlCipher.h"

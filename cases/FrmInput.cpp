@@ -1,7 +1,7 @@
 #include "cases/FrmInput.h"
 
-#include "app/FirmInfo.h"
-#include "app/Mdl.h"
+#include "common/FirmInfo.h"
+#include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
 #include "common/InputChecks.h"

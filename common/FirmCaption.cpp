@@ -1,6 +1,6 @@
 #include "common/FirmCaption.h"
 
-#include "app/FirmInfo.h"
+#include "common/FirmInfo.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "common/RecordForm.h"
 
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "common/FirmCaption.h"
 #include "common/GridExport.h"
 #include "platform/Dates.h"

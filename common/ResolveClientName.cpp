@@ -1,6 +1,6 @@
 #include "common/ResolveClientName.h"
 
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/RecordForm.h"
 #include "platform/Connection.h"

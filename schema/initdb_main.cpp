@@ -1,5 +1,5 @@
 // Creates an empty database file for a new installation: lawyer-initdb [folder]
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "platform/DbError.h"
 #include "schema/Schema.h"
 

@@ -1,5 +1,5 @@
 #include "app/DatabaseTransfer.h"
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "platform/ScriptedDialogs.h"
 #include "schema/Schema.h"
 #include "tests/support/DbFixture.h"

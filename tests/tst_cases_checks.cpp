@@ -1,5 +1,5 @@
 // The case window's box checks, key filters, client look-up, search and export.
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "cases/FrmInput.h"
 #include "common/BoundInputs.h"
 #include "common/GridExport.h"

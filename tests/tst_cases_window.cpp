@@ -1,6 +1,6 @@
 // The case window: its list, load, 添加, 保存, 修改 and 删除.
-#include "app/FirmInfo.h"
-#include "app/Mdl.h"
+#include "common/FirmInfo.h"
+#include "common/Mdl.h"
 #include "app/WindowFactory.h"
 #include "cases/FrmInput.h"
 #include "common/BoundInputs.h"

@@ -1,6 +1,7 @@
 #include "addressbook/FrmForLYCTSC.h"
 #include "app/FrmMain.h"
 #include "app/MainCommands.h"
+#include "app/WindowFactory.h"
 #include "common/FirmCaption.h"
 #include "platform/Dates.h"
 #include "platform/Screen.h"
@@ -16,6 +17,16 @@
 #include <QtTest>
 #include <cmath>
 #include <memory>
+
+namespace {
+
+// The dialog as the program opens it: loaded and linked to the main window.
+FrmForLYCTSC *conflictDialog()
+{
+    return static_cast<FrmForLYCTSC *>(createWindow(QStringLiteral("FrmForLYCTSC")));
+}
+
+} // namespace
 
 namespace {
 
@@ -83,10 +94,9 @@ void TstConflictSearch::cleanup()
 QStringList TstConflictSearch::search(const QString &text, bool *closed)
 {
     ui::ScopedDialogs dlg;
-    auto *w = new FrmForLYCTSC;
+    auto *w = conflictDialog();
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<FrmForLYCTSC> guard(w);
-    w->Form_Load();
     w->show();
     w->findChild<QLineEdit *>(QStringLiteral("TxtX"))->setText(text);
     w->CmdOK_Click();
@@ -130,7 +140,7 @@ void TstConflictSearch::enterSearchesEscCloses()
     fx->insertCase(fx->insertClient(QStringLiteral("甲公司")), QStringLiteral("合同纠纷"));
 
     ui::ScopedDialogs dlg;
-    auto *w = new FrmForLYCTSC;
+    auto *w = conflictDialog();
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<FrmForLYCTSC> guard(w);
     w->show();
@@ -142,7 +152,7 @@ void TstConflictSearch::enterSearchesEscCloses()
     QCOMPARE(dlg->texts(), QStringList{QStringLiteral("利益冲突审查找到：1 条记录!")});
     QTRY_VERIFY(!guard);
 
-    auto *w2 = new FrmForLYCTSC;
+    auto *w2 = conflictDialog();
     w2->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<FrmForLYCTSC> guard2(w2);
     w2->show();
@@ -281,7 +291,7 @@ void TstConflictSearch::failedQueryChangesNothing()
     main->LblAJ()->setText(QStringLiteral("正在办理案件列表"));
 
     ui::ScopedDialogs dlg;
-    auto *w = new FrmForLYCTSC;
+    auto *w = conflictDialog();
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<FrmForLYCTSC> guard(w);
     w->show();
@@ -335,9 +345,8 @@ void TstConflictSearch::screenshot()
     main->Form_Load();
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
 
-    auto *w = new FrmForLYCTSC;
+    auto *w = conflictDialog();
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->Form_Load();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     w->findChild<QLineEdit *>(QStringLiteral("TxtX"))->setText(QStringLiteral("王明"));

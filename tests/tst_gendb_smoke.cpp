@@ -1,6 +1,6 @@
 // Keeps the benchmark data generator building and producing a usable file:
 // a tiny firm, opened the way the program opens its database.
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "platform/Connection.h"
 #include "schema/Schema.h"
 

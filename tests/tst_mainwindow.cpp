@@ -1,6 +1,6 @@
 #include "app/FrmMain.h"
 #include "app/MainCommands.h"
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/ScriptedDialogs.h"

@@ -1,4 +1,4 @@
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "tests/support/DbFixture.h"

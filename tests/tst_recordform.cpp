@@ -1,5 +1,5 @@
-#include "app/FirmInfo.h"
-#include "app/Mdl.h"
+#include "common/FirmInfo.h"
+#include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"

@@ -1,7 +1,7 @@
 #include "addressbook/FrmWorker.h"
 #include "app/FrmMain.h"
 #include "app/MainCommands.h"
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FirmCaption.h"
 #include "common/GridExport.h"

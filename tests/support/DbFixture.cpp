@@ -1,5 +1,5 @@
 #include "tests/support/DbFixture.h"
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "schema/Schema.h"
 
 #include <QDir>

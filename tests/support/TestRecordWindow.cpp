@@ -1,6 +1,6 @@
 #include "tests/support/TestRecordWindow.h"
 
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "common/FormControls.h"
 #include "common/OneConditionSearch.h"
 #include "platform/Dates.h"

@@ -1,4 +1,4 @@
-#include "app/Mdl.h"
+#include "common/Mdl.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "schema/Schema.h"
