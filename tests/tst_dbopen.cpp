@@ -2,8 +2,8 @@
 // made earlier, the indexes the lists rely on, the page cache, and waiting for
 // a lock another desk holds briefly.
 #include "addressbook/FrmGuest.h"
-#include "app/Mdl.h"
 #include "app/Reminders.h"
+#include "common/Mdl.h"
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
