@@ -69,10 +69,14 @@ private:
 bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress)
 {
     try {
+        // The file first: the workbook writes its rows into it as they come.
+        NewExportFile file;
         std::unique_ptr<xlsx::Workbook> book =
             gridexport::factory() ? gridexport::factory()() : std::make_unique<xlsx::Workbook>();
         if (!book)
             throw std::runtime_error("no workbook");
+        if (!book->open(file.path()))
+            throw std::runtime_error(book->errorText().toStdString());
         const int lastRow = grid.Rows() - 1;
         const int lastCol = grid.Cols() - 1;
         if (progress) {
@@ -82,21 +86,16 @@ bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress)
             progress->setValue(0);
             progress->setVisible(true);
         }
-        // The letters of the columns once, not again for every row.
-        QStringList letters;
-        for (int k = 0; k <= lastCol; ++k)
-            letters << (k == 0 ? QString() : xlsx::columnLetters(k));
         for (int r = 0; r <= lastRow; ++r) {
-            const QString sheetRow = QString::number(r + 1);
             for (int k = 1; k <= lastCol; ++k) {
-                if (!book->writeString(letters.at(k) + sheetRow, grid.TextMatrix(r, k)))
+                // Number-like texts become numbers, so keys, amounts and date numbers sum in the sheet.
+                if (!book->writeCell(r, k - 1, grid.TextMatrix(r, k)))
                     throw std::runtime_error(book->errorText().toStdString());
             }
             if (progress)
                 progress->setValue(r);
         }
-        NewExportFile file;
-        if (!book->save(file.path()))
+        if (!book->save())
             throw std::runtime_error(book->errorText().toStdString());
         if (!desktop::openFile(file.path()))
             throw std::runtime_error("the desktop did not open the workbook");
