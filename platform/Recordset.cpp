@@ -393,6 +393,8 @@ void RowBlock::appendInt(qint64 v) { push(v, 0, Int); }
 
 void RowBlock::appendDate(qint64 julianDay) { push(julianDay, 0, Date); }
 
+void RowBlock::appendBool(bool v) { push(v ? 1 : 0, 0, Bool); }
+
 void RowBlock::appendValue(const QVariant &v)
 {
     if (!v.isValid()) {
@@ -702,6 +704,8 @@ void Recordset::Open(const SqlQuery &q, Connection &conn)
                     b.appendValue(fromStored(detail::rawValue(v), t));
             } else if (st == SQLITE_INTEGER && (t == FieldType::Integer || t == FieldType::Other)) {
                 b.appendInt(sqlite3_value_int64(v));
+            } else if (st == SQLITE_INTEGER && t == FieldType::Bool) {
+                b.appendBool(sqlite3_value_int64(v) != 0);
             } else {
                 b.appendValue(fromStored(detail::rawValue(v), t));
             }

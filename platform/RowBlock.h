@@ -38,6 +38,7 @@ public:
     void appendText(const char *utf8, int bytes);
     void appendInt(qint64 v);
     void appendDate(qint64 julianDay);
+    void appendBool(bool v);
     void appendValue(const QVariant &v);
     int endRow() { return m_rows++; }
 
