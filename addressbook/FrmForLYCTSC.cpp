@@ -67,7 +67,6 @@ FrmForLYCTSC::FrmForLYCTSC(QWidget *parent)
     CmdOK = MakeButton(this, QStringLiteral("CmdOK"), QStringLiteral("查找(&OK)"));
     CmdOK->setDefault(true);
     CmdExit = MakeButton(this, QStringLiteral("CmdExit"), QStringLiteral("退出(&Esc)"));
-    CmdExit->setAutoDefault(false);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(Label0, 0, 0);

@@ -6,6 +6,7 @@
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
+#include "common/ListOrder.h"
 #include "common/OneConditionSearch.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -68,11 +69,11 @@ void placeRow(QWidget *frame, const QString &label, QWidget *box, double labelLe
 }
 
 // The non-null texts of the first column of a query, in the order returned.
-QStringList firstColumnTexts(const char *sql)
+QStringList firstColumnTexts(const db::SqlQuery &sql)
 {
     QStringList texts;
     db::Recordset rs;
-    rs.Open(db::SqlQuery(sql), mdl::DbConn());
+    rs.Open(sql, mdl::DbConn());
     for (int r = 0; r < rs.rowCount(); ++r) {
         const QVariant v = rs.cell(r, 0);
         if (v.isValid() && !v.isNull())
@@ -237,8 +238,10 @@ void FrmGuest::PostProcessRows()
 
 void FrmGuest::FillLists()
 {
-    CboKind->addItems(firstColumnTexts("Select Distinct 类别 from 客户通讯录"));
-    CboFLGW->addItems(firstColumnTexts("Select 姓名 from 事务所名录"));
+    CboKind->addItems(
+        firstColumnTexts(FirstEntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("类别"), QStringLiteral("客户名称ID"))));
+    CboFLGW->addItems(
+        firstColumnTexts(EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID"))));
     // Filling an empty list picks its first entry; the boxes show the record again.
     RefreshInputs();
 }

@@ -3,6 +3,7 @@
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
+#include "common/ListOrder.h"
 #include "common/InputChecks.h"
 #include "common/OneConditionSearch.h"
 #include "platform/DbError.h"
@@ -141,11 +142,9 @@ void FrmWorker::buildInputs()
     TxtMemo->setToolTip(QStringLiteral("备注"));
     TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    CboGuest = MakeCombo(f, QStringLiteral("CboGuest"));
     // Only a pick from the list names the client by the entry's number;
-    // anything typed afterwards is a name again.
-    connect(CboGuest, &QComboBox::editTextChanged, this, [this] { m_pickedGuest = -1; });
-    connect(CboGuest, qOverload<int>(&QComboBox::activated), this, [this](int i) { m_pickedGuest = i; });
+    // anything typed is a name.
+    CboGuest = MakeCombo(f, QStringLiteral("CboGuest"));
 
     auto *g = new QGridLayout(f);
     g->setColumnStretch(1, 3);
@@ -248,7 +247,8 @@ void FrmWorker::FillLists()
     QList<QPair<QString, QVariant>> clientNames;
     {
         db::Recordset rs;
-        rs.Open(db::SqlQuery("Select * from 客户通讯录"), mdl::DbConn());
+        rs.Open(EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("*"), QStringLiteral("客户名称ID")),
+                mdl::DbConn());
         const int id = rs.fieldIndex(QStringLiteral("客户名称ID"));
         const int name = rs.fieldIndex(QStringLiteral("客户名称"));
         for (int r = 0; r < rs.rowCount(); ++r) {
@@ -266,7 +266,8 @@ void FrmWorker::FillLists()
     QList<QPair<QString, QVariant>> jobs;
     {
         db::Recordset rs;
-        rs.Open(db::SqlQuery("Select Distinct 职务 from 客户联系人"), mdl::DbConn());
+        rs.Open(FirstEntryOrderQuery(QStringLiteral("客户联系人"), QStringLiteral("职务"), QStringLiteral("联系人ID")),
+                mdl::DbConn());
         for (int r = 0; r < rs.rowCount(); ++r) {
             const QVariant v = rs.cell(r, 0);
             if (v.isValid() && !v.isNull())
@@ -276,7 +277,7 @@ void FrmWorker::FillLists()
     }
     addEntries(CboJob, jobs);
     addEntries(CboJobF, jobs);
-    m_pickedGuest = -1;
+    ForgetPick(CboGuest);
 }
 
 void FrmWorker::AddRecord()
@@ -294,13 +295,13 @@ void FrmWorker::AddRecord()
             TxtGuestID->setText(lines.value(1));
         }
     });
-    m_pickedGuest = -1;
+    ForgetPick(CboGuest);
     strEditMode = QStringLiteral("add");
 }
 
 void FrmWorker::ModifyRecord()
 {
-    m_pickedGuest = -1;
+    ForgetPick(CboGuest);
     DefaultModify();
 }
 
@@ -310,9 +311,9 @@ qlonglong FrmWorker::resolveClientId(const QString &name) const
     // A number counts only when it belongs to a client of that name, so that a
     // contact is never stored under a client it would not be listed with.
     QList<qlonglong> candidates;
-    if (m_pickedGuest >= 0 && m_pickedGuest < CboGuest->count() && CboGuest->itemText(m_pickedGuest) == name) {
+    if (const int picked = PickedEntry(CboGuest); picked >= 0 && CboGuest->itemText(picked) == name) {
         bool ok = false;
-        const qlonglong id = CboGuest->itemData(m_pickedGuest).toLongLong(&ok);
+        const qlonglong id = CboGuest->itemData(picked).toLongLong(&ok);
         if (ok)
             candidates << id;
     }

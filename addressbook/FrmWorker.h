@@ -61,8 +61,4 @@ private:
     QLineEdit *TxtAddressF = nullptr;
     QComboBox *CboJobF = nullptr;
     QComboBox *CboGuestF = nullptr;
-
-    // The client entry the user picked from the list since the box was last
-    // filled or typed in; -1 when none.
-    int m_pickedGuest = -1;
 };

@@ -4,6 +4,8 @@
 #include "app/FrmMain.h"
 #include "common/Mdl.h"
 #include "app/TitleFonts.h"
+#include "common/FormControls.h"
+#include "common/ListOrder.h"
 #include "platform/Dates.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -136,12 +138,9 @@ void FrmDatePassWord::buildControls()
     for (QLabel *l : {Label7, Label2})
         l->adjustSize();
 
-    CboWaiterName = new QComboBox(FraWaiter);
-    CboWaiterName->setObjectName(QStringLiteral("CboWaiterName"));
-    CboWaiterName->setEditable(true);
-    // The list holds the staff names only; a typed name is never added to it.
-    CboWaiterName->setInsertPolicy(QComboBox::NoInsert);
-    CboWaiterName->setToolTip(QStringLiteral("选择或输入用户名"));
+    // The login compares the name as typed: the box neither adds it to the
+    // list nor turns it into a listed name of other letter case.
+    CboWaiterName = MakeCombo(FraWaiter, QStringLiteral("CboWaiterName"), QStringLiteral("选择或输入用户名"));
     CboWaiterName->setGeometry(twipsRect(2052, 702, 2475, 390));
 
     TxtPassWord = new QLineEdit(FraWaiter);
@@ -162,7 +161,6 @@ void FrmDatePassWord::buildControls()
     CmdEnd = new QPushButton(QStringLiteral("退出(&Esc)"), FraWaiter);
     CmdEnd->setObjectName(QStringLiteral("CmdEnd"));
     CmdEnd->setGeometry(twipsRect(5088, 1296, 1656, 435));
-    CmdEnd->setAutoDefault(false);
 
     setTabOrder(CboWaiterName, TxtPassWord);
     setTabOrder(TxtPassWord, CmdPassWord);
@@ -201,7 +199,8 @@ void FrmDatePassWord::Form_Load()
 
     try {
         db::Recordset rs;
-        rs.Open(db::SqlQuery(QStringLiteral("SELECT * FROM 事务所名录")), mdl::DbConn());
+        rs.Open(EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("*"), QStringLiteral("职员ID")),
+                mdl::DbConn());
         for (int r = 0; r < rs.rowCount(); ++r)
             CboWaiterName->addItem(rs.cellText(r, rs.fieldIndex(QStringLiteral("姓名"))));
         rs.Close();

@@ -45,7 +45,6 @@ FrmForFrmMain::FrmForFrmMain(QWidget *parent) : QDialog(parent)
     CmdOK->setDefault(true);
     PlaceTwips(CmdOK, 3225, 3300, 1515, 615);
     CmdExit = MakeButton(this, QStringLiteral("CmdExit"), QStringLiteral("退出(&Esc)"));
-    CmdExit->setAutoDefault(false);
     PlaceTwips(CmdExit, 5250, 3300, 1515, 615);
 
     Label3 = MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("设置的律师事务所名称和电话将在主窗口或打印清单上显示"));

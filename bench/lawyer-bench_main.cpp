@@ -18,6 +18,7 @@
 #include "app/Reminders.h"
 #include "app/WindowFactory.h"
 #include "common/GridExport.h"
+#include "common/ListOrder.h"
 #include "common/Mdl.h"
 #include "common/RecordForm.h"
 #include "platform/Dates.h"
@@ -449,27 +450,34 @@ std::vector<Op> buildOps(Bench &b)
         op.opensWindow = true;
         return op;
     };
-    ops.push_back(openOp(QStringLiteral("open case window"), QStringLiteral("FrmInput"), [&raw] {
+    // The pick lists, in the order the rows were entered, as the windows ask for them.
+    auto rows = [&raw](const char *table, const char *columns, const char *key) {
+        raw.run(EntryOrderQuery(QString::fromUtf8(table), QString::fromUtf8(columns), QString::fromUtf8(key)));
+    };
+    auto values = [&raw](const char *table, const char *column, const char *key) {
+        raw.run(FirstEntryOrderQuery(QString::fromUtf8(table), QString::fromUtf8(column), QString::fromUtf8(key)));
+    };
+    ops.push_back(openOp(QStringLiteral("open case window"), QStringLiteral("FrmInput"), [&raw, rows, values] {
         raw.run(kCaseList);
-        raw.run("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID");
-        raw.run("SELECT DISTINCT 受理法院 FROM 受理案件");
-        raw.run("SELECT DISTINCT 对方当事人 FROM 受理案件");
-        raw.run("SELECT DISTINCT 主审法官 FROM 受理案件");
-        raw.run("SELECT 姓名 FROM 事务所名录 ORDER BY 职员ID");
-        raw.run("SELECT DISTINCT 合办律师 FROM 受理案件");
+        rows("客户通讯录", "客户名称ID, 客户名称", "客户名称ID");
+        values("受理案件", "受理法院", "案件ID");
+        values("受理案件", "对方当事人", "案件ID");
+        values("受理案件", "主审法官", "案件ID");
+        rows("事务所名录", "姓名", "职员ID");
+        values("受理案件", "合办律师", "案件ID");
     }));
-    ops.push_back(openOp(QStringLiteral("open client window"), QStringLiteral("FrmGuest"), [&raw] {
+    ops.push_back(openOp(QStringLiteral("open client window"), QStringLiteral("FrmGuest"), [&raw, rows, values] {
         raw.run("select * from 客户通讯录");
-        raw.run("Select Distinct 类别 from 客户通讯录");
-        raw.run("Select 姓名 from 事务所名录");
+        values("客户通讯录", "类别", "客户名称ID");
+        rows("事务所名录", "姓名", "职员ID");
     }));
-    ops.push_back(openOp(QStringLiteral("open contact window"), QStringLiteral("FrmWorker"), [&raw] {
+    ops.push_back(openOp(QStringLiteral("open contact window"), QStringLiteral("FrmWorker"), [&raw, rows, values] {
         raw.run("SELECT 客户联系人.联系人ID, 客户联系人.客户名称ID, 客户联系人.姓名, 客户联系人.职务, 客户联系人.电话, "
                 "客户联系人.手机, 客户联系人.Email, 客户联系人.性别, 客户联系人.住址, 客户联系人.民族, "
                 "客户联系人.邮政编码, 客户联系人.出生日期, 客户联系人.备注, 客户通讯录.客户名称 FROM 客户联系人 "
                 "INNER JOIN 客户通讯录 ON 客户联系人.客户名称ID = 客户通讯录.客户名称ID");
-        raw.run("Select * from 客户通讯录");
-        raw.run("Select Distinct 职务 from 客户联系人");
+        rows("客户通讯录", "*", "客户名称ID");
+        values("客户联系人", "职务", "联系人ID");
     }));
 
     // ----- case search by title, on an open case window

@@ -5,6 +5,7 @@
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
 #include "common/InputChecks.h"
+#include "common/ListOrder.h"
 #include "common/OneConditionSearch.h"
 #include "common/ResolveClientName.h"
 #include "platform/Dates.h"
@@ -72,13 +73,6 @@ QString dateMessage(const QString &what)
 }
 
 const QString kPickClient = QStringLiteral("请在下拉菜单 中查找客户/当事人全名");
-
-// The search reads the number kept with the entry: only a picked entry names a client.
-bool showsPickedEntry(const QComboBox *box)
-{
-    const int i = box->currentIndex();
-    return i >= 0 && box->itemText(i) == box->currentText();
-}
 
 bool allDigits(const QString &text)
 {
@@ -349,7 +343,6 @@ QList<QWidget *> FrmInput::searchBoxes() const
 
 void FrmInput::installHandlers()
 {
-    TrackClientPicks(CboWTR);
     ui::installValidate(CboWTR, [this](bool &c) { CboWTR_Validate(c); });
     ui::installValidate(TxtTitle, [this](bool &c) { TxtTitle_Validate(c); });
     ui::installValidate(TxtDLFY, [this](bool &c) { TxtDLFY_Validate(c); });
@@ -438,9 +431,9 @@ void FrmInput::PostProcessRows()
 
 void FrmInput::FillLists()
 {
-    auto fill = [](const QString &sql, const QList<QComboBox *> &boxes, bool withId) {
+    auto fill = [](const db::SqlQuery &sql, const QList<QComboBox *> &boxes, bool withId) {
         db::Recordset rs;
-        rs.Open(db::SqlQuery(sql), mdl::DbConn());
+        rs.Open(sql, mdl::DbConn());
         const int nameCol = withId ? 1 : 0;
         for (int r = 0; r < rs.rowCount(); ++r) {
             const QVariant name = rs.cell(r, nameCol);
@@ -468,12 +461,16 @@ void FrmInput::FillLists()
         CboCBRf->setCurrentIndex(-1);
     };
     try {
-        fill(QStringLiteral("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), {CboWTR, CboWTRf}, true);
-        fill(QStringLiteral("SELECT DISTINCT 受理法院 FROM 受理案件"), {CboSLFY}, false);
-        fill(QStringLiteral("SELECT DISTINCT 对方当事人 FROM 受理案件"), {CboDFDSR}, false);
-        fill(QStringLiteral("SELECT DISTINCT 主审法官 FROM 受理案件"), {CboZSFG}, false);
-        fill(QStringLiteral("SELECT 姓名 FROM 事务所名录 ORDER BY 职员ID"), {CboCBR, CboCBRf}, false);
-        fill(QStringLiteral("SELECT DISTINCT 合办律师 FROM 受理案件"), {cboHBLS}, false);
+        const QString cases = QStringLiteral("受理案件"), caseKey = QStringLiteral("案件ID");
+        fill(EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"),
+                             QStringLiteral("客户名称ID")),
+             {CboWTR, CboWTRf}, true);
+        fill(FirstEntryOrderQuery(cases, QStringLiteral("受理法院"), caseKey), {CboSLFY}, false);
+        fill(FirstEntryOrderQuery(cases, QStringLiteral("对方当事人"), caseKey), {CboDFDSR}, false);
+        fill(FirstEntryOrderQuery(cases, QStringLiteral("主审法官"), caseKey), {CboZSFG}, false);
+        fill(EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")),
+             {CboCBR, CboCBRf}, false);
+        fill(FirstEntryOrderQuery(cases, QStringLiteral("合办律师"), caseKey), {cboHBLS}, false);
     } catch (...) {
         restore();
         throw;
@@ -510,7 +507,7 @@ void FrmInput::AddRecord()
     Step([&] { SetButtons(MaskEditing()); });
     Step([&] {
         // The last client of the list, as the entry the user would have picked.
-        PickClientEntry(CboWTR, CboWTR->count() - 1);
+        PickEntry(CboWTR, CboWTR->count() - 1);
         CboDSRis->setEditText(QStringLiteral("原告"));
         TxtSSBD->setText(QStringLiteral("0"));
         TxtDLFY->setText(QStringLiteral("0"));
@@ -524,14 +521,14 @@ void FrmInput::AddRecord()
 
 void FrmInput::ModifyRecord()
 {
-    ForgetClientPick(CboWTR);
+    ForgetPick(CboWTR);
     DefaultModify();
     SetStatusPanel(4, QStringLiteral("修改: ") + TxtTitle->text());
 }
 
 void FrmInput::UndoRecord()
 {
-    ForgetClientPick(CboWTR);
+    ForgetPick(CboWTR);
     DefaultUndo();
 }
 
@@ -640,7 +637,7 @@ bool FrmInput::writeCaseNumberFile(const QString &number)
 
 void FrmInput::finishSave()
 {
-    ForgetClientPick(CboWTR);
+    ForgetPick(CboWTR);
     Step([&] { ReleaseList(); });
     Step([&] { RefillList(); });
     Step([&] { ApplySavedBookmark(); });
@@ -762,7 +759,7 @@ void FrmInput::RunSearch()
     SearchCondition client;
     client.filled = [this] { return boundinputs::isFilled(CboWTRf); };
     client.fragment = [this] {
-        return db::SqlQuery(QStringLiteral(" where 委托人ID = ?"), {CboWTRf->itemData(CboWTRf->currentIndex())});
+        return db::SqlQuery(QStringLiteral(" where 委托人ID = ?"), {CboWTRf->itemData(PickedEntry(CboWTRf))});
     };
     SearchCondition period;
     period.filled = [this] { return boundinputs::isFilled(TxtDateB) && boundinputs::isFilled(TxtDateE); };
@@ -787,7 +784,7 @@ void FrmInput::RunSearch()
     // Conditions that cannot be asked are refused with the box's own message.
     switch (q.applied) {
     case 1:
-        if (!showsPickedEntry(CboWTRf)) {
+        if (PickedEntry(CboWTRf) < 0) {
             ui::msgBox(kPickClient, ui::Buttons::Ok);
             return;
         }
@@ -890,7 +887,9 @@ void FrmInput::TxtJZQX_Validate(bool &)
 void FrmInput::CboWTRf_Validate(bool &cancel)
 {
     ClearOtherSearchBoxes(searchBoxes(), {CboWTRf});
-    if (CboWTRf->currentText().isEmpty() || showsPickedEntry(CboWTRf))
+    // The search reads the number kept with the entry: only an entry the user
+    // picked names a client; a typed name, even a listed one, does not.
+    if (CboWTRf->currentText().isEmpty() || PickedEntry(CboWTRf) >= 0)
         return;
     cancel = true;
     ui::msgBox(kPickClient, ui::Buttons::Ok);

@@ -12,6 +12,8 @@
 
 namespace {
 
+const char *const kPickedProperty = "pickedEntry";
+
 template <class W>
 W *named(W *w, const QString &name)
 {
@@ -33,9 +35,46 @@ QComboBox *MakeCombo(QWidget *parent, const QString &name, const QString &tip)
     QComboBox *c = named(new QComboBox(parent), name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    // Completion would turn a typed name into a listed one while it is typed.
     c->setCompleter(nullptr);
     c->setToolTip(tip);
+    QLineEdit *line = c->lineEdit();
+    // The combo box's own rule selects the entry equal to the text when
+    // editing ends and reports it as the user's choice; here a typed name
+    // stays a typed name.
+    QObject::disconnect(line, &QLineEdit::editingFinished, c, nullptr);
+    QObject::connect(c, qOverload<int>(&QComboBox::activated), c,
+                     [c](int index) { c->setProperty(kPickedProperty, index); });
+    QObject::connect(line, &QLineEdit::textEdited, c, [c] { ForgetPick(c); });
     return c;
+}
+
+int PickedEntry(const QComboBox *box)
+{
+    if (!box)
+        return -1;
+    bool ok = false;
+    const int index = box->property(kPickedProperty).toInt(&ok);
+    if (!ok || index < 0 || index >= box->count() || box->itemText(index) != box->currentText())
+        return -1;
+    return index;
+}
+
+void PickEntry(QComboBox *box, int index)
+{
+    if (!box)
+        return;
+    box->setCurrentIndex(index);
+    if (index >= 0)
+        box->setProperty(kPickedProperty, index);
+    else
+        ForgetPick(box);
+}
+
+void ForgetPick(QComboBox *box)
+{
+    if (box)
+        box->setProperty(kPickedProperty, QVariant());
 }
 
 QPlainTextEdit *MakeMemo(QWidget *parent, const QString &name)

@@ -16,8 +16,19 @@ class QWidget;
 // name as objectName, so that tests and tools find it.
 
 QLineEdit *MakeLine(QWidget *parent, const QString &name, const QString &tip = QString());
-// Editable; typed text stays as typed: no completion, and Enter adds no entry to the list.
+// Editable; typed text stays as typed: no completion, Enter adds no entry to
+// the list, and neither Enter nor leaving the box selects the entry of the
+// typed text. Only the user's pick in the drop-down (mouse or keys) picks an entry.
 QComboBox *MakeCombo(QWidget *parent, const QString &name, const QString &tip = QString());
+// The entry the user picked from box's list while the box still shows it, or
+// -1: a typed text, even one equal to an entry, names no entry. Typing forgets
+// the pick.
+int PickedEntry(const QComboBox *box);
+// Selects entry index as though the user had picked it (a proposed default);
+// -1 selects none.
+void PickEntry(QComboBox *box, int index);
+// Forgets the pick; the text stays (the box starts showing a stored record).
+void ForgetPick(QComboBox *box);
 // A box of several lines that Tab leaves, as it leaves the other boxes.
 QPlainTextEdit *MakeMemo(QWidget *parent, const QString &name);
 QCheckBox *MakeCheck(QWidget *parent, const QString &name, const QString &caption);

@@ -749,7 +749,8 @@ void RecordForm::BindInput(QWidget *box, int column, BoundFormat format)
         return;
     if (!box->property("Tag").isValid())
         boundinputs::setTag(box, QStringLiteral("1"));
-    m_bindings.push_back({box, column, format, QString(), true});
+    // What the box holds now is its design text, shown while the list has no record.
+    m_bindings.push_back({box, column, format, QString(), boundinputs::boxText(box), true});
 }
 
 void RecordForm::SetLockExtras(const QList<QWidget *> &controls)
@@ -785,7 +786,7 @@ void RecordForm::showCurrentRecord()
     for (auto &b : m_bindings) {
         if (!b.active || !b.box)
             continue;
-        QString text;
+        QString text = b.design;
         if (current) {
             try {
                 const QVariant v = rsList->value(b.column);
@@ -796,9 +797,9 @@ void RecordForm::showCurrentRecord()
             } catch (const std::exception &) {
                 text.clear(); // a column the query does not have shows nothing
             }
+            if (text.isEmpty() && qobject_cast<QCheckBox *>(b.box.data()))
+                text = QStringLiteral("0");
         }
-        if (text.isEmpty() && qobject_cast<QCheckBox *>(b.box.data()))
-            text = QStringLiteral("0");
         boundinputs::setBoxText(b.box, text);
         b.shown = boundinputs::boxText(b.box);
     }

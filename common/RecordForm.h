@@ -82,6 +82,8 @@ namespace ui { class TextGrid; }
  *   ShowSearchResult(query) the tail of a one-condition search (see common/OneConditionSearch.h)
  *   SetStatusPanel(n, text), StatusPanelText(n)
  *
+ * While the list has no record (an empty table, a list that did not open) each bound
+ * input shows the text it had when it was bound: its design text.
  * The bound inputs only show rsList: they follow every move, bookmark and refill, and
  * nothing typed or set by a check reaches the database except through
  * WriteInputsToRecord(), which only the bound-input windows call when they save.
@@ -274,6 +276,7 @@ private:
         int column;
         BoundFormat format;
         QString shown;
+        QString design; // the box's text before any record was shown
         bool active = true;
     };
     struct StopOperation {};

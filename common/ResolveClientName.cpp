@@ -2,22 +2,14 @@
 
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
+#include "common/FormControls.h"
 #include "common/RecordForm.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 
 namespace {
-
-const char *const kPickedProperty = "pickedClientEntry";
-
-int pickedEntry(const QComboBox *box)
-{
-    const QVariant v = box->property(kPickedProperty);
-    return v.isValid() ? v.toInt() : -1;
-}
 
 std::optional<qint64> entryId(const QComboBox *box, int index)
 {
@@ -37,36 +29,6 @@ QString question(const QString &name)
 
 } // namespace
 
-void TrackClientPicks(QComboBox *nameBox)
-{
-    if (!nameBox)
-        return;
-    nameBox->setInsertPolicy(QComboBox::NoInsert);
-    // Completion would turn a new name into an existing one while it is typed.
-    nameBox->setCompleter(nullptr);
-    QObject::connect(nameBox, qOverload<int>(&QComboBox::activated), nameBox,
-                     [nameBox](int index) { nameBox->setProperty(kPickedProperty, index); });
-    if (QLineEdit *line = nameBox->lineEdit())
-        QObject::connect(line, &QLineEdit::textEdited, nameBox, [nameBox] { ForgetClientPick(nameBox); });
-}
-
-void PickClientEntry(QComboBox *nameBox, int index)
-{
-    if (!nameBox)
-        return;
-    nameBox->setCurrentIndex(index);
-    if (index >= 0)
-        nameBox->setProperty(kPickedProperty, index);
-    else
-        ForgetClientPick(nameBox);
-}
-
-void ForgetClientPick(QComboBox *nameBox)
-{
-    if (nameBox)
-        nameBox->setProperty(kPickedProperty, QVariant());
-}
-
 std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *idBox)
 {
     if (!nameBox)
@@ -76,8 +38,8 @@ std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *id
         return std::nullopt;
 
     // The entry the user picked.
-    const int picked = pickedEntry(nameBox);
-    if (picked >= 0 && picked < nameBox->count() && nameBox->itemText(picked) == name)
+    const int picked = PickedEntry(nameBox);
+    if (picked >= 0 && nameBox->itemText(picked) == name)
         if (auto id = entryId(nameBox, picked))
             return id;
 

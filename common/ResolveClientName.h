@@ -9,17 +9,12 @@ class QWidget;
 // whose entries carry the client's 客户名称ID as item data, and beside it a
 // hidden box that keeps the number of the client the box names.
 
-// Remembers the entry the user picks from the list (and forgets it when the
-// user types), so that of two clients with the same name the chosen one wins.
-// Call once per box; switches off the combo box's own insertion of typed text.
-void TrackClientPicks(QComboBox *nameBox);
-// Selects entry index as if picked (an add's default client); -1 selects none.
-void PickClientEntry(QComboBox *nameBox, int index);
-// Forgets the pick (when the box starts showing a stored record).
-void ForgetClientPick(QComboBox *nameBox);
+// The box is made by MakeCombo, which tells the entry the user picked from a
+// typed name (PickedEntry), so that of two clients with the same name the
+// chosen one wins.
 
 // The client number the box text stands for, without asking or writing: the
-// picked entry when its text is the box text, else the number the id box holds
+// entry the user picked when the box still shows it, else the number the id box holds
 // when that client carries the name, else the first list entry of exactly that
 // text, else the first client of that name in 客户通讯录. Nothing for a blank
 // text or a name no client has. Throws db::DbError when the table cannot be read.

@@ -4,11 +4,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTextBoundaryFinder>
 #include <QTranslator>
+#include <algorithm>
 
 namespace ui {
 
@@ -20,15 +26,118 @@ QString &titleStore()
     return title;
 }
 
+// Room kept for a window manager's title bar and frame around a box.
+constexpr int kFrameAllowance = 60;
+
+// The beginning and the end of text with "……" on a line of its own in place
+// of the middle, keeping about `keep` characters in all; a cut falls at the
+// end of a line where one is near.
+QString shortenInMiddle(const QString &text, qsizetype keep)
+{
+    qsizetype headEnd = (keep + 1) / 2, tailStart = text.size() - keep / 2;
+    const qsizetype lineEnd = text.lastIndexOf(QLatin1Char('\n'), headEnd - 1);
+    if (lineEnd > headEnd / 2)
+        headEnd = lineEnd;
+    const qsizetype lineStart = text.indexOf(QLatin1Char('\n'), tailStart);
+    if (lineStart >= 0 && lineStart + 1 < text.size() && lineStart - tailStart < (text.size() - tailStart) / 2)
+        tailStart = lineStart + 1;
+    auto whole = [&](qsizetype i) { // never split a surrogate pair
+        return i > 0 && i < text.size() && text.at(i).isLowSurrogate() ? i - 1 : i;
+    };
+    return text.left(whole(headEnd)) + QStringLiteral("\n……\n") + text.mid(whole(tailStart));
+}
+
+// Breaks every word of text wider than maxWidth (a path, a long number, a run
+// of letters without a blank) into pieces that fit; the box would otherwise
+// grow past the screen's side for it.
+QString breakLongWords(const QString &text, const QFontMetrics &fm, int maxWidth)
+{
+    QString out;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = lines.toNextBoundary();
+        if (end <= start)
+            end = text.size();
+        const QString word = text.mid(start, end - start);
+        if (fm.horizontalAdvance(word) <= maxWidth) {
+            out += word;
+        } else {
+            QString piece;
+            for (qsizetype i = 0; i < word.size();) {
+                const qsizetype len = word.at(i).isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
+                const QString c = word.mid(i, len);
+                if (!piece.isEmpty() && fm.horizontalAdvance(piece + c) > maxWidth) {
+                    out += piece + QLatin1Char('\n');
+                    piece.clear();
+                }
+                piece += c;
+                i += len;
+            }
+            out += piece;
+        }
+        start = end;
+    }
+    return out;
+}
+
+// A message box that stays within the screen: a word wider than the box can
+// be is broken, and a text that would make the box taller than the screen is
+// shortened in the middle (its beginning and its end, which usually holds the
+// question, stay), so the buttons can always be reached.
+class ScreenMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QMessageBox::showEvent(e); // sizes the box to its text and places it
+        if (!e->spontaneous())
+            fitOnScreen();
+    }
+
+private:
+    void fitOnScreen()
+    {
+        const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (!s)
+            return;
+        const QRect avail = s->availableGeometry();
+        const int room = avail.height() - kFrameAllowance;
+        // Where Qt placed the box; one larger than the screen is centred on it.
+        const QPoint center = avail.contains(frameGeometry()) ? frameGeometry().center() : avail.center();
+        if (const QLabel *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            const QString broken = breakLongWords(text(), label->fontMetrics(), std::max(200, avail.width() / 3));
+            if (broken != text())
+                setText(broken);
+        }
+        const QString full = text();
+        qsizetype keep = full.size();
+        while (height() > room && keep > 0) {
+            keep = std::min<qsizetype>(keep - 1, qsizetype(double(keep) * room / height() * 0.9));
+            setText(shortenInMiddle(full, std::max<qsizetype>(keep, 0)));
+        }
+        // Around the same centre as placed for its former size, inside the screen.
+        QRect g = frameGeometry();
+        g.moveCenter(center);
+        const int x = std::clamp(g.left(), avail.left(), std::max(avail.left(), avail.right() + 1 - g.width()));
+        const int y = std::clamp(g.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - g.height()));
+        const QPoint shift(x - frameGeometry().left(), y - frameGeometry().top());
+        if (!shift.isNull())
+            move(pos() + shift);
+    }
+};
+
 class QtDialogs : public DialogProvider {
 public:
     Answer message(const QString &text, const QString &title, Buttons buttons, Icon icon) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        ScreenMessageBox box(QApplication::activeWindow());
         box.setObjectName(QStringLiteral("MsgBox"));
         box.setWindowTitle(title);
-        box.setText(text);
         box.setTextFormat(Qt::PlainText);
+        box.setText(text);
         switch (icon) {
         case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
         case Icon::Question: box.setIcon(QMessageBox::Question); break;

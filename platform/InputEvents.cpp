@@ -1,12 +1,16 @@
 #include "platform/InputEvents.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHash>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace ui {
@@ -52,6 +56,10 @@ protected:
             if (obj->isWidgetType())
                 focusOut(static_cast<QWidget *>(obj), static_cast<QFocusEvent *>(e));
             break;
+        case QEvent::Shortcut:
+            if (obj->isWidgetType())
+                return accessKey(static_cast<QWidget *>(obj), static_cast<QShortcutEvent *>(e));
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (m_eatPress && obj->isWidgetType()) {
@@ -83,24 +91,64 @@ private:
         return nullptr;
     }
 
-    void focusOut(QWidget *w, QFocusEvent *e)
+    // The box that holds the focus when it would move to next, or nullptr when
+    // that move leaves no validated box of next's window.
+    QWidget *boxLeftFor(QWidget *from, const QWidget *next) const
     {
-        const Qt::FocusReason reason = e->reason();
-        if (m_running || (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason
-                          && reason != Qt::BacktabFocusReason))
-            return;
-        QWidget *box = boxOf(w);
-        QWidget *next = QApplication::focusWidget();
-        if (!box || !next || insideBox(next, box) || next->window() != box->window())
-            return;
+        if (m_running || !from || !next)
+            return nullptr;
+        QWidget *box = boxOf(from);
+        if (!box || insideBox(next, box) || next->window() != box->window())
+            return nullptr;
+        return box;
+    }
 
+    // Runs the box's handler; true when it cancels and the box is still there.
+    bool cancelled(QWidget *box)
+    {
         QPointer<QWidget> guard(box);
         bool cancel = false;
         m_running = true;
         const auto handler = m_handlers.value(box); // the handler may reinstall itself
         handler(cancel);
         m_running = false;
-        if (!cancel || !guard)
+        return cancel && guard;
+    }
+
+    // An access key (Alt+letter of a button, or of a label that leads to its
+    // box) leaves the box like Tab does: the check comes first, and a cancel
+    // drops the key, so the button does not act and the focus stays.
+    bool accessKey(QWidget *target, QShortcutEvent *e)
+    {
+        const QKeySequence key = e->key();
+        if (key.isEmpty() || !(key[0].keyboardModifiers() & Qt::AltModifier))
+            return false;
+        QWidget *dest = target;
+        if (auto *label = qobject_cast<QLabel *>(target))
+            dest = label->buddy();
+        if (!dest || !dest->isEnabled())
+            return false;
+        QWidget *box = boxLeftFor(QApplication::focusWidget(), dest);
+        if (!box)
+            return false;
+        if (cancelled(box))
+            return true;
+        // The focus goes to the button before it acts, as with a click.
+        if (qobject_cast<QAbstractButton *>(dest) && (dest->focusPolicy() & Qt::TabFocus)) {
+            m_running = true;
+            dest->setFocus(Qt::ShortcutFocusReason);
+            m_running = false;
+        }
+        return false;
+    }
+
+    void focusOut(QWidget *w, QFocusEvent *e)
+    {
+        const Qt::FocusReason reason = e->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+            return;
+        QWidget *box = boxLeftFor(w, QApplication::focusWidget());
+        if (!box || !cancelled(box))
             return;
 
         box->setFocus(Qt::OtherFocusReason);
@@ -125,7 +173,11 @@ public:
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override
     {
-        if (e->type() != QEvent::KeyPress || m_sending)
+        if (m_sending)
+            return false;
+        if (e->type() == QEvent::InputMethod)
+            return inputMethod(obj, static_cast<QInputMethodEvent *>(e));
+        if (e->type() != QEvent::KeyPress)
             return false;
         auto *ke = static_cast<QKeyEvent *>(e);
         int code = 0;
@@ -169,11 +221,73 @@ protected:
     }
 
 private:
+    // Text committed by an input method is typed text too: each of its
+    // characters meets the handler as a typed key, in order, and only what
+    // the handler lets pass (or types instead) reaches the box. The text being
+    // composed is not typed yet and passes untouched.
+    bool inputMethod(QObject *obj, QInputMethodEvent *ime)
+    {
+        const QString commit = ime->commitString();
+        if (commit.isEmpty())
+            return false;
+        QString kept;
+        bool changed = false;
+        for (const char32_t c : commit.toUcs4()) {
+            int code = int(c);
+            m_handler(code);
+            changed = changed || code != int(c);
+            // A box takes no control characters from an input method.
+            if (code >= 32 && code != 127) {
+                const char32_t out = char32_t(code);
+                kept += QString::fromUcs4(&out, 1);
+            }
+        }
+        if (!changed)
+            return false;
+        QInputMethodEvent replacement(ime->preeditString(), ime->attributes());
+        replacement.setCommitString(kept, ime->replacementStart(), ime->replacementLength());
+        m_sending = true;
+        QCoreApplication::sendEvent(obj, &replacement);
+        m_sending = false;
+        return true;
+    }
+
     std::function<void(int &)> m_handler;
     bool m_sending = false;
 };
 
+// Enter presses the command button that has the focus; only while the focus
+// is on another kind of control does Enter reach the window's default button.
+class ButtonEnterFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *ke = static_cast<QKeyEvent *>(e);
+        if ((ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter)
+            || (ke->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto *button = qobject_cast<QPushButton *>(obj);
+        if (!button || button != QApplication::focusWidget() || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+// Every window and dialog of a program follows the Enter rule from its start.
+void installButtonEnter()
+{
+    qApp->installEventFilter(new ButtonEnterFilter(qApp));
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installButtonEnter)
 
 void installValidate(QWidget *box, std::function<void(bool &cancel)> handler)
 {

@@ -1,4 +1,5 @@
 #include "platform/LinePrinter.h"
+#include "platform/Dialogs.h"
 #include "platform/Screen.h"
 
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 
 namespace print {
 
@@ -147,10 +150,31 @@ private:
     QRectF m_page;
 };
 
-// The system's default printer; when there is none, begin() says so.
+PrinterProbe &currentProbe()
+{
+    static PrinterProbe probe;
+    return probe;
+}
+
+bool machineHasPrinter()
+{
+    const PrinterProbe &probe = currentProbe();
+    return probe ? probe() : !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+// The system's default printer (Qt takes the first one when none is the
+// default). A machine without any printer prints into a PDF file instead, so
+// that a printout is never lost for want of a printer.
 std::unique_ptr<LinePrinter> defaultPrinter(QWidget *)
 {
-    return std::make_unique<QtLinePrinter>(std::make_unique<QPrinter>(QPrinter::HighResolution));
+    if (machineHasPrinter())
+        return std::make_unique<QtLinePrinter>(std::make_unique<QPrinter>(QPrinter::HighResolution));
+    const QString path = ui::dialogs().saveFileName(
+        QStringLiteral("没有打印机，打印到PDF文件"), QStringLiteral("PDF文件(*.pdf)|*.pdf"), QStringLiteral("打印.pdf"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), true);
+    if (path.isEmpty())
+        return nullptr;
+    return makePdfPrinter(path);
 }
 
 PrinterChooser &currentChooser()
@@ -179,6 +203,13 @@ PrinterChooser setPrinterChooser(PrinterChooser chooser)
 {
     PrinterChooser previous = std::move(currentChooser());
     currentChooser() = std::move(chooser);
+    return previous;
+}
+
+PrinterProbe setPrinterProbe(PrinterProbe probe)
+{
+    PrinterProbe previous = std::move(currentProbe());
+    currentProbe() = std::move(probe);
     return previous;
 }
 

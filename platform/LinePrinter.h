@@ -65,24 +65,35 @@ private:
 // A printer of this process on paper or into a PDF file.
 std::unique_ptr<LinePrinter> makePdfPrinter(const QString &path);
 
-// The printer for one job: the system's default printer unless a test has
-// replaced the chooser. Only a replaced chooser may hand out none.
+// The printer for one job: the system's default printer (or its first one);
+// on a machine without any printer, a PDF file the user names in the file
+// dialog. None when the user cancels that dialog: the caller then prints
+// nothing and says nothing. Tests may replace the chooser.
 using PrinterChooser = std::function<std::unique_ptr<LinePrinter>(QWidget *parent)>;
 std::unique_ptr<LinePrinter> choosePrinter(QWidget *parent);
 // Replaces the chooser and returns the previous one; an empty chooser brings
-// back the default printer.
+// back the default one.
 PrinterChooser setPrinterChooser(PrinterChooser chooser);
 
-// Installs a chooser for the lifetime of the object.
-class ScopedPrinterChooser {
+// Whether the machine has a printer; tests replace it to stand for a machine
+// without one. An empty probe asks the system.
+using PrinterProbe = std::function<bool()>;
+PrinterProbe setPrinterProbe(PrinterProbe probe);
+
+// Installs a hook (a chooser, a probe) for the lifetime of the object and puts
+// the previous one back.
+template <class Hook, Hook (*Set)(Hook)>
+class ScopedHook {
 public:
-    explicit ScopedPrinterChooser(PrinterChooser chooser) : m_previous(setPrinterChooser(std::move(chooser))) {}
-    ~ScopedPrinterChooser() { setPrinterChooser(std::move(m_previous)); }
-    ScopedPrinterChooser(const ScopedPrinterChooser &) = delete;
-    ScopedPrinterChooser &operator=(const ScopedPrinterChooser &) = delete;
+    explicit ScopedHook(Hook hook) : m_previous(Set(std::move(hook))) {}
+    ~ScopedHook() { Set(std::move(m_previous)); }
+    ScopedHook(const ScopedHook &) = delete;
+    ScopedHook &operator=(const ScopedHook &) = delete;
 
 private:
-    PrinterChooser m_previous;
+    Hook m_previous;
 };
+using ScopedPrinterChooser = ScopedHook<PrinterChooser, setPrinterChooser>;
+using ScopedPrinterProbe = ScopedHook<PrinterProbe, setPrinterProbe>;
 
 } // namespace print

@@ -34,13 +34,6 @@ public:
         switch (role) {
         case Qt::DisplayRole:
             return cell(idx.row(), idx.column());
-        case Qt::FontRole:
-            if (idx.row() == 0) {
-                QFont f; // only the weight is set: the view's font supplies the rest
-                f.setBold(true);
-                return f;
-            }
-            break;
         case Qt::BackgroundRole:
             if (idx.row() == 0)
                 return QColor(224, 224, 224);
@@ -228,6 +221,7 @@ TextGrid::TextGrid(QWidget *parent)
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setMinimumSectionSize(1); // widths as set, not the style's minimum
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -239,6 +233,7 @@ TextGrid::TextGrid(QWidget *parent)
     m_headerRow->horizontalHeader()->hide();
     m_headerRow->verticalHeader()->hide();
     m_headerRow->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_headerRow->horizontalHeader()->setMinimumSectionSize(1);
     m_headerRow->setFocusPolicy(Qt::NoFocus);
     m_headerRow->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_headerRow->setSelectionMode(QAbstractItemView::NoSelection);
@@ -274,6 +269,8 @@ void TextGrid::updateRowHeight()
     m_headerRow->setFont(font());
     m_headerRow->verticalHeader()->setMinimumSectionSize(1);
     m_headerRow->verticalHeader()->setDefaultSectionSize(h);
+    for (int c = 0; c < m_colTwips.size(); ++c)
+        applyColWidth(c); // a column may now be too narrow for a character, or wide enough again
     updateGeometries();
 }
 
@@ -421,14 +418,23 @@ void TextGrid::setColWidthTwips(int col, double twips)
     if (col < 0 || col >= Cols())
         throw std::out_of_range("grid column out of range");
     m_colTwips[col] = twips;
-    const int px = twipsToPixelsX(twips);
-    if (px <= 0) {
-        setColumnHidden(col, true);
-    } else {
-        setColumnHidden(col, false);
+    applyColWidth(col);
+}
+
+// A column narrower than one character could show only "…" or a sliver of its
+// text, so it is hidden; its cells stay readable.
+void TextGrid::applyColWidth(int col)
+{
+    if (m_colTwips[col] < 0)
+        return;
+    const int px = twipsToPixelsX(m_colTwips[col]);
+    const bool hidden = px < fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    setColumnHidden(col, hidden);
+    m_headerRow->setColumnHidden(col, hidden);
+    if (!hidden) {
         setColumnWidth(col, px);
+        m_headerRow->setColumnWidth(col, px);
     }
-    m_headerRow->setColumnHidden(col, px <= 0);
 }
 
 double TextGrid::colWidthTwips(int col) const
@@ -478,6 +484,63 @@ void TextGrid::setCurrentCell(int row, int col)
                                                  : QItemSelectionModel::NoUpdate);
 }
 
+namespace {
+
+// A text cut into runs of Chinese characters and runs of anything else
+// (digits, Latin letters, blanks, signs), each with its collation key.
+struct TextKey {
+    struct Run {
+        bool chinese;
+        QCollatorSortKey key;
+    };
+    std::vector<Run> runs;
+};
+
+bool isChinese(char32_t c) { return QChar::script(c) == QChar::Script_Han; }
+
+TextKey textKey(const QString &t, const QCollator &collator)
+{
+    TextKey k;
+    qsizetype start = 0;
+    bool runChinese = false;
+    for (qsizetype i = 0; i < t.size();) {
+        char32_t c = t.at(i).unicode();
+        qsizetype len = 1;
+        if (t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
+            len = 2;
+        }
+        const bool chinese = isChinese(c);
+        if (i > start && chinese != runChinese) {
+            k.runs.push_back({runChinese, collator.sortKey(t.mid(start, i - start))});
+            start = i;
+        }
+        runChinese = chinese;
+        i += len;
+    }
+    if (start < t.size())
+        k.runs.push_back({runChinese, collator.sortKey(t.mid(start))});
+    return k;
+}
+
+// Run by run: other text before Chinese text, then the collation order (Chinese
+// by pinyin); a text that is the beginning of another comes first. The Chinese
+// collation alone would file a Latin letter among the Chinese by its pinyin.
+int compareText(const TextKey &a, const TextKey &b)
+{
+    const size_t n = std::min(a.runs.size(), b.runs.size());
+    for (size_t i = 0; i < n; ++i) {
+        const TextKey::Run &x = a.runs[i], &y = b.runs[i];
+        if (x.chinese != y.chinese)
+            return x.chinese ? 1 : -1;
+        if (const int c = x.key.compare(y.key))
+            return c;
+    }
+    return a.runs.size() < b.runs.size() ? -1 : a.runs.size() > b.runs.size() ? 1 : 0;
+}
+
+} // namespace
+
 void TextGrid::sortGeneric(bool descending)
 {
     const int col = Col();
@@ -488,16 +551,16 @@ void TextGrid::sortGeneric(bool descending)
     struct Key {
         bool numeric;
         double number;
-        QCollatorSortKey text;
+        TextKey text;
     };
-    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
     std::vector<Key> keys;
     keys.reserve(size_t(n));
     for (int r = 1; r <= n; ++r) {
         const QString t = m_model->cell(r, col);
         const bool num = dates::isNumeric(t);
         keys.push_back({num, num ? t.trimmed().remove(QLatin1Char(' ')).toDouble() : 0.0,
-                        collator.sortKey(num ? QString() : t)});
+                        num ? TextKey() : textKey(t, collator)});
     }
     auto less = [&](int a, int b) {
         const Key &x = keys[size_t(a)], &y = keys[size_t(b)];
@@ -505,7 +568,7 @@ void TextGrid::sortGeneric(bool descending)
             return x.numeric; // numbers before text
         if (x.numeric)
             return x.number < y.number;
-        return x.text.compare(y.text) < 0;
+        return compareText(x.text, y.text) < 0;
     };
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)

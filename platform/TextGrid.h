@@ -34,7 +34,8 @@ public:
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);
 
-    // A width that comes to 0 pixels hides the column; its cells stay readable.
+    // A width narrower than one character of the grid's font hides the column;
+    // its cells stay readable.
     void setColWidthTwips(int col, double twips);
     double colWidthTwips(int col) const;
 
@@ -45,8 +46,9 @@ public:
     void setCol(int col);
     QString text() const; // text of the current cell
 
-    // Sorts the data rows on the current column: numbers as numbers and before
-    // text, text in Chinese collation order; equal keys keep their order.
+    // Sorts the data rows on the current column: numbers as numbers first, then
+    // text, digits and Latin letters before Chinese characters and Chinese by
+    // pinyin; descending is the exact mirror. Equal keys keep their order.
     void sortGeneric(bool descending);
 
 signals:
@@ -65,6 +67,7 @@ private:
     void setCurrentCell(int row, int col);
     void afterReset();
     void updateRowHeight();
+    void applyColWidth(int col);
     void syncHeaderRow();
     void headerPressed(int col);
     void checkCell(int row, int col) const;

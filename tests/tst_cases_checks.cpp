@@ -13,6 +13,7 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowProbe.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -93,6 +94,8 @@ private slots:
     void caseTypeFromTitle();
     void keyFilters_data();
     void keyFilters();
+    void inputMethodTextMeetsKeyFilter_data();
+    void inputMethodTextMeetsKeyFilter();
 
     void clientResolution_data();
     void clientResolution();
@@ -103,6 +106,9 @@ private slots:
     void searchConditions_data();
     void searchConditions();
     void searchBoxesClearEachOther();
+    void typedClientNameIsNoPick_data();
+    void typedClientNameIsNoPick();
+    void accessKeyChecksThePeriodFirst();
     void searchRefusesWhatItCannotAsk_data();
     void searchRefusesWhatItCannotAsk();
     void searchNothingFound();
@@ -351,6 +357,39 @@ void TstCasesChecks::keyFilters()
     }
 }
 
+void TstCasesChecks::inputMethodTextMeetsKeyFilter_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("代理费用") << "TxtDLFY" << kFeeKeys;
+    QTest::newRow("诉讼标的") << "TxtSSBD" << kAmountKeys;
+    QTest::newRow("代理费用(大于)") << "TxtDLFYf" << kFeeSearchKeys;
+}
+
+// A Chinese input method commits full-width digits and words; each character
+// meets the filter as a typed key would.
+void TstCasesChecks::inputMethodTextMeetsKeyFilter()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, message);
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    QVERIFY(showActive(w.get()));
+    press(w.get(), box.endsWith(QLatin1Char('f')) ? 9 : 4);
+    QLineEdit *e = child<QLineEdit>(w.get(), box);
+    e->setFocus();
+    e->setText(QStringLiteral("0"));
+    commitText(e, QStringLiteral("\uFF12"));
+    QCOMPARE(e->text(), QStringLiteral("0"));
+    QCOMPARE(dlg->texts(), QStringList{message});
+    QCOMPARE(dlg->shown().first().title, QStringLiteral("Orvenda"));
+
+    dlg->clear();
+    commitText(e, QStringLiteral("5元"));
+    QCOMPARE(e->text(), QStringLiteral("05"));
+    QCOMPARE(dlg->texts(), QStringList{message});
+}
+
 // ---------------------------------------------------------------- the client
 
 void TstCasesChecks::clientResolution_data()
@@ -450,22 +489,20 @@ void TstCasesChecks::pickedDuplicateWins()
     const int secondEntry = box->findData(second);
     QVERIFY(secondEntry > box->findData(first));
     // The user picks the second 张三 from the list.
-    box->setCurrentIndex(secondEntry);
-    emit box->activated(secondEntry);
+    pickEntry(box, secondEntry);
     bool c = false;
     w->CboWTR_Validate(c);
     QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString::number(second));
 
     // Typing the name instead resolves by list order.
-    box->lineEdit()->setText(QStringLiteral("张三"));
-    emit box->lineEdit()->textEdited(QStringLiteral("张三"));
+    box->lineEdit()->clear();
+    typeText(box, QStringLiteral("张三"));
     line(w.get(), "TxtGuestID")->clear();
     w->CboWTR_Validate(c);
     QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString::number(first));
 
     // The save takes the picked entry too, even when the box was never left.
-    box->setCurrentIndex(secondEntry);
-    emit box->activated(secondEntry);
+    pickEntry(box, secondEntry);
     line(w.get(), "TxtTitle")->setText(QStringLiteral("借款纠纷"));
     dlg->pushAnswer(ui::Answer::Yes);
     press(w.get(), 6);
@@ -589,7 +626,7 @@ void TstCasesChecks::searchBoxesClearEachOther()
     w->TxtDateE_Validate(c);
     QCOMPARE(filled(), (QStringList{"TxtDateB", "TxtDateE", "CboAJLXf"}));
     fillAll();
-    combo(w.get(), "CboWTRf")->setCurrentIndex(1);
+    pickEntry(combo(w.get(), "CboWTRf"), 1);
     w->CboWTRf_Validate(c);
     QVERIFY(!c);
     QCOMPARE(filled(), QStringList{"CboWTRf"});
@@ -617,6 +654,84 @@ void TstCasesChecks::searchBoxesClearEachOther()
     title->setFocus();
     QTest::keyClick(title, Qt::Key_Tab);
     QCOMPARE(filled(), QStringList{"TxtAJBTF"});
+}
+
+void TstCasesChecks::typedClientNameIsNoPick_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "tab", "enter", "search" (a click on 执行查寻)
+    QTest::newRow("Tab, Tab again") << QStringList{"tab", "tab"};
+    QTest::newRow("Enter, Tab") << QStringList{"enter", "tab"};
+    QTest::newRow("Enter, 执行查寻") << QStringList{"enter", "search"};
+}
+
+// Only a pick in the drop-down names a client in the search frame; a typed
+// name, even one that two clients share, names neither.
+void TstCasesChecks::typedClientNameIsNoPick()
+{
+    QFETCH(QStringList, steps);
+    const qint64 twin = m_db->insertClient(QStringLiteral("陈建国"));
+    m_db->insertCase(twin, QStringLiteral("借款合同纠纷"));
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    QVERIFY(showActive(w.get()));
+    press(w.get(), 9);
+    QComboBox *box = combo(w.get(), "CboWTRf");
+    auto *search = child<QPushButton>(w.get(), "CmdSQL");
+    auto focusInBox = [&] { return QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget()); };
+    box->setFocus();
+    typeText(box, QStringLiteral("陈建国"));
+
+    int refusals = 0;
+    for (const QString &step : steps) {
+        if (step == u"enter") {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            if (step == u"tab")
+                QTest::keyClick(box, Qt::Key_Tab);
+            else
+                QTest::mouseClick(search, Qt::LeftButton);
+            ++refusals;
+        }
+        QCOMPARE(dlg->texts(), QStringList(refusals, kPickClient));
+        QVERIFY(focusInBox());
+        QCOMPARE(box->currentText(), QStringLiteral("陈建国"));
+    }
+    QVERIFY(child<QGroupBox>(w.get(), "FraFind")->isVisible());
+    QCOMPARE(panel(w.get(), 2), QStringLiteral("共：4 条记录"));
+
+    // The second 陈建国 picked from the list is the one searched for.
+    dlg->clear();
+    pickEntry(box, box->findData(twin));
+    QTest::mouseClick(search, Qt::LeftButton);
+    QVERIFY(dlg->shown().isEmpty());
+    QCOMPARE(listedTitles(w.get()), QStringList{QStringLiteral("借款合同纠纷")});
+}
+
+// Alt+C of "关闭(&Close)" leaves the period box as Tab would: its check comes first.
+void TstCasesChecks::accessKeyChecksThePeriodFirst()
+{
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    QVERIFY(showActive(w.get()));
+    press(w.get(), 9);
+    auto *frame = child<QGroupBox>(w.get(), "FraFind");
+    QLineEdit *start = line(w.get(), "TxtDateB");
+    start->setFocus();
+    start->selectAll();
+    QTest::keyClicks(start, QStringLiteral("abc"));
+    QTest::keyClick(start, Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(dlg->texts(), QStringList{kHint1985});
+    QTest::qWait(150); // the button would have acted by now
+    QVERIFY(frame->isVisible());
+    QCOMPARE(QApplication::focusWidget(), start);
+
+    // With a date the same key closes the frame, without a message.
+    dlg->clear();
+    start->selectAll();
+    QTest::keyClicks(start, QStringLiteral("2005-6-1"));
+    QTest::keyClick(start, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!frame->isVisible());
+    QVERIFY(dlg->shown().isEmpty());
 }
 
 void TstCasesChecks::searchRefusesWhatItCannotAsk_data()

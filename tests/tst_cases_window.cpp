@@ -13,7 +13,9 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -101,6 +103,7 @@ private slots:
     void editIgnoresWhatChecksShowed();
 
     void deleteOnlyTheCase();
+    void longTitleSavedAndDeletedWithTheMouse();
 
     void screenshot();
 };
@@ -209,6 +212,8 @@ void TstCasesWindow::loadLocksAndFillsLists()
                                             {"对方当事人", "乙公司"}});
     db.insertCase(b, QStringLiteral("二"), {{"受理法院", "海事法院 "}, {"对方当事人", "丙"}});
     db.insertCase(b, QStringLiteral("三")); // Null court, judge and co-counsel add no entry
+    db.insertCase(a, QStringLiteral("四"), {{"对方当事人", "甲方"}});
+    db.insertCase(a, QStringLiteral("五"), {{"对方当事人", "丙"}});
     auto w = openWindow();
 
     const char *boxes[] = {"TxtGuestID", "CboWTR", "TxtCaseID", "TxtTitle", "CboDFDSR", "TxtThird", "CboDSRis",
@@ -241,9 +246,8 @@ void TstCasesWindow::loadLocksAndFillsLists()
     QCOMPARE(items(combo(w.get(), "CboSLFY")), QStringList{"海事法院 "});
     QCOMPARE(items(combo(w.get(), "CboZSFG")), QStringList{"王立"});
     QCOMPARE(items(combo(w.get(), "cboHBLS")), QStringList{"李明"});
-    QStringList parties = items(combo(w.get(), "CboDFDSR"));
-    parties.sort();
-    QCOMPARE(parties, (QStringList{"丙", "乙公司"}));
+    // Each value once, in the order it was first entered.
+    QCOMPARE(items(combo(w.get(), "CboDFDSR")), (QStringList{"乙公司", "丙", "甲方"}));
     QCOMPARE(items(combo(w.get(), "CboCBR")), (QStringList{"管理员", "周明远"}));
     QCOMPARE(items(combo(w.get(), "CboCBRf")), (QStringList{"管理员", "周明远"}));
     QCOMPARE(items(combo(w.get(), "CboDSRis")),
@@ -640,6 +644,42 @@ void TstCasesWindow::editIgnoresWhatChecksShowed()
 }
 
 // ---------------------------------------------------------------- 删除
+
+// A 10,000-character title pasted into the box: the real save and delete
+// questions keep within the screen, so their buttons can be clicked.
+void TstCasesWindow::longTitleSavedAndDeletedWithTheMouse()
+{
+    DbFixture db;
+    db.insertClient(QStringLiteral("远洋船务有限公司"));
+    writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
+    QString title;
+    while (title.size() < 10000)
+        title += QStringLiteral("某某公司诉某某公司买卖合同纠纷");
+    title.truncate(10000);
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    press(w.get(), 4);
+    QLineEdit *box = line(w.get(), "TxtTitle");
+    QApplication::clipboard()->setText(title);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text().size(), 10000);
+
+    MessageBoxClicker clicker(QMessageBox::Yes);
+    press(w.get(), 6);
+    QCOMPARE(clicker.seen.size(), 1);
+    QVERIFY(clicker.seen[0].text.startsWith(QStringLiteral("确定要将: 某某公司")));
+    QVERIFY(clicker.seen[0].onScreen);
+    QCOMPARE(caseCount(db), 1);
+    QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT 案由 FROM 受理案件")).toString(), title);
+
+    clicker.screenshot = QStringLiteral("case-long-title-delete.png");
+    press(w.get(), 7);
+    QCOMPARE(clicker.seen.size(), 2);
+    QVERIFY(clicker.seen[1].text.endsWith(QStringLiteral(" 的相应记录吗？")));
+    QVERIFY(clicker.seen[1].onScreen);
+    QCOMPARE(caseCount(db), 0);
+}
 
 void TstCasesWindow::deleteOnlyTheCase()
 {

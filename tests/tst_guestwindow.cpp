@@ -137,6 +137,7 @@ private slots:
     void printRefusals_data();
     void printRefusals();
     void printsIntoPdf();
+    void noPrinterAndNoFilePrintsNothing();
     void screenshots();
 };
 
@@ -150,6 +151,8 @@ void TstGuestWindow::loadShowsListAndLockedFirstClient()
     db.insertStaff(QStringLiteral("周明远"), QStringLiteral("1"));
     db.insertRow(QStringLiteral("事务所名录"), {{QStringLiteral("口令"), QStringLiteral("2")}}); // no name
     db.insertStaff(QStringLiteral("许文涛"), QStringLiteral("3"));
+    db.insertStaff(QStringLiteral("Bob"), QStringLiteral("4"));
+    db.insertStaff(QStringLiteral("alice"), QStringLiteral("5"));
     auto w = openGuest();
 
     QCOMPARE(w->objectName(), QStringLiteral("FrmGuest"));
@@ -189,14 +192,10 @@ void TstGuestWindow::loadShowsListAndLockedFirstClient()
     QVERIFY(!check(w.get(), "ChkWTDL")->isEnabled());
     QCOMPARE(w->ButtonMask(), RecordForm::MaskFirst());
 
-    // Categories once each and staff names, both without Null, in the order the
-    // engine returns them (which may follow an index).
-    QStringList kinds = comboItems(combo(w.get(), "CboKind"));
-    kinds.sort();
-    QCOMPARE(kinds, (QStringList{"个人", "企业"}));
-    QStringList lawyers = comboItems(combo(w.get(), "CboFLGW"));
-    lawyers.sort();
-    QCOMPARE(lawyers, (QStringList{"周明远", "管理员", "许文涛"}));
+    // Categories once each and staff names, both without Null, in the order
+    // they were entered (not in the order of the index on the names).
+    QCOMPARE(comboItems(combo(w.get(), "CboKind")), (QStringList{"企业", "个人"}));
+    QCOMPARE(comboItems(combo(w.get(), "CboFLGW")), (QStringList{"管理员", "周明远", "许文涛", "Bob", "alice"}));
     // Filling the lists changed nothing: the record shows as stored.
     QVERIFY(!w->IsAddingOrEditing());
 }
@@ -732,12 +731,18 @@ void TstGuestWindow::printsIntoPdf()
     // Past the category's stop: the rest of its line continues on the next one.
     db.insertClient(QStringLiteral("临江市第一百二十八建筑安装工程有限责任公司"),
                     {{QStringLiteral("类别"), QStringLiteral("企业")}, {QStringLiteral("电话"), QStringLiteral("0571-1")}});
+    // A machine without a printer: after the prompt the pages go into the PDF file the user names.
     const QString pdf = QDir(db.dir()).filePath(QStringLiteral("clients.pdf"));
-    print::ScopedPrinterChooser chooser([&pdf](QWidget *) { return print::makePdfPrinter(pdf); });
+    print::ScopedPrinterProbe noPrinter([] { return false; });
+    dlg->pushFileName(pdf);
     auto w = openGuest();
     press(w.get(), 9);
     child<QPushButton>(w.get(), QStringLiteral("CmdPrint"))->click();
-    QCOMPARE(dlg->shown().size(), 1);
+    QCOMPARE(dlg->shown().size(), 2);
+    QCOMPARE(dlg->shown()[0].text, QStringLiteral("请检查打印机是否已经联接通电并装好打印纸"));
+    QCOMPARE(dlg->shown()[1].kind, QStringLiteral("save"));
+    QCOMPARE(dlg->shown()[1].title, QStringLiteral("没有打印机，打印到PDF文件"));
+    QCOMPARE(dlg->shown()[1].filter, QStringLiteral("PDF文件(*.pdf)|*.pdf"));
 
     const QString text = pdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("Kestrova律师事务所 客户通讯录:\"")), qPrintable(text));
@@ -752,6 +757,22 @@ void TstGuestWindow::printsIntoPdf()
         QFile::remove(QDir(dir).filePath(QStringLiteral("guest-list.pdf")));
         QVERIFY(QFile::copy(pdf, QDir(dir).filePath(QStringLiteral("guest-list.pdf"))));
     }
+}
+
+void TstGuestWindow::noPrinterAndNoFilePrintsNothing()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const ThreeClients clients(db);
+    print::ScopedPrinterProbe noPrinter([] { return false; });
+    auto w = openGuest();
+    press(w.get(), 9);
+    child<QPushButton>(w.get(), QStringLiteral("CmdPrint"))->click(); // the file dialog is cancelled
+
+    QCOMPARE(dlg->shown().size(), 2);
+    QCOMPARE(dlg->shown()[0].text, QStringLiteral("请检查打印机是否已经联接通电并装好打印纸"));
+    QCOMPARE(dlg->shown()[1].kind, QStringLiteral("save"));
+    QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
 }
 
 void TstGuestWindow::screenshots()

@@ -3,6 +3,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/Screen.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,6 +181,11 @@ void TstHelpSettings::settingsExitWritesNothing()
     QVERIFY(!w.isVisible());
     w.show();
     QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    // Enter on the focused exit button leaves too; it does not work the default save.
+    QVERIFY(showActive(&w));
+    w.CmdExit->setFocus();
+    QTest::keyClick(w.CmdExit, Qt::Key_Return);
     QVERIFY(!w.isVisible());
     QVERIFY(!QFile::exists(home.settings()));
     QVERIFY(dlg->shown().isEmpty());

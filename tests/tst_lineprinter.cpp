@@ -1,5 +1,6 @@
 #include "platform/LinePrinter.h"
 #include "platform/RecordingPrinter.h"
+#include "platform/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QProcess>
@@ -72,6 +73,7 @@ private slots:
     void longJobContinuesOnNewPagesWithoutHeading();
     void printerThatCannotStartSendsNothing();
     void choosersNestAndRestore();
+    void defaultChooserFallsBackToPdfFile();
     void recordingDoubleKeepsOnlyBegunLines();
 };
 
@@ -217,6 +219,33 @@ void TestLinePrinter::choosersNestAndRestore()
     hook.cancelChoice = true;
     QVERIFY(!choosePrinter(nullptr));
     QCOMPARE(hook.choices, 1);
+}
+
+void TestLinePrinter::defaultChooserFallsBackToPdfFile()
+{
+    ui::ScopedDialogs dlg;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chosen.pdf");
+    {
+        // A machine with a printer never asks for a file.
+        ScopedPrinterProbe printer([] { return true; });
+        QVERIFY(choosePrinter(nullptr));
+        QVERIFY(dlg->shown().isEmpty());
+    }
+    ScopedPrinterProbe noPrinter([] { return false; });
+    QVERIFY(!choosePrinter(nullptr)); // the file dialog cancelled: no printer, nothing written
+    QCOMPARE(dlg->shown().size(), 1);
+    QCOMPARE(dlg->shown()[0].kind, QStringLiteral("save"));
+
+    dlg->pushFileName(path);
+    auto p = choosePrinter(nullptr);
+    QVERIFY(p);
+    QVERIFY(p->begin());
+    p->printLine(QStringLiteral("第一行"));
+    QVERIFY(p->end());
+    QVERIFY(QFile::exists(path));
+    if (havePdfToText())
+        QVERIFY(pdfText(path).contains(QStringLiteral("第一行")));
 }
 
 void TestLinePrinter::recordingDoubleKeepsOnlyBegunLines()

@@ -249,6 +249,88 @@ private slots:
         QVERIFY(m_login->isVisible());
     }
 
+    // The name is compared as typed: the box never turns it into a listed name.
+    void typedNameAndEnter_data()
+    {
+        QTest::addColumn<QString>("how"); // typed text, or "pick" from the list
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("other case typed") << "li ming" << false;
+        QTest::newRow("exact name typed") << "Li Ming" << true;
+        QTest::newRow("picked from the list") << "pick" << true;
+    }
+
+    void typedNameAndEnter()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, passes);
+        DbFixture fx(false);
+        {
+            db::Connection c;
+            c.open(fx.dbPath(), mdl::DatabasePassword());
+            c.execute(db::SqlQuery(QStringLiteral("INSERT INTO 事务所名录 (姓名, 口令) VALUES ('Li Ming', 'pw1')")));
+        }
+        startLogin();
+        QVERIFY(QTest::qWaitForWindowActive(m_login));
+        passwordBox()->setFocus();
+        passwordBox()->selectAll();
+        QTest::keyClicks(passwordBox(), QStringLiteral("pw1"));
+        nameBox()->setFocus();
+        if (how == u"pick") {
+            // 管理员, then Li Ming: the second entry, by the keyboard.
+            QTest::keyClick(nameBox(), Qt::Key_Down);
+            QTest::keyClick(nameBox(), Qt::Key_Down);
+            QCOMPARE(nameBox()->currentText(), QStringLiteral("Li Ming"));
+        } else {
+            nameBox()->lineEdit()->selectAll();
+            QTest::keyClicks(nameBox()->lineEdit(), how);
+            QCOMPARE(nameBox()->currentText(), how);
+        }
+        QTest::keyClick(nameBox()->lineEdit(), Qt::Key_Return);
+
+        QCOMPARE(loggedIn(), passes);
+        if (passes) {
+            QCOMPARE(mdl::CurrentUserName(), QStringLiteral("Li Ming"));
+            return;
+        }
+        QCOMPARE(mdl::CurrentUserName(), QString());
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QCOMPARE(m_dialogs.shown().at(0).text,
+                 QStringLiteral("li ming 的登录口令未通过核对！请重新登录。\n初始密码为: 3927 ."));
+        QCOMPARE(nameBox()->currentText(), QStringLiteral("li ming"));
+        QCOMPARE(QApplication::focusWidget(), passwordBox());
+    }
+
+    // Enter presses the focused button; the default button only answers it
+    // while the focus is on another kind of control.
+    void enterOnFocusedControl_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<bool>("logsIn");
+        QTest::newRow("退出(&Esc)") << "CmdEnd" << true << false;
+        QTest::newRow("登录(&OK)") << "CmdPassWord" << false << true;
+        QTest::newRow("password box") << "TxtPassWord" << false << true;
+        QTest::newRow("保存密码") << "ChkCode" << false << true;
+    }
+
+    void enterOnFocusedControl()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, ends);
+        QFETCH(bool, logsIn);
+        DbFixture fx(false);
+        startLogin();
+        QVERIFY(QTest::qWaitForWindowActive(m_login));
+        fillIn(QStringLiteral("管理员"), QStringLiteral("3927"));
+        auto *w = child<QWidget>(m_login, focus);
+        w->setFocus();
+        QCOMPARE(QApplication::focusWidget(), w);
+        QTest::keyClick(w, Qt::Key_Return);
+        QCOMPARE(m_ended, ends ? 1 : 0);
+        QCOMPARE(loggedIn(), logsIn);
+        QCOMPARE(fileBytes(fx.dir(), "strname.text"), logsIn ? QStringLiteral("管理员").toUtf8() : QByteArray());
+    }
+
     void secondAttemptPasses()
     {
         DbFixture fx(false);

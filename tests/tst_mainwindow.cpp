@@ -10,11 +10,13 @@
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 #include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
@@ -162,6 +164,40 @@ private slots:
                  QStringLiteral("从 2024年3月15日 起您\n有：3 个庭要开\n有：2 件事待完成！\n"
                                 "15天内，有：0 个签约顾问单位签约期限将到或已到。\n详情请在：\n"
                                 "“案件信息”、“公务记事”、“常年法律顾问”窗口中查看!"));
+    }
+
+    // The lower grid's id column (a width share of 0.001) is out of sight with
+    // its cells still readable; both header rows are drawn in the grid's own
+    // font, regular weight.
+    void gridLook()
+    {
+        DbFixture fx;
+        const qint64 client = fx.insertClient(QStringLiteral("李四"));
+        const qint64 other = fx.insertClient(QStringLiteral("Apex公司"));
+        addHearing(fx, client, QStringLiteral("明天的庭"), kToday.addDays(1));
+        addHearing(fx, other, QStringLiteral("买卖合同纠纷"), kToday.addDays(3));
+        addDiary(fx, client, QStringLiteral("李四的事"), kToday, false);
+        addDiary(fx, other, QStringLiteral("起草顾问合同"), kToday.addDays(1), false);
+        loadMain();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+
+        ui::TextGrid *low = m_main->Mwork();
+        QTableView *lowStrip = low->findChild<QTableView *>(QStringLiteral("HeaderRow"));
+        QVERIFY(low->colWidthTwips(0) > 0);
+        QVERIFY2(low->isColumnHidden(0) && lowStrip->isColumnHidden(0), qPrintable(QString::number(low->columnWidth(0))));
+        QCOMPARE(low->columnViewportPosition(1), 0); // the client name is the first thing seen
+        QCOMPARE(low->TextMatrix(1, 0), QStringLiteral("1"));
+
+        for (ui::TextGrid *g : {m_main->HFlexGridRoom(), low}) {
+            QTableView *strip = g->findChild<QTableView *>(QStringLiteral("HeaderRow"));
+            const QVariant role = strip->model()->index(0, 1).data(Qt::FontRole);
+            const QFont drawn = role.isValid() ? role.value<QFont>().resolve(strip->font()) : strip->font();
+            QCOMPARE(drawn, g->font());
+            QVERIFY(!drawn.bold());
+        }
+        // A picture for a person to look at: LAWYER_SCREENSHOTS names the folder.
+        if (const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS"); !dir.isEmpty())
+            QVERIFY(m_main->grab().save(QDir(dir).filePath(QStringLiteral("main-grids.png"))));
     }
 
     void retainerCount_data()

@@ -1,5 +1,6 @@
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
+#include "platform/Screen.h"
 #include "platform/TextGrid.h"
 
 #include <QHeaderView>
@@ -20,6 +21,7 @@ private slots:
     void writtenCellsOverBoundRows();
     void cellsOutOfRangeThrow();
     void resizeKeepsCells();
+    void tinyColumnIsHiddenButReadable_data();
     void tinyColumnIsHiddenButReadable();
     void sortGeneric_data();
     void sortGeneric();
@@ -238,20 +240,42 @@ void TstPlatformGrid::resizeKeepsCells()
     QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("a"));
 }
 
+void TstPlatformGrid::tinyColumnIsHiddenButReadable_data()
+{
+    QTest::addColumn<double>("twips");
+    QTest::newRow("no pixel") << 1.0;
+    // A share of 0.001 of a wide grid: one or two pixels, which the style's
+    // minimum section size used to widen into a column of "…".
+    QTest::newRow("a pixel") << 15.0;
+    QTest::newRow("two pixels") << 30.0;
+    QTest::newRow("less than a character") << 60.0;
+}
+
 void TstPlatformGrid::tinyColumnIsHiddenButReadable()
 {
+    QFETCH(double, twips);
     TextGrid g;
     g.setData({"ID", "名称"}, rowsOf({{"17", "甲"}}));
-    g.setColWidthTwips(0, 1);
+    g.setColWidthTwips(0, twips);
     g.setColWidthTwips(1, 1440);
+    g.resize(400, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
     QVERIFY(g.isColumnHidden(0));
     QVERIFY(headerStrip(g)->isColumnHidden(0));
+    QCOMPARE(g.columnViewportPosition(1), 0);
     QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("17"));
     QVERIFY(!g.isColumnHidden(1));
     QCOMPARE(g.columnWidth(1), qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
+    QCOMPARE(g.colWidthTwips(0), twips);
     QCOMPARE(g.colWidthTwips(1), 1440.0);
-    g.setColWidthTwips(0, 720); // a width again shows it
+    // A narrow column that holds a character is shown at its own width, not the style's minimum.
+    const int narrow = g.fontMetrics().horizontalAdvance(QLatin1Char('0')) + 2;
+    g.setColWidthTwips(0, ui::pixelsToTwipsX(narrow));
     QVERIFY(!g.isColumnHidden(0));
+    QVERIFY(!headerStrip(g)->isColumnHidden(0));
+    QCOMPARE(g.columnWidth(0), narrow);
+    QCOMPARE(headerStrip(g)->columnWidth(0), narrow);
 }
 
 void TstPlatformGrid::sortGeneric_data()

@@ -1,13 +1,17 @@
 #include "platform/InputEvents.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <memory>
 
 // A window with a validated box, another box and a button.
 struct ValidateWindow {
@@ -55,18 +59,6 @@ struct ValidateWindow {
     }
 };
 
-// QTest types ASCII only; Chinese arrives as key events carrying text.
-static void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : 0,
-                        Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
 class TstPlatformInput : public QObject {
     Q_OBJECT
 private slots:
@@ -79,6 +71,12 @@ private slots:
     void otherWindowDoesNotRun();
     void keyPressFilters();
     void keyPressCodes();
+    void inputMethodTextIsFiltered_data();
+    void inputMethodTextIsFiltered();
+    void accessKeyRunsValidateFirst_data();
+    void accessKeyRunsValidateFirst();
+    void enterPressesFocusedButton_data();
+    void enterPressesFocusedButton();
 };
 
 void TstPlatformInput::clickElsewhere_data()
@@ -206,6 +204,130 @@ void TstPlatformInput::keyPressCodes()
     QTest::keyClick(&box, Qt::Key_Right);
     QTest::keyClick(&box, Qt::Key_F5);
     QCOMPARE(seen, QList<int>({'a', 0x5F20, 8, 13}));
+}
+
+void TstPlatformInput::inputMethodTextIsFiltered_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("line") << "line";
+    QTest::newRow("combo") << "combo";
+}
+
+// A Chinese input method commits whole texts, full-width digits among them.
+void TstPlatformInput::inputMethodTextIsFiltered()
+{
+    QFETCH(QString, kind);
+    QDialog w;
+    QWidget *box = kind == u"combo" ? static_cast<QWidget *>(new QComboBox(&w)) : new QLineEdit(&w);
+    if (auto *c = qobject_cast<QComboBox *>(box))
+        c->setEditable(true);
+    QList<int> seen;
+    ui::installKeyPress(box, [&](int &k) {
+        seen << k;
+        if (k == 'a')
+            k = 'A';
+        else if (k < '0' || k > '9')
+            k = 0;
+    });
+    auto text = [&] {
+        auto *c = qobject_cast<QComboBox *>(box);
+        return c ? c->currentText() : static_cast<QLineEdit *>(box)->text();
+    };
+    QVERIFY(showActive(&w));
+    box->setFocus();
+
+    QInputMethodEvent compose(QStringLiteral("er"), {});
+    QApplication::sendEvent(box, &compose);
+    QVERIFY(seen.isEmpty()); // composing types nothing yet
+
+    commitText(box, QStringLiteral("1\uFF12a3元"));
+    QCOMPARE(seen, QList<int>({'1', 0xFF12, 'a', '3', 0x5143}));
+    QCOMPARE(text(), QStringLiteral("1A3"));
+
+    // A commit the filter lets pass arrives unchanged.
+    commitText(box, QStringLiteral("45"));
+    QCOMPARE(text(), QStringLiteral("1A345"));
+}
+
+void TstPlatformInput::accessKeyRunsValidateFirst_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("button, cancelled") << "button" << true;
+    QTest::newRow("button, passed") << "button" << false;
+    QTest::newRow("label, cancelled") << "label" << true;
+    QTest::newRow("label, passed") << "label" << false;
+}
+
+// Alt+letter leaves the box as Tab does: the check comes before the button acts.
+void TstPlatformInput::accessKeyRunsValidateFirst()
+{
+    QFETCH(QString, to);
+    QFETCH(bool, cancel);
+    ValidateWindow v("line");
+    v.cancel = cancel;
+    v.button->setText(QStringLiteral("关闭(&C)"));
+    auto *label = new QLabel(QStringLiteral("名称(&N)"), &v.w);
+    label->setBuddy(v.other);
+    v.w.layout()->addWidget(label);
+    bool clickedInCheck = false;
+    QObject::connect(v.button, &QPushButton::clicked, [&] { clickedInCheck = v.runs == 0; });
+    QVERIFY(v.show());
+
+    QTest::keyClick(&v.w, to == u"button" ? Qt::Key_C : Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(v.clicks, to == u"button" && !cancel ? 1 : 0);
+    QCOMPARE(v.runs, 1);
+    QVERIFY(!clickedInCheck);
+    QWidget *expected = cancel ? v.box : to == u"button" ? static_cast<QWidget *>(v.button) : v.other;
+    QCOMPARE(QApplication::focusWidget(), expected);
+    QTest::qWait(150); // a dropped access key presses nothing later either
+    QCOMPARE(v.clicks, to == u"button" && !cancel ? 1 : 0);
+}
+
+void TstPlatformInput::enterPressesFocusedButton_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("pressed");
+    QTest::newRow("dialog, other button") << "dialog" << "cancel" << "cancel";
+    QTest::newRow("dialog, default button") << "dialog" << "ok" << "ok";
+    QTest::newRow("dialog, text box") << "dialog" << "box" << "ok";
+    QTest::newRow("dialog, check box") << "dialog" << "check" << "ok";
+    QTest::newRow("window, button") << "window" << "cancel" << "cancel";
+    QTest::newRow("window, text box") << "window" << "box" << "";
+}
+
+void TstPlatformInput::enterPressesFocusedButton()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, focus);
+    QFETCH(QString, pressed);
+    std::unique_ptr<QWidget> w(window == u"dialog" ? new QDialog : new QWidget);
+    auto *box = new QLineEdit(w.get());
+    auto *check = new QCheckBox(QStringLiteral("保存密码"), w.get());
+    auto *ok = new QPushButton(QStringLiteral("登录(&OK)"), w.get());
+    auto *cancel = new QPushButton(QStringLiteral("退出(&Esc)"), w.get());
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    auto *lay = new QVBoxLayout(w.get());
+    for (QWidget *c : {static_cast<QWidget *>(box), static_cast<QWidget *>(check), static_cast<QWidget *>(ok),
+                       static_cast<QWidget *>(cancel)})
+        lay->addWidget(c);
+    QStringList clicks;
+    QObject::connect(ok, &QPushButton::clicked, [&] { clicks << QStringLiteral("ok"); });
+    QObject::connect(cancel, &QPushButton::clicked, [&] { clicks << QStringLiteral("cancel"); });
+    QVERIFY(showActive(w.get()));
+    QWidget *f = focus == u"ok" ? static_cast<QWidget *>(ok)
+        : focus == u"cancel"    ? static_cast<QWidget *>(cancel)
+        : focus == u"check"     ? static_cast<QWidget *>(check)
+                                : static_cast<QWidget *>(box);
+    f->setFocus();
+    QVERIFY(f->hasFocus());
+
+    QTest::keyClick(f, Qt::Key_Return);
+    QCOMPARE(clicks, pressed.isEmpty() ? QStringList() : QStringList{pressed});
+    QTest::keyClick(f, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(clicks.size(), pressed.isEmpty() ? 0 : 2);
 }
 
 QTEST_MAIN(TstPlatformInput)

@@ -5,8 +5,10 @@
 #include "platform/TextFiles.h"
 #include "platform/WindowRegistry.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -24,6 +26,8 @@ private slots:
     void filterConversion_data();
     void filterConversion();
     void runGuardedShowsErrorAndReportsFailure();
+    void messageBoxStaysOnScreen_data();
+    void messageBoxStaysOnScreen();
     void endProgramCallsHandler();
 
     void parseDate_data();
@@ -129,6 +133,59 @@ void TstPlatformUi::filterConversion()
     QFETCH(QString, in);
     QFETCH(QString, out);
     QCOMPARE(toQtFilter(in), out);
+}
+
+void TstPlatformUi::messageBoxStaysOnScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("question");
+    QString title;
+    while (title.size() < 10000)
+        title += QStringLiteral("某某公司诉某某公司买卖合同纠纷案");
+    QTest::newRow("long case title in the save question")
+        << QStringLiteral("案由：") + title.left(10000) + QStringLiteral("\n确定要保存吗？") << true;
+    QTest::newRow("one long word") << QString(10000, QLatin1Char('x')) + QStringLiteral(" 结束") << false;
+    QString lines;
+    for (int i = 1; i <= 2000; ++i)
+        lines += QStringLiteral("第%1行\n").arg(i);
+    QTest::newRow("many lines") << lines + QStringLiteral("末行") << false;
+    QTest::newRow("short text stays whole") << QStringLiteral("保存成功！") << false;
+}
+
+// The real message box, shown and answered with the mouse: however long its
+// text, the box and its buttons are inside the screen and the default button
+// is the one asked for.
+void TstPlatformUi::messageBoxStaysOnScreen()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, question);
+    MessageBoxClicker clicker(question ? QMessageBox::Yes : QMessageBox::Ok);
+    clicker.screenshot =
+        QStringLiteral("msgbox-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+    const Answer a = msgBox(text, question ? Buttons::YesNo : Buttons::Ok, QString(),
+                            question ? Icon::Question : Icon::None);
+
+    QCOMPARE(a, question ? Answer::Yes : Answer::Ok);
+    QCOMPARE(clicker.seen.size(), 1);
+    const MessageBoxClicker::Seen &box = clicker.seen[0];
+    QVERIFY(box.onScreen);
+    QCOMPARE(box.buttons, question ? 2 : 1);
+    QCOMPARE(box.defaultButton, question ? QMessageBox::No : QMessageBox::Ok);
+    const QString shown = box.text;
+    if (text.size() < 100) {
+        QCOMPARE(shown, text);
+        return;
+    }
+    // Shortened in the middle: the beginning and the end (the question) stay,
+    // a word too wide for the box broken over lines.
+    QVERIFY(shown.size() < text.size());
+    QVERIFY(shown.contains(QStringLiteral("\n……\n")));
+    const QStringList ends = shown.split(QStringLiteral("\n……\n"));
+    QCOMPARE(ends.size(), 2);
+    const QString flatText = QString(text).remove(QLatin1Char('\n'));
+    const QString head = QString(ends[0]).remove(QLatin1Char('\n')), tail = QString(ends[1]).remove(QLatin1Char('\n'));
+    QVERIFY(flatText.startsWith(head) && head.size() > 10);
+    QVERIFY(flatText.endsWith(tail) && tail.size() > 10);
 }
 
 void TstPlatformUi::runGuardedShowsErrorAndReportsFailure()

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using Win = TestRecordWindow;
@@ -38,6 +39,7 @@ private slots:
     void staleBookmarkIgnored_data();
     void staleBookmarkIgnored();
     void sortAlternatesAndLocateFindsSortedRow();
+    void sortPutsLatinBeforeChinese();
     void searchFrameSwapsAndCloses();
     void oneConditionSearch_data();
     void oneConditionSearch();
@@ -408,6 +410,29 @@ void TstRecordForm::sortAlternatesAndLocateFindsSortedRow()
     const QStringList before = column(1);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(3, 1)).center());
     QCOMPARE(column(1), before);
+}
+
+// Titles starting with digits or Latin letters come before the Chinese ones,
+// and the Chinese by pinyin; the descending order is the exact mirror.
+void TstRecordForm::sortPutsLatinBeforeChinese()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    for (const char *t : {"张三诉李四", "bank of Ning", "阿里合同", "Apple合同", "北京会议", "2017年度顾问",
+                          "(2017)某民初字第1号", "张三 Zoe", "张三A"})
+        addItem(db, QString::fromUtf8(t));
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    ui::TextGrid *g = w->grid();
+    const QStringList ascending{"(2017)某民初字第1号", "2017年度顾问", "Apple合同", "bank of Ning", "阿里合同",
+                                "北京会议", "张三 Zoe", "张三A", "张三诉李四"};
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+
+    clickHeader(g, 1);
+    QCOMPARE(gridColumn(g, 1), descending);
+    clickHeader(g, 1);
+    QCOMPARE(gridColumn(g, 1), ascending);
 }
 
 // ---------------------------------------------------------------- search

@@ -66,6 +66,7 @@ private slots:
     void saveChecksBeforeWriting();
     void deleteAsksAndDeletesOnlyThatContact();
     void undoStandsOnFirstRecord();
+    void emptyListShowsDesignTexts();
     void search_data();
     void search();
     void searchAllEmptyDoesNothing();
@@ -613,6 +614,42 @@ void TstWorkerWindow::undoStandsOnFirstRecord()
     QCOMPARE(edit(QStringLiteral("TxtName"))->text(), grid()->TextMatrix(1, 2));
     QCOMPARE(mask(), RecordForm::MaskFirst());
     QCOMPARE(fx->conn().scalar(QStringLiteral("SELECT COUNT(*) FROM 客户联系人 WHERE 姓名 = '改过的名字'")).toInt(), 0);
+}
+
+// With no contact to show, the boxes show their design texts: on opening over
+// an empty table, and after the last contact is deleted.
+void TstWorkerWindow::emptyListShowsDesignTexts()
+{
+    fx->conn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 客户联系人 WHERE 联系人ID <> ?"), {zhang}));
+    auto designTexts = [this] {
+        QCOMPARE(edit(QStringLiteral("TxtName"))->text(), QStringLiteral("Kestrova所"));
+        QCOMPARE(combo(QStringLiteral("CboSex"))->currentText(), QStringLiteral("男"));
+        for (const char *name : {"TxtID", "TxtGuestID", "TxtTel", "TxtAddress", "TxtDate"})
+            QVERIFY2(edit(QString::fromUtf8(name))->text().isEmpty(), name);
+        for (const char *name : {"CboGuest", "CboJob"})
+            QVERIFY2(combo(QString::fromUtf8(name))->currentText().isEmpty(), name);
+        QCOMPARE(grid()->Rows(), 1);
+        QCOMPARE(mask(), RecordForm::MaskNone());
+    };
+
+    openWindow();
+    QCOMPARE(edit(QStringLiteral("TxtName"))->text(), QStringLiteral("张三"));
+    ui::ScopedDialogs dlg;
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(7);
+    QCOMPARE(contactCount(), 0);
+    designTexts();
+    if (QTest::currentTestFailed())
+        return;
+
+    delete win.data();
+    openWindow();
+    designTexts();
+    QCOMPARE(dlg->shown().size(), 1);
+    if (const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS"); !dir.isEmpty()) {
+        QVERIFY(QTest::qWaitForWindowExposed(win.data()));
+        QVERIFY(win->grab().save(QDir(dir).filePath(QStringLiteral("worker-empty.png"))));
+    }
 }
 
 // ---------------------------------------------------------------- search and export

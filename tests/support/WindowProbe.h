@@ -3,6 +3,9 @@
 #include "platform/XlsxWriter.h"
 
 #include <QMap>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -39,10 +42,41 @@ QStringList comboItems(const QComboBox *c);
 // Clicks a header cell of the grid, or double-clicks a data row, as the user does.
 void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);
+// Types text into w as key presses that carry the characters (Chinese too).
+void typeText(QWidget *w, const QString &text);
+// Commits text into w as a Chinese input method does: one event for the whole text.
+void commitText(QWidget *w, const QString &text);
+// Picks entry row of the box as the user does: opens the drop-down and clicks the entry.
+void pickEntry(QComboBox *c, int row);
 // Shows the window and waits until it is the active one.
 bool showActive(QWidget *w);
 // Deletes what deleteLater left for the event loop.
 void processDeletes();
+
+// Answers each real message box as it shows with a mouse click on its button
+// `button`, noting first what it shows and whether the box and its buttons lie
+// within the screen. With `screenshot` set and LAWYER_SCREENSHOTS naming a
+// folder, the screen is saved there under that name first.
+class MessageBoxClicker : public QObject {
+public:
+    struct Seen {
+        QString text;
+        bool onScreen = false;
+        int buttons = 0;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    };
+    explicit MessageBoxClicker(QMessageBox::StandardButton button);
+
+    QList<Seen> seen;
+    QString screenshot;
+
+private:
+    void answer();
+
+    QMessageBox::StandardButton m_button;
+    QTimer m_timer;
+    QPointer<QMessageBox> m_last;
+};
 
 // Keeps every cell an export writes (empty ones too), by its address, as the
 // text it was given, without a file or a spreadsheet program.
