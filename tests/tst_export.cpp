@@ -367,6 +367,12 @@ void TstExport::wholeCaseListSizedExport()
     QSet<QString> numbers;
     const QMap<QString, QString> cells = readSheet(m_opened.first(), &numbers);
     QCOMPARE(cells.size(), (rows + 1) * (cols - 1));
+    // Written as the rows came: the texts stand in their cells, with no table
+    // of shared strings kept in memory until the end.
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-l"), m_opened.first()});
+    QVERIFY(list.waitForFinished(30000));
+    QVERIFY(!list.readAllStandardOutput().contains("sharedStrings"));
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c < cols; ++c) {
             const QString address = xlsx::columnLetters(c) + QString::number(r + 1);
