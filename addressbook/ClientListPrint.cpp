@@ -1,8 +1,6 @@
 #include "addressbook/ClientListPrint.h"
-#include "common/FirmInfo.h"
-#include "platform/Dates.h"
+#include "common/GridPrint.h"
 #include "platform/Dialogs.h"
-#include "platform/LinePrinter.h"
 #include "platform/TextGrid.h"
 
 namespace addressbook {
@@ -26,7 +24,7 @@ void PrintClientList(const ui::TextGrid &grid, QWidget *parent)
     }
     ui::msgBox(QStringLiteral("请检查打印机是否已经联接通电并装好打印纸"), ui::Buttons::Ok, QStringLiteral("操作提示"));
 
-    // Read the grid before the job starts, so a failing read sends nothing.
+    // The whole job is made before the printer starts, so a failing read sends nothing.
     QList<print::TabLine> rows;
     rows.reserve(grid.Rows());
     for (int r = 0; r < grid.Rows(); ++r) {
@@ -36,24 +34,14 @@ void PrintClientList(const ui::TextGrid &grid, QWidget *parent)
         rows.append(line);
     }
 
-    std::unique_ptr<print::LinePrinter> printer = print::choosePrinter(parent);
-    if (!printer)
-        return; // no printer to print on
-    if (!printer->begin()) {
-        ui::msgBox(QStringLiteral("无法打印：") + printer->errorText());
-        return;
-    }
-    printer->newLine();
-    printer->printLine(QString(10, QLatin1Char(' ')) + firm::Name() + QStringLiteral(" 客户通讯录:\""));
-    printer->newLine();
-    for (const print::TabLine &line : rows)
-        printer->printLine(line);
-    printer->newLine();
-    const QDateTime now = dates::now();
-    printer->printLine(QString(24, QLatin1Char(' ')) + QStringLiteral("打印时间: ") + dates::shortDate(now.date()) +
-                       QLatin1Char(' ') + dates::longTime(now.time()));
-    if (!printer->end())
-        ui::msgBox(QStringLiteral("无法打印：") + printer->errorText());
+    QList<print::TabLine> job;
+    job.append(print::TabLine{});
+    job.append(print::TabLine{{1, PrintHeading(QStringLiteral(" 客户通讯录:\""))}});
+    job.append(print::TabLine{});
+    job.append(rows);
+    job.append(print::TabLine{});
+    job.append(print::TabLine{{1, PrintTimeLine(24)}});
+    SendPrintJob(job, parent);
 }
 
 } // namespace addressbook

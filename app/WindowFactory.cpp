@@ -10,6 +10,7 @@
 #include "app/frmHelp.h"
 #include "cases/FrmInput.h"
 #include "platform/WindowRegistry.h"
+#include "reports/FrmChartMYr.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ QWidget *createWindow(const QString &name)
         return placeholder(name, QStringLiteral("Orvenda--图书资料"));
     // Reports and analyses
     if (name == u"FrmChartMYr")
-        return placeholder(name, QStringLiteral("Tamrivo--律师事务所月报、年报"));
+        return loaded<FrmChartMYr>();
     if (name == u"FrmListForGuest")
         return placeholder(name, QStringLiteral("客户工作列表"));
     if (name == u"FrmChartLawyer")

@@ -17,10 +17,12 @@
 #include "app/FrmMain.h"
 #include "app/Reminders.h"
 #include "app/WindowFactory.h"
+#include "common/AnalysisForm.h"
 #include "common/GridExport.h"
 #include "common/ListOrder.h"
 #include "common/Mdl.h"
 #include "common/RecordForm.h"
+#include "platform/Chart.h"
 #include "platform/Dates.h"
 #include "platform/DesktopOpen.h"
 #include "platform/Dialogs.h"
@@ -40,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -596,6 +599,81 @@ std::vector<Op> buildOps(Bench &b)
                        raw.run("select * from 客户通讯录");
                    },
                    {}});
+
+    // ----- the period report over twenty years: list and chart
+    // The window stays open; each run types the range and picks the options
+    // as the user does, then presses 开始分析.
+    const QDate reportEnd = dates::today();
+    const QDate reportStart = dates::addMonthsClamped(reportEnd, -240);
+    // The operations outlive this function: they keep copies of the dates.
+    auto reportRun = [&](int period, bool list) {
+        return [reportStart, reportEnd, period, list] {
+            QWidget *w = ui::findWindow(QStringLiteral("FrmChartMYr"));
+            if (!w) {
+                openNamedWindow(QStringLiteral("FrmChartMYr"));
+                settle();
+                w = ui::findWindow(QStringLiteral("FrmChartMYr"));
+            }
+            child<QLineEdit>(w, "TxtDateB")->setText(dates::shortDate(reportStart));
+            child<QLineEdit>(w, "TxtDateE")->setText(dates::shortDate(reportEnd));
+            child<QRadioButton>(w, qPrintable(QStringLiteral("OptTime%1").arg(period)))->setChecked(true);
+            child<QRadioButton>(w, list ? "OptListOrChart1" : "OptListOrChart0")->setChecked(true);
+            child<QRadioButton>(w, "OptChartType0")->setChecked(true);
+            child<QRadioButton>(w, "OptIncomePay1")->setChecked(true);
+        };
+    };
+    auto pressRun = [] {
+        if (auto *w = qobject_cast<AnalysisForm *>(ui::findWindow(QStringLiteral("FrmChartMYr"))))
+            w->CmdNew_Click();
+        settle();
+    };
+    auto reportShown = [&](int rows, bool list) {
+        return [&dialogs, rows, list] {
+            QWidget *w = ui::findWindow(QStringLiteral("FrmChartMYr"));
+            if (list) {
+                auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom");
+                expect(grid && grid->isVisible() && grid->Rows() == rows + 1, "the period report did not list its rows");
+            } else {
+                auto *chart = child<ui::Chart>(w, "MSChartShow");
+                expect(chart && chart->type() == ui::Chart::Type::Bar, "the period report drew no bar chart");
+            }
+            expect(dialogs->shown().isEmpty(), "the period report showed a message");
+            dialogs->clear();
+        };
+    };
+    // The same sums as bare SQL: one GROUP BY per source table over the
+    // periods' rows, the scratch table rewritten with the rows, then read for
+    // the list (or the charted column).
+    auto rawReport = [&](int keyChars, int rows, bool list) {
+        return [&raw, reportStart, reportEnd, keyChars, rows, list] {
+            const QVariant from = reportStart.toString(QStringLiteral("yyyy-MM-01"));
+            const QVariant to = reportEnd.addMonths(1).toString(QStringLiteral("yyyy-MM-01"));
+            const QByteArray k = QByteArray::number(keyChars);
+            raw.exec("BEGIN");
+            raw.run(("SELECT substr(收款日期, 1, " + k + ") AS p, sum(代理费用) FROM 受理案件 "
+                     "WHERE 收款日期 >= ? AND 收款日期 < ? GROUP BY p").constData(), {from, to});
+            raw.run(("SELECT substr(实收日期, 1, " + k + ") AS p, sum(实收顾问费) FROM 常年法律顾问 "
+                     "WHERE 实收日期 >= ? AND 实收日期 < ? GROUP BY p").constData(), {from, to});
+            raw.run(("SELECT substr(日期, 1, " + k + ") AS p, sum(收入), sum(支出) FROM 公务记事 "
+                     "WHERE 日期 >= ? AND 日期 < ? GROUP BY p").constData(), {from, to});
+            raw.exec("DELETE FROM 收支分析");
+            for (int i = 1; i <= rows; ++i)
+                raw.run("INSERT INTO 收支分析 (分析ID, 期间, 代理案件收费, 收入, 支出, 顾问费, 合计) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                        {i, QString::number(i), i, i, i, i, i});
+            raw.exec("COMMIT");
+            raw.run(list ? "select * from 收支分析" : "select 期间,代理案件收费 from 收支分析");
+        };
+    };
+    const int months = 241, halves = 41, years = 21;
+    ops.push_back({QStringLiteral("period report month list"), 2.0, reportRun(1, true), pressRun,
+                   reportShown(months, true), {}, rawReport(7, months, true), {}});
+    ops.push_back({QStringLiteral("period report half-year list"), 2.0, reportRun(3, true), pressRun,
+                   reportShown(halves, true), {}, rawReport(7, halves, true), {}});
+    ops.push_back({QStringLiteral("period report year list"), 2.0, reportRun(2, true), pressRun,
+                   reportShown(years, true), {}, rawReport(4, years, true), {}});
+    ops.push_back({QStringLiteral("period report month bar chart"), 2.0, reportRun(1, false), pressRun,
+                   reportShown(months, false), {}, rawReport(7, months, false), {}});
 
     // ----- exporting the full case list
     // The cells the export writes, taken from the grid for the raw side just

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <stdexcept>
 
 namespace gridexport {
@@ -66,8 +67,45 @@ private:
 
 } // namespace
 
+GridExportOptions AnalysisExportOptions(bool leaveOutLastColumn)
+{
+    GridExportOptions o;
+    o.firstColumn = 0;
+    o.columnsLeftOut = leaveOutLastColumn ? 1 : 0;
+    o.firstColumnPrefix = QStringLiteral("  ");
+    o.refuseWithoutData = true;
+    return o;
+}
+
+namespace {
+
+bool hasData(const ui::TextGrid &grid, int firstCol, int lastCol)
+{
+    if (grid.Rows() < 2)
+        return false;
+    if (grid.Rows() > 2)
+        return true;
+    for (int k = firstCol; k <= lastCol; ++k)
+        if (!grid.TextMatrix(1, k).isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress)
 {
+    return ExportGridToExcel(grid, progress, GridExportOptions());
+}
+
+bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress, const GridExportOptions &options)
+{
+    const int firstCol = std::max(0, options.firstColumn);
+    const int lastCol = grid.Cols() - 1 - std::max(0, options.columnsLeftOut);
+    if (options.refuseWithoutData && !hasData(grid, firstCol, lastCol)) {
+        ui::msgBox(QStringLiteral("尚无列表数据。无法导出！"));
+        return false;
+    }
     try {
         // The file first: the workbook writes its rows into it as they come.
         NewExportFile file;
@@ -78,7 +116,6 @@ bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress)
         if (!book->open(file.path()))
             throw std::runtime_error(book->errorText().toStdString());
         const int lastRow = grid.Rows() - 1;
-        const int lastCol = grid.Cols() - 1;
         if (progress) {
             progress->setMinimum(0);
             // A list without data rows still exports its header; keep the bar from turning into a busy indicator.
@@ -87,9 +124,12 @@ bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress)
             progress->setVisible(true);
         }
         for (int r = 0; r <= lastRow; ++r) {
-            for (int k = 1; k <= lastCol; ++k) {
+            for (int k = firstCol; k <= lastCol; ++k) {
+                QString text = grid.TextMatrix(r, k);
+                if (k == firstCol)
+                    text.prepend(options.firstColumnPrefix);
                 // Number-like texts become numbers, so keys, amounts and date numbers sum in the sheet.
-                if (!book->writeCell(r, k - 1, grid.TextMatrix(r, k)))
+                if (!book->writeCell(r, k - firstCol, text))
                     throw std::runtime_error(book->errorText().toStdString());
             }
             if (progress)

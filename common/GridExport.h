@@ -19,6 +19,20 @@ namespace xlsx { class Workbook; }
 // workbook was written and handed to the desktop.
 bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress);
 
+// Which part of the grid an export writes, and whether it needs data.
+struct GridExportOptions {
+    int firstColumn = 1;      // the grid column that lands in sheet column A
+    int columnsLeftOut = 0;   // columns at the grid's right end that are not written
+    QString firstColumnPrefix; // written before the text of every cell of the first column
+    // A list without data (no data row, or one data row whose cells are all
+    // empty) is refused with "尚无列表数据。无法导出！" and nothing is written.
+    bool refuseWithoutData = false;
+};
+// The analysis lists: from column 0 (each of its cells after two blanks) to
+// the last column, or to the one before it; refused without data.
+GridExportOptions AnalysisExportOptions(bool leaveOutLastColumn = false);
+bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress, const GridExportOptions &options);
+
 QString ExportFailureMessage(); // "您的电脑上没有安装Office系统或Excel损坏。无法完成导出到Excel的任务！"
 
 namespace gridexport {

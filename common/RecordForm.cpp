@@ -27,9 +27,6 @@ constexpr int kProgramErrorNumber = 1000;
 
 // Design sizes of the button bar, in twips.
 constexpr double kButtonHeight = 400;
-// What the caption bar and the borders take from the window's outer size.
-constexpr double kCaptionAndBorders = 420;
-constexpr double kSideBorders = 120;
 
 struct ButtonDesign {
     const char *caption;
@@ -260,7 +257,7 @@ void RecordForm::LayoutRecordForm()
     const double winW = sw - 400;
     const double winH = sh - 1000;
     move(px(100), py(50));
-    resize(px(winW - kSideBorders), py(winH - kCaptionAndBorders));
+    resize(px(winW - ui::kSideBordersTwips), py(winH - ui::kCaptionAndBordersTwips));
 
     const double btnTop = m_cfg.buttonFrameTop;
     const double btnH = m_cfg.buttonFrameHeight;

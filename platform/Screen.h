@@ -5,6 +5,11 @@
 // Lengths in twips (1440 to the logical inch) as the window layouts give them.
 namespace ui {
 
+// What a window's caption bar and borders take from its designed outer size,
+// so the layouts can turn outer sizes into the client area Qt sizes.
+constexpr double kCaptionAndBordersTwips = 420;
+constexpr double kSideBordersTwips = 120;
+
 int twipsToPixelsX(double twips);
 int twipsToPixelsY(double twips);
 double pixelsToTwipsX(int pixels);

@@ -171,6 +171,19 @@ public:
         }
     }
 
+    // Every cell empty; the shape stays.
+    void clearCells()
+    {
+        beginResetModel();
+        std::fill(m_header.begin(), m_header.end(), QString());
+        m_block.reset();
+        std::fill(m_src.begin(), m_src.end(), -1);
+        m_srcCols = 0;
+        for (auto &w : m_written)
+            w.reset();
+        endResetModel();
+    }
+
     // Reorders data rows: row 1 + i takes the old row 1 + order[i].
     void permuteDataRows(const std::vector<int> &order)
     {
@@ -254,8 +267,10 @@ TextGrid::TextGrid(QWidget *parent)
     updateRowHeight();
     syncHeaderRow();
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
-        if (i.isValid() && i.row() > 0)
+        if (i.isValid() && i.row() > 0) {
+            m_mouseRow = i.row();
             emit Click();
+        }
     });
 }
 
@@ -310,8 +325,10 @@ bool TextGrid::eventFilter(QObject *obj, QEvent *e)
     case QEvent::MouseButtonRelease: {
         auto *me = static_cast<QMouseEvent *>(e);
         const QModelIndex i = m_headerRow->indexAt(me->position().toPoint());
-        if (m_headerPressCol >= 0 && i.isValid() && i.row() == 0 && i.column() == m_headerPressCol)
+        if (m_headerPressCol >= 0 && i.isValid() && i.row() == 0 && i.column() == m_headerPressCol) {
+            m_mouseRow = 0;
             emit Click();
+        }
         m_headerPressCol = -1;
         return true;
     }
@@ -368,6 +385,27 @@ void TextGrid::setData(const QStringList &headers, const QVector<QStringList> &r
 {
     m_model->setAll(headers, rows);
     afterReset();
+}
+
+void TextGrid::Clear()
+{
+    // The model reset forgets the column widths the view holds: keep them.
+    QVector<int> widths(Cols());
+    QVector<bool> hidden(Cols());
+    for (int c = 0; c < Cols(); ++c) {
+        widths[c] = columnWidth(c);
+        hidden[c] = isColumnHidden(c);
+    }
+    const QVector<double> twips = m_colTwips;
+    const int row = Row(), col = Col();
+    m_model->clearCells();
+    for (int c = 0; c < Cols(); ++c) {
+        setColumnWidth(c, widths[c]);
+        setColumnHidden(c, hidden[c]);
+    }
+    m_colTwips = twips;
+    syncHeaderRow();
+    setCurrentCell(row, col);
 }
 
 int TextGrid::Rows() const { return m_model->rowCount(); }

@@ -29,6 +29,8 @@ public:
     int Cols() const;
     void setRows(int rows); // adds empty rows or drops the last ones
     void setCols(int cols);
+    // Empties every cell, the header row included; the numbers of rows and columns stay.
+    void Clear();
 
     // Row and column out of range throw std::out_of_range.
     QString TextMatrix(int row, int col) const;
@@ -45,6 +47,9 @@ public:
     int Col() const;
     void setCol(int col);
     QString text() const; // text of the current cell
+    // The row under the mouse pointer at the last click: 0 for the header row,
+    // 1 for the first data row; -1 before any click.
+    int MouseRow() const { return m_mouseRow; }
 
     // Sorts the data rows on the current column: numbers as numbers first, then
     // text, digits and Latin letters before Chinese characters and Chinese by
@@ -78,6 +83,7 @@ private:
     QTableView *m_headerRow;
     QVector<double> m_colTwips; // as set; negative = never set
     int m_headerPressCol = -1;
+    int m_mouseRow = -1;
 };
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "platform/TextGrid.h"
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/TestRecordWindow.h"
 #include "tests/support/WindowProbe.h"
 
@@ -12,9 +13,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 class TstExport : public QObject {
@@ -29,6 +28,8 @@ private slots:
     void failureLeavesNoFile_data();
     void failureLeavesNoFile();
     void windowExportsItsGrid();
+    void analysisOptions_data();
+    void analysisOptions();
     void numberLikeTextsBecomeNumbers_data();
     void numberLikeTextsBecomeNumbers();
     void wholeCaseListSizedExport();
@@ -40,57 +41,6 @@ private:
 };
 
 namespace {
-
-// Cell address -> text, read back from the workbook's own XML: shared and
-// inline strings and numbers. The addresses of number cells go to *numbers.
-QMap<QString, QString> readSheet(const QString &path, QSet<QString> *numbers = nullptr)
-{
-    auto unzip = [&](const char *member) {
-        QProcess p;
-        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QString::fromLatin1(member)});
-        p.waitForFinished(60000);
-        return p.readAllStandardOutput();
-    };
-    QStringList shared;
-    QXmlStreamReader s(unzip("xl/sharedStrings.xml"));
-    QString cur;
-    bool inSi = false;
-    while (!s.atEnd()) {
-        s.readNext();
-        if (s.isStartElement() && s.name() == u"si") {
-            inSi = true;
-            cur.clear();
-        } else if (s.isStartElement() && s.name() == u"t" && inSi) {
-            cur += s.readElementText();
-        } else if (s.isEndElement() && s.name() == u"si") {
-            shared << cur;
-            inSi = false;
-        }
-    }
-    QMap<QString, QString> cells;
-    QXmlStreamReader x(unzip("xl/worksheets/sheet1.xml"));
-    QString ref, type;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == u"c") {
-            ref = x.attributes().value(QStringLiteral("r")).toString();
-            type = x.attributes().value(QStringLiteral("t")).toString();
-        } else if (x.isStartElement() && x.name() == u"v") {
-            const QString v = x.readElementText();
-            cells.insert(ref, type == u"s" ? shared.value(v.toInt()) : v);
-            if (numbers && (type.isEmpty() || type == u"n"))
-                numbers->insert(ref);
-        } else if (x.isStartElement() && x.name() == u"t" && type == u"inlineStr") {
-            cells[ref] += x.readElementText();
-        }
-    }
-    return cells;
-}
-
-bool haveUnzip()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty();
-}
 
 // A workbook that refuses one cell, or refuses to be saved.
 class FailingWorkbook : public xlsx::Workbook {
@@ -289,6 +239,64 @@ void TstExport::windowExportsItsGrid()
     QCOMPARE(cells.value("A4"), QStringLiteral("事项3"));
     QCOMPARE(cells.value("B2"), QStringLiteral("1")); // the hidden key column is exported too
     QVERIFY(!child<QProgressBar>(&w, QStringLiteral("PgBarFind"))->isVisible());
+}
+
+using Cells = QMap<QString, QString>;
+
+void TstExport::analysisOptions_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("emptyCells");
+    QTest::addColumn<bool>("leaveOutLast");
+    QTest::addColumn<Cells>("cells"); // empty: refused
+    QTest::newRow("columns from 0, two blanks before column 0")
+        << 2 << false << false
+        << Cells{{"A1", "  列0"}, {"B1", "列1"}, {"C1", "列2"}, {"A2", "  r1c0"}, {"C2", "r1c2"}, {"A3", "  r2c0"},
+                 {"B3", "r2c1"}, {"C3", "r2c2"}, {"B2", "r1c1"}};
+    QTest::newRow("without the last column")
+        << 2 << false << true
+        << Cells{{"A1", "  列0"}, {"B1", "列1"}, {"A2", "  r1c0"}, {"B2", "r1c1"}, {"A3", "  r2c0"}, {"B3", "r2c1"}};
+    QTest::newRow("one real row exports")
+        << 1 << false << false
+        << Cells{{"A1", "  列0"}, {"B1", "列1"}, {"C1", "列2"}, {"A2", "  r1c0"}, {"B2", "r1c1"}, {"C2", "r1c2"}};
+    QTest::newRow("header alone refused") << 0 << false << false << Cells{};
+    QTest::newRow("one empty row refused") << 1 << true << false << Cells{};
+    // Emptied cells of several rows are what the list holds: they are written.
+    QTest::newRow("several empty rows export")
+        << 2 << true << false << Cells{{"A1", "  "}, {"A2", "  "}, {"A3", "  "}};
+}
+
+void TstExport::analysisOptions()
+{
+    if (!haveUnzip())
+        QSKIP("unzip is needed to read the workbook back");
+    QFETCH(int, rows);
+    QFETCH(bool, emptyCells);
+    QFETCH(bool, leaveOutLast);
+    QFETCH(Cells, cells);
+    ui::ScopedDialogs dlg;
+    ui::TextGrid grid;
+    grid.setData(headersOf(3), rowsOf(rows, 3));
+    if (emptyCells)
+        grid.Clear();
+    QProgressBar bar;
+    bar.setVisible(false);
+
+    const bool written = ExportGridToExcel(grid, &bar, AnalysisExportOptions(leaveOutLast));
+    QCOMPARE(written, !cells.isEmpty());
+    QVERIFY(!bar.isVisible());
+    if (cells.isEmpty()) {
+        QCOMPARE(dlg->texts(), QStringList{"尚无列表数据。无法导出！"});
+        QCOMPARE(dlg->shown().first().title, ui::appTitle());
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files), QStringList());
+        return;
+    }
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+    QCOMPARE(m_opened.size(), 1);
+    QMap<QString, QString> got = readSheet(m_opened.first());
+    got.removeIf([](const auto &it) { return it.value().isEmpty(); });
+    QCOMPARE(got, cells);
 }
 
 void TstExport::numberLikeTextsBecomeNumbers_data()

@@ -16,6 +16,7 @@
 #include "platform/WindowRegistry.h"
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
@@ -25,7 +26,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -94,15 +94,6 @@ struct ThreeClients {
                                                           {QStringLiteral("顾问单位"), 1}});
     }
 };
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 

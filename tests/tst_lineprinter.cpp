@@ -1,9 +1,9 @@
 #include "platform/LinePrinter.h"
 #include "platform/RecordingPrinter.h"
 #include "platform/ScriptedDialogs.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,17 +14,6 @@ using namespace print;
 Q_DECLARE_METATYPE(print::TabLine)
 
 namespace {
-
-// Text of a PDF through pdftotext; `args` e.g. {"-bbox"}.
-QString pdfText(const QString &pdf, const QStringList &args = {})
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args + QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                                            QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 struct Word {
     double x = 0;

@@ -28,6 +28,8 @@ private slots:
     void headerClickMakesRowOneCurrent();
     void cellClickAndDoubleClick();
     void headerRowStaysInView();
+    void mouseRowOfClicks();
+    void clearEmptiesCellsKeepsShape();
 };
 
 // The strip that keeps row 0 in view above the scrolling data rows.
@@ -386,6 +388,56 @@ void TstPlatformGrid::headerRowStaysInView()
     QCOMPARE(click.count(), 1);
     QCOMPARE(g.Row(), 1);
     QCOMPARE(g.Col(), 1);
+}
+
+void TstPlatformGrid::mouseRowOfClicks()
+{
+    TextGrid g;
+    g.resize(600, 300);
+    g.setData({"a", "b"}, rowsOf({{"1", "x"}, {"2", "y"}, {"3", "z"}}));
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QCOMPARE(g.MouseRow(), -1);
+    QList<int> seen; // the mouse row as the click handler sees it
+    connect(&g, &TextGrid::Click, &g, [&] { seen << g.MouseRow(); });
+    QTableView *strip = headerStrip(g);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(2, 1)).center());
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualRect(strip->model()->index(0, 1)).center());
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(1, 0)).center());
+    QCOMPARE(seen, (QList<int>{2, 0, 1}));
+    QCOMPARE(g.Row(), 1);
+}
+
+void TstPlatformGrid::clearEmptiesCellsKeepsShape()
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute("CREATE TABLE p (id INTEGER, name TEXT COLLATE NOCASE)");
+    conn.execute("INSERT INTO p VALUES (1, '甲'), (2, '乙'), (3, '丙')");
+    db::Recordset rs;
+    rs.Open("SELECT * FROM p", conn);
+    TextGrid g;
+    g.resize(600, 300);
+    g.bindRecordset(rs);
+    g.setTextMatrix(2, 0, QStringLiteral("改"));
+    g.setColWidthTwips(0, 1500);
+    g.setColWidthTwips(1, 2);
+    const int width0 = g.columnWidth(0);
+
+    g.Clear();
+    QCOMPARE(g.Rows(), 4);
+    QCOMPARE(g.Cols(), 2);
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c)
+            QVERIFY2(g.TextMatrix(r, c).isEmpty(), qPrintable(QStringLiteral("%1,%2").arg(r).arg(c)));
+    QCOMPARE(g.columnWidth(0), width0);
+    QVERIFY(g.isColumnHidden(1));
+    // Cells written after a clear show; the grid is as usable as before.
+    g.setTextMatrix(3, 1, QStringLiteral("新"));
+    QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("新"));
+    g.setData({"x"}, rowsOf({{"1"}}));
+    QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TstPlatformGrid)

@@ -1,0 +1,209 @@
+#include "platform/Chart.h"
+
+#include "platform/Screen.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QSet>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+// A category axis keeps one category per distinct text: labels that repeat
+// (two staff members of one name) get invisible marks to stay apart.
+QStringList distinctLabels(const QStringList &labels)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (QString l : labels) {
+        if (l.isEmpty())
+            l = QStringLiteral(" ");
+        while (seen.contains(l))
+            l += QChar(0x200B);
+        seen.insert(l);
+        out << l;
+    }
+    return out;
+}
+
+// Plain numbers on the value axis, never exponent form.
+void setValueRange(QValueAxis *axis, const QVector<double> &values)
+{
+    double lo = 0, hi = 0;
+    for (double v : values) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    if (hi - lo < 1e-9)
+        hi = lo + 1; // all zero: an axis of one unit
+    axis->setRange(lo, hi);
+    axis->applyNiceNumbers();
+    axis->setLabelFormat(std::max(std::fabs(axis->min()), std::fabs(axis->max())) >= 10 ? QStringLiteral("%.0f")
+                                                                                         : QStringLiteral("%.2f"));
+}
+
+// Distinct colours for neighbouring slices, so the legend tells them apart.
+const QColor kSliceColours[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),
+                                QColor(214, 39, 40),  QColor(148, 103, 189), QColor(140, 86, 75),
+                                QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34),
+                                QColor(23, 190, 207), QColor(174, 199, 232), QColor(255, 187, 120)};
+
+} // namespace
+
+Chart::Chart(QWidget *parent) : QChartView(parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+    chart()->setTitleFont(uiFont(12));
+    chart()->legend()->setFont(uiFont(9));
+    reset();
+}
+
+void Chart::reset()
+{
+    QChart *c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis *a : c->axes()) {
+        c->removeAxis(a);
+        delete a;
+    }
+    c->setTitle(QString());
+    c->legend()->setVisible(false);
+    m_type = Type::None;
+    m_categories.clear();
+}
+
+void Chart::clear()
+{
+    reset();
+}
+
+void Chart::draw(Type type, const QStringList &labels, const QVector<double> &values, const QString &title,
+                 const QString &seriesName)
+{
+    reset();
+    QChart *c = chart();
+    c->setTitle(title);
+    const int n = int(labels.size());
+    auto valueAt = [&](int i) { return i < values.size() ? values.at(i) : 0.0; };
+    QVector<double> shown;
+    for (int i = 0; i < n; ++i)
+        shown << valueAt(i);
+
+    switch (type) {
+    case Type::None:
+        return;
+    case Type::Bar:
+    case Type::Line: {
+        auto *axisX = new QBarCategoryAxis;
+        const QStringList cats = distinctLabels(labels);
+        axisX->append(cats);
+        axisX->setLabelsFont(uiFont(8));
+        auto *axisY = new QValueAxis;
+        axisY->setLabelsFont(uiFont(8));
+        setValueRange(axisY, shown);
+        c->addAxis(axisX, Qt::AlignBottom);
+        c->addAxis(axisY, Qt::AlignLeft);
+        QAbstractSeries *series = nullptr;
+        if (type == Type::Bar) {
+            auto *set = new QBarSet(seriesName);
+            for (double v : shown)
+                set->append(v);
+            auto *bars = new QBarSeries;
+            bars->append(set);
+            bars->setName(seriesName);
+            series = bars;
+        } else {
+            auto *line = new QLineSeries;
+            line->setName(seriesName);
+            for (int i = 0; i < n; ++i)
+                line->append(i, shown.at(i));
+            // A single period still shows as a point.
+            line->setPointsVisible(true);
+            series = line;
+        }
+        c->addSeries(series);
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+        m_categories = cats;
+        c->legend()->setVisible(true);
+        c->legend()->setAlignment(Qt::AlignTop);
+        break;
+    }
+    case Type::Pie: {
+        auto *pie = new QPieSeries;
+        pie->setName(seriesName);
+        for (int i = 0; i < n; ++i) {
+            QPieSlice *slice = pie->append(labels.at(i), std::max(0.0, shown.at(i)));
+            // Labels beside the slices only while they can be told apart; the legend always names them.
+            slice->setLabelVisible(n <= 24 && shown.at(i) > 0);
+            slice->setLabelFont(uiFont(8));
+            slice->setColor(kSliceColours[i % int(std::size(kSliceColours))]);
+        }
+        pie->setPieSize(0.75);
+        c->addSeries(pie);
+        c->legend()->setVisible(true);
+        c->legend()->setAlignment(Qt::AlignRight);
+        break;
+    }
+    }
+    m_type = type;
+    fitCategoryLabels();
+}
+
+void Chart::resizeEvent(QResizeEvent *e)
+{
+    QChartView::resizeEvent(e);
+    fitCategoryLabels();
+}
+
+// Every period keeps its category; when their labels side by side would run
+// into each other, only every k-th one is written, on an axis of its own
+// lying over the categories.
+void Chart::fitCategoryLabels()
+{
+    if (m_type != Type::Bar && m_type != Type::Line)
+        return;
+    QChart *c = chart();
+    QBarCategoryAxis *categories = nullptr;
+    for (QAbstractAxis *a : c->axes(Qt::Horizontal)) {
+        if (auto *cat = qobject_cast<QBarCategoryAxis *>(a)) {
+            categories = cat;
+        } else if (qobject_cast<QCategoryAxis *>(a)) {
+            c->removeAxis(a);
+            delete a;
+        }
+    }
+    if (!categories)
+        return;
+    const QFontMetrics fm(categories->labelsFont());
+    int widest = 0;
+    for (const QString &l : m_categories)
+        widest = std::max(widest, fm.horizontalAdvance(l));
+    const int n = std::max<int>(1, int(m_categories.size()));
+    const double plotWidth = c->plotArea().width() > 0 ? c->plotArea().width() : width() - 150.0;
+    const int step = int(std::ceil(n * (widest + 16.0) / std::max(plotWidth, 50.0)));
+    categories->setLabelsVisible(step <= 1);
+    categories->setGridLineVisible(step <= 1);
+    if (step <= 1)
+        return;
+    auto *every = new QCategoryAxis;
+    every->setLabelsFont(categories->labelsFont());
+    every->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    every->setRange(-0.5, n - 0.5);
+    every->setStartValue(-0.5);
+    for (int i = 0; i < n; i += step)
+        every->append(m_categories.at(i), i);
+    c->addAxis(every, Qt::AlignBottom);
+}
+
+} // namespace ui

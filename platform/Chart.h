@@ -1,0 +1,38 @@
+#pragma once
+#include <QChartView>
+#include <QStringList>
+#include <QVector>
+
+namespace ui {
+
+// A chart of one series of values, each with its label: bars, a line or pie
+// slices. Empty until the first draw. The drawing lives in the QChart the
+// view shows (chart()): its title, one series named by the series name, and
+// for bars and the line a category axis holding the labels.
+class Chart : public QChartView {
+    Q_OBJECT
+public:
+    enum class Type { None, Bar, Line, Pie };
+
+    explicit Chart(QWidget *parent = nullptr);
+
+    // No data, no title.
+    void clear();
+    // labels and values pair up by position; a missing value counts as 0. A
+    // pie cannot show a negative share: such a slice keeps its label and has
+    // the value 0.
+    void draw(Type type, const QStringList &labels, const QVector<double> &values, const QString &title,
+              const QString &seriesName);
+    Type type() const { return m_type; }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void reset();
+    void fitCategoryLabels();
+    Type m_type = Type::None;
+    QStringList m_categories;
+};
+
+} // namespace ui

@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/Connection.h"
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+namespace db {
+
+// One statement prepared once and run many times with new parameters: the
+// rows of a scratch table written one by one without parsing the SQL again.
+class PreparedCommand {
+public:
+    PreparedCommand(Connection &conn, const QString &sql); // throws DbError
+    ~PreparedCommand();
+    PreparedCommand(const PreparedCommand &) = delete;
+    PreparedCommand &operator=(const PreparedCommand &) = delete;
+
+    // Binds params positionally, runs the statement to its end; returns the rows changed.
+    int run(const QVariantList &params);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace db

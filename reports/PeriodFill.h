@@ -1,0 +1,72 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace db { class Connection; }
+
+// The sums of the analyses per month or calendar year, and the scratch table
+// 收支分析 that the lists and charts show them from.
+namespace reports {
+
+enum class PeriodKind { Month, Year };
+
+// One row of 收支分析. Amounts are counted in ten-thousandths of a yuan, the
+// money type of the analyses, so sums stay exact whatever their size.
+struct PeriodRow {
+    int year = 0;
+    int month = 0; // 1 to 12; 0 in a year row
+    QString label; // "2005-8", "2005年", "2005年7-12月"
+    qint64 caseFees = 0;     // 代理案件收费
+    qint64 income = 0;       // 收入
+    qint64 expense = 0;      // 支出
+    qint64 retainerFees = 0; // 顾问费
+    qint64 total = 0;        // 合计 = 代理案件收费 + 顾问费 + 收入 - 支出
+};
+
+// Which source rows count.
+struct PeriodFilter {
+    bool oneLawyer = false;
+    QString handlerText;           // cases and diary items whose 承办人 contains it (a LIKE pattern part)
+    std::optional<qint64> staffId; // retainer contracts of this 职员ID; none counts without one
+
+    static PeriodFilter firm() { return {}; }
+    static PeriodFilter lawyer(const QString &handlerText, std::optional<qint64> staffId)
+    {
+        return {true, handlerText, staffId};
+    }
+};
+
+// count periods from the month (or year) of start, each with the sums of the
+// source rows dated in it, whatever the day or time of day: case fees by
+// 收款日期, retainer fees by 实收日期, diary income and expenses by 日期. Rows
+// with a Null date or amount add nothing. Case and retainer fees count only
+// where their period sum is above 0; diary sums always. Reads the three
+// source tables once each. Throws db::DbError.
+std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const QDate &start, int count,
+                                  const PeriodFilter &filter = PeriodFilter::firm());
+
+// Month rows as half-years: the months of each half-year in the rows merged
+// into one row labelled "Y年1-6月" or "Y年7-12月", in date order.
+std::vector<PeriodRow> MergeHalfYears(const std::vector<PeriodRow> &months);
+// The half-year label of a month row.
+QString HalfYearLabel(const PeriodRow &month);
+
+// Replaces every row of 收支分析 by rows, 分析ID 1 to n in their order, all in
+// one transaction: on failure the table is as it was.
+void WriteAnalysisRows(db::Connection &conn, const std::vector<PeriodRow> &rows);
+
+// SumPeriods and WriteAnalysisRows in one transaction; returns the rows written.
+std::vector<PeriodRow> FillPeriodRows(db::Connection &conn, PeriodKind kind, const QDate &start, int count,
+                                      const PeriodFilter &filter = PeriodFilter::firm());
+
+// The column names of 收支分析, in table order.
+QStringList AnalysisColumns();
+// An amount as the lists show a stored money value: plain decimal, no exponent.
+QString MoneyText(qint64 tenThousandths);
+// A row as a list shows it under AnalysisColumns(), with the given 分析ID.
+QStringList RowTexts(int id, const PeriodRow &row);
+
+} // namespace reports

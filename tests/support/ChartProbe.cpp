@@ -1,0 +1,46 @@
+#include "tests/support/ChartProbe.h"
+
+#include "platform/Chart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+
+DrawnChart readChart(const ui::Chart &chart)
+{
+    DrawnChart d;
+    QChart *c = chart.chart();
+    d.title = c->title();
+    const QList<QAbstractSeries *> series = c->series();
+    if (series.size() != 1)
+        return d;
+    QAbstractSeries *s = series.first();
+    d.seriesName = s->name();
+    if (auto *bars = qobject_cast<QBarSeries *>(s)) {
+        d.seriesType = QStringLiteral("bar");
+        if (bars->count() == 1) {
+            QBarSet *set = bars->barSets().first();
+            d.seriesName = set->label();
+            for (int i = 0; i < set->count(); ++i)
+                d.values << set->at(i);
+        }
+    } else if (auto *line = qobject_cast<QLineSeries *>(s)) {
+        d.seriesType = QStringLiteral("line");
+        for (const QPointF &p : line->points())
+            d.values << p.y();
+    } else if (auto *pie = qobject_cast<QPieSeries *>(s)) {
+        d.seriesType = QStringLiteral("pie");
+        for (QPieSlice *slice : pie->slices()) {
+            d.labels << slice->label();
+            d.values << slice->value();
+        }
+    }
+    for (QAbstractAxis *a : c->axes(Qt::Horizontal))
+        if (auto *cat = qobject_cast<QBarCategoryAxis *>(a))
+            d.labels = cat->categories();
+    return d;
+}

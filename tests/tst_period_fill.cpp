@@ -1,0 +1,310 @@
+#include "platform/Recordset.h"
+#include "reports/PeriodFill.h"
+#include "tests/support/DbFixture.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+#include <cmath>
+#include <map>
+
+using reports::PeriodKind;
+using reports::PeriodRow;
+
+namespace {
+
+// A money value as the analyses count it: ten-thousandths.
+qint64 cur(const QVariant &v)
+{
+    return std::llround(v.toDouble() * 10000.0);
+}
+
+// The sums of 收支分析 as stored, in table order.
+std::vector<PeriodRow> storedRows(DbFixture &db)
+{
+    std::vector<PeriodRow> rows;
+    db::Recordset rs;
+    rs.Open("SELECT * FROM 收支分析", db.conn());
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        PeriodRow p;
+        p.year = int(rs.cell(r, 0).toLongLong()); // 分析ID here
+        p.label = rs.cellText(r, 1);
+        p.caseFees = cur(rs.cell(r, 2));
+        p.income = cur(rs.cell(r, 3));
+        p.expense = cur(rs.cell(r, 4));
+        p.retainerFees = cur(rs.cell(r, 5));
+        p.total = cur(rs.cell(r, 6));
+        rows.push_back(p);
+    }
+    return rows;
+}
+
+QString describe(const PeriodRow &r)
+{
+    return QStringLiteral("%1 case %2 income %3 expense %4 retainer %5 total %6")
+        .arg(r.label)
+        .arg(r.caseFees)
+        .arg(r.income)
+        .arg(r.expense)
+        .arg(r.retainerFees)
+        .arg(r.total);
+}
+
+// The sums as the plain per-period definition gives them: for every period,
+// every source row read and tested by its date's year and month.
+struct SourceRow {
+    QDate date;
+    QVariant amount, amount2;
+    QString handler;
+    qint64 staff = 0;
+};
+
+std::vector<SourceRow> readSource(DbFixture &db, const QString &sql)
+{
+    std::vector<SourceRow> out;
+    db::Recordset rs;
+    rs.Open(db::SqlQuery(sql), db.conn());
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        SourceRow s;
+        const QVariant d = rs.cell(r, 0);
+        s.date = d.typeId() == QMetaType::QDate ? d.toDate() : QDate();
+        s.amount = rs.cell(r, 1);
+        s.amount2 = rs.cell(r, 2);
+        s.handler = rs.cellText(r, 3);
+        s.staff = rs.cell(r, 4).toLongLong();
+        out.push_back(s);
+    }
+    return out;
+}
+
+struct Lawyer {
+    bool on = false;
+    QString name;
+    qint64 staff = 0;
+};
+
+std::vector<PeriodRow> reference(DbFixture &db, PeriodKind kind, const QDate &start, int count, const Lawyer &who)
+{
+    const auto cases = readSource(db, "SELECT 收款日期, 代理费用, NULL, 承办人, 0 FROM 受理案件");
+    const auto retainers = readSource(db, "SELECT 实收日期, 实收顾问费, NULL, '', 承办人ID FROM 常年法律顾问");
+    const auto diary = readSource(db, "SELECT 日期, 收入, 支出, 承办人, 0 FROM 公务记事");
+    auto handles = [&](const SourceRow &s) { return !who.on || s.handler.contains(who.name, Qt::CaseInsensitive); };
+    std::vector<PeriodRow> rows;
+    for (int i = 0; i < count; ++i) {
+        PeriodRow p;
+        const QDate d = kind == PeriodKind::Month ? start.addMonths(i) : QDate(start.year() + i, 1, 1);
+        p.year = d.year();
+        p.month = kind == PeriodKind::Month ? d.month() : 0;
+        p.label = kind == PeriodKind::Month ? QStringLiteral("%1-%2").arg(p.year).arg(p.month)
+                                            : QStringLiteral("%1年").arg(p.year);
+        auto in = [&](const SourceRow &s) {
+            return s.date.isValid() && s.date.year() == p.year && (p.month == 0 || s.date.month() == p.month);
+        };
+        qint64 sum = 0;
+        for (const SourceRow &s : cases)
+            if (in(s) && handles(s) && !s.amount.isNull())
+                sum += cur(s.amount);
+        if (sum > 0)
+            p.caseFees = sum;
+        sum = 0;
+        for (const SourceRow &s : retainers)
+            if (in(s) && (!who.on || s.staff == who.staff) && !s.amount.isNull())
+                sum += cur(s.amount);
+        if (sum > 0)
+            p.retainerFees = sum;
+        for (const SourceRow &s : diary) {
+            if (in(s) && handles(s)) {
+                if (!s.amount.isNull())
+                    p.income += cur(s.amount);
+                if (!s.amount2.isNull())
+                    p.expense += cur(s.amount2);
+            }
+        }
+        p.total = p.caseFees + p.retainerFees + p.income - p.expense;
+        rows.push_back(p);
+    }
+    return rows;
+}
+
+// Half-years merged as the table's distinct labels in text order, each the sum of its months.
+std::vector<PeriodRow> referenceHalfYears(const std::vector<PeriodRow> &months)
+{
+    std::map<QString, PeriodRow> byLabel;
+    for (const PeriodRow &m : months) {
+        const QString label = QString::number(m.year) + (m.month >= 7 ? "年7-12月" : "年1-6月");
+        PeriodRow &h = byLabel[label];
+        h.label = label;
+        h.caseFees += m.caseFees;
+        h.income += m.income;
+        h.expense += m.expense;
+        h.retainerFees += m.retainerFees;
+        h.total += m.total;
+    }
+    std::vector<PeriodRow> out;
+    for (const auto &kv : byLabel)
+        out.push_back(kv.second);
+    return out;
+}
+
+// Random rows of the three sources over 2003 to 2008: Null dates and
+// amounts, dates with a time of day, negative fees, amounts of many digits
+// with cents and some with more than four decimals.
+void randomFixture(DbFixture &db, quint32 seed)
+{
+    QRandomGenerator rnd(seed);
+    const QStringList handlers{"张伟 ", "李娜", "张伟、李娜", "王芳 ", ""};
+    auto date = [&]() -> QVariant {
+        if (rnd.bounded(10) == 0)
+            return QVariant();
+        const QDate d = QDate(2003, 1, 1).addDays(rnd.bounded(6 * 365));
+        if (rnd.bounded(4) == 0)
+            return d.toString("yyyy-MM-dd") + QStringLiteral(" %1:17:09").arg(rnd.bounded(10, 24));
+        return d;
+    };
+    auto amount = [&](bool mayBeNegative) -> QVariant {
+        switch (rnd.bounded(8)) {
+        case 0:
+            return QVariant();
+        case 1:
+            return double(rnd.bounded(1000000000, 2000000000)) / 100.0; // eight digits and cents
+        case 2:
+            return double(rnd.bounded(100000)) / 1000000.0 + rnd.bounded(100); // past four decimals
+        default:
+            return double(rnd.bounded(mayBeNegative ? -300000 : 0, 500000)) / 100.0;
+        }
+    };
+    db::Transaction tx(db.conn());
+    const qint64 client = db.insertClient(QStringLiteral("甲公司"));
+    for (int i = 0; i < 300; ++i) {
+        db.insertCase(client, QStringLiteral("案%1").arg(i),
+                      {{"收款日期", date()}, {"代理费用", amount(true)}, {"承办人", handlers[rnd.bounded(5)]}});
+        db.insertRow("常年法律顾问", {{"当事人ID", client}, {"实收日期", date()}, {"实收顾问费", amount(true)},
+                                     {"承办人ID", rnd.bounded(1, 4)}});
+        db.insertRow("公务记事", {{"当事人ID", client}, {"日期", date()}, {"收入", amount(false)},
+                                 {"支出", amount(false)}, {"承办人", handlers[rnd.bounded(5)]}});
+    }
+    tx.commit();
+}
+
+} // namespace
+
+class TstPeriodFill : public QObject {
+    Q_OBJECT
+private slots:
+    void equalsPerPeriodDefinition_data();
+    void equalsPerPeriodDefinition();
+    void exactSumsOfLargeAmounts();
+    void failureLeavesTableAsItWas();
+};
+
+void TstPeriodFill::equalsPerPeriodDefinition_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("lawyer");
+    // Ranges that cut into months and years, so amounts dated before the
+    // start day or after the end day still count in their period.
+    QTest::newRow("months") << "month" << QDate(2003, 11, 20) << 50 << false;
+    QTest::newRow("years") << "year" << QDate(2004, 6, 1) << 4 << false;
+    QTest::newRow("half-years from March") << "half" << QDate(2004, 3, 15) << 40 << false;
+    QTest::newRow("months past the data") << "month" << QDate(2008, 10, 31) << 6 << false;
+    QTest::newRow("one lawyer's months") << "month" << QDate(2004, 1, 1) << 36 << true;
+    QTest::newRow("one lawyer's years") << "year" << QDate(2003, 1, 1) << 6 << true;
+}
+
+void TstPeriodFill::equalsPerPeriodDefinition()
+{
+    QFETCH(QString, mode);
+    QFETCH(QDate, start);
+    QFETCH(int, count);
+    QFETCH(bool, lawyer);
+    DbFixture db;
+    randomFixture(db, 19);
+    const PeriodKind kind = mode == "year" ? PeriodKind::Year : PeriodKind::Month;
+    const Lawyer who{lawyer, QStringLiteral("张伟"), 2};
+    const auto filter = lawyer ? reports::PeriodFilter::lawyer(who.name, who.staff) : reports::PeriodFilter::firm();
+
+    std::vector<PeriodRow> expected = reference(db, kind, start, count, who);
+    if (mode == "half") {
+        expected = referenceHalfYears(expected);
+        reports::WriteAnalysisRows(db.conn(), reports::MergeHalfYears(reports::SumPeriods(db.conn(), kind, start, count)));
+    } else {
+        reports::FillPeriodRows(db.conn(), kind, start, count, filter);
+    }
+    const std::vector<PeriodRow> got = storedRows(db);
+    QCOMPARE(got.size(), expected.size());
+    bool someNonPositive = false;
+    for (size_t i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].year, int(i) + 1); // 分析ID
+        QCOMPARE(describe(got[i]), describe(expected[i]));
+        someNonPositive = someNonPositive || got[i].caseFees == 0 || got[i].retainerFees == 0;
+    }
+    if (mode == "month")
+        QVERIFY(someNonPositive); // the fixture reaches periods whose fees are not written
+
+    // A second run leaves the same rows.
+    if (mode != "half") {
+        reports::FillPeriodRows(db.conn(), kind, start, count, filter);
+        const std::vector<PeriodRow> again = storedRows(db);
+        for (size_t i = 0; i < got.size(); ++i)
+            QCOMPARE(describe(again[i]), describe(got[i]));
+    }
+}
+
+void TstPeriodFill::exactSumsOfLargeAmounts()
+{
+    DbFixture db;
+    const qint64 client = db.insertClient(QStringLiteral("甲公司"));
+    // Amounts of eight and more digits with cents add up exactly; a Null amount
+    // adds nothing and a Null date counts nowhere.
+    for (const char *day : {"2005-01-03", "2005-01-31 23:59:59", "2005-02-01", "2005-07-15"}) {
+        db.insertCase(client, "案", {{"收款日期", day}, {"代理费用", 12345678.91}});
+        db.insertRow("公务记事", {{"当事人ID", client}, {"日期", day}, {"收入", 98765432.19}, {"支出", 0.01}});
+    }
+    db.insertCase(client, "案", {{"收款日期", "2005-01-05"}, {"代理费用", QVariant()}});
+    db.insertCase(client, "案", {{"收款日期", QVariant()}, {"代理费用", 5.0}});
+    db.insertRow("公务记事", {{"当事人ID", client}, {"日期", "2005-01-09"}, {"收入", QVariant()}, {"支出", 50}});
+
+    const auto months = reports::SumPeriods(db.conn(), PeriodKind::Month, QDate(2005, 1, 20), 12);
+    QCOMPARE(months[0].label, QStringLiteral("2005-1"));
+    QCOMPARE(reports::MoneyText(months[0].caseFees), QStringLiteral("24691357.82"));
+    QCOMPARE(reports::MoneyText(months[0].income), QStringLiteral("197530864.38"));
+    QCOMPARE(reports::MoneyText(months[0].expense), QStringLiteral("50.02"));
+    QCOMPARE(reports::MoneyText(months[0].total), QStringLiteral("222222172.18"));
+    const auto halves = reports::MergeHalfYears(months);
+    QCOMPARE(halves.size(), size_t(2));
+    QCOMPARE(halves[0].label, QStringLiteral("2005年1-6月"));
+    QCOMPARE(reports::MoneyText(halves[0].caseFees), QStringLiteral("37037036.73"));
+    QCOMPARE(reports::MoneyText(halves[0].total), QStringLiteral("333333283.27"));
+    QCOMPARE(halves[1].label, QStringLiteral("2005年7-12月"));
+    QCOMPARE(reports::MoneyText(halves[1].total), QStringLiteral("111111111.09"));
+
+    reports::WriteAnalysisRows(db.conn(), halves);
+    QCOMPARE(db.conn().scalar("SELECT 合计 FROM 收支分析 WHERE 分析ID = 1").toDouble(), 333333283.27);
+}
+
+void TstPeriodFill::failureLeavesTableAsItWas()
+{
+    DbFixture db;
+    const qint64 client = db.insertClient(QStringLiteral("甲公司"));
+    db.insertCase(client, "案", {{"收款日期", "2005-03-01"}, {"代理费用", 100}});
+    reports::FillPeriodRows(db.conn(), PeriodKind::Year, QDate(2004, 1, 1), 2);
+    const QString before = describe(storedRows(db).back());
+    // The third row of the next fill is refused by the engine, as a full disk would.
+    db.conn().execute("CREATE TRIGGER refuse BEFORE INSERT ON 收支分析 WHEN NEW.分析ID = 3 "
+                      "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    bool threw = false;
+    try {
+        reports::FillPeriodRows(db.conn(), PeriodKind::Month, QDate(2005, 1, 1), 12);
+    } catch (const db::DbError &e) {
+        threw = true;
+        QVERIFY2(e.description().contains("disk full"), qPrintable(e.description()));
+    }
+    QVERIFY(threw);
+    const auto after = storedRows(db);
+    QCOMPARE(after.size(), size_t(2));
+    QCOMPARE(describe(after.back()), before);
+}
+
+QTEST_MAIN(TstPeriodFill)
+#include "tst_period_fill.moc"
