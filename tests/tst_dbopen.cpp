@@ -58,6 +58,7 @@ class EarlierFile {
 public:
     EarlierFile()
     {
+        m_hadHome = qEnvironmentVariableIsSet("LAWYER_HOME");
         m_oldHome = qgetenv("LAWYER_HOME");
         qputenv("LAWYER_HOME", QFile::encodeName(m_dir.path()));
         schema::createDatabase(path(), mdl::DatabasePassword(), 0);
@@ -70,13 +71,17 @@ public:
     ~EarlierFile()
     {
         mdl::ReleaseDbConn();
-        qputenv("LAWYER_HOME", m_oldHome);
+        if (m_hadHome)
+            qputenv("LAWYER_HOME", m_oldHome);
+        else
+            qunsetenv("LAWYER_HOME");
     }
     QString path() const { return m_dir.filePath(QStringLiteral("lawyer.mdb")); }
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_oldHome;
+    bool m_hadHome = false;
 };
 
 } // namespace
