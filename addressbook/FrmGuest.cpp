@@ -6,8 +6,10 @@
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
+#include "common/FormGrid.h"
 #include "common/ListOrder.h"
 #include "common/OneConditionSearch.h"
+#include "common/PickList.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
@@ -26,15 +28,6 @@
 
 namespace {
 
-// Design geometry of the record frame, in twips.
-constexpr double kFrameHeight = 2800;
-constexpr double kFirstRowTop = 250;
-constexpr double kRowPitch = 400;
-constexpr double kBoxHeight = 330;
-constexpr double kLeftLabel = 150, kLeftBox = 1050, kLeftBoxWidth = 4500, kKindWidth = 2200;
-constexpr double kCheckLeft = 3450, kCheckWidth = 1400;
-constexpr double kRightLabel = 5750, kRightBox = 6800, kRightBoxWidth = 3200;
-
 const QColor kSearchBoxColor(255, 192, 255);
 const QColor kSearchFrameColor(192, 192, 255);
 
@@ -49,38 +42,12 @@ RecordForm::Config guestConfig()
     c.keyField = QStringLiteral("客户名称ID");
     c.hasSearchFrame = true;
     c.savesThroughBinding = true;
-    c.inputFrameHeight = kFrameHeight;
     // Errors show their number directly followed by the description; a button
     // whose step fails reports it and leaves the window usable.
     c.setNewAdoErrors = {RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberDescription};
     c.loadErrors = {RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberDescription};
     c.buttonErrors = {RecordForm::OnError::ShowAndResume, RecordForm::ErrorText::NumberDescription};
     return c;
-}
-
-double rowTop(int row) { return kFirstRowTop + row * kRowPitch; }
-
-// A box with its label on the left, on one row of the record frame.
-void placeRow(QWidget *frame, const QString &label, QWidget *box, double labelLeft, double boxLeft,
-              double boxWidth, double top)
-{
-    PlaceTwips(MakeCaption(frame, label, box), labelLeft, top, boxLeft - labelLeft - 50, kBoxHeight);
-    PlaceTwips(box, boxLeft, top, boxWidth, kBoxHeight);
-}
-
-// The non-null texts of the first column of a query, in the order returned.
-QStringList firstColumnTexts(const db::SqlQuery &sql)
-{
-    QStringList texts;
-    db::Recordset rs;
-    rs.Open(sql, mdl::DbConn());
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        const QVariant v = rs.cell(r, 0);
-        if (v.isValid() && !v.isNull())
-            texts << rs.cellText(r, 0);
-    }
-    rs.Close();
-    return texts;
 }
 
 } // namespace
@@ -107,7 +74,7 @@ FrmGuest::FrmGuest(QWidget *parent)
 
 void FrmGuest::buildInputs()
 {
-    QWidget *f = FraTxtShow;
+    QWidget *f = RecordBoxes();
     TxtGuestID = MakeLine(f, QStringLiteral("TxtGuestID"));
     TxtGuestID->setVisible(false);
     TxtGuestName = MakeLine(f, QStringLiteral("TxtGuestName"), QStringLiteral("必填项目"));
@@ -128,23 +95,18 @@ void FrmGuest::buildInputs()
     TxtMemo->setToolTip(QStringLiteral("备注"));
     TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    // Left column; the category row is two rows high, the two marks stacked beside it.
-    placeRow(f, QStringLiteral("客户名称"), TxtGuestName, kLeftLabel, kLeftBox, kLeftBoxWidth, rowTop(0));
-    placeRow(f, QStringLiteral("地址"), TxtAddress, kLeftLabel, kLeftBox, kLeftBoxWidth, rowTop(1));
-    placeRow(f, QStringLiteral("类别"), CboKind, kLeftLabel, kLeftBox, kKindWidth, rowTop(2) + kRowPitch / 2);
-    PlaceTwips(ChkWTDL, kCheckLeft, rowTop(2), kCheckWidth, kBoxHeight);
-    PlaceTwips(ChkAdviser, kCheckLeft, rowTop(3), kCheckWidth, kBoxHeight);
-    placeRow(f, QStringLiteral("电话"), TxtTel, kLeftLabel, kLeftBox, kLeftBoxWidth, rowTop(4));
-    placeRow(f, QStringLiteral("http://"), TxtHttp, kLeftLabel, kLeftBox, kLeftBoxWidth, rowTop(5));
-    // Right column.
-    placeRow(f, QStringLiteral("Email"), TxtEmail, kRightLabel, kRightBox, kRightBoxWidth, rowTop(0));
-    placeRow(f, QStringLiteral("传真"), TxtFax, kRightLabel, kRightBox, kRightBoxWidth, rowTop(1));
-    placeRow(f, QStringLiteral("邮编"), TxtPostcode, kRightLabel, kRightBox, kRightBoxWidth, rowTop(2));
-    placeRow(f, QStringLiteral("法人代表"), TxtFRDB, kRightLabel, kRightBox, kRightBoxWidth, rowTop(3));
-    placeRow(f, QStringLiteral("主要联系人"), TxtZYLXR, kRightLabel, kRightBox, kRightBoxWidth, rowTop(4));
-    placeRow(f, QStringLiteral("顾问律师"), CboFLGW, kRightLabel, kRightBox, kRightBoxWidth, rowTop(5));
-    // The remarks: left and width are set at load (LayoutExtras).
-    PlaceTwips(TxtMemo, kRightBox + kRightBoxWidth + 100, rowTop(0), 3000, rowTop(5) + kBoxHeight - rowTop(0));
+    // Left column; the category box is two rows high, the two marks stacked
+    // beside it. Right column; then the remarks, to the end of the frame.
+    FormGrid g(f, 4);
+    g.setWidths({3, 2, 5, 6});
+    g.column(0, {{QStringLiteral("客户名称"), TxtGuestName, 1, 2}, {QStringLiteral("地址"), TxtAddress, 1, 2},
+                 {QStringLiteral("类别"), CboKind, 2}, {QStringLiteral("电话"), TxtTel, 1, 2},
+                 {QStringLiteral("http://"), TxtHttp, 1, 2}});
+    g.column(1, {{QString(), ChkWTDL}, {QString(), ChkAdviser}}, 2);
+    g.column(2, {{QStringLiteral("Email"), TxtEmail}, {QStringLiteral("传真"), TxtFax}, {QStringLiteral("邮编"), TxtPostcode},
+                 {QStringLiteral("法人代表"), TxtFRDB}, {QStringLiteral("主要联系人"), TxtZYLXR},
+                 {QStringLiteral("顾问律师"), CboFLGW}});
+    g.add(0, 3, {QString(), TxtMemo, 6});
 
     const QList<QWidget *> tabOrder = {TxtGuestName, TxtAddress, CboKind,  TxtTel,  TxtHttp,
                                        ChkAdviser,   TxtEmail,   TxtFax,   TxtPostcode, TxtZYLXR,
@@ -188,13 +150,11 @@ void FrmGuest::buildSearchBoxes()
     FraFind->setPalette(frame);
     FraFind->setAutoFillBackground(true);
 
-    auto *g = new QGridLayout(f);
-    g->setColumnStretch(1, 2);
-    g->setColumnStretch(3, 3);
-    AddCaptionedRows(g, 1, {{QStringLiteral("客户名称"), TxtGuestF}, {QStringLiteral("电话"), TxtTelF},
-                            {QStringLiteral("地址"), TxtAddressF}});
-    g->addWidget(ChkAdviserF, 0, 2);
-    g->setRowStretch(3, 1);
+    FormGrid g(f, 2);
+    g.setWidths({2, 3});
+    g.column(0, {{QStringLiteral("客户名称"), TxtGuestF}, {QStringLiteral("电话"), TxtTelF},
+                 {QStringLiteral("地址"), TxtAddressF}});
+    g.add(0, 1, {QString(), ChkAdviserF});
 
     // One condition at a time: what the user types or leaves in one box empties
     // the others. The address box reacts to typing only, not to being emptied
@@ -209,15 +169,6 @@ void FrmGuest::buildSearchBoxes()
 db::SqlQuery FrmGuest::BuildListSQL()
 {
     return db::SqlQuery("select * from 客户通讯录");
-}
-
-void FrmGuest::LayoutExtras()
-{
-    const double emailRight = ui::pixelsToTwipsX(TxtEmail->x() + TxtEmail->width());
-    const double buttonsWidth = ui::pixelsToTwipsX(FraButton->width());
-    const QRect r = TxtMemo->geometry();
-    TxtMemo->setGeometry(ui::twipsToPixelsX(emailRight + 100), r.y(),
-                         std::max(0, ui::twipsToPixelsX(buttonsWidth - emailRight - 200)), r.height());
 }
 
 void FrmGuest::RewriteHeaders()
@@ -238,10 +189,8 @@ void FrmGuest::PostProcessRows()
 
 void FrmGuest::FillLists()
 {
-    CboKind->addItems(
-        firstColumnTexts(FirstEntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("类别"), QStringLiteral("客户名称ID"))));
-    CboFLGW->addItems(
-        firstColumnTexts(EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID"))));
+    FillPickList({CboKind}, FirstEntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("类别"), QStringLiteral("客户名称ID")));
+    FillPickList({CboFLGW}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")));
     // Filling an empty list picks its first entry; the boxes show the record again.
     RefreshInputs();
 }

@@ -16,7 +16,6 @@ public:
 
 protected:
     db::SqlQuery BuildListSQL() override;
-    void LayoutExtras() override;
     void RewriteHeaders() override;
     void PostProcessRows() override;
     void FillLists() override;

@@ -3,9 +3,14 @@
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
+#include "common/FormGrid.h"
 #include "common/ListOrder.h"
 #include "common/InputChecks.h"
 #include "common/OneConditionSearch.h"
+#include "common/PickList.h"
+#include "common/RecordQuestions.h"
+#include "common/ResolveClientName.h"
+#include "common/RowWrite.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
@@ -58,33 +63,13 @@ QString noClientMessage(const QString &name)
         + QStringLiteral(" 的记录。\n请先在“客户信息”窗口中添加客户信息，再添加客户的联系人信息");
 }
 
-// Adding the first entry to an empty editable list puts that entry into the
-// box; the box keeps the text it showed.
-void addEntries(QComboBox *box, const QList<QPair<QString, QVariant>> &entries)
-{
-    const QString shown = box->currentText();
-    for (const auto &e : entries)
-        box->addItem(e.first, e.second);
-    box->setCurrentIndex(-1);
-    box->setEditText(shown);
-}
-
 } // namespace
 
 struct FrmWorker::ContactValues {
     qlonglong contactId = 0;
     qlonglong clientId = 0;
-    QString name, job, tel, mtel, email, sex, address, nation, postcode, memo;
-    QVariant birth; // invalid: the column is not assigned
+    ColumnValues columns; // in the order of assignment
 };
-
-// The client box is destroyed after this window's own members: its last
-// text change must not reach the pick tracking of a window that is gone.
-FrmWorker::~FrmWorker()
-{
-    if (CboGuest)
-        CboGuest->disconnect(this);
-}
 
 FrmWorker::FrmWorker(QWidget *parent)
     : RecordForm(workerConfig(), parent)
@@ -105,7 +90,7 @@ QString FrmWorker::GuestFilePath()
 
 void FrmWorker::buildInputs()
 {
-    QWidget *f = FraTxtShow;
+    QWidget *f = RecordBoxes();
     TxtID = MakeLine(f, QStringLiteral("TxtID"));
     TxtGuestID = MakeLine(f, QStringLiteral("TxtGuestID"));
     TxtID->setVisible(false);
@@ -146,19 +131,14 @@ void FrmWorker::buildInputs()
     // anything typed is a name.
     CboGuest = MakeCombo(f, QStringLiteral("CboGuest"));
 
-    auto *g = new QGridLayout(f);
-    g->setColumnStretch(1, 3);
-    g->setColumnStretch(3, 2);
-    g->setColumnStretch(5, 2);
-    AddCaptionedRows(g, 3, {{QStringLiteral("客户名称"), CboGuest}, {QStringLiteral("姓名"), TxtName},
-                            {QStringLiteral("性别"), CboSex}, {QStringLiteral("住址"), TxtAddress},
-                            {QStringLiteral("电话"), TxtTel}, {QStringLiteral("职务"), CboJob},
-                            {QStringLiteral("手机"), TxtMtel}, {QStringLiteral("出生日期"), TxtDate},
-                            {QStringLiteral("民族"), TxtNation}, {QStringLiteral("邮编"), TxtPostcode},
-                            {QStringLiteral("Email"), TxtEmail}});
+    FormGrid g(f, 3);
+    g.setWidths({3, 2, 2});
+    g.row(0, {{QStringLiteral("客户名称"), CboGuest}, {QStringLiteral("姓名"), TxtName}, {QStringLiteral("性别"), CboSex}});
+    g.row(1, {{QStringLiteral("住址"), TxtAddress}, {QStringLiteral("电话"), TxtTel}, {QStringLiteral("职务"), CboJob}});
+    g.row(2, {{QStringLiteral("手机"), TxtMtel}, {QStringLiteral("出生日期"), TxtDate}, {QStringLiteral("民族"), TxtNation}});
     // The remarks take the room right of the e-mail box.
     TxtMemo->setFixedHeight(TxtEmail->sizeHint().height() * 2);
-    g->addWidget(TxtMemo, 3, 4, 1, 2);
+    g.row(3, {{QStringLiteral("邮编"), TxtPostcode}, {QStringLiteral("Email"), TxtEmail}, {QString(), TxtMemo}});
 
     SetTabChain({CboGuest, TxtName, TxtAddress, TxtTel, CboJob, TxtDate, CboSex, TxtNation, TxtPostcode, TxtEmail,
                  TxtMemo, TxtMtel, TxtID, TxtGuestID});
@@ -190,12 +170,9 @@ void FrmWorker::buildSearchBoxes()
                        static_cast<QWidget *>(CboJobF), static_cast<QWidget *>(CboGuestF)})
         boundinputs::setTag(w, QStringLiteral("0"));
 
-    auto *g = new QGridLayout(f);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    AddCaptionedRows(g, 2, {{QStringLiteral("姓名"), TxtNameF}, {QStringLiteral("住址"), TxtAddressF},
-                            {QStringLiteral("客户名称"), CboGuestF}, {QStringLiteral("职务"), CboJobF}});
-    g->setRowStretch(2, 1);
+    FormGrid g(f, 2);
+    g.row(0, {{QStringLiteral("姓名"), TxtNameF}, {QStringLiteral("住址"), TxtAddressF}});
+    g.row(1, {{QStringLiteral("客户名称"), CboGuestF}, {QStringLiteral("职务"), CboJobF}});
 }
 
 void FrmWorker::installChecks()
@@ -243,40 +220,12 @@ db::SqlQuery FrmWorker::BuildListSQL()
 
 void FrmWorker::FillLists()
 {
-    QList<QPair<QString, QVariant>> clients;
-    QList<QPair<QString, QVariant>> clientNames;
-    {
-        db::Recordset rs;
-        rs.Open(EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("*"), QStringLiteral("客户名称ID")),
-                mdl::DbConn());
-        const int id = rs.fieldIndex(QStringLiteral("客户名称ID"));
-        const int name = rs.fieldIndex(QStringLiteral("客户名称"));
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            const QVariant v = rs.cell(r, name);
-            if (!v.isValid() || v.isNull())
-                continue;
-            clients.append({v.toString(), rs.cell(r, id)});
-            clientNames.append({v.toString(), QVariant()});
-        }
-        rs.Close();
-    }
-    addEntries(CboGuest, clients);
-    addEntries(CboGuestF, clientNames);
-
-    QList<QPair<QString, QVariant>> jobs;
-    {
-        db::Recordset rs;
-        rs.Open(FirstEntryOrderQuery(QStringLiteral("客户联系人"), QStringLiteral("职务"), QStringLiteral("联系人ID")),
-                mdl::DbConn());
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            const QVariant v = rs.cell(r, 0);
-            if (v.isValid() && !v.isNull())
-                jobs.append({v.toString(), QVariant()});
-        }
-        rs.Close();
-    }
-    addEntries(CboJob, jobs);
-    addEntries(CboJobF, jobs);
+    // The entries of the client box keep the client's number.
+    FillPickList({CboGuest, CboGuestF},
+                 EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
+                 1, 0);
+    FillPickList({CboJob, CboJobF},
+                 FirstEntryOrderQuery(QStringLiteral("客户联系人"), QStringLiteral("职务"), QStringLiteral("联系人ID")));
     ForgetPick(CboGuest);
 }
 
@@ -305,33 +254,12 @@ void FrmWorker::ModifyRecord()
     DefaultModify();
 }
 
-qlonglong FrmWorker::resolveClientId(const QString &name) const
+qlonglong FrmWorker::resolveClientId() const
 {
-    db::Connection &conn = mdl::DbConn();
-    // A number counts only when it belongs to a client of that name, so that a
-    // contact is never stored under a client it would not be listed with.
-    QList<qlonglong> candidates;
-    if (const int picked = PickedEntry(CboGuest); picked >= 0 && CboGuest->itemText(picked) == name) {
-        bool ok = false;
-        const qlonglong id = CboGuest->itemData(picked).toLongLong(&ok);
-        if (ok)
-            candidates << id;
-    }
-    bool ok = false;
-    const qlonglong hidden = TxtGuestID->text().trimmed().toLongLong(&ok);
-    if (ok)
-        candidates << hidden;
-    for (qlonglong id : candidates) {
-        const QVariant hit = conn.scalar(db::SqlQuery(
-            QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称ID = ? AND 客户名称 = ?"), {id, name}));
-        if (hit.isValid() && !hit.isNull())
-            return id;
-    }
-    const QVariant first = conn.scalar(db::SqlQuery(
-        QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称 = ? ORDER BY 客户名称ID LIMIT 1"), {name}));
-    if (first.isValid() && !first.isNull())
-        return first.toLongLong();
-    throw SaveRefused{noClientMessage(name)};
+    // A contact is never stored under a client it would not be listed with.
+    if (const std::optional<qint64> id = LookUpClientId(CboGuest, TxtGuestID))
+        return *id;
+    throw SaveRefused{noClientMessage(CboGuest->currentText())};
 }
 
 qlonglong FrmWorker::contactId() const
@@ -349,50 +277,33 @@ FrmWorker::ContactValues FrmWorker::collectValues(bool editing)
     ContactValues v;
     if (editing)
         v.contactId = contactId();
-    v.clientId = resolveClientId(CboGuest->currentText());
-    v.name = TxtName->text();
-    v.sex = CboSex->currentText();
-    v.job = WithOneBlank(CboJob->currentText());
-    v.address = WithOneBlank(TxtAddress->text());
-    v.tel = WithOneBlank(TxtTel->text());
-    v.postcode = editing ? TrimBlanks(TxtPostcode->text()) : WithOneBlank(TxtPostcode->text());
-    v.email = WithOneBlank(TxtEmail->text());
-    v.nation = WithOneBlank(TxtNation->text());
-    v.mtel = WithOneBlank(TxtMtel->text());
-    v.memo = WithOneBlank(TxtMemo->toPlainText());
+    v.clientId = resolveClientId();
+    auto add = [&](const char *column, const QVariant &value) { v.columns << qMakePair(QString::fromUtf8(column), value); };
+    add("姓名", TxtName->text());
+    add("职务", WithOneBlank(CboJob->currentText()));
+    add("客户名称ID", v.clientId);
+    add("住址", WithOneBlank(TxtAddress->text()));
+    add("性别", CboSex->currentText());
+    // An empty birth date is not assigned: the stored one stays.
     if (!TxtDate->text().isEmpty())
-        v.birth = boundinputs::parseText(TxtDate->text(), db::FieldType::Date, BoundFormat::Date,
-                                         QStringLiteral("出生日期"));
+        add("出生日期", boundinputs::parseText(TxtDate->text(), db::FieldType::Date, BoundFormat::Date,
+                                              QStringLiteral("出生日期")));
+    add("电话", WithOneBlank(TxtTel->text()));
+    add("邮政编码", editing ? TrimBlanks(TxtPostcode->text()) : WithOneBlank(TxtPostcode->text()));
+    add("email", WithOneBlank(TxtEmail->text()));
+    add("民族", WithOneBlank(TxtNation->text()));
+    add("手机", WithOneBlank(TxtMtel->text()));
+    add("备注", WithOneBlank(TxtMemo->toPlainText()));
     return v;
 }
 
 void FrmWorker::writeContact(const ContactValues &v, bool editing)
 {
-    db::Recordset rs;
-    if (editing) {
-        rs.Open(db::SqlQuery(QStringLiteral("SELECT * FROM 客户联系人 WHERE 联系人ID = ?"), {v.contactId}),
-                mdl::DbConn());
-        if (rs.RecordCount() == 0)
-            throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("该联系人的记录已不存在。"));
-    } else {
-        rs.Open(db::SqlQuery("SELECT * FROM 客户联系人 WHERE 0"), mdl::DbConn());
-        rs.AddNew();
-    }
-    rs.setValue(QStringLiteral("姓名"), v.name);
-    rs.setValue(QStringLiteral("职务"), v.job);
-    rs.setValue(QStringLiteral("客户名称ID"), v.clientId);
-    rs.setValue(QStringLiteral("住址"), v.address);
-    rs.setValue(QStringLiteral("性别"), v.sex);
-    if (v.birth.isValid())
-        rs.setValue(QStringLiteral("出生日期"), v.birth);
-    rs.setValue(QStringLiteral("电话"), v.tel);
-    rs.setValue(QStringLiteral("邮政编码"), v.postcode);
-    rs.setValue(QStringLiteral("email"), v.email);
-    rs.setValue(QStringLiteral("民族"), v.nation);
-    rs.setValue(QStringLiteral("手机"), v.mtel);
-    rs.setValue(QStringLiteral("备注"), v.memo);
-    rs.Update();
-    rs.Close();
+    if (editing)
+        UpdateRow(QStringLiteral("客户联系人"), QStringLiteral("联系人ID"), v.contactId, v.columns,
+                  QStringLiteral("该联系人的记录已不存在。"));
+    else
+        InsertRow(QStringLiteral("客户联系人"), QStringLiteral("联系人ID"), v.columns);
 }
 
 void FrmWorker::SaveRecord()
@@ -426,11 +337,7 @@ void FrmWorker::SaveRecord()
             throw std::runtime_error(QStringLiteral("无法写入文件 %1").arg(GuestFilePath()).toStdString());
     });
 
-    const ui::Answer answer =
-        ui::msgBox(QStringLiteral("确定要将: ") + TxtName->text()
-                       + QStringLiteral(" 的相关信息内容添加到数据库吗？\n\n按“是”，将保存，并更新库存数据。\n按“否”，数据不被保存。"),
-                   ui::Buttons::YesNo, QString(), ui::Icon::Question);
-    if (answer == ui::Answer::Yes) {
+    if (AskSaveRecord(TxtName->text())) {
         try {
             writeContact(values, editing);
         } catch (const std::exception &e) {
@@ -447,10 +354,7 @@ void FrmWorker::SaveRecord()
 
 void FrmWorker::DeleteRecord()
 {
-    const ui::Answer answer =
-        ui::msgBox(QStringLiteral("确定要删除: ") + TxtName->text() + QStringLiteral(" 的相应记录吗？"),
-                   ui::Buttons::YesNo, QString(), ui::Icon::Question);
-    if (answer == ui::Answer::Yes) {
+    if (AskDeleteRecord(TxtName->text())) {
         Step([&] {
             mdl::DbConn().execute(
                 db::SqlQuery(QStringLiteral("DELETE FROM 客户联系人 WHERE 联系人ID = ?"), {contactId()}));

@@ -11,7 +11,6 @@ class FrmWorker : public RecordForm {
     Q_OBJECT
 public:
     explicit FrmWorker(QWidget *parent = nullptr);
-    ~FrmWorker() override;
 
     // The remembered client of the last saved contact, in the program folder.
     static QString GuestFilePath();
@@ -35,7 +34,8 @@ private:
     ContactValues collectValues(bool editing);
     // The number of the contact on display; throws when the box holds none.
     qlonglong contactId() const;
-    qlonglong resolveClientId(const QString &name) const;
+    // The client the client box names (common/ResolveClientName); throws the refusal.
+    qlonglong resolveClientId() const;
     void writeContact(const ContactValues &v, bool editing);
 
     void CboGuest_Validate(bool &cancel);

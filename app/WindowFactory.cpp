@@ -9,6 +9,7 @@
 #include "app/PlaceholderWindow.h"
 #include "app/frmHelp.h"
 #include "cases/FrmInput.h"
+#include "diary/FrmGWJS.h"
 #include "platform/WindowRegistry.h"
 #include "reports/FrmChartMYr.h"
 
@@ -51,7 +52,7 @@ QWidget *createWindow(const QString &name)
         return loaded<FrmInput>();
     // Diary and document archive
     if (name == u"FrmGWJS")
-        return placeholder(name, QStringLiteral("Orvenda--公务记事"));
+        return loaded<FrmGWJS>();
     if (name == u"FrmLawPaper")
         return placeholder(name, QStringLiteral("Orvenda--法律文书归档信息"));
     // Retainer contracts

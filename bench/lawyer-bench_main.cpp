@@ -35,6 +35,7 @@
 #include "schema/Schema.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -483,6 +484,20 @@ std::vector<Op> buildOps(Bench &b)
         values("客户联系人", "职务", "联系人ID");
     }));
 
+    static const char *const kDiaryList =
+        "SELECT 客户通讯录.客户名称ID, 客户通讯录.客户名称, 公务记事.记事ID, 公务记事.公务标题, 公务记事.日期,   "
+        "公务记事.时间, 公务记事.地点,   公务记事.公务记事, 公务记事.完成, 公务记事.日期ymd, 公务记事.收入, "
+        "公务记事.支出, 客户通讯录.顾问单位,公务记事.承办人, 公务记事.收费用途 FROM 公务记事 INNER JOIN 客户通讯录 ON "
+        "公务记事.当事人ID = 客户通讯录.客户名称ID ";
+    ops.push_back(openOp(QStringLiteral("open diary window"), QStringLiteral("FrmGWJS"), [&raw, rows, values] {
+        raw.run(kDiaryList);
+        rows("客户通讯录", "客户名称ID, 客户名称", "客户名称ID");
+        rows("受理案件", "案由", "案件ID");
+        values("公务记事", "地点", "记事ID");
+        rows("受理案件", "受理法院", "案件ID");
+        rows("事务所名录", "姓名", "职员ID");
+    }));
+
     // ----- case search by title, on an open case window
     const QString titleWord = QStringLiteral("合同");
     ops.push_back({QStringLiteral("case search by title"), 2.0,
@@ -509,6 +524,36 @@ std::vector<Op> buildOps(Bench &b)
                    {},
                    [&raw, titleWord] {
                        raw.run((QByteArray(kCaseList) + " where 案由 like '%' || ? || '%'").constData(), {titleWord});
+                   },
+                   {}});
+
+    // ----- diary search by client, on an open diary window
+    const QString diaryClient = QStringLiteral("张");
+    ops.push_back({QStringLiteral("diary search by client"), 2.0,
+                   [diaryClient] {
+                       QWidget *w = ui::findWindow(QStringLiteral("FrmGWJS"));
+                       if (!w) {
+                           openNamedWindow(QStringLiteral("FrmGWJS"));
+                           settle();
+                           w = ui::findWindow(QStringLiteral("FrmGWJS"));
+                       }
+                       if (auto *box = child<QComboBox>(w, "CboDSRf"))
+                           box->setEditText(diaryClient);
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmGWJS"))))
+                           w->CmdSQL_Click();
+                       settle();
+                   },
+                   [diaryClient] {
+                       auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmGWJS")), "HFlexGridRoom");
+                       expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 1).contains(diaryClient),
+                              "the diary search did not list the items found");
+                   },
+                   {},
+                   [&raw, diaryClient] {
+                       raw.run((QByteArray(kDiaryList) + " where 客户通讯录.客户名称 like '%' || ? || '%'").constData(),
+                               {diaryClient});
                    },
                    {}});
 

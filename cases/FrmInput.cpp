@@ -4,9 +4,13 @@
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
+#include "common/FormGrid.h"
 #include "common/InputChecks.h"
 #include "common/ListOrder.h"
 #include "common/OneConditionSearch.h"
+#include "common/PickList.h"
+#include "common/RecordQuestions.h"
+#include "common/RowWrite.h"
 #include "common/ResolveClientName.h"
 #include "platform/Dates.h"
 #include "platform/DbError.h"
@@ -22,6 +26,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,35 +35,17 @@
 
 namespace {
 
-// Design geometry of the record inputs, in twips.
-constexpr double kInputFrameHeight = 3450;
-constexpr double kRowTop = 200;
-constexpr double kRowPitch = 440;
-constexpr double kBoxHeight = 345;
-constexpr double kLabelWidth = 1100;
-// Three columns of label and box; the case number ends the third, and the
-// remarks frame takes the rest of the width from there.
-constexpr double kColLeft[3] = {150, 4150, 7250};
-constexpr double kColBoxWidth[3] = {2700, 1800, 1900};
-constexpr double kBoxGap = 30;
-// Inside the remarks frame.
-constexpr double kMemoFrameTop = 60;
-constexpr double kMemoFrameHeight = 3300;
-constexpr double kTypeLeft = 150;
-constexpr double kTypeWidth = 1800;
+// Relative widths of the record frame's columns: the parties (a whole case
+// title), money and dates, numbers and people, and the remarks frame.
+const QList<int> kColumnWidths{5, 3, 3, 5};
 
-int px(double twips) { return ui::twipsToPixelsX(twips); }
-int py(double twips) { return ui::twipsToPixelsY(twips); }
-
-double boxLeft(int col) { return kColLeft[col] + kLabelWidth + kBoxGap; }
-double rowTop(int row) { return kRowTop + row * kRowPitch; }
+// A box with its caption, named "Lbl" + key.
+FormCell cell(const char *key, const char *text, QWidget *box)
+{
+    return FormCell{QString::fromUtf8(text), box, 1, 1, QStringLiteral("Lbl") + QLatin1String(key)};
+}
 
 const QString kRequired = QStringLiteral("案件标题和委托人是必填项！");
-
-QString amountMessage() // 诉讼标的 and its search box
-{
-    return QStringLiteral("请输入0\uFF0D9的数字\uFF08半角)\n输入完毕请按“保存”命令按钮");
-}
 
 QString feeMessage()
 {
@@ -153,14 +140,13 @@ RecordForm::Config makeConfig()
     c.statusModeTexts = true;
     c.hasSearchFrame = true;
     c.buttonErrors = {RecordForm::OnError::ShowAndResume, RecordForm::ErrorText::NumberBlankDescription};
-    c.inputFrameHeight = kInputFrameHeight;
     return c;
 }
 
 } // namespace
 
 struct FrmInput::CaseValues {
-    QList<QPair<QString, QVariant>> columns; // in the order of assignment
+    ColumnValues columns; // in the order of assignment
 };
 
 FrmInput::FrmInput(QWidget *parent)
@@ -178,14 +164,7 @@ FrmInput::FrmInput(QWidget *parent)
 
 void FrmInput::buildInputs()
 {
-    QWidget *f = FraTxtShow;
-    // A box with its label "Lbl" + key in one of the three columns.
-    auto field = [&](int col, int row, const char *key, const char *text, auto *box) {
-        PlaceTwips(MakeLabel(f, QStringLiteral("Lbl") + QLatin1String(key), QString::fromUtf8(text)), kColLeft[col],
-                   rowTop(row), kLabelWidth, kBoxHeight);
-        PlaceTwips(box, boxLeft(col), rowTop(row), kColBoxWidth[col], kBoxHeight);
-        return box;
-    };
+    QWidget *f = RecordBoxes();
 
     // Hidden keys of the record.
     TxtGuestID = MakeLine(f, "TxtGuestID");
@@ -194,59 +173,69 @@ void FrmInput::buildInputs()
     for (QLineEdit *e : {TxtGuestID, TxtCaseID, TxtYYYYMMDD})
         e->setVisible(false);
 
-    // First column: the parties and the court.
-    CboWTR = field(0, 0, "WTR", "委托人", MakeCombo(f, "CboWTR", QStringLiteral("选择或输入当事人名称")));
-    TxtTitle = field(0, 1, "Title", "案件标题", MakeLine(f, "TxtTitle", QStringLiteral("必填项目")));
-    CboDSRis = field(0, 2, "DSRis", "当事人是", MakeCombo(f, "CboDSRis"));
+    CboWTR = MakeCombo(f, "CboWTR", QStringLiteral("选择或输入当事人名称"));
+    TxtTitle = MakeLine(f, "TxtTitle", QStringLiteral("必填项目"));
+    CboDSRis = MakeCombo(f, "CboDSRis");
     CboDSRis->addItems({QStringLiteral("原告"), QStringLiteral("被告"), QStringLiteral("第三人"), QStringLiteral("上诉人"),
                         QStringLiteral("被上诉人"), QStringLiteral("申请执行人"), QStringLiteral("再审申请人"),
                         QStringLiteral("再审被申请人"), QStringLiteral("非诉讼委托人")});
     CboDSRis->setEditText(QStringLiteral("原告"));
-    CboDFDSR = field(0, 3, "DFDSR", "对方当事人", MakeCombo(f, "CboDFDSR"));
-    TxtThird = field(0, 4, "Third", "第三人", MakeLine(f, "TxtThird"));
-    CboSLFY = field(0, 5, "SLFY", "受理法院", MakeCombo(f, "CboSLFY", QStringLiteral("选择或输入经手人姓名")));
-    CboZSFG = field(0, 6, "ZSFG", "主审法官", MakeCombo(f, "CboZSFG"));
+    CboDFDSR = MakeCombo(f, "CboDFDSR");
+    TxtThird = MakeLine(f, "TxtThird");
+    CboSLFY = MakeCombo(f, "CboSLFY", QStringLiteral("选择或输入经手人姓名"));
+    CboZSFG = MakeCombo(f, "CboZSFG");
 
-    // Second column: money and dates.
-    TxtSSBD = field(1, 0, "SSBD", "诉讼标的", MakeLine(f, "TxtSSBD"));
-    TxtDLFY = field(1, 1, "DLFY", "代理费用", MakeLine(f, "TxtDLFY"));
-    TxtSKRQ = field(1, 2, "SKRQ", "收款日期",
-                    MakeLine(f, "TxtSKRQ", QStringLiteral("填写收款日期，表示已经收到代理费。此收费才能参加月报、年报统计。")));
-    TxtSARQ = field(1, 3, "SARQ", "收案日期", MakeLine(f, "TxtSARQ"));
-    TxtKTRQ = field(1, 4, "KTRQ", "开庭日期", MakeLine(f, "TxtKTRQ"));
-    TxtJZQX = field(1, 5, "JZQX", "举证期限", MakeLine(f, "TxtJZQX"));
-    TxtJARQ = field(1, 6, "JARQ", "结案日期", MakeLine(f, "TxtJARQ", QStringLiteral("输入日期(半角)：2005-8-25")));
+    TxtSSBD = MakeLine(f, "TxtSSBD");
+    TxtDLFY = MakeLine(f, "TxtDLFY");
+    TxtSKRQ = MakeLine(f, "TxtSKRQ", QStringLiteral("填写收款日期，表示已经收到代理费。此收费才能参加月报、年报统计。"));
+    TxtSARQ = MakeLine(f, "TxtSARQ");
+    TxtKTRQ = MakeLine(f, "TxtKTRQ");
+    TxtJZQX = MakeLine(f, "TxtJZQX");
+    TxtJARQ = MakeLine(f, "TxtJARQ", QStringLiteral("输入日期(半角)：2005-8-25"));
 
-    // Third column: numbers and people; the case number ends it.
-    CboSJ = field(2, 0, "SJ", "审级", MakeCombo(f, "CboSJ"));
+    CboSJ = MakeCombo(f, "CboSJ");
     CboSJ->addItems({QStringLiteral("一审"), QStringLiteral("二审"), QStringLiteral("再审")});
     CboSJ->setEditText(QString());
-    CboCBR = field(2, 1, "CBR", "承办人",
-                   MakeCombo(f, "CboCBR", QStringLiteral("请直接在下拉框中选择已经在本所职员名录中存在的律师姓名")));
-    cboHBLS = field(2, 2, "HBLS", "合办律师", MakeCombo(f, "cboHBLS"));
-    TxtAJLY = field(2, 3, "AJLY", "案件来源", MakeLine(f, "TxtAJLY"));
-    TxtSFAH = field(2, 4, "SFAH", "司法案号", MakeLine(f, "TxtSFAH"));
-    TxtAJBH = field(2, 5, "AJBH", "案件编号",
-                    MakeLine(f, "TxtAJBH", QStringLiteral("请填写：2005001格式，以便下次自动填写累加的编号")));
+    CboCBR = MakeCombo(f, "CboCBR", QStringLiteral("请直接在下拉框中选择已经在本所职员名录中存在的律师姓名"));
+    cboHBLS = MakeCombo(f, "cboHBLS");
+    TxtAJLY = MakeLine(f, "TxtAJLY");
+    TxtSFAH = MakeLine(f, "TxtSFAH");
+    TxtAJBH = MakeLine(f, "TxtAJBH", QStringLiteral("请填写：2005001格式，以便下次自动填写累加的编号"));
 
-    // The remarks frame: case type and the two preservations, then the long texts.
+    // The remarks frame: case type and the two preservations beside the long texts.
     FraMemo = new QGroupBox(f);
     FraMemo->setObjectName(QStringLiteral("FraMemo"));
-    PlaceTwips(MakeLabel(FraMemo, "LblAJLX", QStringLiteral("案件类型")), kTypeLeft, 250, kTypeWidth, kBoxHeight);
+    auto *lblType = MakeLabel(FraMemo, "LblAJLX", QStringLiteral("案件类型"));
     CboAJLX = MakeCombo(FraMemo, "CboAJLX");
     CboAJLX->addItems({QStringLiteral("民事"), QStringLiteral("刑事"), QStringLiteral("行政"), QStringLiteral("非诉讼"),
                        QStringLiteral("劳动争议")});
     CboAJLX->setEditText(QString());
-    PlaceTwips(CboAJLX, kTypeLeft, 600, kTypeWidth, kBoxHeight);
     ChkCCBQ = MakeCheck(FraMemo, "ChkCCBQ", QStringLiteral("财产保全"));
-    PlaceTwips(ChkCCBQ, kTypeLeft, 1150, kTypeWidth, kBoxHeight);
     ChkZJBQ = MakeCheck(FraMemo, "ChkZJBQ", QStringLiteral("证据保全"));
-    PlaceTwips(ChkZJBQ, kTypeLeft, 1600, kTypeWidth, kBoxHeight);
     LblMemo = MakeLabel(FraMemo, "LblMemo", QStringLiteral("备注"));
     TxtMemo = MakeMemo(FraMemo, "TxtMemo");
     LblPJJG = MakeLabel(FraMemo, "LblPJJG", QStringLiteral("判决结果"));
     TxtPJJG = MakeMemo(FraMemo, "TxtPJJG");
-    LayoutExtras();
+    FormGrid memo(FraMemo, 2);
+    memo.setWidths({1, 3});
+    memo.column(0, {{QString(), lblType}, {QString(), CboAJLX}, {QString(), ChkCCBQ}, {QString(), ChkZJBQ}});
+    memo.column(1, {{QString(), LblMemo}, {QString(), TxtMemo, 4}, {QString(), LblPJJG}, {QString(), TxtPJJG, 2}});
+    memo.setRowStretch(4, 3).setRowStretch(6, 2);
+
+    // Three columns read top to bottom: the parties and the court; money and
+    // dates; numbers and people, ended by the case number. The remarks frame
+    // takes the rest of the width.
+    FormGrid g(f, 4);
+    g.setWidths(kColumnWidths);
+    g.column(0, {cell("WTR", "委托人", CboWTR), cell("Title", "案件标题", TxtTitle), cell("DSRis", "当事人是", CboDSRis),
+                 cell("DFDSR", "对方当事人", CboDFDSR), cell("Third", "第三人", TxtThird),
+                 cell("SLFY", "受理法院", CboSLFY), cell("ZSFG", "主审法官", CboZSFG)});
+    g.column(1, {cell("SSBD", "诉讼标的", TxtSSBD), cell("DLFY", "代理费用", TxtDLFY), cell("SKRQ", "收款日期", TxtSKRQ),
+                 cell("SARQ", "收案日期", TxtSARQ), cell("KTRQ", "开庭日期", TxtKTRQ), cell("JZQX", "举证期限", TxtJZQX),
+                 cell("JARQ", "结案日期", TxtJARQ)});
+    g.column(2, {cell("SJ", "审级", CboSJ), cell("CBR", "承办人", CboCBR), cell("HBLS", "合办律师", cboHBLS),
+                 cell("AJLY", "案件来源", TxtAJLY), cell("SFAH", "司法案号", TxtSFAH), cell("AJBH", "案件编号", TxtAJBH)});
+    g.add(0, 3, {QString(), FraMemo, 7});
 
     // Every input shows the list's column of the same position.
     BindInput(TxtGuestID, 0);
@@ -290,28 +279,18 @@ void FrmInput::buildInputs()
 void FrmInput::buildSearchBoxes()
 {
     QWidget *f = FindBoxes();
-    auto *g = new QGridLayout(f);
-    g->setHorizontalSpacing(px(120));
-    g->setVerticalSpacing(py(150));
-    // A search box with its label "Lbl" + key in one of the three columns.
-    auto pair = [&](int row, int col, const char *key, const char *text, auto *box) {
-        AddLabelled(g, row, col * 2, MakeLabel(f, QStringLiteral("Lbl") + QLatin1String(key), QString::fromUtf8(text)),
-                    box);
-        return box;
-    };
-
-    TxtAJBTF = pair(0, 0, "AJBTF", "案件标题", MakeLine(f, "TxtAJBTF"));
-    CboWTRf = pair(0, 1, "WTRf", "委托人", MakeCombo(f, "CboWTRf"));
-    CboAJLXf = pair(0, 2, "AJLXf", "案件类型", MakeCombo(f, "CboAJLXf"));
+    TxtAJBTF = MakeLine(f, "TxtAJBTF");
+    CboWTRf = MakeCombo(f, "CboWTRf");
+    CboAJLXf = MakeCombo(f, "CboAJLXf");
     CboAJLXf->addItems({QStringLiteral("民事"), QStringLiteral("刑事"), QStringLiteral("行政"), QStringLiteral("非诉讼")});
     CboAJLXf->setEditText(QString());
+    TxtSSBDf = MakeLine(f, "TxtSSBDf");
+    TxtDLFYf = MakeLine(f, "TxtDLFYf");
+    CboCBRf = MakeCombo(f, "CboCBRf");
+    CboSLFYf = MakeCombo(f, "CboSLFYf");
+    CboHBLSf = MakeCombo(f, "CboHBLSf");
 
-    TxtSSBDf = pair(1, 0, "SSBDf", "诉讼标的(大于)", MakeLine(f, "TxtSSBDf"));
-    TxtDLFYf = pair(1, 1, "DLFYf", "代理费用(大于)", MakeLine(f, "TxtDLFYf"));
-    CboCBRf = pair(1, 2, "CBRf", "承办人", MakeCombo(f, "CboCBRf"));
-
-    CboSLFYf = pair(2, 0, "SLFYf", "受理法院", MakeCombo(f, "CboSLFYf"));
-    CboHBLSf = pair(2, 1, "HBLSf", "合办律师", MakeCombo(f, "CboHBLSf"));
+    // The period: two dates in one cell.
     auto *period = new QWidget(f);
     period->setObjectName(QStringLiteral("FraPeriod"));
     auto *p = new QHBoxLayout(period);
@@ -320,15 +299,18 @@ void FrmInput::buildSearchBoxes()
     TxtDateE = MakeLine(period, "TxtDateE");
     // A period box must show a whole date even on a narrow screen.
     for (QLineEdit *box : {TxtDateB, TxtDateE})
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + px(200));
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + ui::twipsToPixelsX(200));
     p->addWidget(TxtDateB, 1);
     p->addWidget(MakeLabel(period, "LblDateE", QStringLiteral("至")));
     p->addWidget(TxtDateE, 1);
-    pair(2, 2, "DateB", "开庭期间", period);
 
-    for (int c : {1, 3, 5})
-        g->setColumnStretch(c, 1);
-    g->setRowStretch(3, 1);
+    FormGrid g(f, 3);
+    g.layout()->setHorizontalSpacing(ui::twipsToPixelsX(120));
+    g.layout()->setVerticalSpacing(ui::twipsToPixelsY(150));
+    g.row(0, {cell("AJBTF", "案件标题", TxtAJBTF), cell("WTRf", "委托人", CboWTRf), cell("AJLXf", "案件类型", CboAJLXf)});
+    g.row(1, {cell("SSBDf", "诉讼标的(大于)", TxtSSBDf), cell("DLFYf", "代理费用(大于)", TxtDLFYf),
+              cell("CBRf", "承办人", CboCBRf)});
+    g.row(2, {cell("SLFYf", "受理法院", CboSLFYf), cell("HBLSf", "合办律师", CboHBLSf), cell("DateB", "开庭期间", period)});
 
     for (QWidget *w : searchBoxes())
         boundinputs::setTag(w, QStringLiteral("2"));
@@ -364,22 +346,6 @@ void FrmInput::installHandlers()
     ui::installValidate(TxtDateE, [this](bool &c) { TxtDateE_Validate(c); });
 }
 
-void FrmInput::LayoutExtras()
-{
-    if (!FraMemo)
-        return;
-    // The remarks frame takes the width right of the case number.
-    const double memoLeft = boxLeft(2) + kColBoxWidth[2] + 100;
-    const double memoWidth = std::max(2500.0, ui::pixelsToTwipsX(FraButton->width()) - memoLeft - 20);
-    FraMemo->setGeometry(px(memoLeft), py(kMemoFrameTop), px(memoWidth), py(kMemoFrameHeight));
-    const double textLeft = kTypeLeft + kTypeWidth + 50;
-    const double textWidth = std::max(600.0, memoWidth - textLeft - 100);
-    LblMemo->setGeometry(px(textLeft), py(250), px(textWidth), py(kBoxHeight));
-    TxtMemo->setGeometry(px(textLeft), py(600), px(textWidth), py(1250));
-    LblPJJG->setGeometry(px(textLeft), py(1950), px(textWidth), py(kBoxHeight));
-    TxtPJJG->setGeometry(px(textLeft), py(2300), px(textWidth), py(850));
-}
-
 // ---------------------------------------------------------------- list
 
 db::SqlQuery FrmInput::BuildListSQL()
@@ -405,17 +371,27 @@ void FrmInput::PostProcessRows()
     ui::TextGrid *g = HFlexGridRoom;
     const int rows = g->Rows();
     qint64 feeUnits = 0; // ten-thousandths of a yuan: the total is exact
+    // The grid's rows are the list's rows in order: the rewrites read the stored
+    // values, not the texts the grid shows.
+    const bool stored = rsList && rsList->isOpen() && rsList->rowCount() == rows - 1;
     if (g->Cols() >= 28) {
         for (int r = 1; r < rows; ++r) {
             g->setTextMatrix(r, 0, QString::number(r));
             for (int c : {12, 22, 23}) {
+                const QVariant v = stored ? rsList->cell(r - 1, c) : QVariant();
+                if (v.typeId() == QMetaType::QDate) {
+                    if (v.toDate().isValid())
+                        g->setTextMatrix(r, c, QString::number(mdl::DateToYmd(v.toDate())));
+                    continue;
+                }
+                // A value that is no stored date: as the grid shows it.
                 const QString t = g->TextMatrix(r, c);
                 if (!t.isEmpty() && dates::parseDate(t))
                     g->setTextMatrix(r, c, QString::number(mdl::DateToYmd(t)));
             }
-            const QString fee = g->TextMatrix(r, 8);
             bool ok = false;
-            const double v = fee.toDouble(&ok);
+            const QVariant fee = stored ? rsList->cell(r - 1, 8) : QVariant();
+            const double v = fee.isNull() || !fee.isValid() ? g->TextMatrix(r, 8).toDouble(&ok) : fee.toDouble(&ok);
             if (ok && std::isfinite(v))
                 feeUnits += std::llround(v * 10000.0);
             for (int c : {16, 17}) {
@@ -431,51 +407,16 @@ void FrmInput::PostProcessRows()
 
 void FrmInput::FillLists()
 {
-    auto fill = [](const db::SqlQuery &sql, const QList<QComboBox *> &boxes, bool withId) {
-        db::Recordset rs;
-        rs.Open(sql, mdl::DbConn());
-        const int nameCol = withId ? 1 : 0;
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            const QVariant name = rs.cell(r, nameCol);
-            if (!name.isValid() || name.isNull())
-                continue;
-            const QString text = rs.cellText(r, nameCol);
-            for (QComboBox *box : boxes) {
-                if (withId)
-                    box->addItem(text, rs.cell(r, 0).toLongLong());
-                else
-                    box->addItem(text);
-            }
-        }
-        rs.Close();
-    };
-    // Adding entries to an editable combo box must not change what the record shows.
-    QList<QPair<QComboBox *, QString>> shown;
-    for (QComboBox *box : {CboWTR, CboWTRf, CboSLFY, CboDFDSR, CboZSFG, CboCBR, CboCBRf, cboHBLS})
-        shown << qMakePair(box, box->currentText());
-    auto restore = [&] {
-        for (const auto &s : shown)
-            s.first->setEditText(s.second);
-        // A search box starts with no entry selected: only a picked client counts.
-        CboWTRf->setCurrentIndex(-1);
-        CboCBRf->setCurrentIndex(-1);
-    };
-    try {
-        const QString cases = QStringLiteral("受理案件"), caseKey = QStringLiteral("案件ID");
-        fill(EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"),
-                             QStringLiteral("客户名称ID")),
-             {CboWTR, CboWTRf}, true);
-        fill(FirstEntryOrderQuery(cases, QStringLiteral("受理法院"), caseKey), {CboSLFY}, false);
-        fill(FirstEntryOrderQuery(cases, QStringLiteral("对方当事人"), caseKey), {CboDFDSR}, false);
-        fill(FirstEntryOrderQuery(cases, QStringLiteral("主审法官"), caseKey), {CboZSFG}, false);
-        fill(EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")),
-             {CboCBR, CboCBRf}, false);
-        fill(FirstEntryOrderQuery(cases, QStringLiteral("合办律师"), caseKey), {cboHBLS}, false);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    // The client entries keep the client's number: the search asks by it.
+    const QString cases = QStringLiteral("受理案件"), caseKey = QStringLiteral("案件ID");
+    FillPickList({CboWTR, CboWTRf},
+                 EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
+                 1, 0);
+    FillPickList({CboSLFY}, FirstEntryOrderQuery(cases, QStringLiteral("受理法院"), caseKey));
+    FillPickList({CboDFDSR}, FirstEntryOrderQuery(cases, QStringLiteral("对方当事人"), caseKey));
+    FillPickList({CboZSFG}, FirstEntryOrderQuery(cases, QStringLiteral("主审法官"), caseKey));
+    FillPickList({CboCBR, CboCBRf}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")));
+    FillPickList({cboHBLS}, FirstEntryOrderQuery(cases, QStringLiteral("合办律师"), caseKey));
 }
 
 // ---------------------------------------------------------------- 添加, 修改, 撤消
@@ -606,30 +547,6 @@ FrmInput::CaseValues FrmInput::collectValues(qint64 clientId) const
     return v;
 }
 
-void FrmInput::insertCase(const CaseValues &v)
-{
-    db::Recordset rs;
-    rs.Open(db::SqlQuery(QStringLiteral("SELECT * FROM 受理案件 WHERE 0 = 1")), mdl::DbConn());
-    rs.AddNew();
-    for (const auto &c : v.columns)
-        rs.setValue(c.first, c.second);
-    rs.Update();
-    rs.Close();
-}
-
-void FrmInput::updateCase(qint64 caseId, const CaseValues &v)
-{
-    db::Recordset rs;
-    rs.Open(db::SqlQuery(QStringLiteral("SELECT * FROM 受理案件 WHERE 案件ID = ?"), {caseId}), mdl::DbConn());
-    if (rs.RecordCount() == 0)
-        throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("该案件已不在数据库中。"));
-    // Dates left empty are not assigned: the stored ones stay.
-    for (const auto &c : v.columns)
-        rs.setValue(c.first, c.second);
-    rs.Update();
-    rs.Close();
-}
-
 bool FrmInput::writeCaseNumberFile(const QString &number)
 {
     return textfiles::writeText(CaseNumberFilePath(), number.isEmpty() ? QString() : number + QStringLiteral("\r\n"));
@@ -682,12 +599,10 @@ void FrmInput::SaveRecord()
     if (TxtDLFY->text().trimmed().isEmpty())
         TxtDLFY->setText(QStringLiteral("0"));
 
-    const QString question = QStringLiteral("确定要将: ") + TxtTitle->text()
-        + QStringLiteral(" 的相关信息内容添加到数据库吗？\n\n按“是”，将保存，并更新库存数据。\n按“否”，数据不被保存。");
-    const ui::Answer answer = ui::msgBox(question, ui::Buttons::YesNo, QString(), ui::Icon::Question);
+    const bool yes = AskSaveRecord(TxtTitle->text());
     const bool adding = strEditMode == QLatin1String("add");
     const bool editing = strEditMode == QLatin1String("edit");
-    if (answer != ui::Answer::Yes || (!adding && !editing)) {
+    if (!yes || (!adding && !editing)) {
         declineSave();
         return;
     }
@@ -697,14 +612,16 @@ void FrmInput::SaveRecord()
     try {
         const CaseValues values = collectValues(*clientId);
         if (adding) {
-            insertCase(values);
+            InsertRow(QStringLiteral("受理案件"), QStringLiteral("案件ID"), values.columns);
         } else {
             const QVariant key = rsList->value(QStringLiteral("案件ID"));
             bool ok = false;
             const qint64 caseId = key.toLongLong(&ok);
             if (!ok)
                 throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
-            updateCase(caseId, values);
+            // Dates left empty are not assigned: the stored ones stay.
+            UpdateRow(QStringLiteral("受理案件"), QStringLiteral("案件ID"), caseId, values.columns,
+                      QStringLiteral("该案件已不在数据库中。"));
         }
     } catch (const std::exception &e) {
         ReportError(e, ErrorText::NumberBlankDescription);
@@ -720,8 +637,7 @@ void FrmInput::SaveRecord()
 
 void FrmInput::DeleteRecord()
 {
-    const QString question = QStringLiteral("确定要删除：") + TxtTitle->text() + QStringLiteral(" 的相应记录吗？");
-    if (ui::msgBox(question, ui::Buttons::YesNo, QString(), ui::Icon::Question) != ui::Answer::Yes) {
+    if (!AskDeleteRecordFullWidth(TxtTitle->text())) {
         Step([&] { SetButtonsState(); });
         return;
     }
@@ -755,18 +671,10 @@ void FrmInput::RunSearch()
         const double v = text.toDouble(&ok);
         return ok && std::isfinite(v) ? QVariant(v) : QVariant();
     };
-    long ymdB = 0, ymdE = 0;
     SearchCondition client;
     client.filled = [this] { return boundinputs::isFilled(CboWTRf); };
     client.fragment = [this] {
         return db::SqlQuery(QStringLiteral(" where 委托人ID = ?"), {CboWTRf->itemData(PickedEntry(CboWTRf))});
-    };
-    SearchCondition period;
-    period.filled = [this] { return boundinputs::isFilled(TxtDateB) && boundinputs::isFilled(TxtDateE); };
-    period.fragment = [&] {
-        ymdB = mdl::DateToYmd(TxtDateB->text());
-        ymdE = ymdB ? mdl::DateToYmd(TxtDateE->text()) : 0;
-        return db::SqlQuery(QStringLiteral(" where 开庭日期ymd between ? and ?"), {qlonglong(ymdB), qlonglong(ymdE)});
     };
     const std::vector<SearchCondition> conditions{
         LikeCondition(TxtAJBTF, QStringLiteral("案由")),
@@ -776,12 +684,14 @@ void FrmInput::RunSearch()
         LikeCondition(CboSLFYf, QStringLiteral("受理法院")),
         LikeCondition(CboHBLSf, QStringLiteral("合办律师")),
         LikeCondition(CboCBRf, QStringLiteral("承办人")),
-        period,
+        DateRangeCondition(TxtDateB, TxtDateE, QStringLiteral("开庭日期ymd")),
         LikeCondition(CboAJLXf, QStringLiteral("案件类型")),
     };
     const OneConditionQuery q = BuildOneConditionQuery(strListSQL, conditions);
 
     // Conditions that cannot be asked are refused with the box's own message.
+    if (q.refused)
+        return; // a date of the range is none: DateToYmd has said so
     switch (q.applied) {
     case 1:
         if (PickedEntry(CboWTRf) < 0) {
@@ -791,7 +701,7 @@ void FrmInput::RunSearch()
         break;
     case 2:
         if (!allDigits(TxtSSBDf->text()) || !amount(TxtSSBDf->text()).isValid()) {
-            ui::msgBox(amountMessage(), ui::Buttons::Ok, QStringLiteral("Orvenda"));
+            ui::msgBox(DigitKeysHint(), ui::Buttons::Ok, QStringLiteral("Orvenda"));
             return;
         }
         break;
@@ -800,10 +710,6 @@ void FrmInput::RunSearch()
             ui::msgBox(feeSearchMessage(), ui::Buttons::Ok, QStringLiteral("Orvenda"));
             return;
         }
-        break;
-    case 7:
-        if (ymdB == 0 || ymdE == 0)
-            return; // the date's own message has been shown
         break;
     default:
         break;
@@ -916,12 +822,12 @@ void FrmInput::TxtDLFY_KeyPress(int &keyAscii)
 
 void FrmInput::TxtSSBD_KeyPress(int &keyAscii)
 {
-    DigitKeyFilter(keyAscii, amountMessage());
+    DigitKeyFilter(keyAscii, DigitKeysHint());
 }
 
 void FrmInput::TxtSSBDf_KeyPress(int &keyAscii)
 {
-    DigitKeyFilter(keyAscii, amountMessage());
+    DigitKeyFilter(keyAscii, DigitKeysHint());
 }
 
 void FrmInput::TxtDLFYf_KeyPress(int &keyAscii)

@@ -48,7 +48,6 @@ public:
 
 protected:
     db::SqlQuery BuildListSQL() override;
-    void LayoutExtras() override;
     void RewriteHeaders() override;
     void PostProcessRows() override;
     void FillLists() override;
@@ -73,8 +72,6 @@ private:
     bool checkDates();
     // Converts every value of the case; throws db::DbError for a value that does not fit.
     CaseValues collectValues(qint64 clientId) const;
-    void insertCase(const CaseValues &v);
-    void updateCase(qint64 caseId, const CaseValues &v);
     void finishSave();
     void declineSave();
     bool writeCaseNumberFile(const QString &number);

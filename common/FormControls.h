@@ -37,6 +37,8 @@ QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text);
 // The label of buddy, named "Lbl" followed by the buddy's name.
 QLabel *MakeCaption(QWidget *parent, const QString &text, QWidget *buddy);
 
+// Record windows lay their boxes out with FormGrid (common/FormGrid.h). The two
+// helpers below fill a bare QGridLayout and are no longer used by any window.
 // A label and its box side by side: the label at (row, column), the box right of it.
 void AddLabelled(QGridLayout *grid, int row, int column, QLabel *label, QWidget *box);
 // Boxes with their captions (MakeCaption) row by row, perRow pairs to a row,
@@ -47,5 +49,6 @@ void AddCaptionedRows(QGridLayout *grid, int perRow, const QList<QPair<QString, 
 // Tab moves through the controls in this order.
 void SetTabChain(const QList<QWidget *> &order);
 
-// Places w at a design position given in twips.
+// Places w at a design position given in twips: only for the small dialogs of a
+// fixed size; a record window's boxes follow the window (FormGrid).
 void PlaceTwips(QWidget *w, double left, double top, double width, double height);

@@ -4,6 +4,25 @@
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 
+#include <QPointer>
+#include <QWidget>
+#include <utility>
+
+namespace {
+
+template <class Arg>
+std::function<void(Arg &)> unlessLocked(const QWidget *box, std::function<void(Arg &)> check)
+{
+    QPointer<const QWidget> b(box);
+    return [b, check = std::move(check)](Arg &arg) {
+        if (!b || boundinputs::isLocked(b) || !check)
+            return;
+        check(arg);
+    };
+}
+
+} // namespace
+
 QString DateHint1985()
 {
     return QStringLiteral("请输入\u30001985-05-28\u3000格式的日期");
@@ -12,6 +31,11 @@ QString DateHint1985()
 QString DateHint2005()
 {
     return QStringLiteral("请输入\u30002005-05-28\u3000格式的日期");
+}
+
+QString DigitKeysHint()
+{
+    return QStringLiteral("请输入0\uFF0D9的数字\uFF08半角)\n输入完毕请按“保存”命令按钮");
 }
 
 QString TrimBlanks(const QString &text)
@@ -79,4 +103,14 @@ bool CheckTextLength(const QString &text, int limit, bool trimmed, const QString
         return false;
     ui::msgBox(message, ui::Buttons::Ok);
     return true;
+}
+
+std::function<void(bool &)> StandAsideWhenLocked(const QWidget *box, std::function<void(bool &)> check)
+{
+    return unlessLocked<bool>(box, std::move(check));
+}
+
+std::function<void(int &)> StandAsideWhenLocked(const QWidget *box, std::function<void(int &)> filter)
+{
+    return unlessLocked<int>(box, std::move(filter));
 }

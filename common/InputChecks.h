@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -17,6 +18,9 @@ enum class DateGuard {
 // The two hints the windows show, with ideographic spaces around the sample date.
 QString DateHint1985(); // "请输入　1985-05-28　格式的日期"
 QString DateHint2005(); // "请输入　2005-05-28　格式的日期"
+// The hint of the money boxes' key filters: "请输入0－9的数字（半角)" and, on a
+// second line, "输入完毕请按“保存”命令按钮".
+QString DigitKeysHint();
 
 // Body of a date box's Validate handler: when the guard holds and the text is
 // no date, shows hint (OK; the application title unless title is given) and
@@ -34,6 +38,13 @@ void DigitKeyFilter(int &keyAscii, const QString &message, const QString &title 
 // more than limit, shows message (OK, application title) and returns true: the
 // caller sets Cancel.
 bool CheckTextLength(const QString &text, int limit, bool trimmed, const QString &message);
+
+// A check that stands aside while its box is locked (the window is browsing):
+// it then does not run at all, so it shows no message, keeps no focus and
+// changes no box. A window wraps each check it wants so when installing it:
+//   ui::installValidate(TxtDate, StandAsideWhenLocked(TxtDate, [this](bool &c) { ... }));
+std::function<void(bool &cancel)> StandAsideWhenLocked(const QWidget *box, std::function<void(bool &cancel)> check);
+std::function<void(int &keyAscii)> StandAsideWhenLocked(const QWidget *box, std::function<void(int &keyAscii)> filter);
 
 // Leading and trailing U+0020 blanks removed (other white space stays).
 QString TrimBlanks(const QString &text);

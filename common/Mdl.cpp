@@ -97,7 +97,9 @@ bool OpenDatabase()
 
 long DateToYmd(const QDate &date)
 {
-    return DateToYmd(dates::shortDate(date));
+    if (!date.isValid())
+        return DateToYmd(QString()); // the message of a text that is no date
+    return long(date.year()) * 10000 + date.month() * 100 + date.day();
 }
 
 long DateToYmd(const QString &text)

@@ -1,9 +1,12 @@
 #include "common/OneConditionSearch.h"
 
 #include "common/BoundInputs.h"
+#include "common/Mdl.h"
 
 #include <QCheckBox>
 #include <QPointer>
+#include <memory>
+#include <utility>
 
 SearchCondition BoxCondition(const QWidget *box, const QString &sql, std::function<QVariant(const QString &)> value)
 {
@@ -32,6 +35,24 @@ SearchCondition FixedCondition(const QWidget *box, const QString &sql)
     return c;
 }
 
+SearchCondition DateRangeCondition(const QWidget *fromBox, const QWidget *toBox, const QString &ymdColumn)
+{
+    QPointer<const QWidget> from(fromBox), to(toBox);
+    // The fragment reads the two date numbers; refused looks at what it read.
+    auto bounds = std::make_shared<std::pair<long, long>>(0, 0);
+    SearchCondition c;
+    c.filled = [from, to] { return from && to && boundinputs::isFilled(from) && boundinputs::isFilled(to); };
+    c.fragment = [from, to, ymdColumn, bounds] {
+        // One message for a wrong date: the second box is read only after a good first one.
+        bounds->first = mdl::DateToYmd(boundinputs::boxText(from));
+        bounds->second = bounds->first ? mdl::DateToYmd(boundinputs::boxText(to)) : 0;
+        return db::SqlQuery(QStringLiteral(" where %1 between ? and ?").arg(ymdColumn),
+                            {qlonglong(bounds->first), qlonglong(bounds->second)});
+    };
+    c.refused = [bounds] { return bounds->first == 0 || bounds->second == 0; };
+    return c;
+}
+
 OneConditionQuery BuildOneConditionQuery(const db::SqlQuery &base, const std::vector<SearchCondition> &conditions)
 {
     OneConditionQuery r;
@@ -46,6 +67,7 @@ OneConditionQuery BuildOneConditionQuery(const db::SqlQuery &base, const std::ve
             r.query.params += f.params;
         }
         r.applied = int(i);
+        r.refused = c.refused && c.refused();
         break;
     }
     return r;

@@ -15,6 +15,9 @@ class QWidget;
 struct SearchCondition {
     std::function<bool()> filled;
     std::function<db::SqlQuery()> fragment; // appended to the base query, params included
+    // Asked after fragment(): true when the condition cannot be asked (its
+    // message has been shown); the search then stops. None: always asked.
+    std::function<bool()> refused;
 };
 
 // filled: the box's text is not the empty text (blanks count, nothing is trimmed);
@@ -26,10 +29,16 @@ SearchCondition BoxCondition(const QWidget *box, const QString &sql,
                              std::function<QVariant(const QString &)> value);
 // A fragment without parameters when the box is filled (a ticked check box).
 SearchCondition FixedCondition(const QWidget *box, const QString &sql);
+// A date range over a yyyymmdd column (...ymd): filled only when both boxes
+// hold a text (blanks count); fragment " where <ymdColumn> between ? and ?"
+// with the date numbers of the two boxes, so both days are included. A box
+// that holds no date gets DateToYmd's own message and the condition is refused.
+SearchCondition DateRangeCondition(const QWidget *fromBox, const QWidget *toBox, const QString &ymdColumn);
 
 struct OneConditionQuery {
-    db::SqlQuery query; // the base query, with the applied fragment appended
-    int applied = -1;   // index of the condition used; -1 when none was filled
+    db::SqlQuery query;   // the base query, with the applied fragment appended
+    int applied = -1;     // index of the condition used; -1 when none was filled
+    bool refused = false; // the applied condition could not be asked: do not search
 };
 
 OneConditionQuery BuildOneConditionQuery(const db::SqlQuery &base, const std::vector<SearchCondition> &conditions);

@@ -16,8 +16,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,8 +27,12 @@ namespace {
 // Errors that do not come from the data layer carry this number.
 constexpr int kProgramErrorNumber = 1000;
 
-// Design sizes of the button bar, in twips.
+// Design sizes, in twips: the buttons' height, the margins of the window's
+// contents and the gap between its parts, the list's least height.
 constexpr double kButtonHeight = 400;
+constexpr double kSideMargin = 150;
+constexpr double kPartGap = 100;
+constexpr double kGridMinHeight = 1500;
 
 struct ButtonDesign {
     const char *caption;
@@ -59,6 +65,41 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
     return b;
 }
 
+// A frame's boxes in a scroll area: as high as its boxes ask (or the window's
+// design height, when more), and able to shrink to a few lines, scrolling the rest.
+class FrameScroll : public QScrollArea {
+public:
+    FrameScroll(QWidget *parent, const QString &contentName) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        auto *content = new QWidget;
+        content->setObjectName(contentName);
+        setWidget(content);
+        content->setAutoFillBackground(false);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    void setDesignHeight(int px)
+    {
+        m_designHeight = px;
+        updateGeometry();
+    }
+    QSize sizeHint() const override
+    {
+        const QSize content = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+        const int f = 2 * frameWidth();
+        return QSize(content.width() + f, std::max(content.height() + f, m_designHeight));
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int lines = fontMetrics().height() * 4;
+        return QSize(fontMetrics().height() * 8, std::min(sizeHint().height(), lines));
+    }
+
+private:
+    int m_designHeight = 0;
+};
+
 } // namespace
 
 RecordForm::RecordForm(const Config &config, QWidget *parent)
@@ -71,20 +112,38 @@ RecordForm::RecordForm(const Config &config, QWidget *parent)
 
     FraButton = new QGroupBox(this);
     FraButton->setObjectName(QStringLiteral("FraButton"));
+    auto *bar = new QHBoxLayout(FraButton);
     for (int i = 0; i < 11; ++i) {
         m_buttons[i] = makeButton(FraButton, QStringLiteral("CmdButton%1").arg(i), QString::fromUtf8(kButtons[i].caption),
                                   QString::fromUtf8(kButtons[i].tip));
+        m_buttons[i]->setMinimumHeight(py(kButtonHeight));
+        bar->addWidget(m_buttons[i], 1); // the eleven buttons share the bar
         connect(m_buttons[i], &QPushButton::clicked, this, [this, i] { CmdButton_Click(i); });
     }
+    FraButton->setMinimumHeight(py(m_cfg.buttonFrameHeight));
+    FraButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // While the search frame is shown the bar's place stays empty, as designed.
+    QSizePolicy keep = FraButton->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    FraButton->setSizePolicy(keep);
 
     FraTxtShow = new QGroupBox(this);
     FraTxtShow->setObjectName(QStringLiteral("FraTxtShow"));
+    auto *recordScroll = new FrameScroll(FraTxtShow, QStringLiteral("FraTxtShowBoxes"));
+    recordScroll->setObjectName(QStringLiteral("FraTxtShowScroll"));
+    m_recordScroll = recordScroll;
+    m_recordBoxes = recordScroll->widget();
+    auto *recordFrame = new QVBoxLayout(FraTxtShow);
+    recordFrame->setContentsMargins(px(60), py(30), px(60), py(30));
+    recordFrame->addWidget(recordScroll);
 
     if (m_cfg.hasSearchFrame) {
         FraFind = new QGroupBox(QStringLiteral("单一条件模糊查寻"), this);
         FraFind->setObjectName(QStringLiteral("FraFind"));
-        m_findBoxes = new QWidget(FraFind);
-        m_findBoxes->setObjectName(QStringLiteral("FraFindBoxes"));
+        auto *findScroll = new FrameScroll(FraFind, QStringLiteral("FraFindBoxes"));
+        findScroll->setObjectName(QStringLiteral("FraFindScroll"));
+        m_findScroll = findScroll;
+        m_findBoxes = findScroll->widget();
         CmdSQL = makeButton(FraFind, QStringLiteral("CmdSQL"), QStringLiteral("执行查寻 "),
                             QStringLiteral("执行单一条件模糊查寻"));
         CmdPrint = makeButton(FraFind, QStringLiteral("CmdPrint"), QStringLiteral("打印(&Print)"),
@@ -105,7 +164,7 @@ RecordForm::RecordForm(const Config &config, QWidget *parent)
         side->addWidget(PgBarFind);
         side->addStretch(1);
         auto *row = new QHBoxLayout(FraFind);
-        row->addWidget(m_findBoxes, 1);
+        row->addWidget(findScroll, 1);
         row->addLayout(side);
         FraFind->setVisible(false);
         connect(CmdSQL, &QPushButton::clicked, this, &RecordForm::CmdSQL_Click);
@@ -136,6 +195,24 @@ RecordForm::RecordForm(const Config &config, QWidget *parent)
             StBarShow->addWidget(m_panels[i], stretch[i]);
         }
     }
+
+    // The window's parts top to bottom; the list takes what the others leave.
+    HFlexGridRoom->setMinimumHeight(py(kGridMinHeight));
+    HFlexGridRoom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    auto *parts = new QVBoxLayout;
+    parts->setContentsMargins(px(kSideMargin), py(m_cfg.buttonFrameTop), px(kSideMargin), py(kPartGap));
+    parts->setSpacing(py(kPartGap));
+    parts->addWidget(FraButton);
+    parts->addWidget(FraTxtShow);
+    if (FraFind)
+        parts->addWidget(FraFind);
+    parts->addWidget(HFlexGridRoom, 1);
+    auto *window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setSpacing(0);
+    window->addLayout(parts, 1);
+    if (StBarShow)
+        window->addWidget(StBarShow);
 }
 
 RecordForm::~RecordForm()
@@ -249,68 +326,25 @@ void RecordForm::Form_Load()
 
 void RecordForm::LayoutRecordForm()
 {
+    // The window's opening size and place; its layout arranges the parts inside
+    // and follows every later change of size.
     const QSize screen = ui::screenSizeTwips();
-    const double sw = screen.width();
-    const double sh = screen.height();
-
-    // 1. The window (outer size as designed; the client area is what is left inside).
-    const double winW = sw - 400;
-    const double winH = sh - 1000;
     move(px(100), py(50));
-    resize(px(winW - ui::kSideBordersTwips), py(winH - ui::kCaptionAndBordersTwips));
+    resize(px(screen.width() - 400 - ui::kSideBordersTwips), py(screen.height() - 1000 - ui::kCaptionAndBordersTwips));
 
-    const double btnTop = m_cfg.buttonFrameTop;
-    const double btnH = m_cfg.buttonFrameHeight;
-    double inputH = m_cfg.inputFrameHeight;
-    if (inputH <= 0) {
-        // A layout gives its size; inputs placed by hand give the space they cover.
-        int h = FraTxtShow->sizeHint().height();
-        if (h <= 0)
-            h = FraTxtShow->childrenRect().bottom() + py(120);
-        inputH = ui::pixelsToTwipsY(h);
-    }
-    // The input frame is designed directly under the button bar.
-    const double inputDesignTop = btnTop + btnH + 100;
-    const double statusH = StBarShow ? ui::pixelsToTwipsY(StBarShow->sizeHint().height()) : 0;
-
-    // 2. The grid, below the input frame as designed.
-    const double gridTop = inputDesignTop + inputH + 300;
-    const double gridH = winH - gridTop - statusH - 700;
-    HFlexGridRoom->setGeometry(px(150), py(gridTop), px(sw - 800), std::max(py(gridH), py(600)));
-
-    // 3. The input frame.
-    FraTxtShow->setGeometry(px(150), py(btnTop + btnH + 100), px(sw - 800), py(inputH));
-
-    // 4. The button bar; its top stays as designed.
-    const double W = sw - 800;
-    FraButton->setGeometry(px(150), py(btnTop), px(W), py(btnH));
-
-    // 5. The eleven buttons share the bar.
-    const double bTop = std::max(0.0, (btnH - kButtonHeight) / 2);
-    for (int i = 0; i < 11; ++i)
-        m_buttons[i]->setGeometry(px(i * W / 11 + 50), py(bTop), px(W / 11 - 100), py(kButtonHeight));
-
-    if (FraFind) {
-        double findH = m_cfg.findFrameHeight;
-        if (findH <= 0)
-            findH = std::max(inputH, ui::pixelsToTwipsY(FraFind->sizeHint().height()));
-        FraFind->setGeometry(FraTxtShow->x(), FraTxtShow->y(), FraTxtShow->width(), py(findH));
-    }
-    placeStatusBar();
-}
-
-void RecordForm::placeStatusBar()
-{
-    if (!StBarShow)
-        return;
-    const int h = StBarShow->sizeHint().height();
-    StBarShow->setGeometry(0, height() - h, width(), h);
+    // A design height asks for at least that much room at the opening size.
+    if (m_cfg.inputFrameHeight > 0)
+        static_cast<FrameScroll *>(m_recordScroll)->setDesignHeight(py(m_cfg.inputFrameHeight) - py(60));
+    if (FraFind && m_cfg.findFrameHeight > 0)
+        static_cast<FrameScroll *>(m_findScroll)->setDesignHeight(py(m_cfg.findFrameHeight) - py(60));
+    // Sizes now, not when the window is first shown: the list's column widths
+    // are fractions of the grid's width.
+    layout()->activate();
 }
 
 void RecordForm::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    placeStatusBar();
 }
 
 void RecordForm::AppendFirmCaption()
@@ -416,6 +450,15 @@ QString RecordForm::ButtonMask() const
     return mask;
 }
 
+bool RecordForm::HasCurrentRecord() const
+{
+    try {
+        return listOpen() && (rsList->EditMode() != db::Recordset::EditNone || (!rsList->BOF() && !rsList->EOF_()));
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 bool RecordForm::IsAddingOrEditing() const
 {
     if (!m_inputsLocked)
@@ -502,13 +545,17 @@ void RecordForm::CmdButton_Click(int index)
             AddRecord();
             break;
         case 5:
-            ModifyRecord();
+            // A double-click that found nothing leaves the list past its end:
+            // there is no record to change or delete.
+            if (HasCurrentRecord())
+                ModifyRecord();
             break;
         case 6:
             SaveRecord();
             break;
         case 7:
-            DeleteRecord();
+            if (HasCurrentRecord())
+                DeleteRecord();
             break;
         case 8:
             UndoRecord();
@@ -606,9 +653,8 @@ void RecordForm::ShowSearchFrame()
         return;
     FraButton->setVisible(false);
     FraTxtShow->setVisible(false);
-    FraFind->move(FraTxtShow->pos());
     FraFind->setVisible(true);
-    FraFind->raise();
+    layout()->activate(); // the search frame takes the record frame's place now
     PresetSearch();
 }
 
@@ -618,6 +664,7 @@ void RecordForm::CloseSearchFrame()
     FraTxtShow->setVisible(true);
     if (FraFind)
         FraFind->setVisible(false);
+    layout()->activate();
 }
 
 void RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
@@ -733,6 +780,11 @@ void RecordForm::LocateGridRecord()
 QWidget *RecordForm::FindBoxes() const
 {
     return m_findBoxes;
+}
+
+QWidget *RecordForm::RecordBoxes() const
+{
+    return m_recordBoxes;
 }
 
 QPushButton *RecordForm::CmdButton(int index) const

@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QStatusBar;
 namespace ui { class TextGrid; }
 
@@ -36,10 +37,17 @@ namespace ui { class TextGrid; }
  *      savesThroughBinding  true for the windows that save with AddNew/Update on rsList
  *      undoRestoresBookmark 撤消 of a field-by-field window goes back to the saved position
  *      setNewAdoErrors, buttonErrors, loadErrors   the error policy of each (see OnError)
- *      buttonFrameTop/Height, inputFrameHeight, findFrameHeight   design geometry, twips
- * 2. In the constructor create the record inputs inside FraTxtShow (a layout or twip
- *    geometry) and the search boxes inside FindBoxes(); give every control its name as
- *    objectName (the factories of common/FormControls.h do). Register each bound input with BindInput(box, column, format): it gets
+ *      buttonFrameTop    space above the button bar, twips; buttonFrameHeight its least height
+ *      inputFrameHeight, findFrameHeight   least opening height of the record and search
+ *                        frames, twips; 0 (usual): what their boxes ask for
+ * 2. In the constructor create the record boxes in RecordBoxes() and lay them out
+ *    with one FormGrid (common/FormGrid.h): columns of caption and box, which box
+ *    beside which, spans, relative widths; the search boxes likewise in FindBoxes().
+ *    Never place a box at a fixed position: the window's layout gives the boxes
+ *    the room the window has, and the frame scrolls when the window is too small.
+ *    Give every control its name as objectName (the factories of
+ *    common/FormControls.h do), and the tab order with SetTabChain.
+ *    Register each bound input with BindInput(box, column, format): it gets
  *    the tag "1" unless it already has a tag (setTag before binding to give another).
  *    Tag "1" controls that are not bound: boundinputs::setTag(box, "1").
  *    Controls LockInputs disables/enables besides the tag "1" boxes: SetLockExtras({...}).
@@ -47,8 +55,8 @@ namespace ui { class TextGrid; }
  *      BuildListSQL()     the base list query (strListSQL), required
  *      RewriteHeaders()   header cells after the grid is filled (SetNewADO step 4)
  *      PostProcessRows()  grid cell rewrites and status panels (SetNewADO step 6)
- *      LayoutExtras()     placements after LayoutRecordForm (a remarks box stretched)
- *      FillLists()        the pick lists of Form_Load
+ *      LayoutExtras()     work after the window has its opening size (rarely needed)
+ *      FillLists()        the pick lists of Form_Load: FillPickList (common/PickList.h)
  *      AddRecord(), SaveRecord(), DeleteRecord()   添加, 保存, 删除
  *      ModifyRecord(), UndoRecord()  修改 and 撤消; the defaults are the framework's own
  *                         (field-by-field or, with savesThroughBinding, through the binding)
@@ -56,6 +64,21 @@ namespace ui { class TextGrid; }
  *      PrintList()        CmdPrint
  * 4. The opener builds the window, calls Form_Load() and shows it
  *    (WindowFactory: `auto *w = new FrmGuest; w->Form_Load(); return w;`).
+ *
+ * The window's parts, top to bottom, are laid out by the base: the button bar
+ * (its eleven buttons share its width), the record frame FraTxtShow (its place
+ * taken by the search frame FraFind while a search is set up), the list, which
+ * takes the height the others leave, and the status bar. Shrunk, the bar and the
+ * status bar stay whole, the list keeps a few rows and the frames scroll. Twips
+ * remain only where a proportion is designed: the list's column widths
+ * (Config::columnWidths, fractions of the grid's width when the list is filled).
+ *
+ * Pieces for the jobs every window has (common/):
+ *   FormGrid (FormGrid.h)            the record and search boxes
+ *   FillPickList (PickList.h)        a pick list from a query
+ *   LookUpClientId, ResolveClientName (ResolveClientName.h)   which client a box names
+ *   InsertRow, UpdateRow (RowWrite.h)   the field-by-field save of one row
+ *   AskSaveRecord, AskDeleteRecord... (RecordQuestions.h)   the save and delete questions
  *
  * Error policies: setNewAdoErrors (default Skip: each failing step passed over),
  * buttonErrors (default ShowAndResume with the number: branches written as Step()s
@@ -65,7 +88,8 @@ namespace ui { class TextGrid; }
  * a boundary; no error leaves it.
  *
  * Searches: build the query with BuildOneConditionQuery(strListSQL, {LikeCondition(box,
- * "表.列"), ...}); when applied == -1 and the window ignores an empty search, return;
+ * "表.列"), DateRangeCondition(from, to, "表.列ymd"), ...}); when refused, return (the
+ * message is shown); when applied == -1 and the window ignores an empty search, return;
  * otherwise set any status text and call ShowSearchResult(q.query) (the client window,
  * which reports nothing and does not lock: ShowSearchResult(q.query, {false, false})).
  * The Validate handlers of the search boxes call ClearOtherSearchBoxes(...).
@@ -89,10 +113,14 @@ namespace ui { class TextGrid; }
  * WriteInputsToRecord(), which only the bound-input windows call when they save.
  * LockInputs(true) binds again any input an add had detached, so after a declined
  * save the boxes show the record on display, not the typed add. LocateGridRecord does
- * nothing while a record is being added or edited.
+ * nothing while a record is being added or edited; "修改" and "删除" do nothing while
+ * the list stands on no record (a double-click that found nothing).
  *
  * Entry-box checks (CheckDateBox, DigitKeyFilter, CheckTextLength) are in
- * common/InputChecks.h; the export (ExportGridToExcel) in common/GridExport.h.
+ * common/InputChecks.h; wrap a check in StandAsideWhenLocked(box, ...) when it must
+ * keep quiet while the window browses. The export (ExportGridToExcel) is in
+ * common/GridExport.h; the client box (ResolveClientName with the window's
+ * ClientNameTexts) in common/ResolveClientName.h.
  */
 class RecordForm : public QWidget {
     Q_OBJECT
@@ -175,6 +203,9 @@ public:
     QString ButtonMask() const;
     // True while a record is being added or edited (the inputs are unlocked or rsList has a pending change).
     bool IsAddingOrEditing() const;
+    // True when rsList stands on a record (or holds a pending add or edit);
+    // "修改" and "删除" do nothing without one.
+    bool HasCurrentRecord() const;
 
 protected:
     // Hooks.
@@ -245,7 +276,8 @@ protected:
     QString StatusPanelText(int panel) const;
 
     // Controls.
-    QWidget *FindBoxes() const;
+    QWidget *RecordBoxes() const; // the record boxes' frame, inside FraTxtShow (scrolls)
+    QWidget *FindBoxes() const;   // the search boxes' frame, inside FraFind (scrolls)
     QPushButton *CmdButton(int index) const;
 
     const Config &config() const { return m_cfg; }
@@ -290,7 +322,6 @@ private:
     void showCurrentRecord();
     void clearGridRows();
     bool listOpen() const;
-    void placeStatusBar();
     QString boxShownText(const Binding &b) const;
 
     Config m_cfg;
@@ -301,5 +332,8 @@ private:
     QList<QPointer<QWidget>> m_lockExtras;
     QPushButton *m_buttons[11] = {};
     QWidget *m_findBoxes = nullptr;
+    QWidget *m_recordBoxes = nullptr;
+    QScrollArea *m_recordScroll = nullptr;
+    QScrollArea *m_findScroll = nullptr;
     QLabel *m_panels[4] = {};
 };

@@ -20,11 +20,14 @@ std::optional<qint64> entryId(const QComboBox *box, int index)
     return id;
 }
 
-QString question(const QString &name)
+QString question(const QString &name, const ClientNameTexts &texts)
 {
-    return QStringLiteral("在当事人(客户名称)信息表中没有找到：“") + name + QStringLiteral("”的相关信息。\n")
+    QString q = QStringLiteral("在当事人(客户名称)信息表中没有找到：“") + name + QStringLiteral("”的相关信息。\n")
         + QStringLiteral("如果是新的客户(当事人)名称，\n") + QStringLiteral("选择“是”将当事人内容添加到当事人信息表中\n")
         + QStringLiteral("选择“否”重新输入正确的当事人名称。");
+    if (!texts.extraQuestionLine.isEmpty())
+        q += QLatin1Char('\n') + texts.extraQuestionLine;
+    return q;
 }
 
 } // namespace
@@ -37,30 +40,31 @@ std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *id
     if (name.trimmed().isEmpty())
         return std::nullopt;
 
+    // A number counts only while its client carries the name: a list loaded
+    // earlier may hold a client since renamed or deleted.
+    auto carriesName = [&](qint64 id) {
+        const QVariant same = mdl::DbConn().scalar(db::SqlQuery(
+            QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称ID = ? AND 客户名称 = ?"), {id, name}));
+        return same.isValid() && !same.isNull();
+    };
+
     // The entry the user picked.
     const int picked = PickedEntry(nameBox);
     if (picked >= 0 && nameBox->itemText(picked) == name)
-        if (auto id = entryId(nameBox, picked))
+        if (auto id = entryId(nameBox, picked); id && carriesName(*id))
             return id;
 
     // The client already resolved (a stored case shows its own client): of two
     // clients with one name it must not turn into the other.
     bool held = false;
     const qint64 current = idBox ? boundinputs::boxText(idBox).trimmed().toLongLong(&held) : 0;
-    if (held) {
-        for (int i = 0; i < nameBox->count(); ++i)
-            if (nameBox->itemText(i) == name && entryId(nameBox, i) == current)
-                return current;
-        const QVariant same = mdl::DbConn().scalar(db::SqlQuery(
-            QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称ID = ? AND 客户名称 = ?"), {current, name}));
-        if (same.isValid() && !same.isNull())
-            return current;
-    }
+    if (held && carriesName(current))
+        return current;
 
     // The first list entry of exactly that text.
     for (int i = 0; i < nameBox->count(); ++i)
         if (nameBox->itemText(i) == name)
-            if (auto id = entryId(nameBox, i))
+            if (auto id = entryId(nameBox, i); id && carriesName(*id))
                 return id;
 
     // A client the list does not hold (added after the window was loaded).
@@ -71,7 +75,7 @@ std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *id
     return std::nullopt;
 }
 
-bool ResolveClientName(QComboBox *nameBox, QWidget *idBox)
+bool ResolveClientName(QComboBox *nameBox, QWidget *idBox, const ClientNameTexts &texts)
 {
     if (!nameBox || boundinputs::isLocked(nameBox))
         return false;
@@ -83,12 +87,12 @@ bool ResolveClientName(QComboBox *nameBox, QWidget *idBox)
             boundinputs::setBoxText(idBox, QString::number(*id));
             return false;
         }
-        if (ui::msgBox(question(name), ui::Buttons::YesNo, QString(), ui::Icon::Question) != ui::Answer::Yes)
+        if (ui::msgBox(question(name, texts), ui::Buttons::YesNo, QString(), ui::Icon::Question) != ui::Answer::Yes)
             return true;
         db::Connection &conn = mdl::DbConn();
         conn.execute(db::SqlQuery(QStringLiteral("INSERT INTO 客户通讯录 (客户名称) VALUES (?)"), {name}));
         const qint64 id = conn.lastInsertRowId();
-        ui::msgBox(QStringLiteral("已经将“") + name + QStringLiteral("”保存了客户信息表中"), ui::Buttons::Ok);
+        ui::msgBox(QStringLiteral("已经将“") + name + QStringLiteral("”保存了") + texts.savedIn, ui::Buttons::Ok);
         boundinputs::setBoxText(idBox, QString::number(id));
     } catch (const std::exception &e) {
         // The window stays usable; the save checks the client again.

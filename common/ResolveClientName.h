@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QtGlobal>
 #include <optional>
 
@@ -16,9 +17,20 @@ class QWidget;
 // The client number the box text stands for, without asking or writing: the
 // entry the user picked when the box still shows it, else the number the id box holds
 // when that client carries the name, else the first list entry of exactly that
-// text, else the first client of that name in 客户通讯录. Nothing for a blank
+// text (the three only while that client still carries the name in 客户通讯录:
+// the list may be older), else the first client of that name. Nothing for a blank
 // text or a name no client has. Throws db::DbError when the table cannot be read.
 std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *idBox);
+
+// The texts of a window's offer to add a client. The question and the
+// confirmation keep their frame; each window names the table its own way and
+// may add a line to the question.
+struct ClientNameTexts {
+    // The confirmation: "已经将“<name>”保存了" + savedIn.
+    QString savedIn = QStringLiteral("客户信息表中");
+    // A further line at the end of the question; none when empty.
+    QString extraQuestionLine;
+};
 
 // Validate body of a client box: puts the number of the named client into the
 // id box; a name no client has is offered for insertion as a client row holding
@@ -26,4 +38,4 @@ std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *id
 // declined the insertion). A locked box (the window is browsing) and a blank
 // text resolve nothing. A database failure is shown with its number and
 // description and leaves the id box as it was.
-bool ResolveClientName(QComboBox *nameBox, QWidget *idBox);
+bool ResolveClientName(QComboBox *nameBox, QWidget *idBox, const ClientNameTexts &texts = ClientNameTexts());

@@ -105,6 +105,7 @@ private slots:
     void deleteOnlyTheCase();
     void longTitleSavedAndDeletedWithTheMouse();
 
+    void arrangement();
     void screenshot();
 };
 
@@ -713,6 +714,55 @@ void TstCasesWindow::deleteOnlyTheCase()
 }
 
 // ---------------------------------------------------------------- a look at it
+
+void TstCasesWindow::arrangement()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const QString title = QStringLiteral("远洋船务有限公司诉临江港口集团有限公司海上货物运输合同纠纷案");
+    QCOMPARE(title.size(), 30);
+    const qint64 client = db.insertClient(QStringLiteral("远洋船务有限公司"));
+    db.insertCase(client, title);
+    db.insertCase(client, QStringLiteral("船舶碰撞损害责任纠纷"));
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto at = [&](const char *name) { return placeOf(w.get(), name); };
+    // The window as it opens on a 1920 x 1080 screen: the title shows whole.
+    QCOMPARE(arrangementFault(w.get(), QSize(1885, 985)), QString());
+    auto *titleBox = line(w.get(), QStringLiteral("TxtTitle"));
+    QCOMPARE(titleBox->text(), title);
+    QVERIFY(titleBox->width() > titleBox->fontMetrics().horizontalAdvance(title));
+
+    for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
+        QCOMPARE(arrangementFault(w.get(), size), QString());
+        // Three columns of caption and box read top to bottom, the remarks frame right of them.
+        const char *columns[3][2] = {{"CboWTR", "CboZSFG"}, {"TxtSSBD", "TxtJARQ"}, {"CboSJ", "TxtAJBH"}};
+        for (const auto &column : columns) {
+            QVERIFY(at(column[0]).top() < at(column[1]).top());
+            QCOMPARE(at(column[0]).left(), at(column[1]).left());
+        }
+        QVERIFY(at("LblWTR").right() < at("CboWTR").left());
+        QVERIFY(at("CboWTR").right() < at("LblSSBD").left());
+        QVERIFY(at("TxtSSBD").right() < at("LblSJ").left());
+        QVERIFY(at("CboSJ").right() < at("FraMemo").left());
+        QVERIFY(qAbs(at("CboWTR").center().y() - at("TxtSSBD").center().y()) <= 2);
+        QVERIFY(at("TxtTitle").top() > at("CboWTR").top());
+        // The parties' column is the widest; inside the remarks frame the type
+        // and the marks sit left of the long texts, the remarks above the judgment.
+        QVERIFY(at("TxtTitle").width() > at("TxtSSBD").width());
+        QVERIFY(at("CboAJLX").right() < at("TxtMemo").left());
+        QVERIFY(at("ChkCCBQ").top() > at("CboAJLX").top());
+        QVERIFY(at("ChkZJBQ").top() > at("ChkCCBQ").top());
+        QVERIFY(at("TxtMemo").bottom() < at("TxtPJJG").top());
+        QVERIFY(at("TxtMemo").height() > at("TxtPJJG").height());
+    }
+    press(w.get(), 9);
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("FraFind"))->isVisible());
+    QCOMPARE(arrangementFault(w.get(), QSize(1100, 700)), QString());
+    QVERIFY(at("TxtAJBTF").right() < at("CboWTRf").left());
+    QVERIFY(at("TxtSSBDf").top() > at("TxtAJBTF").top());
+    QVERIFY(at("TxtDateB").width() > line(w.get(), QStringLiteral("TxtDateB"))->fontMetrics().horizontalAdvance(QStringLiteral("2005-12-28")));
+}
 
 void TstCasesWindow::screenshot()
 {

@@ -128,6 +128,7 @@ private slots:
     void printRefusals_data();
     void printRefusals();
     void printsIntoPdf();
+    void arrangement();
     void noPrinterAndNoFilePrintsNothing();
     void screenshots();
 };
@@ -747,6 +748,37 @@ void TstGuestWindow::printsIntoPdf()
     if (!dir.isEmpty()) {
         QFile::remove(QDir(dir).filePath(QStringLiteral("guest-list.pdf")));
         QVERIFY(QFile::copy(pdf, QDir(dir).filePath(QStringLiteral("guest-list.pdf"))));
+    }
+}
+
+void TstGuestWindow::arrangement()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    db.insertClient(QStringLiteral("临江港口集团有限公司"));
+    auto w = openGuest();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto at = [&](const char *name) { return placeOf(w.get(), name); };
+    for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
+        QCOMPARE(arrangementFault(w.get(), size), QString());
+        // The left column top to bottom, the right column beside it, the remarks right of both.
+        const char *left[] = {"TxtGuestName", "TxtAddress", "CboKind", "TxtTel", "TxtHttp"};
+        const char *right[] = {"TxtEmail", "TxtFax", "TxtPostcode", "TxtFRDB", "TxtZYLXR", "CboFLGW"};
+        for (size_t i = 1; i < std::size(left); ++i)
+            QVERIFY(at(left[i]).top() > at(left[i - 1]).bottom());
+        for (size_t i = 1; i < std::size(right); ++i)
+            QVERIFY(at(right[i]).top() > at(right[i - 1]).bottom());
+        QVERIFY(qAbs(at("TxtGuestName").center().y() - at("TxtEmail").center().y()) <= 2);
+        QVERIFY(at("LblTxtGuestName").right() < at("TxtGuestName").left());
+        QVERIFY(at("TxtGuestName").right() < at("LblTxtEmail").left());
+        QVERIFY(at("TxtEmail").right() < at("TxtMemo").left());
+        QCOMPARE(at("TxtMemo").top(), at("TxtEmail").top());
+        QCOMPARE(at("TxtMemo").bottom(), at("CboFLGW").bottom());
+        // The category box is narrower than the name, its two marks stacked beside it.
+        QVERIFY(at("CboKind").width() < at("TxtGuestName").width());
+        QVERIFY(at("ChkWTDL").left() > at("CboKind").right());
+        QVERIFY(at("ChkAdviser").top() > at("ChkWTDL").bottom() - 2);
+        QVERIFY(at("ChkWTDL").right() <= at("TxtGuestName").right());
     }
 }
 

@@ -1,11 +1,18 @@
 #include "common/BoundInputs.h"
 #include "common/InputChecks.h"
+#include "common/Mdl.h"
 #include "common/OneConditionSearch.h"
+#include "common/ResolveClientName.h"
+#include "platform/InputEvents.h"
+#include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TstInputChecks : public QObject {
@@ -22,7 +29,14 @@ private slots:
     void moneyRefused_data();
     void moneyRefused();
     void oneConditionQuery();
+    void dateRangeCondition_data();
+    void dateRangeCondition();
+    void dateRangeIncludesBothDays();
     void clearOtherSearchBoxes();
+    void standAsideWhenLocked_data();
+    void standAsideWhenLocked();
+    void clientNameTexts_data();
+    void clientNameTexts();
 };
 
 void TstInputChecks::checkDateBox_data()
@@ -206,6 +220,71 @@ void TstInputChecks::oneConditionQuery()
     QCOMPARE(q.query.sql, base.sql + QStringLiteral(" where 顾问单位 <> 0"));
 }
 
+void TstInputChecks::dateRangeCondition_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("applied");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList none;
+    const QString bad = QStringLiteral("输入日期类型有错。请重新输入!");
+    QTest::newRow("both dates") << "2005-5-1" << "2005-5-31" << 1 << false << QVariantList{20050501LL, 20050531LL} << none;
+    QTest::newRow("only the first: next condition") << "2005-5-1" << "" << 2 << false << QVariantList() << none;
+    QTest::newRow("only the last: next condition") << "" << "2005-5-31" << 2 << false << QVariantList() << none;
+    QTest::newRow("first no date") << "五月" << "2005-5-31" << 1 << true << QVariantList{0LL, 0LL} << QStringList{bad};
+    QTest::newRow("last no date") << "2005-5-1" << " " << 1 << true << QVariantList{20050501LL, 0LL} << QStringList{bad};
+}
+
+void TstInputChecks::dateRangeCondition()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, applied);
+    QFETCH(bool, refused);
+    QFETCH(QVariantList, params);
+    QFETCH(QStringList, messages);
+    ui::ScopedDialogs dlg;
+    QLineEdit title, b, e;
+    QCheckBox done;
+    done.setChecked(true);
+    b.setText(from);
+    e.setText(to);
+    const db::SqlQuery base(QStringLiteral("select * from 公务记事 "));
+    const OneConditionQuery q = BuildOneConditionQuery(
+        base, {LikeCondition(&title, QStringLiteral("公务标题")), DateRangeCondition(&b, &e, QStringLiteral("日期ymd")),
+               FixedCondition(&done, QStringLiteral(" where 完成 = 0"))});
+    QCOMPARE(q.applied, applied);
+    QCOMPARE(q.refused, refused);
+    if (applied == 1) {
+        QCOMPARE(q.query.sql, base.sql + QStringLiteral(" where 日期ymd between ? and ?"));
+        QCOMPARE(q.query.params, params);
+    }
+    QCOMPARE(dlg->texts(), messages);
+}
+
+void TstInputChecks::dateRangeIncludesBothDays()
+{
+    DbFixture db;
+    for (const auto &d : {"2005-4-30", "2005-5-1", "2005-5-15", "2005-5-31", "2005-6-1"})
+        db.insertRow(QStringLiteral("公务记事"), {{QStringLiteral("公务标题"), QString::fromUtf8(d)},
+                                                  {QStringLiteral("日期ymd"), qlonglong(mdl::DateToYmd(QString::fromUtf8(d)))}});
+    QLineEdit b, e;
+    b.setText(QStringLiteral("2005-5-1"));
+    e.setText(QStringLiteral("2005-05-31"));
+    const OneConditionQuery q = BuildOneConditionQuery(
+        db::SqlQuery(QStringLiteral("SELECT 公务标题 FROM 公务记事 ")), {DateRangeCondition(&b, &e, QStringLiteral("日期ymd"))});
+    db::Recordset rs;
+    rs.Open(q.query, db.conn());
+    QStringList titles;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        titles << rs.cellText(r, 0);
+    titles.sort();
+    QCOMPARE(titles, (QStringList{"2005-5-1", "2005-5-15", "2005-5-31"}));
+}
+
 void TstInputChecks::clearOtherSearchBoxes()
 {
     QLineEdit a, b;
@@ -221,6 +300,91 @@ void TstInputChecks::clearOtherSearchBoxes()
     QCOMPARE(b.text(), QStringLiteral("乙"));
     QCOMPARE(c.currentText(), QString());
     QVERIFY(!d.isChecked());
+}
+
+void TstInputChecks::standAsideWhenLocked_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("unlocked: the checks speak") << false;
+    QTest::newRow("locked: the checks stand aside") << true;
+}
+
+void TstInputChecks::standAsideWhenLocked()
+{
+    QFETCH(bool, locked);
+    ui::ScopedDialogs dlg;
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *date = new QLineEdit(&w);
+    auto *ymd = new QLineEdit(&w);
+    auto *amount = new QLineEdit(&w);
+    auto *next = new QLineEdit(&w);
+    for (QLineEdit *e : {date, ymd, amount, next})
+        layout->addWidget(e);
+    date->setText(QStringLiteral("不是日期"));
+    ymd->setText(QStringLiteral("20050528"));
+    boundinputs::setLocked(date, locked);
+    boundinputs::setLocked(amount, locked);
+    ui::installValidate(date, StandAsideWhenLocked(date, [&](bool &cancel) {
+                            if (CheckDateBox(date, DateGuard::NonEmpty, DateHint1985()))
+                                cancel = true;
+                            ymd->setText(QStringLiteral("0"));
+                        }));
+    ui::installKeyPress(amount, StandAsideWhenLocked(amount, [](int &k) { DigitKeyFilter(k, QStringLiteral("数字")); }));
+    QVERIFY(showActive(&w));
+
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), locked ? ymd : date);
+    QCOMPARE(ymd->text(), locked ? QStringLiteral("20050528") : QStringLiteral("0"));
+    QCOMPARE(date->text(), QStringLiteral("不是日期"));
+    QCOMPARE(dlg->texts(), locked ? QStringList() : QStringList{DateHint1985()});
+
+    dlg->clear();
+    amount->setFocus();
+    QTest::keyClicks(amount, QStringLiteral("a"));
+    QCOMPARE(dlg->texts(), locked ? QStringList() : QStringList{QStringLiteral("数字")});
+}
+
+void TstInputChecks::clientNameTexts_data()
+{
+    QTest::addColumn<QString>("savedIn");
+    QTest::addColumn<QString>("extraLine");
+    QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QString>("questionEnd");
+
+    const QString lastLine = QStringLiteral("选择“否”重新输入正确的当事人名称。");
+    QTest::newRow("the case window's texts") << QString() << QString() << "已经将“新客户”保存了客户信息表中" << lastLine;
+    QTest::newRow("the diary's confirmation") << "客户（当事人）信息表中" << QString()
+                                               << "已经将“新客户”保存了客户（当事人）信息表中" << lastLine;
+    QTest::newRow("a further question line") << "客户（当事人）信息表中" << "请尽量在“客户信息”窗口中填写当事人的详细资料!"
+                                             << "已经将“新客户”保存了客户（当事人）信息表中"
+                                             << lastLine + "\n请尽量在“客户信息”窗口中填写当事人的详细资料!";
+}
+
+void TstInputChecks::clientNameTexts()
+{
+    QFETCH(QString, savedIn);
+    QFETCH(QString, extraLine);
+    QFETCH(QString, confirmation);
+    QFETCH(QString, questionEnd);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    QComboBox name;
+    name.setEditable(true);
+    QLineEdit id;
+    name.setEditText(QStringLiteral("新客户"));
+    ClientNameTexts texts;
+    if (!savedIn.isEmpty())
+        texts.savedIn = savedIn;
+    texts.extraQuestionLine = extraLine;
+    dlg->pushAnswer(ui::Answer::Yes);
+    QVERIFY(!ResolveClientName(&name, &id, texts));
+    QCOMPARE(dlg->texts().size(), 2);
+    QVERIFY(dlg->texts().at(0).startsWith(QStringLiteral("在当事人(客户名称)信息表中没有找到：“新客户”的相关信息。\n")));
+    QVERIFY2(dlg->texts().at(0).endsWith(QStringLiteral("当事人信息表中\n") + questionEnd), qPrintable(dlg->texts().at(0)));
+    QCOMPARE(dlg->texts().at(1), confirmation);
+    QCOMPARE(id.text(), db.conn().scalar(db::SqlQuery("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称 = '新客户'")).toString());
 }
 
 QTEST_MAIN(TstInputChecks)

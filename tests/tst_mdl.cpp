@@ -1,4 +1,5 @@
 #include "common/Mdl.h"
+#include "platform/Dates.h"
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "tests/support/DbFixture.h"
@@ -39,6 +40,8 @@ void TstMdl::dateToYmd()
     ui::ScopedDialogs dlg;
     QCOMPARE(mdl::DateToYmd(text), ymd);
     if (ymd) {
+        // A date already held gives the same number straight from its parts.
+        QCOMPARE(mdl::DateToYmd(*dates::parseDate(text)), ymd);
         QVERIFY(dlg->shown().isEmpty());
     } else {
         QCOMPARE(dlg->shown().size(), 1);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QtTest>
 #include <algorithm>
@@ -36,11 +37,14 @@ private slots:
     void locateIgnoredWhileEditing_data();
     void locateIgnoredWhileEditing();
     void declinedAddSaveRebindsInputs();
+    void modifyAndDeleteNeedACurrentRecord_data();
+    void modifyAndDeleteNeedACurrentRecord();
     void staleBookmarkIgnored_data();
     void staleBookmarkIgnored();
     void sortAlternatesAndLocateFindsSortedRow();
     void sortPutsLatinBeforeChinese();
     void searchFrameSwapsAndCloses();
+    void partsFollowWindowSize();
     void oneConditionSearch_data();
     void oneConditionSearch();
     void searchQueryThatFails_data();
@@ -338,6 +342,43 @@ void TstRecordForm::declinedAddSaveRebindsInputs()
     QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT COUNT(*) FROM 公务记事 WHERE 公务标题 = '新事项'"))).toInt(), 0);
 }
 
+void TstRecordForm::modifyAndDeleteNeedACurrentRecord_data()
+{
+    savingModes();
+}
+
+void TstRecordForm::modifyAndDeleteNeedACurrentRecord()
+{
+    QFETCH(bool, throughBinding);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 3);
+    auto w = openWindow(bound(throughBinding));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    // A row whose key the list no longer has: the double-click walks past the end.
+    w->grid()->setTextMatrix(2, 2, QStringLiteral("999"));
+    doubleClickRow(w->grid(), 2);
+    QVERIFY(w->rsList->EOF_());
+    const QString before = w->ButtonMask();
+    QCOMPARE(before.mid(5, 1), QStringLiteral("t"));
+
+    press(w.get(), 5);
+    QCOMPARE(w->ButtonMask(), before);
+    QVERIFY(w->TxtTitle->isReadOnly());
+    QVERIFY(w->strEditMode.isEmpty());
+    QVERIFY(!w->varSavedBookmark.isValid() || w->varSavedBookmark.toString().isEmpty());
+
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(w.get(), 7);
+    QVERIFY(dlg->shown().isEmpty());
+    QCOMPARE(itemCount(db), 3);
+
+    // On a record again, both act as before.
+    doubleClickRow(w->grid(), 3);
+    press(w.get(), 5);
+    QCOMPARE(w->ButtonMask(), QStringLiteral("fffffftftff"));
+}
+
 void TstRecordForm::staleBookmarkIgnored_data()
 {
     savingModes();
@@ -436,6 +477,34 @@ void TstRecordForm::sortPutsLatinBeforeChinese()
 }
 
 // ---------------------------------------------------------------- search
+
+void TstRecordForm::partsFollowWindowSize()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 30);
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QSize opening = w->size();
+    QCOMPARE(arrangementFault(w.get(), opening), QString());
+    auto *title = line(w.get(), QStringLiteral("TxtTitle"));
+    const int openingWidth = title->width();
+    QCOMPARE(arrangementFault(w.get(), QSize(1100, 700)), QString());
+    // The boxes share the room the window has.
+    QVERIFY(title->width() < openingWidth || opening.width() <= 1100);
+    auto *scroll = w->findChild<QAbstractScrollArea *>(QStringLiteral("FraTxtShowScroll"));
+    QVERIFY(scroll);
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0); // the whole frame shows
+    press(w.get(), 9);
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("FraFind"))->isVisible());
+    QCOMPARE(arrangementFault(w.get(), QSize(1100, 700)), QString());
+    w->findChild<QPushButton *>(QStringLiteral("CmdExit"))->click();
+    // As low as the window goes, the frame scrolls rather than being cut.
+    QCOMPARE(arrangementFault(w.get(), QSize(1100, w->minimumHeight())), QString());
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(w->minimumHeight() < 500);
+    QVERIFY(w->minimumWidth() <= 1100);
+}
 
 void TstRecordForm::searchFrameSwapsAndCloses()
 {

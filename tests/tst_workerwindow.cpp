@@ -72,6 +72,7 @@ private slots:
     void searchAllEmptyDoesNothing();
     void failingSearchIsReported();
     void exportWritesColumnsAToM();
+    void arrangement();
     void screenshot();
 
 private:
@@ -752,6 +753,29 @@ void TstWorkerWindow::exportWritesColumnsAToM()
     QVERIFY(!RecordingWorkbook::cells.contains("N1"));
     QCOMPARE(RecordingWorkbook::cells.value("M4"), grid()->TextMatrix(3, 13));
     QCOMPARE(RecordingWorkbook::cells.size(), 13 * 4);
+}
+
+void TstWorkerWindow::arrangement()
+{
+    openWindow();
+    auto at = [&](const char *name) { return placeOf(win, name); };
+    for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
+        QCOMPARE(arrangementFault(win, size), QString());
+        // Rows of three: client, name, sex; address, phone, job; mobile, birth, nation; post code, e-mail, remarks.
+        const char *rows[4][3] = {{"CboGuest", "TxtName", "CboSex"},
+                                  {"TxtAddress", "TxtTel", "CboJob"},
+                                  {"TxtMtel", "TxtDate", "TxtNation"},
+                                  {"TxtPostcode", "TxtEmail", "TxtMemo"}};
+        for (int r = 0; r < 4; ++r) {
+            QVERIFY(at(rows[r][0]).right() < at(rows[r][1]).left());
+            QVERIFY(at(rows[r][1]).right() < at(rows[r][2]).left());
+            if (r > 0)
+                QVERIFY(at(rows[r][0]).top() > at(rows[r - 1][0]).bottom());
+        }
+        // The client column is the widest.
+        QVERIFY(at("CboGuest").width() > at("TxtName").width());
+        QVERIFY(at("TxtMemo").height() > at("TxtEmail").height());
+    }
 }
 
 void TstWorkerWindow::screenshot()

@@ -2,6 +2,7 @@
 
 #include "common/Mdl.h"
 #include "common/FormControls.h"
+#include "common/FormGrid.h"
 #include "common/OneConditionSearch.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
@@ -9,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +39,7 @@ RecordForm::Config TestRecordWindow::MakeConfig(const Options &o)
 TestRecordWindow::TestRecordWindow(const Options &o, QWidget *parent)
     : RecordForm(MakeConfig(o), parent), m_opt(o)
 {
-    QWidget *f = FraTxtShow;
+    QWidget *f = RecordBoxes();
     TxtGuestID = MakeLine(f, "TxtGuestID");
     TxtGuestID->setVisible(false);
     TxtID = MakeLine(f, "TxtID");
@@ -55,17 +55,14 @@ TestRecordWindow::TestRecordWindow(const Options &o, QWidget *parent)
     TxtPay = MakeLine(f, "TxtPay");
     CboCBR = MakeCombo(f, "CboCBR");
 
-    auto *g = new QGridLayout(f);
-    g->addWidget(MakeCaption(f, QStringLiteral("公务标题"), TxtTitle), 0, 0);
-    g->addWidget(TxtTitle, 0, 1, 1, 3);
-    AddCaptionedRows(g, 2, {{QStringLiteral("日期"), TxtDate}, {QStringLiteral("时间"), TxtTime},
-                            {QStringLiteral("地点"), CboPlace}, {QStringLiteral("承办人"), CboCBR},
-                            {QStringLiteral("收入"), TxtIncome}, {QStringLiteral("支出"), TxtPay}}, 1);
-    g->addWidget(ChkDone, 4, 1);
-    g->addWidget(TxtMemo, 0, 4, 5, 1);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    g->setColumnStretch(4, 2);
+    FormGrid g(f, 3);
+    g.setWidths({1, 1, 2});
+    g.add(0, 0, {QStringLiteral("公务标题"), TxtTitle, 1, 2});
+    g.row(1, {{QStringLiteral("日期"), TxtDate}, {QStringLiteral("时间"), TxtTime}});
+    g.row(2, {{QStringLiteral("地点"), CboPlace}, {QStringLiteral("承办人"), CboCBR}});
+    g.row(3, {{QStringLiteral("收入"), TxtIncome}, {QStringLiteral("支出"), TxtPay}});
+    g.add(4, 0, {QString(), ChkDone});
+    g.add(0, 2, {QString(), TxtMemo, 5});
 
     BindInput(TxtGuestID, 0);
     BindInput(TxtTitle, 1);
@@ -84,9 +81,8 @@ TestRecordWindow::TestRecordWindow(const Options &o, QWidget *parent)
     TxtTitleF = MakeLine(find, "TxtTitleF");
     TxtPlaceF = MakeLine(find, "TxtPlaceF");
     ChkDoneF = MakeCheck(find, "ChkDoneF", QStringLiteral("完成"));
-    auto *fg = new QGridLayout(find);
-    AddCaptionedRows(fg, 1, {{QStringLiteral("公务标题"), TxtTitleF}, {QStringLiteral("地点"), TxtPlaceF}});
-    fg->addWidget(ChkDoneF, 2, 1);
+    FormGrid fg(find, 1);
+    fg.column(0, {{QStringLiteral("公务标题"), TxtTitleF}, {QStringLiteral("地点"), TxtPlaceF}, {QString(), ChkDoneF}});
 }
 
 db::SqlQuery TestRecordWindow::BuildListSQL()

@@ -79,6 +79,15 @@ QStringList comboItems(const QComboBox *c)
     return items;
 }
 
+void typeKeys(QWidget *box, const QString &text)
+{
+    QWidget *target = box;
+    if (auto *c = qobject_cast<QComboBox *>(box); c && c->lineEdit())
+        target = c->lineEdit();
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
 void clickHeader(ui::TextGrid *g, int col)
 {
     auto *strip = g->findChild<QTableView *>(QStringLiteral("HeaderRow"));
@@ -132,6 +141,65 @@ void processDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+QString arrangementFault(QWidget *w, const QSize &size)
+{
+    w->resize(size);
+    QCoreApplication::processEvents();
+    if (w->size() != size)
+        return QStringLiteral("window is %1x%2, not %3x%4")
+            .arg(w->width()).arg(w->height()).arg(size.width()).arg(size.height());
+    auto inWindow = [w](const QWidget *c) {
+        return QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+    };
+    const QRect all = w->rect();
+    QWidget *bar = w->findChild<QWidget *>(QStringLiteral("FraButton"));
+    QWidget *frame = w->findChild<QWidget *>(QStringLiteral("FraTxtShow"));
+    QWidget *find = w->findChild<QWidget *>(QStringLiteral("FraFind"));
+    QWidget *list = w->findChild<QWidget *>(QStringLiteral("HFlexGridRoom"));
+    QWidget *status = w->findChild<QWidget *>(QStringLiteral("StBarShow"));
+    if (!bar || !frame || !list)
+        return QStringLiteral("a part of the window is missing");
+    QWidget *shownFrame = find && find->isVisible() ? find : frame;
+    if (!all.contains(inWindow(bar)) && bar->isVisible())
+        return QStringLiteral("button bar cut");
+    for (int i = 0; i < 11; ++i) {
+        auto *b = w->findChild<QPushButton *>(QStringLiteral("CmdButton%1").arg(i));
+        if (!b)
+            return QStringLiteral("button %1 missing").arg(i);
+        if (bar->isVisible() && !b->isVisible())
+            return QStringLiteral("button %1 hidden").arg(i);
+        if (!bar->rect().contains(QRect(b->mapTo(bar, QPoint(0, 0)), b->size())))
+            return QStringLiteral("button %1 outside its bar").arg(i);
+        if (b->width() < b->fontMetrics().horizontalAdvance(b->text()))
+            return QStringLiteral("button %1 narrower than its caption").arg(i);
+    }
+    const QRect f = inWindow(shownFrame), g = inWindow(list);
+    if (!all.contains(f))
+        return QStringLiteral("%1 cut").arg(shownFrame->objectName());
+    if (inWindow(bar).bottom() >= f.top())
+        return QStringLiteral("%1 overlaps the button bar").arg(shownFrame->objectName());
+    if (f.bottom() >= g.top())
+        return QStringLiteral("list overlaps %1").arg(shownFrame->objectName());
+    if (!all.contains(g))
+        return QStringLiteral("list cut");
+    if (g.height() < 4 * list->fontMetrics().height())
+        return QStringLiteral("list too low: %1 px").arg(g.height());
+    if (status) {
+        const QRect s = inWindow(status);
+        if (!status->isVisible() || !all.contains(s) || s.bottom() != all.bottom())
+            return QStringLiteral("status bar not whole at the bottom");
+        if (g.bottom() >= s.top())
+            return QStringLiteral("status bar over the list");
+    }
+    return QString();
+}
+
+QRect placeOf(const QWidget *window, const char *name)
+{
+    const auto *c = child<QWidget>(window, QString::fromUtf8(name));
+    return QRect(c->mapTo(window, QPoint(0, 0)), c->size());
 }
 
 MessageBoxClicker::MessageBoxClicker(QMessageBox::StandardButton button) : m_button(button)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,9 @@ QString mask(const QObject *w);          // the bar's buttons, "t" enabled, "f" 
 QStringList gridRow(const ui::TextGrid *g, int row);
 QStringList gridColumn(const ui::TextGrid *g, int col);
 QStringList comboItems(const QComboBox *c);
+// Types text key by key into a box (an editable combo box: its line), Chinese
+// included; QTest::keyClicks types ASCII only.
+void typeKeys(QWidget *box, const QString &text);
 // Clicks a header cell of the grid, or double-clicks a data row, as the user does.
 void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);
@@ -50,6 +54,14 @@ void commitText(QWidget *w, const QString &text);
 void pickEntry(QComboBox *c, int row);
 // Shows the window and waits until it is the active one.
 bool showActive(QWidget *w);
+// Resizes a shown record window and lets its layout follow. Returns what is
+// wrong with its arrangement at that size, or "" when nothing is: every bar
+// button visible, inside the bar and as wide as its caption needs; the record
+// or search frame, the list and the status bar whole, inside the window, one
+// under the other without overlapping; the list showing a few rows.
+QString arrangementFault(QWidget *recordWindow, const QSize &size);
+// Where the named control of window lies, in the window's coordinates.
+QRect placeOf(const QWidget *window, const char *name);
 // Deletes what deleteLater left for the event loop.
 void processDeletes();
 

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/Connection.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+
+// The pick lists of the record windows: the entries of a combo box read from a
+// query. The query gives the order (the order the rows were entered:
+// EntryOrderQuery / FirstEntryOrderQuery of common/ListOrder.h); these
+// functions keep whatever order comes back.
+
+// One entry: the text shown and, where the window needs it, a value kept with
+// it as the entry's item data (a client's 客户名称ID).
+struct PickListEntry {
+    QString text;
+    QVariant data; // invalid: no item data
+};
+
+// The text of column textColumn of every row, in the order returned; a row
+// whose text is Null is skipped. With dataColumn >= 0 each entry keeps that
+// column's value. Throws db::DbError when the query fails.
+QList<PickListEntry> ReadPickList(const db::SqlQuery &query, int textColumn = 0, int dataColumn = -1);
+
+// Appends the entries to box. The box keeps the text it showed and no entry is
+// selected: filling an empty editable list would otherwise put its first entry
+// into the box, where it would read as the record's value.
+void AppendPickList(QComboBox *box, const QList<PickListEntry> &entries);
+
+// ReadPickList once, then AppendPickList to each box.
+void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, int textColumn = 0,
+                  int dataColumn = -1);

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+// The save and delete questions of the record windows: Yes/No with the question
+// icon, No the default, under the application title. Each returns true when the
+// user answers Yes. The window passes the part that names the record (the text
+// of its title or name box); the rest of the text is the same in every window.
+
+// "确定要将: " + name + " 的" + what + "添加到数据库吗？" and the two lines on
+// what Yes and No do. The same question serves a new and an edited record.
+// what: "相关信息内容", or a window's own ("法律顾问信息内容").
+bool AskSaveRecord(const QString &name, const QString &what = QStringLiteral("相关信息内容"));
+
+// "确定要删除: " + name + " 的相应记录吗？"
+bool AskDeleteRecord(const QString &name);
+
+// The case register's wording, with a full-width colon: "确定要删除：" + name + " 的相应记录吗？"
+bool AskDeleteRecordFullWidth(const QString &name);
+
+// "确定要删除 " + name + " 的记录吗？"
+bool AskDeleteNamedRecord(const QString &name);

@@ -1,0 +1,76 @@
+#pragma once
+#include "common/RecordForm.h"
+#include "common/RowWrite.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The business diary (公务记事): every item of official business with its
+// client, one row an item. Items are saved field by field through a statement
+// of their own; the list only shows them.
+class FrmGWJS : public RecordForm {
+    Q_OBJECT
+public:
+    explicit FrmGWJS(QWidget *parent = nullptr);
+
+    // Validate handlers (cancel keeps the focus in the box).
+    void CboDSR_Validate(bool &cancel);
+    void TxtDate_Validate(bool &cancel);
+    void txtTime_Validate(bool &cancel);
+    void TxtDateB_Validate(bool &cancel);
+    void TxtDateE_Validate(bool &cancel);
+
+    // Key-press handler of the two money boxes (keyAscii 0 drops the key).
+    void AmountKeyPress(int &keyAscii);
+
+protected:
+    db::SqlQuery BuildListSQL() override;
+    void RewriteHeaders() override;
+    void PostProcessRows() override;
+    void FillLists() override;
+    void AddRecord() override;
+    void ModifyRecord() override;
+    void SaveRecord() override;
+    void DeleteRecord() override;
+    void UndoRecord() override;
+    void RunSearch() override;
+
+private:
+    void buildInputs();
+    void buildSearchBoxes();
+    void installHandlers();
+    QList<QWidget *> searchBoxes() const;
+
+    // Every column of the item, converted; throws db::DbError for a value that does not fit.
+    ColumnValues collectValues(qint64 clientId, bool adding) const;
+    // The item's key: the record the boxes show.
+    qint64 currentKey() const;
+
+    // Record inputs, in the order of the list's columns.
+    QLineEdit *TxtGuestID = nullptr;
+    QComboBox *CboDSR = nullptr;
+    QLineEdit *TxtID = nullptr;
+    QComboBox *CboGWBT = nullptr;
+    QLineEdit *TxtDate = nullptr;
+    QLineEdit *txtTime = nullptr;
+    QComboBox *CboAddress = nullptr;
+    QPlainTextEdit *TxtGWJS = nullptr;
+    QCheckBox *ChkYWC = nullptr;
+    QLineEdit *TxtYYYYMMDD = nullptr;
+    QLineEdit *TxtIncome = nullptr;
+    QLineEdit *TxtPay = nullptr;
+    QCheckBox *ChkGWDW = nullptr;
+    QComboBox *CboCBR = nullptr;
+    QComboBox *CboSFYT = nullptr;
+
+    // Search boxes.
+    QComboBox *CboGWBTf = nullptr;
+    QComboBox *CboDSRf = nullptr;
+    QLineEdit *TxtDateB = nullptr;
+    QLineEdit *TxtDateE = nullptr;
+    QComboBox *CboAddressF = nullptr;
+    QCheckBox *ChkYWCf = nullptr;
+    QCheckBox *ChkGWDWf = nullptr;
+};

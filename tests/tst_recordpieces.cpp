@@ -1,0 +1,256 @@
+#include "common/FormControls.h"
+#include "common/FormGrid.h"
+#include "common/Mdl.h"
+#include "common/PickList.h"
+#include "common/RecordQuestions.h"
+#include "common/ResolveClientName.h"
+#include "common/RowWrite.h"
+#include "platform/DbError.h"
+#include "platform/ScriptedDialogs.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/WindowProbe.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <functional>
+
+// The pieces every record window shares: pick lists, the row write, the
+// questions and the box layout.
+class TstRecordPieces : public QObject {
+    Q_OBJECT
+private slots:
+    void pickListSkipsNullsKeepsOrderAndText();
+    void pickListData();
+    void insertRowReturnsKeyAndConverts();
+    void updateRowWritesOnlyThatRow();
+    void updateRowOfGoneRowWritesNothing();
+    void badValueWritesNothing();
+    void pickedClientMustStillCarryTheName();
+    void questions_data();
+    void questions();
+    void gridArrangement();
+};
+
+void TstRecordPieces::pickListSkipsNullsKeepsOrderAndText()
+{
+    DbFixture db;
+    QVERIFY(db.isValid());
+    db.insertCase(db.insertClient(QStringLiteral("甲")), QStringLiteral("一"), {{QStringLiteral("受理法院"), QStringLiteral("东城法院")}});
+    db.insertCase(db.insertClient(QStringLiteral("乙")), QStringLiteral("二"), {});
+    db.insertCase(db.insertClient(QStringLiteral("丙")), QStringLiteral("三"), {{QStringLiteral("受理法院"), QStringLiteral("西城法院")}});
+
+    QComboBox box;
+    box.setEditable(true);
+    box.addItem(QStringLiteral("固定"));
+    box.setEditText(QStringLiteral("正在显示"));
+    FillPickList({&box}, db::SqlQuery("SELECT 受理法院 FROM 受理案件 ORDER BY 案件ID"));
+    // The Null court is skipped; the entries follow what was there; the box keeps its text.
+    QCOMPARE(comboItems(&box), QStringList({QStringLiteral("固定"), QStringLiteral("东城法院"), QStringLiteral("西城法院")}));
+    QCOMPARE(box.currentText(), QStringLiteral("正在显示"));
+    QCOMPARE(box.currentIndex(), -1);
+
+    // An empty list filled does not show its first entry.
+    QComboBox empty;
+    empty.setEditable(true);
+    FillPickList({&empty}, db::SqlQuery("SELECT 受理法院 FROM 受理案件 ORDER BY 案件ID"));
+    QCOMPARE(empty.count(), 2);
+    QCOMPARE(empty.currentText(), QString());
+
+    // A query that fails is an error, never an empty list.
+    QVERIFY_THROWS_EXCEPTION(db::DbError, ReadPickList(db::SqlQuery("SELECT 没有 FROM 受理案件")));
+}
+
+void TstRecordPieces::pickListData()
+{
+    DbFixture db;
+    QVERIFY(db.isValid());
+    const qint64 a = db.insertClient(QStringLiteral("同名"));
+    const qint64 b = db.insertClient(QStringLiteral("同名"));
+    QComboBox one, two;
+    for (QComboBox *c : {&one, &two})
+        c->setEditable(true);
+    FillPickList({&one, &two}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
+    for (QComboBox *c : {&one, &two}) {
+        QCOMPARE(c->count(), 2);
+        QCOMPARE(c->itemText(1), QStringLiteral("同名"));
+        QCOMPARE(c->itemData(0).toLongLong(), a);
+        QCOMPARE(c->itemData(1).toLongLong(), b);
+    }
+}
+
+void TstRecordPieces::insertRowReturnsKeyAndConverts()
+{
+    DbFixture db;
+    QVERIFY(db.isValid());
+    const qint64 client = db.insertClient(QStringLiteral("甲"));
+    const qint64 first = InsertRow(QStringLiteral("客户联系人"), QStringLiteral("联系人ID"),
+                                   {{QStringLiteral("姓名"), QStringLiteral("张三")},
+                                    {QStringLiteral("客户名称ID"), client},
+                                    {QStringLiteral("出生日期"), QStringLiteral("1980-2-3")}});
+    const qint64 second = InsertRow(QStringLiteral("客户联系人"), QStringLiteral("联系人ID"),
+                                    {{QStringLiteral("姓名"), QStringLiteral("李四")}, {QStringLiteral("客户名称ID"), client}});
+    QVERIFY(first > 0);
+    QCOMPARE(second, first + 1);
+    QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT 姓名 FROM 客户联系人 WHERE 联系人ID = ?", {second})).toString(),
+             QStringLiteral("李四"));
+    QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT 出生日期 FROM 客户联系人 WHERE 联系人ID = ?", {first})).toString(),
+             QStringLiteral("1980-02-03"));
+}
+
+void TstRecordPieces::updateRowWritesOnlyThatRow()
+{
+    DbFixture db;
+    QVERIFY(db.isValid());
+    const qint64 client = db.insertClient(QStringLiteral("甲"));
+    const qint64 one = db.insertCase(client, QStringLiteral("一"), {{QStringLiteral("受理法院"), QStringLiteral("东城法院")}});
+    const qint64 two = db.insertCase(client, QStringLiteral("二"));
+    UpdateRow(QStringLiteral("受理案件"), QStringLiteral("案件ID"), one, {{QStringLiteral("案由"), QStringLiteral("改")}},
+              QStringLiteral("不在"));
+    auto title = [&](qint64 id) {
+        return db.conn().scalar(db::SqlQuery("SELECT 案由 FROM 受理案件 WHERE 案件ID = ?", {id})).toString();
+    };
+    QCOMPARE(title(one), QStringLiteral("改"));
+    QCOMPARE(title(two), QStringLiteral("二"));
+    // A column not given keeps what is stored.
+    QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT 受理法院 FROM 受理案件 WHERE 案件ID = ?", {one})).toString(),
+             QStringLiteral("东城法院"));
+}
+
+void TstRecordPieces::updateRowOfGoneRowWritesNothing()
+{
+    DbFixture db;
+    QVERIFY(db.isValid());
+    const qint64 id = db.insertCase(db.insertClient(QStringLiteral("甲")), QStringLiteral("一"));
+    db.conn().execute(db::SqlQuery("DELETE FROM 受理案件 WHERE 案件ID = ?", {id}));
+    try {
+        UpdateRow(QStringLiteral("受理案件"), QStringLiteral("案件ID"), id, {{QStringLiteral("案由"), QStringLiteral("改")}},
+                  QStringLiteral("该案件已不在数据库中。"));
+        QFAIL("a row that is gone was updated");
+    } catch (const db::DbError &e) {
+        QCOMPARE(e.number(), int(db::DbError::NoCurrentRecord));
+        QCOMPARE(e.description(), QStringLiteral("该案件已不在数据库中。"));
+    }
+    QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT COUNT(*) FROM 受理案件")).toInt(), 0);
+}
+
+void TstRecordPieces::badValueWritesNothing()
+{
+    DbFixture db;
+    QVERIFY(db.isValid());
+    const qint64 client = db.insertClient(QStringLiteral("甲"));
+    const qint64 id = db.insertCase(client, QStringLiteral("一"));
+    // The money column refuses a text that is no amount: neither row changes.
+    QVERIFY_THROWS_EXCEPTION(db::DbError,
+                             InsertRow(QStringLiteral("受理案件"), QStringLiteral("案件ID"),
+                                       {{QStringLiteral("案由"), QStringLiteral("新")},
+                                        {QStringLiteral("委托人ID"), client},
+                                        {QStringLiteral("代理费用"), QStringLiteral("很多")}}));
+    QVERIFY_THROWS_EXCEPTION(db::DbError,
+                             UpdateRow(QStringLiteral("受理案件"), QStringLiteral("案件ID"), id,
+                                       {{QStringLiteral("案由"), QStringLiteral("改")},
+                                        {QStringLiteral("代理费用"), QStringLiteral("很多")}},
+                                       QStringLiteral("不在")));
+    QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT COUNT(*) FROM 受理案件")).toInt(), 1);
+    QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT 案由 FROM 受理案件")).toString(), QStringLiteral("一"));
+}
+
+void TstRecordPieces::pickedClientMustStillCarryTheName()
+{
+    DbFixture db;
+    QVERIFY(db.isValid());
+    const qint64 first = db.insertClient(QStringLiteral("同名"));
+    const qint64 second = db.insertClient(QStringLiteral("同名"));
+    QWidget frame;
+    QComboBox *box = MakeCombo(&frame, QStringLiteral("CboWTR"));
+    QLineEdit idBox;
+    FillPickList({box}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
+    PickEntry(box, 1);
+    QCOMPARE(LookUpClientId(box, &idBox), std::optional<qint64>(second));
+    // Renamed since the list was filled: the pick no longer names it.
+    db.conn().execute(db::SqlQuery("UPDATE 客户通讯录 SET 客户名称 = '改名' WHERE 客户名称ID = ?", {second}));
+    QCOMPARE(LookUpClientId(box, &idBox), std::optional<qint64>(first));
+    db.conn().execute(db::SqlQuery("DELETE FROM 客户通讯录"));
+    QCOMPARE(LookUpClientId(box, &idBox), std::optional<qint64>());
+}
+
+void TstRecordPieces::questions_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("save") << 0
+                          << QStringLiteral("确定要将: 甲 的相关信息内容添加到数据库吗？\n\n按“是”，将保存，并更新库存数据。\n按“否”，数据不被保存。");
+    QTest::newRow("save, own words")
+        << 1 << QStringLiteral("确定要将: 甲 的法律顾问信息内容添加到数据库吗？\n\n按“是”，将保存，并更新库存数据。\n按“否”，数据不被保存。");
+    QTest::newRow("delete") << 2 << QStringLiteral("确定要删除: 甲 的相应记录吗？");
+    QTest::newRow("delete, full-width colon") << 3 << QStringLiteral("确定要删除：甲 的相应记录吗？");
+    QTest::newRow("delete named") << 4 << QStringLiteral("确定要删除 甲 的记录吗？");
+}
+
+void TstRecordPieces::questions()
+{
+    QFETCH(int, which);
+    QFETCH(QString, text);
+    const QString name = QStringLiteral("甲");
+    const std::function<bool()> ask[] = {
+        [&] { return AskSaveRecord(name); },
+        [&] { return AskSaveRecord(name, QStringLiteral("法律顾问信息内容")); },
+        [&] { return AskDeleteRecord(name); },
+        [&] { return AskDeleteRecordFullWidth(name); },
+        [&] { return AskDeleteNamedRecord(name); },
+    };
+    ui::ScopedDialogs dialogs;
+    dialogs->pushAnswer(ui::Answer::Yes);
+    QVERIFY(ask[which]());
+    QVERIFY(!ask[which]()); // the double's default is the box's default: No
+    QCOMPARE(dialogs->shown().size(), 2);
+    const auto &shown = dialogs->shown().first();
+    QCOMPARE(shown.text, text);
+    QCOMPARE(shown.buttons, ui::Buttons::YesNo);
+    QCOMPARE(shown.icon, ui::Icon::Question);
+    QCOMPARE(shown.title, ui::appTitle());
+}
+
+void TstRecordPieces::gridArrangement()
+{
+    QWidget frame;
+    auto *a = MakeLine(&frame, QStringLiteral("TxtA"));
+    auto *b = MakeLine(&frame, QStringLiteral("TxtB"));
+    auto *c = MakeCombo(&frame, QStringLiteral("CboC"));
+    auto *d = MakeLine(&frame, QStringLiteral("TxtD"));
+    auto *memo = MakeMemo(&frame, QStringLiteral("TxtMemo"));
+    FormGrid g(&frame, 3);
+    g.setWidths({3, 1, 1});
+    g.column(0, {{QStringLiteral("甲"), a}, {QStringLiteral("乙"), b}});
+    g.row(0, {{QStringLiteral("丙"), c}, {QString(), memo, 3}}, 1);
+    g.add(2, 0, {QStringLiteral("丁"), d, 1, 2, QStringLiteral("LblFour")});
+    frame.resize(900, 300);
+    frame.show();
+    g.layout()->activate();
+
+    auto *la = child<QLabel>(&frame, QStringLiteral("LblTxtA"));
+    QCOMPARE(la->buddy(), a);
+    QCOMPARE(la->text(), QStringLiteral("甲"));
+    QCOMPARE(child<QLabel>(&frame, QStringLiteral("LblFour"))->buddy(), d);
+    QVERIFY(!frame.findChild<QLabel *>(QStringLiteral("LblTxtMemo")));
+    // Down column 0: the caption left of its box, the second box under the first, level with it.
+    QVERIFY(la->geometry().right() < a->x());
+    QVERIFY(b->y() > a->y());
+    QCOMPARE(b->x(), a->x());
+    // Across row 0: the combo right of the first column, the remarks right of the combo.
+    QVERIFY(qAbs(c->geometry().center().y() - a->geometry().center().y()) <= 1);
+    QVERIFY(c->x() > a->geometry().right());
+    QVERIFY(memo->x() > c->geometry().right());
+    // Widths relative as declared; a box spanning two columns is wider than any one.
+    QVERIFY(a->width() > 2 * c->width());
+    QVERIFY(d->width() > a->width() + c->width());
+    QVERIFY(memo->height() > c->height());
+    // Spare height goes below the rows: they stay together at the top.
+    QVERIFY(d->geometry().bottom() < frame.height() / 2);
+}
+
+QTEST_MAIN(TstRecordPieces)
+#include "tst_recordpieces.moc"
