@@ -993,7 +993,7 @@ int main(int argc, char **argv)
                                        "target 2.0) for %.2f times the rows%s\n",
                                        sm.program, sm.programCpu, sm.rows, reminders->program, reminders->programCpu,
                                        reminders->rows, reminders->program / sm.program, cpuRatio,
-                                       reminders->rows / sm.rows, cpuRatio > 2.0 ? "  OVER" : "");
+                                       reminders->rows / sm.rows, reminders->program / sm.program > 2.0 ? "  OVER" : "");
         }
     }
 
