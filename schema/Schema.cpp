@@ -136,12 +136,13 @@ void createFirstVersion(db::Connection &conn)
 
 // Indexes the lists, pick lists and reminders scan for: the unfinished diary
 // items (also by date, for the reminder of the coming days), the distinct
-// values of the case and address-book pick lists, and the open cases of the
-// conflict search.
+// values of the case, diary and address-book pick lists, and the open cases of
+// the conflict search.
 void addListIndexes(db::Connection &conn)
 {
     const std::vector<std::pair<const char *, QStringList>> indexes = {
         {"公务记事", {QStringLiteral("完成"), QStringLiteral("日期ymd")}},
+        {"公务记事", {QStringLiteral("地点")}},
         {"受理案件", {QStringLiteral("受理法院")}},
         {"受理案件", {QStringLiteral("对方当事人")}},
         {"受理案件", {QStringLiteral("主审法官")}},

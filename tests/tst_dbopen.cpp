@@ -24,10 +24,11 @@ namespace {
 
 // The indexes the upgrade adds for the lists and reminders.
 const QStringList kListIndexes = {
-    QStringLiteral("ix_公务记事_完成_日期ymd"), QStringLiteral("ix_受理案件_受理法院"),
-    QStringLiteral("ix_受理案件_对方当事人"),   QStringLiteral("ix_受理案件_主审法官"),
-    QStringLiteral("ix_受理案件_合办律师"),     QStringLiteral("ix_受理案件_结案日期"),
-    QStringLiteral("ix_客户通讯录_类别"),       QStringLiteral("ix_客户联系人_职务"),
+    QStringLiteral("ix_公务记事_完成_日期ymd"), QStringLiteral("ix_公务记事_地点"),
+    QStringLiteral("ix_受理案件_受理法院"),     QStringLiteral("ix_受理案件_对方当事人"),
+    QStringLiteral("ix_受理案件_主审法官"),     QStringLiteral("ix_受理案件_合办律师"),
+    QStringLiteral("ix_受理案件_结案日期"),     QStringLiteral("ix_客户通讯录_类别"),
+    QStringLiteral("ix_客户联系人_职务"),
 };
 
 QStringList column(db::Connection &c, const QString &sql, int col = 0)
