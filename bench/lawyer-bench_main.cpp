@@ -23,6 +23,7 @@
 #include "common/Mdl.h"
 #include "common/RecordForm.h"
 #include "platform/Chart.h"
+#include "platform/CommandLine.h"
 #include "platform/Dates.h"
 #include "platform/DesktopOpen.h"
 #include "platform/Dialogs.h"
@@ -32,11 +33,11 @@
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 #include "platform/XlsxWriter.h"
+#include "retainers/FrmFLGW.h"
 #include "schema/Schema.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -182,6 +183,18 @@ void closeWindow(const QString &name)
 template <typename T> T *child(QWidget *w, const char *name)
 {
     return w ? w->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The window of that name, opened from the menu when it is not open yet.
+QWidget *openedWindow(const QString &name)
+{
+    QWidget *w = ui::findWindow(name);
+    if (!w) {
+        openNamedWindow(name);
+        settle();
+        w = ui::findWindow(name);
+    }
+    return w;
 }
 
 long todayYmd() { return mdl::DateToYmd(dates::today()); }
@@ -498,16 +511,20 @@ std::vector<Op> buildOps(Bench &b)
         rows("事务所名录", "姓名", "职员ID");
     }));
 
+    // The retainer list as the window asks it (it has no parameters).
+    const QByteArray kRetainerList = FrmFLGW::ListQuery().sql.toUtf8();
+    ops.push_back(openOp(QStringLiteral("open retainer window"), QStringLiteral("FrmFLGW"), [&raw, rows, values, kRetainerList] {
+        raw.run(kRetainerList.constData());
+        rows("客户通讯录", "客户名称ID, 客户名称", "客户名称ID");
+        values("客户通讯录", "类别", "客户名称ID");
+        rows("事务所名录", "职员ID, 姓名", "职员ID");
+    }));
+
     // ----- case search by title, on an open case window
     const QString titleWord = QStringLiteral("合同");
     ops.push_back({QStringLiteral("case search by title"), 2.0,
                    [titleWord] {
-                       QWidget *w = ui::findWindow(QStringLiteral("FrmInput"));
-                       if (!w) {
-                           openNamedWindow(QStringLiteral("FrmInput"));
-                           settle();
-                           w = ui::findWindow(QStringLiteral("FrmInput"));
-                       }
+                       QWidget *w = openedWindow(QStringLiteral("FrmInput"));
                        if (auto *box = child<QLineEdit>(w, "TxtAJBTF"))
                            box->setText(titleWord);
                    },
@@ -531,12 +548,7 @@ std::vector<Op> buildOps(Bench &b)
     const QString diaryClient = QStringLiteral("张");
     ops.push_back({QStringLiteral("diary search by client"), 2.0,
                    [diaryClient] {
-                       QWidget *w = ui::findWindow(QStringLiteral("FrmGWJS"));
-                       if (!w) {
-                           openNamedWindow(QStringLiteral("FrmGWJS"));
-                           settle();
-                           w = ui::findWindow(QStringLiteral("FrmGWJS"));
-                       }
+                       QWidget *w = openedWindow(QStringLiteral("FrmGWJS"));
                        if (auto *box = child<QComboBox>(w, "CboDSRf"))
                            box->setEditText(diaryClient);
                    },
@@ -554,6 +566,33 @@ std::vector<Op> buildOps(Bench &b)
                    [&raw, diaryClient] {
                        raw.run((QByteArray(kDiaryList) + " where 客户通讯录.客户名称 like '%' || ? || '%'").constData(),
                                {diaryClient});
+                   },
+                   {}});
+
+    // ----- retainer expiry search, on an open retainer window: the contracts
+    // expired or expiring within 30 days
+    const QString expiryDays = QStringLiteral("30");
+    ops.push_back({QStringLiteral("retainer expiry search"), 2.0,
+                   [expiryDays] {
+                       QWidget *w = openedWindow(QStringLiteral("FrmFLGW"));
+                       if (auto *box = child<QComboBox>(w, "CboDays"))
+                           box->setEditText(expiryDays);
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmFLGW"))))
+                           w->CmdSQL_Click();
+                       settle();
+                   },
+                   [expiryDays] {
+                       auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmFLGW")), "HFlexGridRoom");
+                       const long bound = mdl::DateToYmd(dates::today().addDays(expiryDays.toInt()));
+                       expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 18).toLong() < bound,
+                              "the expiry search did not list the contracts due");
+                   },
+                   {},
+                   [&raw, expiryDays, kRetainerList] {
+                       raw.run((kRetainerList + " where 常年法律顾问.到期日ymd < ?").constData(),
+                               {qlonglong(mdl::DateToYmd(dates::today().addDays(expiryDays.toInt())))});
                    },
                    {}});
 
@@ -800,37 +839,37 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTextStream err(stderr);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("测量程序各项操作相对于直接执行 SQL 的耗时与内存。"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("存放 lawyer.mdb 的文件夹（由 lawyer-gendb 生成）"));
-    const QCommandLineOption repeatOpt(QStringLiteral("repeat"), QStringLiteral("每项重复次数（另加一次预热）"),
-                                       QStringLiteral("N"), QStringLiteral("5"));
-    const QCommandLineOption onlyOpt(QStringLiteral("only"), QStringLiteral("只测这些操作（以逗号分隔，名称的一部分即可）"),
-                                     QStringLiteral("names"));
-    const QCommandLineOption smallOpt(QStringLiteral("small"),
-                                      QStringLiteral("小规模事务所的文件夹：比较两种规模下的启动提醒"), QStringLiteral("folder"));
-    const QCommandLineOption coldRunsOpt(QStringLiteral("cold-runs"), QStringLiteral("每个窗口冷启动打开的次数"),
-                                         QStringLiteral("N"), QStringLiteral("3"));
+    cli::ToolCommandLine cmd(QStringLiteral("在数据库 lawyer.mdb 的副本上测量程序各项操作的时间和内存。"));
+    QCommandLineParser &p = cmd.parser();
+    p.addPositionalArgument(QStringLiteral("文件夹"), QStringLiteral("lawyer-gendb 生成的数据库所在的文件夹。"));
+    const QCommandLineOption repeatOption(QStringLiteral("repeat"), QStringLiteral("每项操作的次数（缺省 5）。"),
+                                          QStringLiteral("N"), QStringLiteral("5"));
+    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("只测这些操作，以逗号分隔。"),
+                                        QStringLiteral("操作,操作,..."));
+    const QCommandLineOption smallOption(QStringLiteral("small"),
+                                         QStringLiteral("同一事务所小规模数据的文件夹：比较两种规模下的启动提醒。"),
+                                         QStringLiteral("文件夹"));
+    const QCommandLineOption coldRunsOption(QStringLiteral("cold-runs"),
+                                            QStringLiteral("每个窗口在新进程中首次打开的次数（缺省 3）。"),
+                                            QStringLiteral("N"), QStringLiteral("3"));
     // Used by the benchmark itself for its child processes.
-    QCommandLineOption inPlaceOpt(QStringLiteral("in-place"));
-    QCommandLineOption coldOpt(QStringLiteral("cold"), QString(), QStringLiteral("name"));
-    QCommandLineOption machineOpt(QStringLiteral("machine"));
-    for (QCommandLineOption *o : {&inPlaceOpt, &coldOpt, &machineOpt})
+    QCommandLineOption inPlaceOption(QStringLiteral("in-place"));
+    QCommandLineOption coldOption(QStringLiteral("cold"), QString(), QStringLiteral("name"));
+    QCommandLineOption machineOption(QStringLiteral("machine"));
+    for (QCommandLineOption *o : {&inPlaceOption, &coldOption, &machineOption})
         o->setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({repeatOpt, onlyOpt, smallOpt, coldRunsOpt, inPlaceOpt, coldOpt, machineOpt});
-    parser.process(app);
+    p.addOptions({repeatOption, onlyOption, smallOption, coldRunsOption, inPlaceOption, coldOption, machineOption});
+    const QString folder = cmd.read(app, 1, 1).first();
     bool repeatOk = false, coldRunsOk = false;
-    const int repeat = parser.value(repeatOpt).toInt(&repeatOk);
-    const int coldRuns = parser.value(coldRunsOpt).toInt(&coldRunsOk);
-    if (parser.positionalArguments().size() != 1 || !repeatOk || repeat < 1 || !coldRunsOk || coldRuns < 0) {
-        err << parser.helpText();
-        return 2;
-    }
-    const QString folder = parser.positionalArguments().first();
-    const QStringList only = parser.value(onlyOpt).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const QString coldOp = parser.value(coldOpt);
-    const bool machine = parser.isSet(machineOpt) || !coldOp.isEmpty();
+    const int repeat = p.value(repeatOption).toInt(&repeatOk);
+    if (!repeatOk || repeat < 1)
+        cmd.refuse(QStringLiteral("--repeat 需要一个正整数：%1").arg(p.value(repeatOption)));
+    const int coldRuns = p.value(coldRunsOption).toInt(&coldRunsOk);
+    if (!coldRunsOk || coldRuns < 0)
+        cmd.refuse(QStringLiteral("--cold-runs 需要一个不小于 0 的整数：%1").arg(p.value(coldRunsOption)));
+    const QStringList only = p.value(onlyOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QString coldOp = p.value(coldOption);
+    const bool machine = p.isSet(machineOption) || !coldOp.isEmpty();
 
     const QString source = QDir(folder).absoluteFilePath(QStringLiteral("lawyer.mdb"));
     if (!QFile::exists(source)) {
@@ -842,7 +881,7 @@ int main(int argc, char **argv)
     // cold opening reads its parent's copy as it is.
     std::unique_ptr<QTemporaryDir> work;
     QString workDir = QFileInfo(source).absolutePath();
-    if (!parser.isSet(inPlaceOpt)) {
+    if (!p.isSet(inPlaceOption)) {
         work = std::make_unique<QTemporaryDir>(QDir(folder).absoluteFilePath(QStringLiteral("bench-XXXXXX")));
         if (!work->isValid() || !QFile::copy(source, work->filePath(QStringLiteral("lawyer.mdb")))) {
             err << "无法复制数据库。\n";
@@ -979,7 +1018,7 @@ int main(int argc, char **argv)
     }
 
     // The start-up reminders on the small firm, in a process of their own.
-    const QString small = parser.value(smallOpt);
+    const QString small = p.value(smallOption);
     const auto reminders =
         std::find_if(results.begin(), results.end(), [](const Result &r) { return r.name == kRemindersOp; });
     if (!small.isEmpty() && reminders != results.end()) {
