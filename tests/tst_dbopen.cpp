@@ -59,9 +59,7 @@ class EarlierFile {
 public:
     EarlierFile()
     {
-        m_hadHome = qEnvironmentVariableIsSet("LAWYER_HOME");
-        m_oldHome = qgetenv("LAWYER_HOME");
-        qputenv("LAWYER_HOME", QFile::encodeName(m_dir.path()));
+        QFile::remove(path());
         schema::createDatabase(path(), mdl::DatabasePassword(), 0);
         db::Connection c;
         c.open(path(), mdl::DatabasePassword());
@@ -69,20 +67,10 @@ public:
         c.execute("INSERT INTO 公务记事 (当事人ID, 公务标题, 日期, 完成, 日期ymd) VALUES (7, '交证据', '2024-03-20', 0, 20240320)");
         c.execute("INSERT INTO 收支分析 (分析ID, 期间, 收入, 合计) VALUES (1, '2005年1-6月', 1200.5, 1200.5)");
     }
-    ~EarlierFile()
-    {
-        mdl::ReleaseDbConn();
-        if (m_hadHome)
-            qputenv("LAWYER_HOME", m_oldHome);
-        else
-            qunsetenv("LAWYER_HOME");
-    }
-    QString path() const { return m_dir.filePath(QStringLiteral("lawyer.mdb")); }
+    QString path() const { return m_home.dbPath(); }
 
 private:
-    QTemporaryDir m_dir;
-    QByteArray m_oldHome;
-    bool m_hadHome = false;
+    DbFixture m_home{false}; // the folder, without its new file's shared connection
 };
 
 } // namespace
