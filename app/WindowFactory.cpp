@@ -10,6 +10,8 @@
 #include "app/frmHelp.h"
 #include "cases/FrmInput.h"
 #include "diary/FrmGWJS.h"
+#include "performance/FrmChartCompare.h"
+#include "performance/FrmChartLawyer.h"
 #include "platform/WindowRegistry.h"
 #include "reports/FrmChartMYr.h"
 #include "retainers/FrmFLGW.h"
@@ -73,10 +75,11 @@ QWidget *createWindow(const QString &name)
         return loaded<FrmChartMYr>();
     if (name == u"FrmListForGuest")
         return placeholder(name, QStringLiteral("客户工作列表"));
+    // Lawyer performance
     if (name == u"FrmChartLawyer")
-        return placeholder(name, QStringLiteral("Orvenda--律师个人收支分析"));
+        return loaded<FrmChartLawyer>();
     if (name == u"FrmChartCompare")
-        return placeholder(name, QStringLiteral("Orvenda--律师业绩排名分析"));
+        return loaded<FrmChartCompare>();
     // Shell
     if (name == u"frmHelp")
         return new frmHelp;

@@ -759,6 +759,106 @@ std::vector<Op> buildOps(Bench &b)
     ops.push_back({QStringLiteral("period report month bar chart"), 2.0, reportRun(1, false), pressRun,
                    reportShown(months, false), {}, rawReport(7, months, false), {}});
 
+    // ----- one lawyer's month report and the staff ranking, over the same twenty years
+    // The lawyer with the most cases; the raw side sums the same rows by the
+    // stored name and number (the generator stores each case under one name).
+    QString busiest;
+    qint64 busiestId = 0;
+    {
+        db::Recordset rs;
+        rs.Open("SELECT 事务所名录.姓名, 事务所名录.职员ID FROM 受理案件 INNER JOIN 事务所名录 "
+                "ON 受理案件.承办人 = 事务所名录.姓名 GROUP BY 事务所名录.职员ID ORDER BY count(*) DESC LIMIT 1",
+                mdl::DbConn());
+        if (rs.rowCount() > 0) {
+            busiest = rs.cellText(0, 0);
+            busiestId = rs.cell(0, 1).toLongLong();
+        }
+    }
+    const int staffRows = mdl::DbConn().scalar("SELECT count(*) FROM 事务所名录 WHERE 姓名 IS NOT NULL").toInt();
+    // Like the reports above, the operations keep copies of what they need.
+    auto analysisWindow = [reportStart, reportEnd](const QString &name) {
+        QWidget *w = ui::findWindow(name);
+        if (!w) {
+            openNamedWindow(name);
+            settle();
+            w = ui::findWindow(name);
+        }
+        child<QLineEdit>(w, "TxtDateB")->setText(dates::shortDate(reportStart));
+        child<QLineEdit>(w, "TxtDateE")->setText(dates::shortDate(reportEnd));
+        child<QRadioButton>(w, "OptListOrChart1")->setChecked(true);
+        return w;
+    };
+    auto pressIn = [](const QString &name) {
+        return [name] {
+            if (auto *w = qobject_cast<AnalysisForm *>(ui::findWindow(name)))
+                w->CmdNew_Click();
+            settle();
+        };
+    };
+    auto listed = [&](const QString &name, int rows, const char *what) {
+        return [&dialogs, name, rows, what] {
+            auto *grid = child<ui::TextGrid>(ui::findWindow(name), "HFlexGridRoom");
+            expect(grid && grid->isVisible() && grid->Rows() == rows + 1 && dialogs->shown().isEmpty(), what);
+            dialogs->clear();
+        };
+    };
+    auto rewriteAndRead = [&raw](int rows) {
+        raw.exec("DELETE FROM 收支分析");
+        for (int i = 1; i <= rows; ++i)
+            raw.run("INSERT INTO 收支分析 (分析ID, 期间, 代理案件收费, 收入, 支出, 顾问费, 合计) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {i, QString::number(i), i, i, i, i, i});
+        raw.exec("COMMIT");
+        raw.run("select * from 收支分析");
+    };
+    ops.push_back({QStringLiteral("lawyer month report"), 2.0,
+                   [analysisWindow, busiest] {
+                       QWidget *w = analysisWindow(QStringLiteral("FrmChartLawyer"));
+                       child<QComboBox>(w, "CboName")->setEditText(busiest);
+                       child<QRadioButton>(w, "OptTime1")->setChecked(true);
+                   },
+                   pressIn(QStringLiteral("FrmChartLawyer")),
+                   listed(QStringLiteral("FrmChartLawyer"), months, "the lawyer month report did not list its rows"),
+                   {},
+                   [&raw, rewriteAndRead, reportStart, reportEnd, busiest, busiestId] {
+                       const QVariant from = reportStart.toString(QStringLiteral("yyyy-MM-01"));
+                       const QVariant to = reportEnd.addMonths(1).toString(QStringLiteral("yyyy-MM-01"));
+                       raw.exec("BEGIN");
+                       raw.run("SELECT substr(收款日期, 1, 7) AS p, sum(代理费用) FROM 受理案件 "
+                               "WHERE 收款日期 >= ? AND 收款日期 < ? AND 承办人 = ? GROUP BY p",
+                               {from, to, busiest});
+                       raw.run("SELECT substr(实收日期, 1, 7) AS p, sum(实收顾问费) FROM 常年法律顾问 "
+                               "WHERE 实收日期 >= ? AND 实收日期 < ? AND 承办人ID = ? GROUP BY p",
+                               {from, to, qlonglong(busiestId)});
+                       raw.run("SELECT substr(日期, 1, 7) AS p, sum(收入), sum(支出) FROM 公务记事 "
+                               "WHERE 日期 >= ? AND 日期 < ? AND 承办人 = ? GROUP BY p",
+                               {from, to, busiest});
+                       rewriteAndRead(months);
+                   },
+                   {}});
+    ops.push_back({QStringLiteral("staff ranking"), 2.0,
+                   [analysisWindow] { analysisWindow(QStringLiteral("FrmChartCompare")); },
+                   pressIn(QStringLiteral("FrmChartCompare")),
+                   listed(QStringLiteral("FrmChartCompare"), staffRows, "the staff ranking did not list every member"),
+                   {},
+                   [&raw, rewriteAndRead, reportStart, reportEnd, staffRows] {
+                       const QVariant from = reportStart.toString(QStringLiteral("yyyy-MM-dd"));
+                       const QVariant to = reportEnd.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+                       raw.exec("BEGIN");
+                       raw.run("SELECT 事务所名录.职员ID, 事务所名录.姓名 FROM 事务所名录 ORDER BY 职员ID");
+                       raw.run("SELECT 承办人, sum(代理费用) FROM 受理案件 WHERE 收款日期 >= ? AND 收款日期 < ? "
+                               "GROUP BY 承办人",
+                               {from, to});
+                       raw.run("SELECT 承办人ID, sum(实收顾问费) FROM 常年法律顾问 WHERE 实收日期 >= ? AND 实收日期 < ? "
+                               "GROUP BY 承办人ID",
+                               {from, to});
+                       raw.run("SELECT 承办人, sum(收入), sum(支出) FROM 公务记事 WHERE 日期 >= ? AND 日期 < ? "
+                               "GROUP BY 承办人",
+                               {from, to});
+                       rewriteAndRead(staffRows);
+                   },
+                   {}});
+
     // ----- exporting the full case list
     // The cells the export writes, taken from the grid for the raw side just
     // before it runs and dropped after, so they do not count in the program's memory.
@@ -921,7 +1021,8 @@ int main(int argc, char **argv)
         malloc_trim(0);
     }
 
-    // The main window as the login leaves it: loaded, shown, reminders filled.
+    // The main window as the login leaves it: a user logged in, loaded, shown, reminders filled.
+    mdl::setCurrentUserName(QStringLiteral("管理员"));
     auto *main = new FrmMain;
     main->Form_Load();
     settle();
