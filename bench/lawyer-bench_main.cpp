@@ -520,6 +520,56 @@ std::vector<Op> buildOps(Bench &b)
         rows("事务所名录", "职员ID, 姓名", "职员ID");
     }));
 
+    // The internal administration windows.
+    ops.push_back(openOp(QStringLiteral("open staff window"), QStringLiteral("FrmEmployee"), [&raw, values] {
+        raw.run("select * from 事务所名录");
+        values("事务所名录", "证件类型", "职员ID");
+    }));
+    ops.push_back(openOp(QStringLiteral("open regulations window"), QStringLiteral("FrmRule"), [&raw, rows] {
+        raw.run("SELECT * from 本所制度 ");
+        rows("本所制度", "制度名称", "制度ID");
+    }));
+    static const char *const kAssetList =
+        "SELECT 固定资产.资产ID, 固定资产.资产名称, 固定资产.型号,   固定资产.供应商, 固定资产.供应商电话, "
+        "固定资产.供应商地址,固定资产.购入日期, 固定资产.金额, 固定资产.年折旧率, 固定资产.备注, "
+        "事务所名录.职员ID, 事务所名录.姓名, 固定资产.购入日期ymd FROM 事务所名录 INNER JOIN 固定资产 ON "
+        "事务所名录.职员ID = 固定资产.承办人ID";
+    ops.push_back(openOp(QStringLiteral("open fixed-asset window"), QStringLiteral("FrmGDZC"), [&raw, rows] {
+        raw.run(kAssetList);
+        rows("事务所名录", "职员ID, 姓名", "职员ID");
+    }));
+    ops.push_back(openOp(QStringLiteral("open library window"), QStringLiteral("FrmBooks"), [&raw, values] {
+        raw.run("select * from 图书资料");
+        values("图书资料", "书籍种类", "rowid");
+    }));
+
+    // ----- a search by a name on an open window, its text in one box
+    auto searchOp = [&raw](const QString &op, const QString &window, const char *box, const QString &text,
+                           const char *rawSql) -> Op {
+        return {op, 2.0,
+                [window, box, text] {
+                    if (auto *b = child<QLineEdit>(openedWindow(window), box))
+                        b->setText(text);
+                },
+                [window] {
+                    if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(window)))
+                        w->CmdSQL_Click();
+                    settle();
+                },
+                [window, text, op] {
+                    auto *grid = child<ui::TextGrid>(ui::findWindow(window), "HFlexGridRoom");
+                    expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 1).contains(text),
+                           qPrintable(op + QStringLiteral(": nothing listed")));
+                },
+                {},
+                [&raw, text, rawSql] { raw.run(rawSql, {text}); },
+                {}};
+    };
+    ops.push_back(searchOp(QStringLiteral("staff search by name"), QStringLiteral("FrmEmployee"), "TxtWorkerF",
+                           QStringLiteral("王"), "select * from 事务所名录  where 事务所名录.姓名 like '%' || ? || '%'"));
+    ops.push_back(searchOp(QStringLiteral("library search by title"), QStringLiteral("FrmBooks"), "TxtBookF",
+                           QStringLiteral("法"), "select * from 图书资料  where 图书资料.书名 like '%' || ? || '%'"));
+
     // ----- case search by title, on an open case window
     const QString titleWord = QStringLiteral("合同");
     ops.push_back({QStringLiteral("case search by title"), 2.0,
