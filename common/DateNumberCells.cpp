@@ -9,23 +9,20 @@ void WriteDateNumbers(ui::TextGrid *grid, const db::Recordset *rs, const QList<i
 {
     const int rows = grid->Rows();
     const bool stored = rs && rs->isOpen() && rs->rowCount() == rows - 1;
-    for (int c : columns) {
-        if (c >= grid->Cols())
-            continue;
-        // A column is written as one change: a list of thousands of rows
-        // would otherwise be announced to the grid cell by cell.
-        QStringList texts;
-        texts.reserve(rows - 1);
-        for (int r = 1; r < rows; ++r) {
+    for (int r = 1; r < rows; ++r) {
+        for (int c : columns) {
+            if (c >= grid->Cols())
+                continue;
             const QVariant v = stored && c < rs->fieldCount() ? rs->cell(r - 1, c) : QVariant();
             if (v.typeId() == QMetaType::QDate) {
-                texts << (v.toDate().isValid() ? QString::number(mdl::DateToYmd(v.toDate())) : grid->TextMatrix(r, c));
+                if (v.toDate().isValid())
+                    grid->setTextMatrix(r, c, QString::number(mdl::DateToYmd(v.toDate())));
                 continue;
             }
             // A value that is no stored date: as the grid shows it.
             const QString t = grid->TextMatrix(r, c);
-            texts << (!t.isEmpty() && dates::parseDate(t) ? QString::number(mdl::DateToYmd(t)) : t);
+            if (!t.isEmpty() && dates::parseDate(t))
+                grid->setTextMatrix(r, c, QString::number(mdl::DateToYmd(t)));
         }
-        grid->setColumnTexts(c, texts);
     }
 }

@@ -262,11 +262,8 @@ void FrmLawPaper::PostProcessRows()
     ui::TextGrid *g = HFlexGridRoom;
     if (g->Cols() < 15)
         return;
-    QStringList numbers;
-    numbers.reserve(g->Rows() - 1);
     for (int r = 1; r < g->Rows(); ++r)
-        numbers << QString::number(r);
-    g->setColumnTexts(0, numbers);
+        g->setTextMatrix(r, 0, QString::number(r));
     WriteDateNumbers(g, rsList.get(), {7, 8});
 }
 

@@ -104,26 +104,9 @@ public:
         endResetModel();
     }
 
-    // Data rows 1 to texts.size() of column c, with one change notice.
-    void setColumn(int c, const QStringList &texts)
-    {
-        const int n = std::min(int(texts.size()), int(m_src.size()));
-        if (n <= 0)
-            return;
-        auto &w = m_written[size_t(c)];
-        if (!w) {
-            w = std::make_unique<Written>();
-            w->text.resize(m_src.size());
-            w->set.assign(m_src.size(), 0);
-        }
-        for (int r = 0; r < n; ++r) {
-            w->text[size_t(r)] = texts.at(r);
-            w->set[size_t(r)] = 1;
-        }
-        emit dataChanged(index(1, c), index(n, c), {Qt::DisplayRole});
-    }
-
-    void setCell(int r, int c, const QString &t)
+    // notify: tell the views, which only matters for a cell they show now;
+    // any other cell is read afresh when it comes into view.
+    void setCell(int r, int c, const QString &t, bool notify = true)
     {
         if (r == 0) {
             m_header[size_t(c)] = t;
@@ -138,6 +121,8 @@ public:
             w->text[size_t(r - 1)] = t;
             w->set[size_t(r - 1)] = 1;
         }
+        if (!notify)
+            return;
         const QModelIndex i = index(r, c);
         emit dataChanged(i, i, {Qt::DisplayRole});
     }
@@ -458,13 +443,12 @@ QString TextGrid::TextMatrix(int row, int col) const
 void TextGrid::setTextMatrix(int row, int col, const QString &text)
 {
     checkCell(row, col);
-    m_model->setCell(row, col, text);
-}
-
-void TextGrid::setColumnTexts(int col, const QStringList &texts)
-{
-    checkCell(0, col);
-    m_model->setColumn(col, texts);
+    // A list rewrites whole columns of many thousand rows after loading; a
+    // signal per cell would cost more than the writing. Row 0 is always shown
+    // (by the strip above the rows).
+    const int y = rowViewportPosition(row);
+    const bool shown = row == 0 || (y > -rowHeight(row) && y < viewport()->height());
+    m_model->setCell(row, col, text, shown);
 }
 
 void TextGrid::setColWidthTwips(int col, double twips)

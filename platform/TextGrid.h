@@ -35,9 +35,6 @@ public:
     // Row and column out of range throw std::out_of_range.
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);
-    // Data rows 1, 2, ... of column col from texts, one a row, as one change
-    // (a column of row numbers); rows beyond the list keep their text.
-    void setColumnTexts(int col, const QStringList &texts);
 
     // A width narrower than one character of the grid's font hides the column;
     // its cells stay readable.

@@ -19,7 +19,6 @@ private slots:
     void boundRowsStayWhileRecordsetChanges_data();
     void boundRowsStayWhileRecordsetChanges();
     void writtenCellsOverBoundRows();
-    void columnWrittenAsOneChange();
     void cellsOutOfRangeThrow();
     void resizeKeepsCells();
     void tinyColumnIsHiddenButReadable_data();
@@ -111,17 +110,6 @@ static void openPeople(db::Connection &conn, const QString &path)
                  "('丙', 3, '1999-12-01')");
 }
 
-// The grid keeps the rows of the three people after their database is gone.
-static void bindPeople(TextGrid &g)
-{
-    QTemporaryDir dir;
-    db::Connection conn;
-    openPeople(conn, dir.filePath(QStringLiteral("t.db")));
-    db::Recordset rs;
-    rs.Open("SELECT id, name, fee, born FROM p ORDER BY id", conn);
-    g.bindRecordset(rs);
-}
-
 static QStringList gridCells(const TextGrid &g)
 {
     QStringList cells;
@@ -185,8 +173,15 @@ void TstPlatformGrid::boundRowsStayWhileRecordsetChanges()
 
 void TstPlatformGrid::writtenCellsOverBoundRows()
 {
+    QTemporaryDir dir;
+    db::Connection conn;
+    openPeople(conn, dir.filePath(QStringLiteral("t.db")));
     TextGrid g;
-    bindPeople(g);
+    {
+        db::Recordset rs;
+        rs.Open("SELECT id, name, fee, born FROM p ORDER BY id", conn);
+        g.bindRecordset(rs);
+    }
     // Written cells read back, never reach the rows they cover, and move with their row in a sort.
     g.setTextMatrix(0, 0, QStringLiteral("ID"));
     for (int r = 1; r < g.Rows(); ++r)
@@ -215,27 +210,6 @@ void TstPlatformGrid::writtenCellsOverBoundRows()
     g.setRows(4);
     QCOMPARE(g.TextMatrix(3, 1), QString());
     QCOMPARE(g.TextMatrix(2, 0), QStringLiteral("2"));
-}
-
-void TstPlatformGrid::columnWrittenAsOneChange()
-{
-    TextGrid g;
-    bindPeople(g);
-    QSignalSpy changed(g.model(), &QAbstractItemModel::dataChanged);
-    // Rows beyond the list keep their text; the header is not touched.
-    g.setColumnTexts(0, {QStringLiteral("一"), QStringLiteral("二")});
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("id"));
-    QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("一"));
-    QCOMPARE(g.TextMatrix(2, 0), QStringLiteral("二"));
-    QCOMPARE(g.TextMatrix(3, 0), QStringLiteral("3"));
-    // The written cells move with their rows in a sort.
-    g.setCol(1);
-    g.sortGeneric(false);
-    QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("丙"));
-    QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("3"));
-    QCOMPARE(g.TextMatrix(2, 0), QStringLiteral("二"));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setColumnTexts(4, {QStringLiteral("x")}));
 }
 
 void TstPlatformGrid::cellsOutOfRangeThrow()
