@@ -20,6 +20,7 @@
 #include "common/AnalysisForm.h"
 #include "common/FormControls.h"
 #include "common/GridExport.h"
+#include "common/ListEntry.h"
 #include "common/ListOrder.h"
 #include "common/Mdl.h"
 #include "common/RecordForm.h"
@@ -635,17 +636,21 @@ std::vector<Op> buildOps(Bench &b)
     const QVariant archiveClient = mdl::DbConn().scalar(db::SqlQuery(
         "SELECT 客户名称ID FROM 法律文书 GROUP BY 客户名称ID ORDER BY COUNT(*) DESC, 客户名称ID LIMIT 1"));
     ops.push_back({QStringLiteral("archive search by client"), 2.0,
-                   [&] {
+                   [archiveClient] {
                        QWidget *w = openedWindow(QStringLiteral("FrmLawPaper"));
-                       if (auto *box = child<QComboBox>(w, "CboGuestf"))
-                           PickEntry(box, box->findData(archiveClient.toLongLong()));
+                       if (auto *box = child<QComboBox>(w, "CboGuestf")) {
+                           int entry = box->count() - 1;
+                           while (entry >= 0 && EntryNumber(box, entry) != archiveClient.toLongLong())
+                               --entry;
+                           PickEntry(box, entry);
+                       }
                    },
                    [] {
                        if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmLawPaper"))))
                            w->CmdSQL_Click();
                        settle();
                    },
-                   [&] {
+                   [] {
                        QWidget *w = ui::findWindow(QStringLiteral("FrmLawPaper"));
                        auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom");
                        auto *box = child<QComboBox>(w, "CboGuestf");
