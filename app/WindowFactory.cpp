@@ -12,6 +12,7 @@
 #include "diary/FrmGWJS.h"
 #include "platform/WindowRegistry.h"
 #include "reports/FrmChartMYr.h"
+#include "reports/FrmListForGuest.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ QWidget *createWindow(const QString &name)
     if (name == u"FrmChartMYr")
         return loaded<FrmChartMYr>();
     if (name == u"FrmListForGuest")
-        return placeholder(name, QStringLiteral("客户工作列表"));
+        return loaded<FrmListForGuest>();
     if (name == u"FrmChartLawyer")
         return placeholder(name, QStringLiteral("Orvenda--律师个人收支分析"));
     if (name == u"FrmChartCompare")
