@@ -118,6 +118,15 @@ std::unique_ptr<FrmListForGuest> openList()
     return w;
 }
 
+// A new firm (the fixture) and the window open and active over it.
+struct Session {
+    DbFixture db;
+    Firm firm = fixture(db);
+    ui::ScopedDialogs dlg;
+    std::unique_ptr<FrmListForGuest> w = openList();
+    bool active = showActive(w.get());
+};
+
 QComboBox *guestBox(QWidget *w) { return combo(w, "CboGuest"); }
 
 // Types the name into the client box as the user does (the box emptied first).
@@ -275,200 +284,179 @@ void TstClientWorkList::leavingTheBox()
     QFETCH(QString, typed);
     QFETCH(int, client);
     QFETCH(bool, warned);
-    DbFixture db;
-    const Firm f = fixture(db);
-    ui::ScopedDialogs dlg;
-    auto w = openList();
-    QVERIFY(showActive(w.get()));
-    typeGuest(w.get(), typed);
-    QTest::keyClick(guestBox(w.get())->lineEdit(), Qt::Key_Tab);
-    QCOMPARE(dlg->texts(), warned ? QStringList{notFound(typed)} : QStringList{});
-    const QList<qint64> ids{f.ocean, f.acme};
-    QCOMPARE(line(w.get(), "TxtGuestID")->text(), client < 0 ? QString() : QString::number(ids[client]));
-    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(w.get(), "CmdNew"));
-    QCOMPARE(guestBox(w.get())->currentText(), typed);
-    QCOMPARE(stored(db), QStringList{});
+    Session s;
+    QVERIFY(s.active);
+    typeGuest(s.w.get(), typed);
+    QTest::keyClick(guestBox(s.w.get())->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(s.dlg->texts(), warned ? QStringList{notFound(typed)} : QStringList{});
+    const QList<qint64> ids{s.firm.ocean, s.firm.acme};
+    QCOMPARE(line(s.w.get(), "TxtGuestID")->text(), client < 0 ? QString() : QString::number(ids[client]));
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(s.w.get(), "CmdNew"));
+    QCOMPARE(guestBox(s.w.get())->currentText(), typed);
+    QCOMPARE(stored(s.db), QStringList{});
 }
 
 void TstClientWorkList::runRefusals()
 {
-    DbFixture db;
-    fixture(db);
-    ui::ScopedDialogs dlg;
-    auto w = openList();
-    QVERIFY(showActive(w.get()));
-    runFor(w.get(), QStringLiteral("Acme"));
-    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
-    const QStringList table = stored(db);
-    const QStringList list = gridRows(grid(w.get()), 0);
+    Session s;
+    QVERIFY(s.active);
+    runFor(s.w.get(), QStringLiteral("Acme"));
+    QVERIFY2(s.dlg->shown().isEmpty(), qPrintable(s.dlg->lastText()));
+    const QStringList table = stored(s.db);
+    const QStringList list = gridRows(grid(s.w.get()), 0);
     QCOMPARE(table.size(), 1);
-    clickRow(grid(w.get()), 1); // nothing long: the memo stays hidden
+    clickRow(grid(s.w.get()), 1); // nothing long: the memo stays hidden
 
     // An empty box: the message alone.
-    runFor(w.get(), QString());
-    QCOMPARE(dlg->texts(), QStringList{"客户名称是必填项!"});
-    QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
-    QCOMPARE(dlg->shown().first().title, ui::appTitle());
-    QCOMPARE(stored(db), table);
-    QCOMPARE(gridRows(grid(w.get()), 0), list);
+    runFor(s.w.get(), QString());
+    QCOMPARE(s.dlg->texts(), QStringList{"客户名称是必填项!"});
+    QCOMPARE(s.dlg->shown().first().buttons, ui::Buttons::Ok);
+    QCOMPARE(s.dlg->shown().first().title, ui::appTitle());
+    QCOMPARE(stored(s.db), table);
+    QCOMPARE(gridRows(grid(s.w.get()), 0), list);
 
     // A name that is no client, after a client was matched: said once though
     // the click first left the box; the earlier client is not listed again.
     for (const QString &name : {QStringLiteral("acme"), QStringLiteral("   ")}) {
-        dlg->clear();
-        runFor(w.get(), name);
-        QCOMPARE(dlg->texts(), QStringList{notFound(name)});
-        QCOMPARE(stored(db), table);
-        QCOMPARE(gridRows(grid(w.get()), 0), list);
+        s.dlg->clear();
+        runFor(s.w.get(), name);
+        QCOMPARE(s.dlg->texts(), QStringList{notFound(name)});
+        QCOMPARE(stored(s.db), table);
+        QCOMPARE(gridRows(grid(s.w.get()), 0), list);
         // Pressed again without leaving the box: said again.
-        QTest::mouseClick(child<QPushButton>(w.get(), "CmdNew"), Qt::LeftButton);
-        QCOMPARE(dlg->texts(), (QStringList{notFound(name), notFound(name)}));
-        QCOMPARE(stored(db), table);
+        QTest::mouseClick(child<QPushButton>(s.w.get(), "CmdNew"), Qt::LeftButton);
+        QCOMPARE(s.dlg->texts(), (QStringList{notFound(name), notFound(name)}));
+        QCOMPARE(stored(s.db), table);
     }
-    QVERIFY(!memo(w.get())->isVisible());
+    QVERIFY(!memo(s.w.get())->isVisible());
 }
 
 void TstClientWorkList::listsTheClientsWork()
 {
-    DbFixture db;
-    fixture(db);
-    ui::ScopedDialogs dlg;
-    auto w = openList();
-    QVERIFY(showActive(w.get()));
-    runFor(w.get(), QStringLiteral("远洋船务有限公司"));
-    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
-    QCOMPARE(stored(db), kStored);
-    ui::TextGrid *g = grid(w.get());
+    Session s;
+    QVERIFY(s.active);
+    runFor(s.w.get(), QStringLiteral("远洋船务有限公司"));
+    QVERIFY2(s.dlg->shown().isEmpty(), qPrintable(s.dlg->lastText()));
+    QCOMPARE(stored(s.db), kStored);
+    ui::TextGrid *g = grid(s.w.get());
     QCOMPARE(gridRow(g, 0), (QStringList{"分析ID", "日期", "事由", "承办人", "日期ymd"}));
     QCOMPARE(gridRows(g), kListed);
 
     // The next run replaces the list and the table: a client of one contract.
-    runFor(w.get(), QStringLiteral("Acme"));
-    QCOMPARE(stored(db), QStringList{"1|20060303|常年法律顾问签约  |李明  "});
+    runFor(s.w.get(), QStringLiteral("Acme"));
+    QCOMPARE(stored(s.db), QStringList{"1|20060303|常年法律顾问签约  |李明  "});
     QCOMPARE(gridRows(g), QStringList{"1|2006年3月3日|常年法律顾问签约  |李明  |20060303"});
 }
 
 void TstClientWorkList::clientWithoutDatedWork()
 {
-    DbFixture db;
-    fixture(db);
-    ui::ScopedDialogs dlg;
-    auto w = openList();
-    QVERIFY(showActive(w.get()));
+    Session s;
+    QVERIFY(s.active);
     // Before the first run the export is refused too.
-    QTest::mouseClick(child<QPushButton>(w.get(), "CmdOutFile"), Qt::LeftButton);
-    QCOMPARE(dlg->texts(), QStringList{"尚无列表数据。无法导出！"});
-    dlg->clear();
+    QTest::mouseClick(child<QPushButton>(s.w.get(), "CmdOutFile"), Qt::LeftButton);
+    QCOMPARE(s.dlg->texts(), QStringList{"尚无列表数据。无法导出！"});
+    s.dlg->clear();
 
-    runFor(w.get(), QStringLiteral("远洋船务有限公司"));
-    runFor(w.get(), QStringLiteral("临江建筑"));
-    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
-    QCOMPARE(stored(db), QStringList{});
-    ui::TextGrid *g = grid(w.get());
+    runFor(s.w.get(), QStringLiteral("远洋船务有限公司"));
+    runFor(s.w.get(), QStringLiteral("临江建筑"));
+    QVERIFY2(s.dlg->shown().isEmpty(), qPrintable(s.dlg->lastText()));
+    QCOMPARE(stored(s.db), QStringList{});
+    ui::TextGrid *g = grid(s.w.get());
     QCOMPARE(g->Rows(), 1);
     QCOMPARE(gridRow(g, 0), (QStringList{"分析ID", "日期", "事由", "承办人", "日期ymd"}));
     clickHeader(g, 1);
-    QVERIFY(!memo(w.get())->isVisible());
-    QTest::mouseClick(child<QPushButton>(w.get(), "CmdOutFile"), Qt::LeftButton);
-    QCOMPARE(dlg->texts(), QStringList{"尚无列表数据。无法导出！"});
+    QVERIFY(!memo(s.w.get())->isVisible());
+    QTest::mouseClick(child<QPushButton>(s.w.get(), "CmdOutFile"), Qt::LeftButton);
+    QCOMPARE(s.dlg->texts(), QStringList{"尚无列表数据。无法导出！"});
 }
 
 void TstClientWorkList::gridClicks()
 {
-    DbFixture db;
-    fixture(db);
-    ui::ScopedDialogs dlg;
-    auto w = openList();
-    QVERIFY(showActive(w.get()));
-    ui::TextGrid *g = grid(w.get());
+    Session s;
+    QVERIFY(s.active);
+    ui::TextGrid *g = grid(s.w.get());
 
     // Before the first run a click does nothing.
     clickRow(g, 1);
     clickHeader(g, 0);
     QCOMPARE(g->Rows(), 2);
-    QVERIFY(!memo(w.get())->isVisible());
+    QVERIFY(!memo(s.w.get())->isVisible());
 
-    runFor(w.get(), QStringLiteral("远洋船务有限公司"));
+    runFor(s.w.get(), QStringLiteral("远洋船务有限公司"));
     const QStringList listed = gridRows(g);
     // A data row never sorts: its 事由 shows when longer than 25 characters.
     clickRow(g, 3);
     QCOMPARE(gridRows(g), listed);
-    QVERIFY(memo(w.get())->isVisible());
-    QCOMPARE(memo(w.get())->toPlainText(), "调解  " + kLongText);
+    QVERIFY(memo(s.w.get())->isVisible());
+    QCOMPARE(memo(s.w.get())->toPlainText(), "调解  " + kLongText);
     clickRow(g, 1);
     QCOMPARE(gridRows(g), listed);
-    QVERIFY(!memo(w.get())->isVisible());
-    QCOMPARE(memo(w.get())->toPlainText(), QStringLiteral("常年法律顾问签约  "));
+    QVERIFY(!memo(s.w.get())->isVisible());
+    QCOMPARE(memo(s.w.get())->toPlainText(), QStringLiteral("常年法律顾问签约  "));
 
     // The first header click sorts descending, the next ascending; the row
     // numbers move with their rows; the memo shows the new first row.
     clickHeader(g, 3);
     QCOMPARE(gridColumn(g, 3), (QStringList{"李明、王芳 ", "李明、", "李明  王芳 ", "李明 ", "  ", "  ", ""}));
     QCOMPARE(gridColumn(g, 0), (QStringList{"5", "2", "4", "3", "1", "7", "6"}));
-    QVERIFY(!memo(w.get())->isVisible());
+    QVERIFY(!memo(s.w.get())->isVisible());
     clickHeader(g, 0);
     QCOMPARE(gridColumn(g, 0), (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
     // The toggle goes on across runs: the next header click sorts descending.
-    runFor(w.get(), QStringLiteral("远洋船务有限公司"));
+    runFor(s.w.get(), QStringLiteral("远洋船务有限公司"));
     clickHeader(g, 0);
     QCOMPARE(gridColumn(g, 0), (QStringList{"7", "6", "5", "4", "3", "2", "1"}));
     clickHeader(g, 2);
-    QCOMPARE(memo(w.get())->toPlainText(), g->TextMatrix(1, 2));
-    QCOMPARE(memo(w.get())->isVisible(), g->TextMatrix(1, 2).size() > 25);
+    QCOMPARE(memo(s.w.get())->toPlainText(), g->TextMatrix(1, 2));
+    QCOMPARE(memo(s.w.get())->isVisible(), g->TextMatrix(1, 2).size() > 25);
 
     // 25 characters after trimming are not long; 26 are.
-    runFor(w.get(), QStringLiteral("边界"));
-    QVERIFY(!memo(w.get())->isVisible());
+    runFor(s.w.get(), QStringLiteral("边界"));
+    QVERIFY(!memo(s.w.get())->isVisible());
     for (int row : {1, 2, 3, 2}) {
         clickRow(g, row);
-        QCOMPARE(memo(w.get())->toPlainText(), g->TextMatrix(row, 2));
-        QVERIFY2(memo(w.get())->isVisible() == (row == 2), qPrintable(QString::number(row)));
+        QCOMPARE(memo(s.w.get())->toPlainText(), g->TextMatrix(row, 2));
+        QVERIFY2(memo(s.w.get())->isVisible() == (row == 2), qPrintable(QString::number(row)));
     }
-    QVERIFY(dlg->shown().isEmpty());
+    QVERIFY(s.dlg->shown().isEmpty());
 }
 
 void TstClientWorkList::failedRunChangesNothing()
 {
-    DbFixture db;
-    const Firm f = fixture(db);
-    ui::ScopedDialogs dlg;
-    auto w = openList();
-    QVERIFY(showActive(w.get()));
-    runFor(w.get(), QStringLiteral("远洋船务有限公司"));
-    db.conn().execute("CREATE TRIGGER refuse BEFORE INSERT ON 客户工作分析 WHEN NEW.分析ID = 2 "
+    Session s;
+    QVERIFY(s.active);
+    runFor(s.w.get(), QStringLiteral("远洋船务有限公司"));
+    s.db.conn().execute("CREATE TRIGGER refuse BEFORE INSERT ON 客户工作分析 WHEN NEW.分析ID = 2 "
                       "BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
     // Acme's one row goes in before the failure; the ocean company fails at its second.
-    db.insertCase(f.acme, QStringLiteral("第二件"), {{"收案日期", "2006-05-05"}});
-    runFor(w.get(), QStringLiteral("Acme"));
-    QCOMPARE(dlg->texts(), QStringList{"19 磁盘已满"});
-    QCOMPARE(stored(db), kStored);
-    QCOMPARE(gridRows(grid(w.get())), kListed);
+    s.db.insertCase(s.firm.acme, QStringLiteral("第二件"), {{"收案日期", "2006-05-05"}});
+    runFor(s.w.get(), QStringLiteral("Acme"));
+    QCOMPARE(s.dlg->texts(), QStringList{"19 磁盘已满"});
+    QCOMPARE(stored(s.db), kStored);
+    QCOMPARE(gridRows(grid(s.w.get())), kListed);
     // The window stays usable.
-    db.conn().execute("DROP TRIGGER refuse");
-    dlg->clear();
-    QTest::mouseClick(child<QPushButton>(w.get(), "CmdNew"), Qt::LeftButton);
-    QVERIFY(dlg->shown().isEmpty());
-    QCOMPARE(grid(w.get())->Rows(), 3);
+    s.db.conn().execute("DROP TRIGGER refuse");
+    s.dlg->clear();
+    QTest::mouseClick(child<QPushButton>(s.w.get(), "CmdNew"), Qt::LeftButton);
+    QVERIFY(s.dlg->shown().isEmpty());
+    QCOMPARE(grid(s.w.get())->Rows(), 3);
 }
 
 void TstClientWorkList::exportsFourColumns()
 {
     if (!haveUnzip())
         QSKIP("unzip is needed to read the workbook back");
-    DbFixture db;
-    fixture(db);
-    ui::ScopedDialogs dlg;
+    Session s;
+    QVERIFY(s.active);
     QStringList opened;
     desktop::setOpenHook([&opened](const QString &path) {
         opened << path;
         return true;
     });
-    gridexport::setTempDir(db.dir());
-    auto w = openList();
-    QVERIFY(showActive(w.get()));
-    runFor(w.get(), QStringLiteral("远洋船务有限公司"));
-    QTest::mouseClick(child<QPushButton>(w.get(), "CmdOutFile"), Qt::LeftButton);
-    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+    gridexport::setTempDir(s.db.dir());
+    runFor(s.w.get(), QStringLiteral("远洋船务有限公司"));
+    QTest::mouseClick(child<QPushButton>(s.w.get(), "CmdOutFile"), Qt::LeftButton);
+    QVERIFY2(s.dlg->shown().isEmpty(), qPrintable(s.dlg->lastText()));
     QCOMPARE(opened.size(), 1);
     const QMap<QString, QString> cells = readSheet(opened.first());
     const QStringList header{"  分析ID", "日期", "事由", "承办人"};
@@ -481,14 +469,14 @@ void TstClientWorkList::exportsFourColumns()
     QCOMPARE(cells.value("A8"), QStringLiteral("  7"));
     for (const QString &key : cells.keys())
         QVERIFY2(!key.startsWith('E') && key.mid(1).toInt() <= 8, qPrintable(key));
-    QVERIFY(!child<QProgressBar>(w.get(), "PgBarFind")->isVisible());
+    QVERIFY(!child<QProgressBar>(s.w.get(), "PgBarFind")->isVisible());
 
     // A list of one work item is a list.
     RecordingWorkbook::cells.clear();
     gridexport::setWorkbookFactory([] { return std::make_unique<RecordingWorkbook>(); });
-    runFor(w.get(), QStringLiteral("Acme"));
-    QTest::mouseClick(child<QPushButton>(w.get(), "CmdOutFile"), Qt::LeftButton);
-    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+    runFor(s.w.get(), QStringLiteral("Acme"));
+    QTest::mouseClick(child<QPushButton>(s.w.get(), "CmdOutFile"), Qt::LeftButton);
+    QVERIFY2(s.dlg->shown().isEmpty(), qPrintable(s.dlg->lastText()));
     QCOMPARE(RecordingWorkbook::cells.size(), 8);
     QCOMPARE(RecordingWorkbook::cells.value("C2"), QStringLiteral("常年法律顾问签约  "));
 }
@@ -499,17 +487,14 @@ void TstClientWorkList::screenshot()
     const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
     if (dir.isEmpty())
         QSKIP("LAWYER_SCREENSHOTS not set");
-    DbFixture db;
-    fixture(db);
-    ui::ScopedDialogs dlg;
-    auto w = openList();
-    QVERIFY(showActive(w.get()));
-    runFor(w.get(), QStringLiteral("远洋船务有限公司"));
-    clickRow(grid(w.get()), 3);
-    QVERIFY(memo(w.get())->isVisible());
+    Session s;
+    QVERIFY(s.active);
+    runFor(s.w.get(), QStringLiteral("远洋船务有限公司"));
+    clickRow(grid(s.w.get()), 3);
+    QVERIFY(memo(s.w.get())->isVisible());
     QCoreApplication::processEvents();
     QTest::qWait(200);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("client-work-list.png"))));
+    QVERIFY(s.w->grab().save(QDir(dir).filePath(QStringLiteral("client-work-list.png"))));
 }
 
 QTEST_MAIN(TstClientWorkList)
