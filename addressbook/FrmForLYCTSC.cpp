@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Recordset.h"
 #include "platform/Screen.h"
+#include "platform/WaitCursor.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -100,6 +101,7 @@ void FrmForLYCTSC::CmdOK_Click()
     // Both queries first: a failure leaves the main window's list as it was.
     const bool queried = ui::runGuarded(
         [&] {
+            ui::WaitCursor wait;
             cases.Open(caseQuery(x), mdl::DbConn());
             const long today = mdl::DateToYmd(dates::today());
             contracts.Open(contractQuery(x, today), mdl::DbConn());

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
+#include <cerrno>
+#include <cstring>
 
 namespace transfer {
 
@@ -24,7 +27,41 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// Why a file that could not be opened for reading cannot be read.
+QString readFailure(const QString &path, const QString &systemText)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return QStringLiteral("文件不存在，可能已被移走或删除");
+    if (fi.isDir())
+        return QStringLiteral("这是一个文件夹");
+    const QString cause = systemText == QString::fromLocal8Bit(std::strerror(EACCES))
+        ? QStringLiteral("没有读取这个文件的权限")
+        : QStringLiteral("文件无法打开");
+    return systemText.isEmpty() ? cause : cause + QStringLiteral("（") + systemText + QStringLiteral("）");
+}
+
+// Why writing target stopped with bytesLeft still to write.
+QString writeFailure(const QString &target, const QFileDevice &out, qint64 bytesLeft)
+{
+    const QStorageInfo disk(QFileInfo(target).absolutePath());
+    const bool full = out.error() == QFileDevice::ResourceError
+        || (disk.isValid() && disk.bytesAvailable() < bytesLeft);
+    const QString cause = full ? QStringLiteral("磁盘已满") : QStringLiteral("写入出错");
+    return QStringLiteral("写入文件 %1 时%2（%3）。").arg(native(target), cause, out.errorString());
+}
+
 } // namespace
+
+bool checkReadable(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly))
+        return true;
+    if (error)
+        *error = QStringLiteral("无法读取文件 %1：%2。").arg(native(path), readFailure(path, f.errorString()));
+    return false;
+}
 
 void setChunkWriter(ChunkWriter writer)
 {
@@ -44,8 +81,9 @@ bool replaceFile(const QString &source, const QString &target, QString *error)
             *error = why;
         return false;
     };
-    if (!QFileInfo(source).isFile())
-        return fail(QStringLiteral("找不到文件 %1。").arg(native(source)));
+    QString why;
+    if (!checkReadable(source, &why))
+        return fail(why);
     if (sameFile(source, target))
         return fail(QStringLiteral("源文件和目标文件是同一个文件 %1。").arg(native(target)));
     if (QFileInfo(target).isDir())
@@ -53,28 +91,40 @@ bool replaceFile(const QString &source, const QString &target, QString *error)
 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("无法读取文件 %1：%2").arg(native(source), in.errorString()));
+        return fail(QStringLiteral("无法读取文件 %1：%2。").arg(native(source), readFailure(source, in.errorString())));
 
     // QSaveFile writes into a temporary file in the target's folder and renames
     // it over the target at commit; without a commit the temporary file goes.
+    // Unbuffered, so a write that fails says why at once and not at the commit.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(QStringLiteral("无法写入文件 %1：%2").arg(native(target), out.errorString()));
 
     constexpr qint64 ChunkSize = 1 << 20;
     const ChunkWriter &write = chunkWriter();
+    qint64 left = in.size();
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(ChunkSize);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
             out.cancelWriting();
             return fail(QStringLiteral("读取文件 %1 时出错：%2").arg(native(source), in.errorString()));
         }
-        const qint64 n = write ? write(out, chunk) : out.write(chunk);
-        if (n != chunk.size()) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            return fail(QStringLiteral("写入文件 %1 时出错（磁盘可能已满）：%2").arg(native(target), why));
+        // A disk that fills up first takes part of a chunk without an error;
+        // only the write of the rest says what went wrong.
+        qint64 done = 0;
+        while (done < chunk.size()) {
+            const QByteArray rest = done ? chunk.mid(done) : chunk;
+            const qint64 n = write ? write(out, rest) : out.write(rest);
+            if (n <= 0)
+                break;
+            done += n;
         }
+        if (done != chunk.size()) {
+            const QString why = writeFailure(target, out, left - done);
+            out.cancelWriting();
+            return fail(why);
+        }
+        left -= chunk.size();
     }
     if (!out.commit())
         return fail(QStringLiteral("无法写入文件 %1：%2").arg(native(target), out.errorString()));
@@ -105,15 +155,14 @@ void warn(const QString &text)
 }
 
 // A file may replace the database only when it opens with the database
-// password, reads through without damage and holds every table.
+// password, holds every table and reads through without damage.
 bool isUsableDatabase(const QString &path)
 {
     try {
         db::Connection c;
         c.open(path, mdl::DatabasePassword());
-        if (c.scalar(db::SqlQuery("PRAGMA quick_check")).toString() != QLatin1String("ok"))
-            return false;
-        return schema::hasAllTables(c);
+        schema::requireProgramDatabase(c, true);
+        return true;
     } catch (const std::exception &) {
         return false;
     }
@@ -175,11 +224,15 @@ void ImportDatabase(QWidget *parent)
             warn(QStringLiteral("所选文件就是数据库文件本身，未导入！"));
             return;
         }
+        QString why;
+        if (!transfer::checkReadable(f, &why)) {
+            warn(QStringLiteral("文件导入失败！数据库文件没有改动。\n\n") + why);
+            return;
+        }
         if (!isUsableDatabase(f)) {
             ui::msgBox(QStringLiteral("所选文件不是有效的数据库文件，未导入！"));
             return;
         }
-        QString why;
         if (!transfer::replaceFile(f, d, &why)) {
             warn(QStringLiteral("文件导入失败！数据库文件没有改动。\n\n") + why);
             return;

@@ -19,6 +19,10 @@ namespace transfer {
 // True when both paths name the same existing file (after resolving links).
 bool sameFile(const QString &a, const QString &b);
 
+// True when path is a file that can be opened for reading; otherwise false
+// with "无法读取文件 …：" and the reason in *error.
+bool checkReadable(const QString &path, QString *error);
+
 // Copies source over target through a temporary file beside target that is
 // renamed over it only when every byte is written, so a failure leaves target
 // as it was and no temporary file behind. Refuses to copy a file onto itself.

@@ -214,7 +214,7 @@ void FrmDatePassWord::restoreSettings()
 {
     // An unreadable file counts as an empty one.
     CboWaiterName->setEditText(textfiles::readFirstLine(settingsPath("strname.text"), true));
-    const QString code = textfiles::readFirstLine(settingsPath("strcode.text"), true);
+    const QString code = textfiles::readFirstLine(settingsPath("strcode.text"), true, textfiles::Access::OwnerOnly);
     TxtPassWord->setText(code.isEmpty() ? initialPassword() : code);
     ChkCode->setChecked(textfiles::readFirstLine(settingsPath("strcheck.text"), true) == u"1");
 }
@@ -225,7 +225,8 @@ void FrmDatePassWord::saveSettings()
     // login itself has passed.
     const bool keep = ChkCode->isChecked();
     textfiles::writeText(settingsPath("strname.text"), CboWaiterName->currentText());
-    textfiles::writeText(settingsPath("strcode.text"), keep ? TxtPassWord->text() : QString());
+    textfiles::writeText(settingsPath("strcode.text"), keep ? TxtPassWord->text() : QString(),
+                         textfiles::Access::OwnerOnly);
     textfiles::writeText(settingsPath("strcheck.text"), keep ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

@@ -1,6 +1,7 @@
 #include "app/Reminders.h"
 
 #include "common/Mdl.h"
+#include "common/RetainerExpiry.h"
 #include "platform/Connection.h"
 #include "platform/Dates.h"
 #include "platform/DbError.h"
@@ -8,6 +9,7 @@
 #include "platform/Recordset.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
+#include "platform/WaitCursor.h"
 
 #include <QLabel>
 #include <cmath>
@@ -48,6 +50,7 @@ void showYesNo(ui::TextGrid *grid, int col)
 
 void bind(db::Connection &conn, ui::TextGrid *grid, const db::SqlQuery &q)
 {
+    ui::WaitCursor wait;
     db::Recordset rs;
     rs.Open(q, conn);
     grid->bindRecordset(rs);
@@ -101,12 +104,9 @@ void fillUnfinishedDiary(db::Connection &conn, ui::TextGrid *grid)
 
 int countRetainersDue(db::Connection &conn, const QDate &today)
 {
-    // Expired, or expiring within the coming fifteen days; a contract without
-    // an expiry number compares as unknown and is not counted.
-    const QVariant n = conn.scalar(
-        db::SqlQuery(QStringLiteral("SELECT count(*) FROM 常年法律顾问 WHERE 到期日ymd < ?"),
-                     {qlonglong(mdl::DateToYmd(today.addDays(15)))}));
-    return n.toInt();
+    db::SqlQuery q = retainerexpiry::DueCondition(today, retainerexpiry::kReminderDays);
+    q.sql.prepend(QStringLiteral("SELECT count(*) FROM 常年法律顾问 WHERE "));
+    return conn.scalar(q).toInt();
 }
 
 QString startupMessage(const QDate &today, int hearings, int diaryItems, int retainers)

@@ -13,6 +13,7 @@
 #include "platform/WindowRegistry.h"
 #include "reports/FrmChartMYr.h"
 #include "reports/FrmListForGuest.h"
+#include "retainers/FrmFLGW.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ QWidget *createWindow(const QString &name)
         return placeholder(name, QStringLiteral("Orvenda--法律文书归档信息"));
     // Retainer contracts
     if (name == u"FrmFLGW")
-        return placeholder(name, QStringLiteral("Orvenda--常年法律顾问"));
+        return loaded<FrmFLGW>();
     // Internal administration
     if (name == u"FrmEmployee")
         return placeholder(name, QStringLiteral("Orvenda--事务所名录"));

@@ -15,6 +15,9 @@ frmHelp::frmHelp(QWidget *parent) : QWidget(parent, Qt::Window)
     RichTextBox0->setFont(ui::uiFont(10));
     RichTextBox0->document()->setDocumentMargin(12);
     RichTextBox0->setHtml(helpText());
+    // Instructions to read, select and copy; nothing typed into them would be kept.
+    RichTextBox0->setReadOnly(true);
+    RichTextBox0->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);

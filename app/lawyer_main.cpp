@@ -1,5 +1,6 @@
 #include "common/FirmInfo.h"
 #include "app/FrmDatePassWord.h"
+#include "platform/ChineseLocale.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 
@@ -7,8 +8,10 @@
 
 int main(int argc, char **argv)
 {
+    ui::useChineseLocale();
     QApplication app(argc, argv);
     ui::installChineseTranslations(app);
+    ui::installMissingChineseTexts(app);
     app.setFont(ui::uiFont(10));
     ui::setAppTitle(firm::AppTitle());
 

@@ -19,6 +19,7 @@
 #include "common/GridExport.h"
 #include "common/ListOrder.h"
 #include "common/RecordForm.h"
+#include "platform/CommandLine.h"
 #include "platform/Dates.h"
 #include "platform/DesktopOpen.h"
 #include "platform/Dialogs.h"
@@ -28,6 +29,7 @@
 #include "platform/Chart.h"
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
+#include "retainers/FrmFLGW.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -160,6 +162,18 @@ template <typename T> T *child(QWidget *w, const char *name)
     return w ? w->findChild<T *>(QString::fromLatin1(name)) : nullptr;
 }
 
+// The window of that name, opened from the menu when it is not open yet.
+QWidget *openedWindow(const QString &name)
+{
+    QWidget *w = ui::findWindow(name);
+    if (!w) {
+        openNamedWindow(name);
+        settle();
+        w = ui::findWindow(name);
+    }
+    return w;
+}
+
 long todayYmd() { return mdl::DateToYmd(dates::today()); }
 
 // A program path that silently did nothing would make a fine figure: say so.
@@ -261,25 +275,20 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTextStream err(stderr);
 
-    QString folder;
-    int repeat = 5;
-    QStringList only;
-    bool badArgs = false;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
-            repeat = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
-            only = args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts);
-        else if (!args[i].startsWith(QLatin1String("--")) && folder.isEmpty())
-            folder = args[i];
-        else
-            badArgs = true;
-    }
-    if (folder.isEmpty() || badArgs) {
-        err << "用法：lawyer-bench <文件夹> [--repeat N] [--only 操作,操作,...]\n";
-        return 2;
-    }
+    cli::ToolCommandLine cmd(QStringLiteral("在数据库 lawyer.mdb 的副本上测量程序各项操作的时间和内存。"));
+    QCommandLineParser &p = cmd.parser();
+    p.addPositionalArgument(QStringLiteral("文件夹"), QStringLiteral("lawyer-gendb 生成的数据库所在的文件夹。"));
+    const QCommandLineOption repeatOption(QStringLiteral("repeat"), QStringLiteral("每项操作的次数（缺省 5）。"),
+                                          QStringLiteral("N"), QStringLiteral("5"));
+    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("只测这些操作，以逗号分隔。"),
+                                        QStringLiteral("操作,操作,..."));
+    p.addOptions({repeatOption, onlyOption});
+    const QString folder = cmd.read(app, 1, 1).first();
+    bool repeatOk = false;
+    const int repeat = p.value(repeatOption).toInt(&repeatOk);
+    if (!repeatOk || repeat < 1)
+        cmd.refuse(QStringLiteral("--repeat 需要一个正整数：%1").arg(p.value(repeatOption)));
+    const QStringList only = p.value(onlyOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QString source = QDir(folder).absoluteFilePath(QStringLiteral("lawyer.mdb"));
     if (!QFile::exists(source)) {
         err << QStringLiteral("找不到 %1（先运行 lawyer-gendb）。\n").arg(source);
@@ -418,16 +427,20 @@ int main(int argc, char **argv)
         rows("事务所名录", "姓名", "职员ID");
     }));
 
+    // The retainer list as the window asks it (it has no parameters).
+    const QByteArray kRetainerList = FrmFLGW::ListQuery().sql.toUtf8();
+    ops.push_back(openOp(QStringLiteral("open retainer window"), QStringLiteral("FrmFLGW"), [&raw, rows, values, kRetainerList] {
+        raw.run(kRetainerList.constData());
+        rows("客户通讯录", "客户名称ID, 客户名称", "客户名称ID");
+        values("客户通讯录", "类别", "客户名称ID");
+        rows("事务所名录", "职员ID, 姓名", "职员ID");
+    }));
+
     // ----- case search by title, on an open case window
     const QString titleWord = QStringLiteral("合同");
     ops.push_back({QStringLiteral("case search by title"), 2.0,
                    [&] {
-                       QWidget *w = ui::findWindow(QStringLiteral("FrmInput"));
-                       if (!w) {
-                           openNamedWindow(QStringLiteral("FrmInput"));
-                           settle();
-                           w = ui::findWindow(QStringLiteral("FrmInput"));
-                       }
+                       QWidget *w = openedWindow(QStringLiteral("FrmInput"));
                        if (auto *box = child<QLineEdit>(w, "TxtAJBTF"))
                            box->setText(titleWord);
                    },
@@ -452,12 +465,7 @@ int main(int argc, char **argv)
     const QString diaryClient = QStringLiteral("张");
     ops.push_back({QStringLiteral("diary search by client"), 2.0,
                    [&] {
-                       QWidget *w = ui::findWindow(QStringLiteral("FrmGWJS"));
-                       if (!w) {
-                           openNamedWindow(QStringLiteral("FrmGWJS"));
-                           settle();
-                           w = ui::findWindow(QStringLiteral("FrmGWJS"));
-                       }
+                       QWidget *w = openedWindow(QStringLiteral("FrmGWJS"));
                        if (auto *box = child<QComboBox>(w, "CboDSRf"))
                            box->setEditText(diaryClient);
                    },
@@ -475,6 +483,33 @@ int main(int argc, char **argv)
                    [&raw, diaryClient] {
                        raw.run((QByteArray(kDiaryList) + " where 客户通讯录.客户名称 like '%' || ? || '%'").constData(),
                                {diaryClient});
+                   },
+                   {}});
+
+    // ----- retainer expiry search, on an open retainer window: the contracts
+    // expired or expiring within 30 days
+    const QString expiryDays = QStringLiteral("30");
+    ops.push_back({QStringLiteral("retainer expiry search"), 2.0,
+                   [&] {
+                       QWidget *w = openedWindow(QStringLiteral("FrmFLGW"));
+                       if (auto *box = child<QComboBox>(w, "CboDays"))
+                           box->setEditText(expiryDays);
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmFLGW"))))
+                           w->CmdSQL_Click();
+                       settle();
+                   },
+                   [&] {
+                       auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmFLGW")), "HFlexGridRoom");
+                       const long bound = mdl::DateToYmd(dates::today().addDays(expiryDays.toInt()));
+                       expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 18).toLong() < bound,
+                              "the expiry search did not list the contracts due");
+                   },
+                   {},
+                   [&raw, expiryDays, kRetainerList] {
+                       raw.run((kRetainerList + " where 常年法律顾问.到期日ymd < ?").constData(),
+                               {qlonglong(mdl::DateToYmd(dates::today().addDays(expiryDays.toInt())))});
                    },
                    {}});
 

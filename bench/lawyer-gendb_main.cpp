@@ -8,6 +8,7 @@
 // years before today, with a few hearings and diary items in the coming weeks
 // so the start-up reminders have something to show.
 #include "common/Mdl.h"
+#include "platform/CommandLine.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/SqlCipher.h"
@@ -879,32 +880,24 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QString usage = QStringLiteral("用法：lawyer-gendb <文件夹> [--size tiny|small|stress] "
-                                         "[--today yyyy-MM-dd] [--force]\n");
-    QString folder, size = QStringLiteral("small");
-    QDate today = QDate::currentDate();
-    bool force = false;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--size") && i + 1 < args.size()) {
-            size = args.at(++i);
-        } else if (a == QLatin1String("--today") && i + 1 < args.size()) {
-            today = QDate::fromString(args.at(++i), Qt::ISODate);
-        } else if (a == QLatin1String("--force")) {
-            force = true;
-        } else if (!a.startsWith(QLatin1String("--")) && folder.isEmpty()) {
-            folder = a;
-        } else {
-            err << usage;
-            return 2;
-        }
-    }
+    cli::ToolCommandLine cmd(QStringLiteral("把一个虚构律师事务所的记录写进一个新的加密数据库 lawyer.mdb。"));
+    QCommandLineParser &p = cmd.parser();
+    p.addPositionalArgument(QStringLiteral("文件夹"), QStringLiteral("新数据库所在的文件夹。"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("规模：tiny、small 或 stress（缺省 small）。"),
+                                        QStringLiteral("规模"), QStringLiteral("small"));
+    const QCommandLineOption todayOption(QStringLiteral("today"), QStringLiteral("“今天”，yyyy-MM-dd（缺省为时钟的日期）。"),
+                                         QStringLiteral("日期"));
+    const QCommandLineOption forceOption(QStringLiteral("force"), QStringLiteral("替换已有的 lawyer.mdb。"));
+    p.addOptions({sizeOption, todayOption, forceOption});
+    const QString folder = cmd.read(app, 1, 1).first();
+    const QString size = p.value(sizeOption);
+    const QDate today = p.isSet(todayOption) ? QDate::fromString(p.value(todayOption), Qt::ISODate) : QDate::currentDate();
+    const bool force = p.isSet(forceOption);
     const auto sz = kSizes.find(size.toStdString());
-    if (folder.isEmpty() || sz == kSizes.end() || !today.isValid()) {
-        err << usage;
-        return 2;
-    }
+    if (sz == kSizes.end())
+        cmd.refuse(QStringLiteral("没有这个规模：%1").arg(size));
+    if (!today.isValid())
+        cmd.refuse(QStringLiteral("不是 yyyy-MM-dd 格式的日期：%1").arg(p.value(todayOption)));
     if (!QDir().mkpath(folder)) {
         err << QStringLiteral("无法建立文件夹 %1。\n").arg(QDir::toNativeSeparators(folder));
         return 1;

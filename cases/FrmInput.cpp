@@ -7,6 +7,7 @@
 #include "common/FormGrid.h"
 #include "common/InputChecks.h"
 #include "common/ListOrder.h"
+#include "common/MoneyTotal.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
@@ -71,19 +72,6 @@ bool allDigits(const QString &text)
     return true;
 }
 
-// A number written out in full, never in exponent form.
-QString plainNumber(double v)
-{
-    QString s = QString::number(v, 'f', 10);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
-}
-
 // The number after a case number; digit strings of any length count on exactly.
 QString nextNumber(const QString &line)
 {
@@ -109,21 +97,7 @@ QString nextNumber(const QString &line)
     const double v = t.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return QString();
-    return plainNumber(v + 1);
-}
-
-// Ten-thousandths of a yuan, as the money columns keep them, written out in full.
-QString plainAmount(qint64 units)
-{
-    const bool negative = units < 0;
-    const quint64 u = negative ? quint64(-(units + 1)) + 1 : quint64(units);
-    QString s = QString::number(u / 10000);
-    QString frac = QStringLiteral("%1").arg(u % 10000, 4, 10, QLatin1Char('0'));
-    while (frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    if (!frac.isEmpty())
-        s += QLatin1Char('.') + frac;
-    return negative && u != 0 ? QLatin1Char('-') + s : s;
+    return dates::plainDecimal(v + 1, 10);
 }
 
 RecordForm::Config makeConfig()
@@ -370,7 +344,6 @@ void FrmInput::PostProcessRows()
 {
     ui::TextGrid *g = HFlexGridRoom;
     const int rows = g->Rows();
-    qint64 feeUnits = 0; // ten-thousandths of a yuan: the total is exact
     // The grid's rows are the list's rows in order: the rewrites read the stored
     // values, not the texts the grid shows.
     const bool stored = rsList && rsList->isOpen() && rsList->rowCount() == rows - 1;
@@ -389,11 +362,6 @@ void FrmInput::PostProcessRows()
                 if (!t.isEmpty() && dates::parseDate(t))
                     g->setTextMatrix(r, c, QString::number(mdl::DateToYmd(t)));
             }
-            bool ok = false;
-            const QVariant fee = stored ? rsList->cell(r - 1, 8) : QVariant();
-            const double v = fee.isNull() || !fee.isValid() ? g->TextMatrix(r, 8).toDouble(&ok) : fee.toDouble(&ok);
-            if (ok && std::isfinite(v))
-                feeUnits += std::llround(v * 10000.0);
             for (int c : {16, 17}) {
                 const QString t = g->TextMatrix(r, c);
                 g->setTextMatrix(r, c, t == QLatin1String("False") || t == QLatin1String("0") ? QStringLiteral("否")
@@ -402,7 +370,7 @@ void FrmInput::PostProcessRows()
         }
     }
     SetStatusPanel(2, QStringLiteral("共：") + QString::number(rows - 1) + QStringLiteral(" 条记录"));
-    SetStatusPanel(3, QStringLiteral("代理费合计：") + plainAmount(feeUnits) + QStringLiteral(" 元"));
+    SetStatusPanel(3, QStringLiteral("代理费合计：") + MoneyTotal::ofColumn(*g, 8, rsList.get()).text() + QStringLiteral(" 元"));
 }
 
 void FrmInput::FillLists()
@@ -667,9 +635,8 @@ void FrmInput::PresetSearch()
 void FrmInput::RunSearch()
 {
     auto amount = [](const QString &text) -> QVariant {
-        bool ok = false;
-        const double v = text.toDouble(&ok);
-        return ok && std::isfinite(v) ? QVariant(v) : QVariant();
+        double v = 0;
+        return boundinputs::parseMoney(text, &v) ? QVariant(v) : QVariant();
     };
     SearchCondition client;
     client.filled = [this] { return boundinputs::isFilled(CboWTRf); };

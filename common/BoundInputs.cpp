@@ -23,17 +23,39 @@ const QChar kYenHalf(0x00A5); // ¥
 
 QString formatMoney(double amount)
 {
-    // Round half away from zero to the cent before grouping, as the display form does.
-    const double cents = std::round(std::fabs(amount) * 100.0);
-    const bool negative = amount < 0 && cents > 0;
-    const qlonglong whole = qlonglong(cents / 100.0);
-    const int frac = int(cents - double(whole) * 100.0);
-    QString digits = QString::number(whole);
-    for (int i = digits.size() - 3; i > 0; i -= 3)
+    if (!std::isfinite(amount))
+        return dates::plainDecimal(amount, 2);
+    // Rounded half away from zero to the cent on the decimal digits of the
+    // amount itself, so no size of amount wraps or loses its cents.
+    const QString plain = dates::plainDecimal(amount, 2);
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const QString s = negative ? plain.mid(1) : plain;
+    const int dot = int(s.indexOf(QLatin1Char('.')));
+    QString digits = dot < 0 ? s : s.left(dot);
+    const QString cents = (dot < 0 ? QString() : s.mid(dot + 1)).leftJustified(2, QLatin1Char('0'));
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
         digits.insert(i, QLatin1Char(','));
-    QString s = QString(kYen) + digits + QLatin1Char('.') + QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
-    return negative ? QLatin1Char('-') + s : s;
+    const QString out = QString(kYen) + digits + QLatin1Char('.') + cents;
+    return negative ? QLatin1Char('-') + out : out;
 }
+
+namespace {
+
+// The significant digits of a plain decimal without sign, counted down to the
+// cent at least: "12.5" has four, "0.05" one.
+int digitsToTheCent(const QString &plain)
+{
+    const int dot = int(plain.indexOf(QLatin1Char('.')));
+    const QString whole = dot < 0 ? plain : plain.left(dot);
+    const QString frac = (dot < 0 ? QString() : plain.mid(dot + 1)).leftJustified(2, QLatin1Char('0'));
+    const QString all = whole + frac;
+    int lead = 0;
+    while (lead < all.size() && all.at(lead) == QLatin1Char('0'))
+        ++lead;
+    return int(all.size()) - lead;
+}
+
+} // namespace
 
 bool parseMoney(const QString &text, double *amount)
 {
@@ -57,10 +79,12 @@ bool parseMoney(const QString &text, double *amount)
     if (dot >= 0 && s.indexOf(QLatin1Char(','), dot) >= 0)
         return false;
     s.remove(QLatin1Char(','));
-    if (s.isEmpty() || !dates::isNumeric(s) || s.contains(QLatin1Char('+')) || s.contains(QLatin1Char('-')))
+    // Digits and one point only: no sign left, no exponent.
+    const QString plain = s.startsWith(QLatin1Char('-')) ? QString() : dates::roundDecimal(s, 4);
+    if (plain.isEmpty() || digitsToTheCent(plain) > kMoneyDigits)
         return false;
     bool ok = false;
-    const double v = s.toDouble(&ok);
+    const double v = plain.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return false;
     if (amount)
@@ -76,7 +100,7 @@ QString formatValue(const QVariant &v, db::FieldType t, BoundFormat f)
     case BoundFormat::Money: {
         bool ok = false;
         const double d = v.toDouble(&ok);
-        return ok ? formatMoney(d) : db::Recordset::displayText(v, t);
+        return ok && std::isfinite(d) ? formatMoney(d) : db::Recordset::displayText(v, t);
     }
     case BoundFormat::Date:
         if (v.typeId() == QMetaType::QDate)

@@ -24,9 +24,22 @@ QString formatValue(const QVariant &v, db::FieldType t, BoundFormat f);
 // db::DbError (TypeMismatch), naming the field.
 QVariant parseText(const QString &text, db::FieldType t, BoundFormat f, const QString &fieldName);
 
-// "￥1,234.50"; negative amounts "-￥1,234.50".
+// The money rule, one for every money box and search box; totals of amounts
+// are exact through MoneyTotal (common/MoneyTotal.h).
+//
+// An amount is what a money column holds exactly to the cent: a plain decimal
+// of at most kMoneyDigits significant digits, counted down to the cent (or to
+// the ten-thousandth the column keeps, when given), so up to
+// 9,999,999,999,999.99. Digits past the fourth decimal are rounded off, as the
+// column does. Anything else (an exponent form, more digits, infinity) is no
+// amount and is refused like any text that does not convert.
+constexpr int kMoneyDigits = 15;
+
+// "￥1,234.50"; negative amounts "-￥1,234.50"; exact to the cent, whatever
+// the size (a stored amount that is no number shows as the engine gives it).
 QString formatMoney(double amount);
-// Reads "￥1,234.50", "1234.5", "-￥1,234.50", "¥12" (blanks around ignored).
+// Reads "￥1,234.50", "1234.5", "-￥1,234.50", "¥12" (blanks around ignored);
+// false for what is no amount by the rule above.
 bool parseMoney(const QString &text, double *amount);
 
 // Text of a text box, combo box (its edit text) or multi-line box; a check box

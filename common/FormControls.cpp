@@ -1,5 +1,6 @@
 #include "common/FormControls.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Screen.h"
 
 #include <QCheckBox>
@@ -21,12 +22,23 @@ W *named(W *w, const QString &name)
     return w;
 }
 
+void holdLongTexts(QLineEdit *e)
+{
+    e->setMaxLength(kOneLineLimit);
+    // Only the user's own edits can have run into the limit unnoticed.
+    QObject::connect(e, &QLineEdit::textEdited, e, [e] {
+        if (e->text().size() >= e->maxLength())
+            ui::msgBox(QStringLiteral("这一栏最多容纳 %1 个字符，多出的文字没有放进来。").arg(e->maxLength()));
+    });
+}
+
 } // namespace
 
 QLineEdit *MakeLine(QWidget *parent, const QString &name, const QString &tip)
 {
     QLineEdit *e = named(new QLineEdit(parent), name);
     e->setToolTip(tip);
+    holdLongTexts(e);
     return e;
 }
 
@@ -39,6 +51,7 @@ QComboBox *MakeCombo(QWidget *parent, const QString &name, const QString &tip)
     c->setCompleter(nullptr);
     c->setToolTip(tip);
     QLineEdit *line = c->lineEdit();
+    holdLongTexts(line);
     // The combo box's own rule selects the entry equal to the text when
     // editing ends and reports it as the user's choice; here a typed name
     // stays a typed name.

@@ -15,10 +15,16 @@ class QWidget;
 // The small controls the windows build their frames from. Each carries its
 // name as objectName, so that tests and tools find it.
 
+// The characters a one-line box holds: far more than anyone types, so a pasted
+// text or a long stored one is kept whole instead of being cut at Qt's 32,767.
+// A paste that would go past it is cut there, and the user is told.
+constexpr int kOneLineLimit = 100000;
+
 QLineEdit *MakeLine(QWidget *parent, const QString &name, const QString &tip = QString());
 // Editable; typed text stays as typed: no completion, Enter adds no entry to
 // the list, and neither Enter nor leaving the box selects the entry of the
-// typed text. Only the user's pick in the drop-down (mouse or keys) picks an entry.
+// typed text. Only the user's pick in the drop-down (mouse or keys) picks an
+// entry. Its line holds kOneLineLimit characters, as MakeLine's.
 QComboBox *MakeCombo(QWidget *parent, const QString &name, const QString &tip = QString());
 // The entry the user picked from box's list while the box still shows it, or
 // -1: a typed text, even one equal to an entry, names no entry. Typing forgets

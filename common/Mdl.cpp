@@ -1,6 +1,7 @@
 #include "common/Mdl.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
+#include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,8 +85,12 @@ bool OpenDatabase()
     db::Connection &c = NewDbConn();
     try {
         c.open(DatabasePath(), DatabasePassword());
+        // An empty file opens as an empty database: refused like a wrong key,
+        // before anything can write into it.
+        schema::requireProgramDatabase(c, false);
         return true;
     } catch (const db::DbError &e) {
+        c.close();
         ui::msgBox(e.description() + QStringLiteral("  无法打开数据库！"));
         return false;
     }

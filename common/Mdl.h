@@ -27,7 +27,8 @@ QString DatabasePath(); // ProgramDir()/lawyer.mdb
 QString DatabasePassword();
 
 // Opens ProgramDir()/lawyer.mdb into a new shared connection. On failure shows
-// the reason followed by "  无法打开数据库！" and returns false; never creates the file.
+// the reason followed by "  无法打开数据库！" and returns false; never creates
+// the file, and refuses a file that lacks a table of the program.
 bool OpenDatabase();
 
 // "2005-5-28" -> 20050528. A text that is no date shows "输入日期类型有错。请重新输入!" and gives 0.

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
+#include "platform/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -304,6 +305,8 @@ void RecordForm::Form_Load()
     if (m_loaded)
         return;
     m_loaded = true;
+    // The first status panel shows the date, as a date panel does.
+    SetStatusPanel(1, dates::shortDate(dates::today()));
     const ErrorPolicy &p = m_cfg.loadErrors;
     try {
         runStep(p, [this] {
@@ -372,6 +375,8 @@ void RecordForm::SetNewADO(const db::SqlQuery &sql)
 void RecordForm::fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors)
 {
     const ErrorPolicy &p = m_cfg.setNewAdoErrors;
+    // Every list load and search comes through here; a long list takes a while.
+    ui::WaitCursor wait;
     try {
         // 1. A new recordset; the previous one is dropped.
         if (rsList)
@@ -667,7 +672,7 @@ void RecordForm::CloseSearchFrame()
     layout()->activate();
 }
 
-void RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
+bool RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
 {
     // A search whose query fails says so with the error, whatever the window does
     // with a failing list otherwise: an empty list would read as "nothing found".
@@ -684,6 +689,7 @@ void RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
     SetButtonsState();
     if (end.lockInputs)
         LockInputs(true);
+    return !failed && !notFound;
 }
 
 void RecordForm::CmdSQL_Click()
@@ -693,7 +699,10 @@ void RecordForm::CmdSQL_Click()
 
 void RecordForm::CmdOutFile_Click()
 {
-    guard([&] { ExportGridToExcel(*HFlexGridRoom, PgBarFind); });
+    guard([&] {
+        ui::WaitCursor wait;
+        ExportGridToExcel(*HFlexGridRoom, PgBarFind);
+    });
 }
 
 void RecordForm::CmdExit_Click()

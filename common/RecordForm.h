@@ -263,13 +263,13 @@ protected:
     // The common tail of a search: refill with query, close the frame, report an
     // empty result and come back to the whole list, set the buttons, lock. A query
     // that fails is reported with its number and description (never as an empty
-    // result) and the whole list comes back.
+    // result) and the whole list comes back. True when the list shows the result.
     struct SearchEnd {
         bool reportNotFound = true;
         bool lockInputs = true;
     };
-    void ShowSearchResult(const db::SqlQuery &query, SearchEnd end);
-    void ShowSearchResult(const db::SqlQuery &query) { ShowSearchResult(query, SearchEnd()); }
+    bool ShowSearchResult(const db::SqlQuery &query, SearchEnd end);
+    bool ShowSearchResult(const db::SqlQuery &query) { return ShowSearchResult(query, SearchEnd()); }
 
     // Status bar panels 1 to 4.
     void SetStatusPanel(int panel, const QString &text);

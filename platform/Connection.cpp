@@ -11,12 +11,81 @@ namespace db {
 
 namespace detail {
 
+namespace {
+
+bool isReadOnly(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() && !fi.isWritable();
+}
+
+} // namespace
+
+DbError engineError(int code, const QString &engineText, const QString &path, bool opening)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    auto error = [&](int number, const QString &cause) {
+        return DbError(number, engineText.isEmpty() ? cause : cause + QStringLiteral("（数据库引擎：%1）").arg(engineText));
+    };
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+        if (!isReadOnly(path) && isReadOnly(QFileInfo(path).absolutePath()))
+            return error(DbError::FileReadOnly, QStringLiteral("数据库文件所在的文件夹 %1 是只读的，不能保存修改。").arg(folder));
+        return error(DbError::FileReadOnly, QStringLiteral("数据库文件 %1 是只读的，不能保存修改。").arg(file));
+    case SQLITE_CANTOPEN:
+        // Once the file is open, a write that cannot open its journal beside
+        // the file fails this way: the folder may not be written.
+        if (!opening)
+            return error(DbError::FileReadOnly,
+                         QStringLiteral("数据库文件所在的文件夹 %1 不允许写入，不能保存修改。").arg(folder));
+        if (QFileInfo::exists(path) && !QFileInfo(path).isReadable())
+            return error(DbError::CannotOpen, QStringLiteral("没有读取数据库文件 %1 的权限。").arg(file));
+        return error(DbError::CannotOpen, QStringLiteral("无法打开数据库文件 %1。").arg(file));
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return error(DbError::CannotOpen, QStringLiteral("没有访问数据库文件 %1 的权限。").arg(file));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return error(DbError::FileLocked,
+                     QStringLiteral("数据库文件 %1 正被另一个程序使用（已锁定），请稍后再试。").arg(file));
+    case SQLITE_FULL:
+        return error(DbError::DiskFull, QStringLiteral("磁盘已满，数据库文件 %1 无法写入。").arg(file));
+    case SQLITE_CORRUPT:
+        return error(DbError::Damaged, QStringLiteral("数据库文件 %1 已损坏。").arg(file));
+    case SQLITE_NOTADB:
+        if (!opening)
+            return error(DbError::Damaged, QStringLiteral("数据库文件 %1 已损坏。").arg(file));
+        return error(DbError::NotDatabase, QStringLiteral("文件 %1 不是本程序的数据库，或数据库口令不对。").arg(file));
+    case SQLITE_IOERR:
+        return error(DbError::IoError,
+                     QStringLiteral("读写数据库文件 %1 时出错（磁盘故障、网络中断或文件已被移走）。").arg(file));
+    case SQLITE_TOOBIG:
+        return error(DbError::ValueTooLong, QStringLiteral("值太长，数据库无法保存。"));
+    case SQLITE_MISMATCH:
+        return error(DbError::TypeMismatch, QStringLiteral("值的类型与字段的类型不符。"));
+    case SQLITE_CONSTRAINT:
+        return error(DbError::WrongValue, QStringLiteral("值不符合数据表的规则（必填的字段是空的，或不许重复的值已经存在）。"));
+    case SQLITE_NOMEM:
+        return error(DbError::CommandFailed, QStringLiteral("内存不足，数据库命令没有完成。"));
+    default:
+        if (engineText.startsWith(QLatin1String("LIKE or GLOB pattern too complex")))
+            return error(DbError::ValueTooLong, QStringLiteral("查找的文字太长。"));
+        if (engineText.startsWith(QLatin1String("no such table")) || engineText.startsWith(QLatin1String("no such column"))
+            || (engineText.startsWith(QLatin1String("table ")) && engineText.contains(QLatin1String(" has no column"))))
+            return error(DbError::NotDatabase,
+                         QStringLiteral("数据库文件 %1 不是本程序的数据库：缺少本程序需要的数据表或字段。").arg(file));
+        return error(DbError::CommandFailed, QStringLiteral("数据库命令执行失败。"));
+    }
+}
+
 void throwEngine(sqlite3 *db)
 {
     if (!db)
         throw DbError(DbError::NotOpen, QStringLiteral("数据库连接没有打开。"));
-    const int code = sqlite3_errcode(db) & 0xff;
-    throw DbError(code, QString::fromUtf8(sqlite3_errmsg(db)));
+    const char *file = sqlite3_db_filename(db, "main");
+    throw engineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)),
+                      file ? QString::fromUtf8(file) : QString(), false);
 }
 
 Stmt prepare(sqlite3 *db, const QByteArray &sql, int *tail)
@@ -114,7 +183,7 @@ void bindAll(sqlite3 *db, sqlite3_stmt *s, const QVariantList &params)
 {
     const int n = sqlite3_bind_parameter_count(s);
     if (n != params.size())
-        throw DbError(SQLITE_RANGE, QStringLiteral("参数个数不符：语句需要 %1 个，给出 %2 个。")
+        throw DbError(DbError::CommandFailed, QStringLiteral("参数个数不符：语句需要 %1 个，给出 %2 个。")
                                         .arg(n).arg(params.size()));
     for (int i = 0; i < n; ++i)
         bindValue(db, s, i + 1, params.at(i));
@@ -160,13 +229,13 @@ static sqlite3 *openHandle(const QString &path, const QString &key, int flags)
     if (rc != SQLITE_OK) {
         const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(h);
-        throw DbError(rc & 0xff, QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(path), msg));
+        throw detail::engineError(rc, msg, path, true);
     }
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(h, k.constData(), k.size()) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
         sqlite3_close(h);
-        throw DbError(DbError::NotDatabase, msg);
+        throw detail::engineError(SQLITE_NOTADB, msg, path, true);
     }
     sqlite3_busy_timeout(h, 3000);
     return h;
@@ -175,7 +244,11 @@ static sqlite3 *openHandle(const QString &path, const QString &key, int flags)
 void Connection::open(const QString &path, const QString &key)
 {
     close();
-    if (!QFileInfo(path).isFile())
+    const QFileInfo fi(path);
+    if (fi.isDir())
+        throw DbError(DbError::IsFolder,
+                      QStringLiteral("%1 是一个文件夹，不是数据库文件。").arg(QDir::toNativeSeparators(path)));
+    if (!fi.isFile())
         throw DbError(DbError::FileMissing, QStringLiteral("找不到文件 %1。").arg(QDir::toNativeSeparators(path)));
     sqlite3 *h = openHandle(path, key, SQLITE_OPEN_READWRITE);
     // The key is only checked when the first page is read: read it now, so a
@@ -186,14 +259,10 @@ void Connection::open(const QString &path, const QString &key)
         rc = sqlite3_step(s);
     sqlite3_finalize(s);
     if (rc != SQLITE_ROW) {
-        const int code = sqlite3_errcode(h) & 0xff;
+        const int code = sqlite3_extended_errcode(h);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
         sqlite3_close(h);
-        if (code == SQLITE_NOTADB)
-            throw DbError(DbError::NotDatabase,
-                          QStringLiteral("文件 %1 不是本程序的数据库，或数据库口令不对（%2）。")
-                              .arg(QDir::toNativeSeparators(path), msg));
-        throw DbError(code, QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(path), msg));
+        throw detail::engineError(code, msg, path, true);
     }
     auto st = std::make_shared<ConnectionState>();
     st->db = h;
@@ -205,7 +274,7 @@ void Connection::create(const QString &path, const QString &key)
 {
     close();
     if (QFileInfo::exists(path))
-        throw DbError(SQLITE_CANTOPEN, QStringLiteral("文件 %1 已经存在。").arg(QDir::toNativeSeparators(path)));
+        throw DbError(DbError::CannotOpen, QStringLiteral("文件 %1 已经存在。").arg(QDir::toNativeSeparators(path)));
     sqlite3 *h = openHandle(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // Write the first page now so the file exists and carries the key even before any table.
     char *err = nullptr;
@@ -214,7 +283,7 @@ void Connection::create(const QString &path, const QString &key)
         sqlite3_free(err);
         sqlite3_close(h);
         QFile::remove(path);
-        throw DbError(SQLITE_CANTOPEN, QStringLiteral("无法创建文件 %1：%2").arg(QDir::toNativeSeparators(path), msg));
+        throw DbError(DbError::CannotOpen, QStringLiteral("无法创建文件 %1（数据库引擎：%2）").arg(QDir::toNativeSeparators(path), msg));
     }
     auto st = std::make_shared<ConnectionState>();
     st->db = h;
@@ -267,7 +336,7 @@ int Connection::execute(const SqlQuery &q)
         if (first) {
             detail::bindAll(h, s, q.params);
         } else if (!q.params.isEmpty()) {
-            throw DbError(SQLITE_MISUSE, QStringLiteral("带参数的命令只能有一条语句。"));
+            throw DbError(DbError::CommandFailed, QStringLiteral("带参数的命令只能有一条语句。"));
         }
         first = false;
         // Counted from the running total, so a statement that changes no rows

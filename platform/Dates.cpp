@@ -1,6 +1,8 @@
 #include "platform/Dates.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace dates {
 
@@ -126,6 +128,63 @@ void setClock(std::function<QDateTime()> c) { clock() = std::move(c); }
 void resetClock() { clock() = nullptr; }
 
 bool isNumeric(const QString &text) { return numberRe().match(text).hasMatch(); }
+
+QString roundDecimal(const QString &text, int maxDecimals)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString s = negative ? text.mid(1) : text;
+    const int dot = int(s.indexOf(QLatin1Char('.')));
+    QString whole = dot < 0 ? s : s.left(dot);
+    QString frac = dot < 0 ? QString() : s.mid(dot + 1);
+    if (whole.isEmpty() && frac.isEmpty())
+        return QString();
+    auto digitsOnly = [](const QString &t) {
+        for (const QChar c : t)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        return true;
+    };
+    if (!digitsOnly(whole) || !digitsOnly(frac))
+        return QString();
+    if (frac.size() > maxDecimals) {
+        const bool up = frac.at(maxDecimals) >= QLatin1Char('5');
+        frac.truncate(maxDecimals);
+        if (up) {
+            // Carried through the decimals into the whole part: 9.995 -> 10.00.
+            QString all = whole + frac;
+            int i = int(all.size()) - 1;
+            while (i >= 0 && all.at(i) == QLatin1Char('9'))
+                all[i--] = QLatin1Char('0');
+            if (i < 0)
+                all.prepend(QLatin1Char('1'));
+            else
+                all[i] = QChar(all.at(i).unicode() + 1);
+            whole = all.left(all.size() - frac.size());
+            frac = all.right(frac.size());
+        }
+    }
+    while (frac.endsWith(QLatin1Char('0')))
+        frac.chop(1);
+    int lead = 0;
+    while (lead < whole.size() - 1 && whole.at(lead) == QLatin1Char('0'))
+        ++lead;
+    QString out = whole.isEmpty() ? QStringLiteral("0") : whole.mid(lead);
+    if (!frac.isEmpty())
+        out += QLatin1Char('.') + frac;
+    if (negative && out != QLatin1String("0"))
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QString plainDecimal(double v, int maxDecimals)
+{
+    if (!std::isfinite(v))
+        return QString::number(v);
+    // Whole amounts, most fees and sums, come out the same as integers and much faster.
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        return QString::number(qlonglong(v));
+    return roundDecimal(QString::number(v, 'f', QLocale::FloatingPointShortest), maxDecimals);
+}
 
 QDate addMonthsClamped(const QDate &d, int months) { return d.addMonths(months); }
 

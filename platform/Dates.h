@@ -30,6 +30,17 @@ void resetClock();
 // decimal point and an optional exponent ("1e12"). No grouping separators.
 bool isNumeric(const QString &text);
 
+// A plain decimal text (an optional minus, digits, an optional point and
+// digits) rounded half away from zero to at most maxDecimals decimals, leading
+// zeros and the trailing zeros of the decimals dropped ("-0012.3450" -> "-12.345").
+// "" for any other text (an exponent, grouping, blanks).
+QString roundDecimal(const QString &text, int maxDecimals);
+// A number written out in full, never in exponent form and never wrapped: the
+// shortest decimal that reads back as v, rounded to at most maxDecimals
+// decimals (1e20 -> "100000000000000000000", 0.1 + 0.2 -> "0.3" at 4). "inf"
+// and "nan" for what is no number.
+QString plainDecimal(double v, int maxDecimals);
+
 // Same day of month n months later; a day past the end of the target month
 // becomes its last day (1-31 + 1 month -> 2-28 or 2-29).
 QDate addMonthsClamped(const QDate &d, int months);

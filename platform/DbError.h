@@ -4,8 +4,9 @@
 
 namespace db {
 
-// The one exception type of the data layer: a number and a description.
-// Numbers below 1000 are the engine's result codes; ours start at 1000.
+// The one exception type of the data layer: our number and a description in
+// Chinese that names the cause, followed by the engine's own text, if any, for
+// the technician.
 class DbError : public std::runtime_error {
 public:
     DbError(int number, const QString &description)
@@ -21,8 +22,18 @@ public:
         BadField = 1005,       // no such field
         BadBookmark = 1006,
         EditPending = 1007,    // a move while AddNew/edit is pending
-        NotDatabase = 1008,    // wrong key or foreign file
+        NotDatabase = 1008,    // wrong key, a foreign file, or a file without the program's tables
         FileMissing = 1009,
+        FileReadOnly = 1010,   // the file or its folder may not be written
+        FileLocked = 1011,     // another program holds the file
+        DiskFull = 1012,
+        Damaged = 1013,
+        ValueTooLong = 1014,
+        WrongValue = 1015,     // a value the table's rules refuse (a required field empty, a duplicate)
+        IsFolder = 1016,       // the path names a folder
+        CannotOpen = 1017,     // no permission to read, or the file cannot be made
+        IoError = 1018,        // reading or writing the file failed
+        CommandFailed = 1019,  // any other failure of a command
     };
 
 private:

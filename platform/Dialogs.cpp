@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -228,11 +229,13 @@ void setDialogs(DialogProvider *provider) { g_provider = provider; }
 
 Answer msgBox(const QString &text, Buttons buttons, const QString &title, Icon icon)
 {
+    ArrowWhileAsking arrow;
     return dialogs().message(text, title.isEmpty() ? appTitle() : title, buttons, icon);
 }
 
 std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &preset)
 {
+    ArrowWhileAsking arrow;
     return dialogs().inputBox(prompt, title.isEmpty() ? appTitle() : title, preset);
 }
 
@@ -257,7 +260,7 @@ QString toQtFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
-bool installChineseTranslations(QApplication &app)
+bool installChineseTranslations(QCoreApplication &app)
 {
     auto *tr = new QTranslator(&app);
     if (!tr->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-class QApplication;
+class QCoreApplication;
 
 namespace ui {
 
@@ -46,7 +46,7 @@ std::optional<QString> inputBox(const QString &prompt, const QString &title = QS
 QString toQtFilter(const QString &filter);
 
 // Loads Qt's own Chinese texts (standard buttons of message boxes and file dialogs).
-bool installChineseTranslations(QApplication &app);
+bool installChineseTranslations(QCoreApplication &app);
 
 // Ends the program. The default handler closes every window and leaves the
 // event loop; tests replace it to observe the call. An empty handler restores the default.

@@ -40,6 +40,11 @@ FieldType typeFromDecl(const char *decl)
 
 double round4(double v)
 {
+    // Beyond this a double keeps no finer steps than a ten-thousandth, and
+    // v * 10000 would no longer be exact: the value stays as it is.
+    constexpr double kExactBelow = 4.5e11;
+    if (!(std::fabs(v) < kExactBelow))
+        return v;
     return std::round(v * 10000.0) / 10000.0;
 }
 
@@ -63,26 +68,6 @@ bool isNumberType(const QVariant &v)
 bool isIntegerType(const QVariant &v)
 {
     return isNumberType(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
-}
-
-// Plain decimal, no grouping, no exponent, trailing zeros dropped.
-QString plainNumber(double v, int decimals)
-{
-    if (!std::isfinite(v))
-        return QString::number(v);
-    // Whole amounts, most fees and sums, come out the same as integers and much faster.
-    if (v == std::trunc(v) && std::fabs(v) < 1e15)
-        return QString::number(qlonglong(v));
-    QString s = QString::number(v, 'f', decimals);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
 }
 
 // Fast path for the stored form yyyy-MM-dd (optionally followed by a time).
@@ -134,7 +119,7 @@ QVariant fromStored(QVariant raw, FieldType t)
         if (raw.typeId() == QMetaType::QString)
             return raw;
         if (raw.typeId() == QMetaType::Double)
-            return plainNumber(raw.toDouble(), 10);
+            return dates::plainDecimal(raw.toDouble(), 10);
         if (raw.typeId() == QMetaType::QByteArray)
             return QString::fromUtf8(raw.toByteArray());
         return raw.toString();
@@ -625,7 +610,7 @@ void Recordset::Open(const SqlQuery &q, Connection &conn)
 
     Stmt s = detail::prepare(h, q.sql.toUtf8());
     if (!s.get())
-        throw DbError(SQLITE_MISUSE, QStringLiteral("查询语句是空的。"));
+        throw DbError(DbError::CommandFailed, QStringLiteral("查询语句是空的。"));
     const int ncols = sqlite3_column_count(s);
 
     // Updatable when every column comes from one table and the rowid can be added.
@@ -1068,7 +1053,7 @@ QString Recordset::displayText(const QVariant &v, FieldType t)
         return v.toDateTime().toString(QStringLiteral("yyyy-M-d H:mm:ss"));
     case QMetaType::Double:
     case QMetaType::Float:
-        return plainNumber(v.toDouble(), t == FieldType::Money ? 4 : 10);
+        return dates::plainDecimal(v.toDouble(), t == FieldType::Money ? 4 : 10);
     default:
         if (isIntegerType(v))
             return QString::number(v.toLongLong());

@@ -37,6 +37,11 @@ private:
     sqlite3_stmt *m_s = nullptr;
 };
 
+// The failure of the engine as our error: the number and the Chinese
+// description of its cause, the engine's text after it. opening: the failure
+// came while the file was being opened (rather than in a later command).
+DbError engineError(int code, const QString &engineText, const QString &path, bool opening);
+// Throws engineError of the handle's last failure.
 [[noreturn]] void throwEngine(sqlite3 *db);
 // Prepares the first statement of sql; *tail (if given) receives the byte offset of the rest.
 Stmt prepare(sqlite3 *db, const QByteArray &sql, int *tail = nullptr);

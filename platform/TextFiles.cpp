@@ -8,12 +8,17 @@ namespace textfiles {
 
 namespace {
 
-QString readAll(const QString &path, bool createIfMissing)
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString readAll(const QString &path, bool createIfMissing, Access access = Access::Shared)
 {
     QFile f(path);
     if (!f.exists()) {
-        if (createIfMissing && f.open(QIODevice::WriteOnly))
+        if (createIfMissing && f.open(QIODevice::WriteOnly)) {
+            if (access == Access::OwnerOnly)
+                f.setPermissions(kOwnerOnly);
             f.close();
+        }
         return QString();
     }
     if (!f.open(QIODevice::ReadOnly))
@@ -33,9 +38,9 @@ QString stripCr(QString line)
 
 } // namespace
 
-QString readFirstLine(const QString &path, bool createIfMissing)
+QString readFirstLine(const QString &path, bool createIfMissing, Access access)
 {
-    const QString all = readAll(path, createIfMissing);
+    const QString all = readAll(path, createIfMissing, access);
     const int nl = all.indexOf(QLatin1Char('\n'));
     return stripCr(nl < 0 ? all : all.left(nl));
 }
@@ -53,11 +58,17 @@ QStringList readLines(const QString &path, bool createIfMissing)
     return lines;
 }
 
-bool writeText(const QString &path, const QString &text)
+bool writeText(const QString &path, const QString &text, Access access)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
+    // Set on the new file before it takes the old one's place, so the text is
+    // never readable by others, even when the old file was.
+    if (access == Access::OwnerOnly && !f.setPermissions(kOwnerOnly)) {
+        f.cancelWriting();
+        return false;
+    }
     const QByteArray bytes = text.toUtf8();
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();

@@ -118,21 +118,46 @@ void createTables(db::Connection &conn)
     tx.commit();
 }
 
-bool hasAllTables(db::Connection &conn)
+namespace {
+
+// The first table of the program the file lacks, or "" when it has them all.
+QString missingTable(db::Connection &conn)
 {
     for (const QString &name : tableNames()) {
         const QVariant n = conn.scalar(db::SqlQuery(
             QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name}));
         if (n.toLongLong() == 0)
-            return false;
+            return name;
     }
-    return true;
+    return QString();
+}
+
+} // namespace
+
+bool hasAllTables(db::Connection &conn)
+{
+    return missingTable(conn).isEmpty();
+}
+
+void requireProgramDatabase(db::Connection &conn, bool readEveryPage)
+{
+    const QString file = QDir::toNativeSeparators(conn.path());
+    const QString missing = missingTable(conn);
+    if (!missing.isEmpty())
+        throw db::DbError(db::DbError::NotDatabase,
+                          QStringLiteral("文件 %1 不是本程序的数据库（没有数据表“%2”）。").arg(file, missing));
+    if (readEveryPage) {
+        const QString check = conn.scalar(db::SqlQuery("PRAGMA quick_check")).toString();
+        if (check != QLatin1String("ok"))
+            throw db::DbError(db::DbError::Damaged,
+                              QStringLiteral("数据库文件 %1 已损坏（数据库引擎：%2）").arg(file, check));
+    }
 }
 
 void createDatabase(const QString &path, const QString &key)
 {
     if (QFileInfo::exists(path))
-        throw db::DbError(14 /* the engine's "cannot open" */, QStringLiteral("文件 %1 已经存在，没有改动。").arg(QDir::toNativeSeparators(path)));
+        throw db::DbError(db::DbError::CannotOpen, QStringLiteral("文件 %1 已经存在，没有改动。").arg(QDir::toNativeSeparators(path)));
     db::Connection conn;
     conn.create(path, key);
     try {

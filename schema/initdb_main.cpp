@@ -1,5 +1,6 @@
 // Creates an empty database file for a new installation: lawyer-initdb [folder]
 #include "common/Mdl.h"
+#include "platform/CommandLine.h"
 #include "platform/DbError.h"
 #include "schema/Schema.h"
 
@@ -13,12 +14,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = app.arguments();
-    if (args.size() > 2) {
-        err << "用法：lawyer-initdb [文件夹]\n";
-        return 2;
-    }
-    const QString folder = args.size() == 2 ? args.at(1) : mdl::ProgramDir();
+    cli::ToolCommandLine cmd(QStringLiteral("为新的安装创建一个空的数据库 lawyer.mdb（已有的不会被覆盖）。"));
+    cmd.parser().addPositionalArgument(QStringLiteral("文件夹"), QStringLiteral("数据库所在的文件夹，缺省为程序目录。"),
+                                       QStringLiteral("[文件夹]"));
+    const QStringList args = cmd.read(app, 0, 1);
+    const QString folder = args.isEmpty() ? mdl::ProgramDir() : args.first();
     const QString path = QDir(folder).absoluteFilePath(QStringLiteral("lawyer.mdb"));
     if (QFileInfo::exists(path)) {
         err << QStringLiteral("文件 %1 已经存在，没有改动。\n").arg(QDir::toNativeSeparators(path));

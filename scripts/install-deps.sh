@@ -10,7 +10,7 @@ PKGS=(
   libsqlcipher-dev libxlsxwriter-dev
   fonts-wqy-microhei
   xvfb xauth
-  poppler-utils unzip
+  poppler-utils unzip xdg-utils
   xdotool imagemagick sqlcipher
 )
 

@@ -3,6 +3,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "schema/Schema.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -76,6 +77,9 @@ private slots:
     void importRepairsAFailedStart_data();
     void importRepairsAFailedStart();
     void writeFailingHalfWayLeavesTheOldFileWhole();
+    void importNamesAnUnreadableFile_data();
+    void importNamesAnUnreadableFile();
+    void fullDiskIsNamed();
     void dialogKeepsTheLastFileName();
 };
 
@@ -207,7 +211,6 @@ void TstBackup::importRefusesWhatIsNoDatabase_data()
     QTest::newRow("a damaged page") << "damaged";
     QTest::newRow("other password") << "otherkey";
     QTest::newRow("tables missing") << "fewtables";
-    QTest::newRow("no such file") << "missing";
 }
 
 void TstBackup::importRefusesWhatIsNoDatabase()
@@ -369,6 +372,99 @@ void TstBackup::writeFailingHalfWayLeavesTheOldFileWhole()
     QCOMPARE(fileBytes(oldBackup), QByteArray("yesterday's backup"));
     QCOMPARE(filesIn(other.path()), (QStringList{QStringLiteral("lawyer.mdb"), QStringLiteral("new.mdb")}));
     QVERIFY(mdl::DbConn().isOpen());
+}
+
+void TstBackup::importNamesAnUnreadableFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("vanished") << "missing" << "文件不存在，可能已被移走或删除";
+    QTest::newRow("no permission") << "unreadable" << "没有读取这个文件的权限（Permission denied）";
+    QTest::newRow("a folder") << "folder" << "这是一个文件夹";
+}
+
+void TstBackup::importNamesAnUnreadableFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    DbFixture fx;
+    QVERIFY(fx.isValid());
+    fx.insertCase(fx.insertClient(QStringLiteral("旧客户")), QStringLiteral("旧案件"));
+    mdl::DbConn().close();
+    mdl::OpenDatabase();
+    const QByteArray before = fileBytes(fx.dbPath());
+    QTemporaryDir src;
+    const QString source = QDir(src.path()).filePath(QStringLiteral("备份.mdb"));
+    if (kind == QLatin1String("unreadable")) {
+        makeDatabase(source, QStringLiteral("新案件"));
+        QVERIFY(QFile::setPermissions(source, QFile::WriteOwner));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(source));
+    }
+
+    InstallDialogs<Dialogs> dlg;
+    dlg.d.pushFileName(source);
+    {
+        ObeyFilePermissions asUser;
+        ImportDatabase(nullptr);
+    }
+
+    QCOMPARE(dlg.d.shown().size(), 2);
+    QCOMPARE(dlg.d.shown()[1].text, QStringLiteral("文件导入失败！数据库文件没有改动。\n\n无法读取文件 ") + native(source)
+                                        + QStringLiteral("：") + reason + QStringLiteral("。"));
+    QCOMPARE(dlg.d.shown()[1].icon, ui::Icon::Warning);
+    QCOMPARE(fileBytes(fx.dbPath()), before);
+    QCOMPARE(filesIn(fx.dir()), QStringList{QStringLiteral("lawyer.mdb")});
+    QCOMPARE(caseTitles(), QStringList{QStringLiteral("旧案件")});
+}
+
+void TstBackup::fullDiskIsNamed()
+{
+    // The program folder on a disk with room for the database but not for a
+    // larger one imported over it; the backup goes to a disk even smaller.
+    SmallDisk home(128), backups(16);
+    if (!home.isValid() || !backups.isValid())
+        QSKIP("mounting a small disk needs the administrator's rights");
+    const bool hadHome = qEnvironmentVariableIsSet("LAWYER_HOME");
+    const QByteArray oldHome = qgetenv("LAWYER_HOME");
+    qputenv("LAWYER_HOME", QFile::encodeName(home.path()));
+    const QString d = mdl::DatabasePath();
+    makeDatabase(d, QStringLiteral("旧案件"));
+    ui::ScopedDialogs quiet;
+    QVERIFY(mdl::OpenDatabase());
+    QTemporaryDir src;
+    const QString big = QDir(src.path()).filePath(QStringLiteral("大.mdb"));
+    makeDatabase(big, QStringLiteral("新案件"));
+    {
+        db::Connection c;
+        c.open(big, mdl::DatabasePassword());
+        c.execute(db::SqlQuery("UPDATE 受理案件 SET 备注 = ?", {QString(100000, QLatin1Char('x'))}));
+    }
+    const QByteArray before = fileBytes(d);
+    QVERIFY(before.size() > 16 * 1024);
+
+    InstallDialogs<Dialogs> dlg;
+    dlg.d.pushFileName(big);
+    ImportDatabase(nullptr);
+    const QString target = backups.filePath(QStringLiteral("lawyer.mdb"));
+    dlg.d.pushFileName(target);
+    BackupDatabase(nullptr);
+
+    QCOMPARE(dlg.d.shown().size(), 4);
+    QCOMPARE(dlg.d.shown()[1].text, QStringLiteral("文件导入失败！数据库文件没有改动。\n\n写入文件 ") + native(d)
+                                        + QStringLiteral(" 时磁盘已满（No space left on device）。"));
+    QCOMPARE(dlg.d.shown()[3].text, QStringLiteral("文件导出失败！\n\n写入文件 ") + native(target)
+                                        + QStringLiteral(" 时磁盘已满（No space left on device）。"));
+    QCOMPARE(fileBytes(d), before);
+    QCOMPARE(filesIn(home.path()), QStringList{QStringLiteral("lawyer.mdb")});
+    QCOMPARE(filesIn(backups.path()), QStringList());
+    QVERIFY(mdl::DbConn().isOpen());
+    QCOMPARE(caseTitles(), QStringList{QStringLiteral("旧案件")});
+    mdl::ReleaseDbConn();
+    if (hadHome)
+        qputenv("LAWYER_HOME", oldHome);
+    else
+        qunsetenv("LAWYER_HOME");
 }
 
 void TstBackup::dialogKeepsTheLastFileName()

@@ -743,6 +743,7 @@ void TstCasesChecks::searchRefusesWhatItCannotAsk_data()
     QTest::newRow("pasted amount") << "TxtSSBDf" << "5万" << kAmountKeys << "Orvenda";
     QTest::newRow("pasted fee") << "TxtDLFYf" << "1e3" << kFeeSearchKeys << "Orvenda";
     QTest::newRow("amount of blanks") << "TxtSSBDf" << " " << kAmountKeys << "Orvenda";
+    QTest::newRow("amount past what is held") << "TxtSSBDf" << "1234567890123456789012345" << kAmountKeys << "Orvenda";
     QTest::newRow("client not picked") << "CboWTRf" << "陈建国" << kPickClient << "Tamrivo";
     QTest::newRow("period not a date") << "TxtDateE" << "2005-6-31" << kBadDate << "Tamrivo";
 }
@@ -812,7 +813,7 @@ void TstCasesChecks::searchFailureIsReported_data()
     QTest::addColumn<QString>("count");
     // A pattern past the engine's limit fails the search alone: the whole list comes back.
     QTest::newRow("pattern too long") << QString(20000, QChar(0x5408)) << true
-                                      << QStringList{"1 LIKE or GLOB pattern too complex"} << QStringLiteral("共：3 条记录");
+                                      << QStringList{"1014 查找的文字太长。（数据库引擎：LIKE or GLOB pattern too complex）"} << QStringLiteral("共：3 条记录");
     QTest::newRow("connection lost") << QStringLiteral("合同") << false
                                      << QStringList{"1001 数据库连接没有打开。"} << QStringLiteral("共：0 条记录");
 }

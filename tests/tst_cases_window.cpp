@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -96,6 +97,8 @@ private slots:
     void saveChecksInOrder_data();
     void saveChecksInOrder();
     void failedConversionWritesNothing();
+    void amountBeyondWhatIsHeldIsRefused_data();
+    void amountBeyondWhatIsHeldIsRefused();
     void declinedSave_data();
     void declinedSave();
     void editSavesTheSameTwice();
@@ -183,10 +186,16 @@ void TstCasesWindow::feeTotalIsExact_data()
 {
     QTest::addColumn<QVariantList>("fees");
     QTest::addColumn<QString>("panel3");
-    QTest::newRow("no case") << QVariantList{} << "代理费合计：0 元";
-    QTest::newRow("eight digits, no exponent") << QVariantList{12345678} << "代理费合计：12345678 元";
-    QTest::newRow("cents add up exactly") << QVariantList{0.1, 0.2, 0.7} << "代理费合计：1 元";
-    QTest::newRow("no fee adds nothing") << QVariantList{QVariant(), 0, 99999999.99} << "代理费合计：99999999.99 元";
+    QTest::addColumn<QString>("firstFee"); // as the list shows it
+    QTest::newRow("no case") << QVariantList{} << "代理费合计：0 元" << "";
+    QTest::newRow("eight digits, no exponent") << QVariantList{12345678} << "代理费合计：12345678 元" << "12345678";
+    QTest::newRow("cents add up exactly") << QVariantList{0.1, 0.2, 0.7} << "代理费合计：1 元" << "0.1";
+    QTest::newRow("no fee adds nothing") << QVariantList{QVariant(), 0, 99999999.99} << "代理费合计：99999999.99 元"
+                                         << "";
+    QVariantList most(100, 9999999999999.99);
+    QTest::newRow("past 9.2e14, no wrap") << most << "代理费合计：999999999999999 元" << "9999999999999.99";
+    most << 0.01;
+    QTest::newRow("and a cent") << most << "代理费合计：999999999999999.01 元" << "9999999999999.99";
 }
 
 void TstCasesWindow::feeTotalIsExact()
@@ -200,6 +209,8 @@ void TstCasesWindow::feeTotalIsExact()
     auto w = openWindow();
     QCOMPARE(panel(w.get(), 2), QStringLiteral("共：%1 条记录").arg(fees.size()));
     QTEST(panel(w.get(), 3), "panel3");
+    if (!fees.isEmpty())
+        QTEST(grid(w.get())->TextMatrix(1, 8), "firstFee");
 }
 
 void TstCasesWindow::loadLocksAndFillsLists()
@@ -499,6 +510,72 @@ void TstCasesWindow::failedConversionWritesNothing()
     press(w.get(), 6);
     QCOMPARE(caseCount(db), 1);
     QCOMPARE(stored(db, lastCaseId(db), "代理费用").toDouble(), 500.0);
+}
+
+void TstCasesWindow::amountBeyondWhatIsHeldIsRefused_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pasted"); // through the box's paste, which the key filter does not see
+    QTest::newRow("25 digits typed") << "TxtSSBD" << "诉讼标的" << "1234567890123456789012345" << false;
+    QTest::newRow("14 digits typed") << "TxtDLFY" << "代理费用" << "99999999999999" << false;
+    QTest::newRow("exponent pasted") << "TxtDLFY" << "代理费用" << "1e308" << true;
+}
+
+void TstCasesWindow::amountBeyondWhatIsHeldIsRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    QFETCH(bool, pasted);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    db.insertClient(QStringLiteral("远洋船务有限公司"));
+    writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
+    auto w = openWindow();
+    QWidget *W = w.get();
+    QVERIFY(showActive(W));
+    press(W, 4);
+    QLineEdit *title = line(W, "TxtTitle");
+    title->setFocus();
+    QTest::keyClicks(title, QStringLiteral("Sale contract"));
+    QLineEdit *amount = line(W, box);
+    // What the box holds (the proposed "0" at first) is selected, to be typed over.
+    const auto selectAmount = [amount] {
+        amount->setFocus();
+        QTest::keyClick(amount, Qt::Key_Home);
+        QTest::keyClick(amount, Qt::Key_End, Qt::ShiftModifier);
+    };
+    selectAmount();
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(text);
+        amount->paste();
+    } else {
+        QTest::keyClicks(amount, text);
+    }
+    QCOMPARE(amount->text(), text);
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(W, 6);
+
+    QCOMPARE(dlg->texts(), (QStringList{confirmation(QStringLiteral("Sale contract")),
+                                        QStringLiteral("1004 字段“%1”的值“%2”类型不符。").arg(column, text)}));
+    QCOMPARE(caseCount(db), 0);
+    QCOMPARE(fileBytes(FrmInput::CaseNumberFilePath()), QByteArray("2005001\r\n"));
+    QCOMPARE(mask(W), kEditing);
+    QCOMPARE(amount->text(), text);
+    QCOMPARE(title->text(), QStringLiteral("Sale contract"));
+
+    // Thirteen digits are kept to the cent: stored, listed and shown as typed.
+    selectAmount();
+    QTest::keyClicks(amount, QStringLiteral("9999999999999"));
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(W, 6);
+    QCOMPARE(caseCount(db), 1);
+    QCOMPARE(stored(db, lastCaseId(db), column).toDouble(), 9999999999999.0);
+    const int col = column == QStringLiteral("诉讼标的") ? 7 : 8;
+    QCOMPARE(grid(W)->TextMatrix(1, col), QStringLiteral("9999999999999"));
+    QCOMPARE(amount->text(), QStringLiteral("￥9,999,999,999,999.00"));
 }
 
 void TstCasesWindow::declinedSave_data()

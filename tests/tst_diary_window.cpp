@@ -832,7 +832,7 @@ void TstDiaryWindow::failingQueriesLeaveTheWindowUsable()
     auto w = openDiary();
     QVERIFY2(dlg->texts().size() == messages, qPrintable(dlg->texts().join(QLatin1Char('/'))));
     for (const QString &t : dlg->texts())
-        QVERIFY2(t.startsWith(QStringLiteral("1 ")) && t.contains(QStringLiteral("no such table")), qPrintable(t));
+        QVERIFY2(t.startsWith(QStringLiteral("1008 ")) && t.contains(QStringLiteral("no such table")), qPrintable(t));
     QVERIFY(w->isVisible());
     QCOMPARE(grid(w.get())->Rows(), rows);
     QVERIFY(boundinputs::isLocked(combo(w.get(), "CboGWBT")));

@@ -16,14 +16,17 @@
 #include "platform/WindowRegistry.h"
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -56,6 +59,16 @@ std::unique_ptr<FrmGuest> openGuest()
     w->Form_Load();
     w->show();
     return w;
+}
+
+// 添加, then the client's name typed into its box, as the user does.
+QLineEdit *addTyping(FrmGuest *w, const QString &latinName)
+{
+    press(w, 4);
+    QLineEdit *name = line(w, "TxtGuestName");
+    name->setFocus();
+    QTest::keyClicks(name, latinName);
+    return name;
 }
 
 int count(DbFixture &db, const QString &table, const QString &where = QString(), const QVariantList &params = {})
@@ -117,6 +130,9 @@ private slots:
     void modifyAndUndo();
     void refusedSaveKeepsTypedValues_data();
     void refusedSaveKeepsTypedValues();
+    void saveOnAReadOnlyDatabase_data();
+    void saveOnAReadOnlyDatabase();
+    void longPastedTextStoredWhole();
     void cascadeDelete_data();
     void cascadeDelete();
     void search_data();
@@ -403,6 +419,58 @@ void TstGuestWindow::refusedSaveKeepsTypedValues()
     QCOMPARE(count(db, kTable, QStringLiteral("客户名称 = '新名称' AND 地址 = '新地址'")), 1);
     QCOMPARE(count(db, kTable), startButton == 4 ? 4 : 3);
     QVERIFY(!w->IsAddingOrEditing());
+}
+
+void TstGuestWindow::saveOnAReadOnlyDatabase_data()
+{
+    QTest::addColumn<bool>("folder"); // the folder read-only, else the file
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read-only file") << false
+                                    << "1010数据库文件 %1 是只读的，不能保存修改。（数据库引擎：attempt to write a readonly database）";
+    QTest::newRow("read-only folder") << true
+                                      << "1010数据库文件所在的文件夹 %2 不允许写入，不能保存修改。（数据库引擎：unable to open database file）";
+}
+
+void TstGuestWindow::saveOnAReadOnlyDatabase()
+{
+    QFETCH(bool, folder);
+    QFETCH(QString, message);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const ThreeClients clients(db);
+    ObeyFilePermissions asUser;
+    QVERIFY(QFile::setPermissions(folder ? db.dir() : db.dbPath(), QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(mdl::OpenDatabase()); // the program starts on it: reading works
+    auto w = openGuest();
+    QVERIFY(showActive(w.get()));
+    QLineEdit *name = addTyping(w.get(), QStringLiteral("Acme Ltd"));
+    press(w.get(), 6);
+
+    QFile::setPermissions(db.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    message.replace(QLatin1String("%1"), QDir::toNativeSeparators(db.dbPath()))
+        .replace(QLatin1String("%2"), QDir::toNativeSeparators(db.dir()));
+    QCOMPARE(dlg->texts(), QStringList{message});
+    QCOMPARE(count(db, kTable), 3);
+    QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
+    QCOMPARE(name->text(), QStringLiteral("Acme Ltd"));
+}
+
+void TstGuestWindow::longPastedTextStoredWhole()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    auto w = openGuest();
+    QVERIFY(showActive(w.get()));
+    addTyping(w.get(), QStringLiteral("Acme Ltd"));
+    QLineEdit *address = line(w.get(), "TxtAddress");
+    address->setFocus();
+    const QString longAddress = QString(39999, QChar(0x8DEF)) + QLatin1Char('!');
+    QGuiApplication::clipboard()->setText(longAddress);
+    QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
+    press(w.get(), 6);
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText().left(200)));
+    QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT 地址 FROM 客户通讯录 WHERE 客户名称 = 'Acme Ltd'")).toString().trimmed(),
+             longAddress);
 }
 
 // ---------------------------------------------------------------- delete

@@ -5,8 +5,10 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -54,6 +56,7 @@ private slots:
     void helpCoversTheScreen();
     void helpTopics_data();
     void helpTopics();
+    void helpTextCannotBeChanged();
     void settingsRead_data();
     void settingsRead();
     void settingsSaveAndReopen();
@@ -101,6 +104,29 @@ void TstHelpSettings::helpTopics()
     const QString text = w.RichTextBox0->toPlainText();
     for (const QString &word : words)
         QVERIFY2(text.contains(word), qPrintable(word));
+}
+
+void TstHelpSettings::helpTextCannotBeChanged()
+{
+    frmHelp w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTextEdit *box = w.RichTextBox0;
+    const QString before = box->toHtml();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::keyClicks(box, QStringLiteral("abc 123"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("粘贴的文字"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->toHtml(), before);
+    // Still readable the usual ways: the text can be selected and copied.
+    QVERIFY(box->textCursor().hasSelection());
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("使 用 说 明")));
 }
 
 void TstHelpSettings::settingsRead_data()

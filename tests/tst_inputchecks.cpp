@@ -1,4 +1,5 @@
 #include "common/BoundInputs.h"
+#include "common/FormControls.h"
 #include "common/InputChecks.h"
 #include "common/Mdl.h"
 #include "common/OneConditionSearch.h"
@@ -10,7 +11,9 @@
 #include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -28,6 +31,9 @@ private slots:
     void money();
     void moneyRefused_data();
     void moneyRefused();
+    void moneyHeldToTheCent_data();
+    void moneyHeldToTheCent();
+    void oneLineBoxHoldsLongPastes();
     void oneConditionQuery();
     void dateRangeCondition_data();
     void dateRangeCondition();
@@ -150,6 +156,8 @@ void TstInputChecks::money_data()
     QTest::newRow("hundreds") << 999.999 << "￥1,000.00";
     QTest::newRow("negative") << -20.0 << "-￥20.00";
     QTest::newRow("large") << 12345678901.25 << "￥12,345,678,901.25";
+    QTest::newRow("largest held to the cent") << 9999999999999.99 << "￥9,999,999,999,999.99";
+    QTest::newRow("half a cent typed") << 1.005 << "￥1.01";
 }
 
 void TstInputChecks::money()
@@ -159,7 +167,7 @@ void TstInputChecks::money()
     QCOMPARE(boundinputs::formatMoney(amount), shown);
     double back = 0;
     QVERIFY(boundinputs::parseMoney(shown, &back));
-    QCOMPARE(back, std::round(amount * 100) / 100);
+    QCOMPARE(boundinputs::formatMoney(back), shown);
     // What a user types back into a money box.
     QVERIFY(boundinputs::parseMoney(QStringLiteral(" 1234.5 "), &back));
     QCOMPARE(back, 1234.5);
@@ -176,6 +184,13 @@ void TstInputChecks::moneyRefused_data()
     QTest::newRow("double comma") << "1,,234";
     QTest::newRow("sign only") << "-￥";
     QTest::newRow("plus") << "+5";
+    QTest::newRow("exponent") << "1e308";
+    QTest::newRow("small exponent") << "1e3";
+    QTest::newRow("infinity") << "inf";
+    QTest::newRow("25 digits") << "1234567890123456789012345";
+    QTest::newRow("14 digits and the cents") << "99999999999999";
+    QTest::newRow("13 digits and 3 decimals") << "1234567890123.456";
+    QTest::newRow("rounded up past the digits") << "9999999999999.999";
 }
 
 void TstInputChecks::moneyRefused()
@@ -185,6 +200,53 @@ void TstInputChecks::moneyRefused()
     QVERIFY(!boundinputs::parseMoney(text, &v));
     QVERIFY_THROWS_EXCEPTION(db::DbError, boundinputs::parseText(text, db::FieldType::Money, BoundFormat::Money,
                                                                   QStringLiteral("收入")));
+}
+
+void TstInputChecks::moneyHeldToTheCent_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // the amount as a list shows it back
+    QTest::newRow("13 digits") << "9999999999999" << "9999999999999";
+    QTest::newRow("13 digits and the cents") << "9,999,999,999,999.99" << "9999999999999.99";
+    QTest::newRow("ten-thousandths") << "12345678901.2345" << "12345678901.2345";
+    QTest::newRow("past the fourth decimal") << "0.123456" << "0.1235";
+    QTest::newRow("negative") << "-￥1,234.05" << "-1234.05";
+}
+
+void TstInputChecks::moneyHeldToTheCent()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    double v = 0;
+    QVERIFY(boundinputs::parseMoney(typed, &v));
+    // Written to a money column and read back, the amount is the same to the last digit.
+    QCOMPARE(db::Recordset::displayText(v, db::FieldType::Money), stored);
+}
+
+void TstInputChecks::oneLineBoxHoldsLongPastes()
+{
+    QWidget w;
+    QLineEdit *line = MakeLine(&w, QStringLiteral("TxtAddress"));
+    QComboBox *combo = MakeCombo(&w, QStringLiteral("CboSLFY"));
+    combo->move(0, 40);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (QLineEdit *box : {line, combo->lineEdit()}) {
+        ui::ScopedDialogs dlg;
+        box->setFocus();
+        // Past Qt's usual 32,767: kept whole, nothing to say.
+        QGuiApplication::clipboard()->setText(QString(40000, QChar(0x6848)));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text().size(), 40000);
+        QVERIFY(dlg->shown().isEmpty());
+        // Past what the box holds: cut there, and said.
+        box->clear();
+        QGuiApplication::clipboard()->setText(QString(kOneLineLimit + 5, QLatin1Char('x')));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text().size(), kOneLineLimit);
+        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("这一栏最多容纳 100000 个字符，多出的文字没有放进来。")});
+        box->clear();
+    }
 }
 
 void TstInputChecks::oneConditionQuery()

@@ -450,6 +450,8 @@ private slots:
         QTest::newRow("missing") << "missing";
         QTest::newRow("wrong key") << "wrong key";
         QTest::newRow("not a database") << "not a database";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("a folder of that name") << "folder";
     }
 
     void unusableDatabase()
@@ -464,6 +466,10 @@ private slots:
             schema::createDatabase(db, QStringLiteral("other"));
         } else if (kind == u"not a database") {
             writeBytes(db, QByteArray(4096, 'x'));
+        } else if (kind == u"empty") {
+            writeBytes(db, QByteArray());
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkdir(db));
         }
         const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 
@@ -476,6 +482,8 @@ private slots:
         QVERIFY(m_login->isVisible());
         QCOMPARE(nameBox()->count(), 0);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), before);
+        if (kind == u"empty")
+            QCOMPARE(::fileBytes(db), QByteArray()); // nothing written into it
 
         // A login attempt reports the failure instead of crashing.
         m_dialogs.clear();
@@ -487,6 +495,25 @@ private slots:
         child<QPushButton>(m_login, "CmdEnd")->click();
         QCOMPARE(m_ended, 1);
         qputenv("LAWYER_HOME", oldHome);
+    }
+
+    void passwordFileForItsOwnerOnly()
+    {
+        DbFixture fx(false);
+        const QString code = QDir(fx.dir()).filePath(QStringLiteral("strcode.text"));
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        startLogin(); // creates the empty file
+        QVERIFY(QFile::exists(code));
+        QCOMPARE(QFile::permissions(code) & others, QFileDevice::Permissions());
+        // A file others could read, from before, is replaced by one they cannot.
+        QVERIFY(QFile::setPermissions(code, QFile::permissions(code) | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+        fillIn(QStringLiteral("管理员"), QStringLiteral("3927"), true);
+        clickLogin();
+        QVERIFY(loggedIn());
+        QCOMPARE(fileBytes(fx.dir(), "strcode.text"), QByteArray("3927"));
+        QCOMPARE(QFile::permissions(code) & others, QFileDevice::Permissions());
+        QVERIFY(QFile::permissions(code) & QFileDevice::ReadOwner);
     }
 
     void exitEndsProgram_data()

@@ -260,7 +260,8 @@ private slots:
     {
         QFETCH(QString, table);
         DbFixture fx;
-        fx.conn().execute(db::SqlQuery(QStringLiteral("DROP TABLE \"%1\"").arg(table)));
+        // The table is there (the file opens), but not its columns.
+        fx.conn().execute(db::SqlQuery(QStringLiteral("DROP TABLE \"%1\"; CREATE TABLE \"%1\" (x)").arg(table)));
         loadMain();
         // The error, never a count that would read as "nothing to do".
         QCOMPARE(m_dialogs.shown().size(), 1);

@@ -2,7 +2,12 @@
 #include "platform/Dates.h"
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
+#include "schema/Schema.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/FileFaults.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
 
 #include <QtTest>
 
@@ -16,6 +21,9 @@ private slots:
     void openDatabaseMissingFile();
     void openDatabaseWrongKey();
     void openDatabaseReplacesConnection();
+    void openDatabaseRefusesWhatIsNoProgramDatabase_data();
+    void openDatabaseRefusesWhatIsNoProgramDatabase();
+    void openDatabaseReadOnly();
 };
 
 void TstMdl::dateToYmd_data()
@@ -105,6 +113,59 @@ void TstMdl::openDatabaseReplacesConnection()
     QVERIFY(mdl::DbConn().isOpen());
     QVERIFY(!first.isUpdatable()); // the first connection was released
     QCOMPARE(first.text(QStringLiteral("姓名")), QStringLiteral("管理员"));
+    QCOMPARE(mdl::DbConn().scalar("SELECT count(*) FROM 事务所名录").toInt(), 1);
+}
+
+void TstMdl::openDatabaseRefusesWhatIsNoProgramDatabase_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // %1 the database file
+    QTest::newRow("empty file") << "empty" << "文件 %1 不是本程序的数据库（没有数据表“%2”）。";
+    QTest::newRow("a table missing") << "fewtables" << "文件 %1 不是本程序的数据库（没有数据表“%3”）。";
+    QTest::newRow("a folder") << "folder" << "%1 是一个文件夹，不是数据库文件。";
+}
+
+void TstMdl::openDatabaseRefusesWhatIsNoProgramDatabase()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    DbFixture fx(false);
+    QVERIFY(QFile::remove(fx.dbPath()));
+    const QStringList tables = schema::tableNames();
+    if (kind == QLatin1String("empty")) {
+        writeBytes(fx.dbPath(), QByteArray());
+    } else if (kind == QLatin1String("fewtables")) {
+        db::Connection c;
+        c.create(fx.dbPath(), mdl::DatabasePassword());
+        c.execute(db::SqlQuery(QStringLiteral("CREATE TABLE \"%1\" (x)").arg(tables.first())));
+    } else {
+        QVERIFY(QDir().mkdir(fx.dbPath()));
+    }
+    const QByteArray before = fileBytes(fx.dbPath());
+    const QStringList filesBefore = QDir(fx.dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    ui::ScopedDialogs dlg;
+    QVERIFY(!mdl::OpenDatabase());
+    reason.replace(QLatin1String("%1"), QDir::toNativeSeparators(fx.dbPath()))
+        .replace(QLatin1String("%2"), tables.at(0))
+        .replace(QLatin1String("%3"), tables.at(1));
+    QCOMPARE(dlg->texts(), QStringList{reason + QStringLiteral("  无法打开数据库！")});
+    QVERIFY(!mdl::DbConn().isOpen());
+    // Refused before anything could be written into it.
+    QCOMPARE(fileBytes(fx.dbPath()), before);
+    QCOMPARE(QDir(fx.dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), filesBefore);
+}
+
+void TstMdl::openDatabaseReadOnly()
+{
+    // A database the user may only read still opens: the lists show, and a
+    // save says why it cannot be stored.
+    DbFixture fx(false);
+    ObeyFilePermissions asUser;
+    QVERIFY(QFile::setPermissions(fx.dbPath(), QFile::ReadOwner));
+    ui::ScopedDialogs dlg;
+    QVERIFY(mdl::OpenDatabase());
+    QVERIFY(dlg->shown().isEmpty());
     QCOMPARE(mdl::DbConn().scalar("SELECT count(*) FROM 事务所名录").toInt(), 1);
 }
 

@@ -1,5 +1,7 @@
+#include "platform/ChineseLocale.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
+#include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/Screen.h"
 #include "platform/TextFiles.h"
@@ -7,7 +9,10 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -35,6 +40,7 @@ private slots:
     void parseTime_data();
     void parseTime();
     void formats();
+    void chineseForQtsOwnTexts();
     void injectedClock();
     void isNumeric_data();
     void isNumeric();
@@ -276,6 +282,34 @@ void TstPlatformUi::formats()
     QCOMPARE(dates::longDate(QDate(2005, 5, 8)), QStringLiteral("2005年5月8日"));
     QCOMPARE(dates::longTime(QTime(9, 5, 7)), QStringLiteral("9:05:07"));
     QCOMPARE(dates::shortDate(QDate()), QString());
+    QLocale::setDefault(QLocale::system());
+}
+
+void TstPlatformUi::chineseForQtsOwnTexts()
+{
+    ui::useChineseLocale();
+    ui::installChineseTranslations(*qApp);
+    ui::installMissingChineseTexts(*qApp);
+    QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
+    QCOMPARE(QLocale().toString(QDate(2005, 5, 28), QLocale::LongFormat), QStringLiteral("2005年5月28日星期六"));
+
+    // What a file dialog lists: the columns and a folder's type in Chinese.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("备份")));
+    QFileSystemModel model;
+    const QModelIndex root = model.setRootPath(dir.path());
+    QTRY_COMPARE(model.rowCount(root), 1);
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("类型"));
+    QCOMPARE(model.data(model.index(0, 2, root)).toString(), QStringLiteral("文件夹"));
+
+    // The program's own forms stay as they are.
+    QCOMPARE(dates::shortDate(QDate(2005, 5, 28)), QStringLiteral("2005-5-28"));
+    QCOMPARE(dates::longDate(QDate(2005, 5, 8)), QStringLiteral("2005年5月8日"));
+    QCOMPARE(dates::longTime(QTime(9, 5, 7)), QStringLiteral("9:05:07"));
+    QCOMPARE(*dates::parseDate(QStringLiteral("2005-5-28")), QDate(2005, 5, 28));
+    QCOMPARE(db::Recordset::displayText(QDate(2005, 5, 28), db::FieldType::Date), QStringLiteral("2005-5-28"));
+    QCOMPARE(db::Recordset::displayText(12345678.25, db::FieldType::Money), QStringLiteral("12345678.25"));
+    QVERIFY(dates::isNumeric(QStringLiteral("1234.5")));
     QLocale::setDefault(QLocale::system());
 }
 

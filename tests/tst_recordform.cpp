@@ -1,6 +1,8 @@
 #include "common/FirmInfo.h"
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
+#include "common/GridExport.h"
+#include "platform/DesktopOpen.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
 #include "tests/support/DbFixture.h"
@@ -9,13 +11,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -57,6 +62,7 @@ private slots:
     void boundAddStoresTypedValues();
     void exitClosesList();
     void listBeyond32767Rows();
+    void waitCursorWhileBusy();
     void screenshot();
 };
 
@@ -595,14 +601,14 @@ void TstRecordForm::searchQueryThatFails_data()
     QTest::addColumn<int>("policy");
     QTest::addColumn<int>("text");
     QTest::addColumn<QString>("message");
-    const QString syntax = QStringLiteral("near \"where\": syntax error");
+    const QString syntax = QStringLiteral("数据库命令执行失败。（数据库引擎：near \"where\": syntax error）");
     QTest::newRow("list errors skipped") << int(RecordForm::OnError::Skip) << int(RecordForm::ErrorText::Number)
-                                         << QStringLiteral("1 ") + syntax;
+                                         << QStringLiteral("1019 ") + syntax;
     QTest::newRow("list errors shown") << int(RecordForm::OnError::ShowAndStop)
-                                       << int(RecordForm::ErrorText::NumberDescription) << QStringLiteral("1") + syntax;
+                                       << int(RecordForm::ErrorText::NumberDescription) << QStringLiteral("1019") + syntax;
     QTest::newRow("list errors left to the caller")
         << int(RecordForm::OnError::PassToCaller) << int(RecordForm::ErrorText::NumberBlankDescription)
-        << QStringLiteral("1 ") + syntax;
+        << QStringLiteral("1019 ") + syntax;
 }
 
 void TstRecordForm::searchQueryThatFails()
@@ -831,6 +837,72 @@ void TstRecordForm::listBeyond32767Rows()
 }
 
 // ---------------------------------------------------------------- look
+
+namespace {
+
+int cursorShape()
+{
+    const QCursor *c = QGuiApplication::overrideCursor();
+    return c ? int(c->shape()) : -1;
+}
+
+// Notes the cursor each message is shown under.
+class CursorDialogs : public ui::ScriptedDialogs {
+public:
+    QList<int> cursors;
+    ui::Answer message(const QString &text, const QString &title, ui::Buttons b, ui::Icon i) override
+    {
+        cursors << cursorShape();
+        return ScriptedDialogs::message(text, title, b, i);
+    }
+};
+
+} // namespace
+
+void TstRecordForm::waitCursorWhileBusy()
+{
+    DbFixture db;
+    InstallDialogs<CursorDialogs> dlg;
+    addItems(db, 3);
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const int wait = int(Qt::WaitCursor);
+    QCOMPARE(w->cursorsWhileFilling, QList<int>{wait}); // the list loads
+    QCOMPARE(cursorShape(), -1);
+
+    // A search, one that finds nothing and one the engine refuses: a message
+    // shown meanwhile has the usual arrow.
+    press(w.get(), 9);
+    QTest::keyClicks(w->TxtTitleF, QStringLiteral("2"));
+    w->findChild<QPushButton *>(QStringLiteral("CmdSQL"))->click();
+    press(w.get(), 9);
+    QTest::keyClicks(w->TxtTitleF, QStringLiteral("none"));
+    w->findChild<QPushButton *>(QStringLiteral("CmdSQL"))->click();
+    press(w.get(), 9);
+    w->TxtTitleF->setText(QString(60000, QLatin1Char('x'))); // past the engine's limit of a pattern
+    w->findChild<QPushButton *>(QStringLiteral("CmdSQL"))->click();
+    QCOMPARE(w->cursorsWhileFilling, (QList<int>{wait, wait, wait, wait, wait})); // a failed fill does not get that far
+    QCOMPARE(dlg.d.texts().size(), 2);
+    QCOMPARE(dlg.d.texts().at(0), QStringLiteral("没有找到一条相符合的记录!"));
+    QVERIFY(dlg.d.texts().at(1).startsWith(QStringLiteral("1014")));
+    QCOMPARE(dlg.d.cursors, (QList<int>{-1, int(Qt::ArrowCursor)}));
+    QCOMPARE(cursorShape(), -1);
+
+    // An export, until the workbook is handed to the spreadsheet program.
+    QTemporaryDir out;
+    gridexport::setTempDir(out.path());
+    QList<int> whileExporting;
+    desktop::setOpenHook([&](const QString &) {
+        whileExporting << cursorShape();
+        return true;
+    });
+    press(w.get(), 9);
+    w->findChild<QPushButton *>(QStringLiteral("CmdOutFile"))->click();
+    desktop::setOpenHook({});
+    gridexport::setTempDir(QString());
+    QCOMPARE(whileExporting, QList<int>{wait});
+    QCOMPARE(cursorShape(), -1);
+}
 
 void TstRecordForm::screenshot()
 {

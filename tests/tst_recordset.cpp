@@ -1,8 +1,10 @@
 #include "common/Mdl.h"
 #include "platform/Recordset.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +36,8 @@ private slots:
     void openRefusesWrongKeyAndForeignFile();
     void transactionRollsBackOnError();
     void executeBindsEveryType();
+    void failuresNamedByCause_data();
+    void failuresNamedByCause();
 
     // Adding and editing
     void addNewMakesIdentityReadable();
@@ -132,11 +136,97 @@ void TstRecordset::executeBindsEveryType()
     QCOMPARE(fx.conn().scalar("SELECT 日期 || '|' || 时间 || '|' || 完成 || '|' || 收入 || '|' || (地点 IS NULL) FROM 公务记事")
                  .toString(),
              QStringLiteral("2005-05-08|09:05:00|1|12.5|1"));
-    QVERIFY_DBERROR(fx.conn().execute(SqlQuery(QStringLiteral("SELECT ?"), {})), 25);
+    QVERIFY_DBERROR(fx.conn().execute(SqlQuery(QStringLiteral("SELECT ?"), {})), DbError::CommandFailed);
     fx.insertRow(QStringLiteral("收支分析"), {{QStringLiteral("分析ID"), 1}});
     fx.insertRow(QStringLiteral("收支分析"), {{QStringLiteral("分析ID"), 2}});
     QCOMPARE(fx.conn().execute("DELETE FROM 收支分析"), 2);
     QCOMPARE(fx.conn().execute("CREATE TABLE scratch (x)"), 0);
+}
+
+void TstRecordset::failuresNamedByCause_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("cause"); // %1 the database file, %2 its folder
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("read-only file") << "rofile" << int(DbError::FileReadOnly) << "数据库文件 %1 是只读的，不能保存修改。"
+                                    << "attempt to write a readonly database";
+    QTest::newRow("read-only folder") << "rofolder" << int(DbError::FileReadOnly)
+                                      << "数据库文件所在的文件夹 %2 不允许写入，不能保存修改。"
+                                      << "unable to open database file";
+    QTest::newRow("locked by another program") << "locked" << int(DbError::FileLocked)
+                                               << "数据库文件 %1 正被另一个程序使用（已锁定），请稍后再试。"
+                                               << "database is locked";
+    QTest::newRow("disk full") << "full" << int(DbError::DiskFull) << "磁盘已满，数据库文件 %1 无法写入。"
+                               << "database or disk is full";
+    QTest::newRow("damaged") << "damaged" << int(DbError::Damaged) << "数据库文件 %1 已损坏。"
+                             << "database disk image is malformed";
+    QTest::newRow("table missing") << "notours" << int(DbError::NotDatabase)
+                                   << "数据库文件 %1 不是本程序的数据库：缺少本程序需要的数据表或字段。"
+                                   << "no such table: 客户通讯录";
+    QTest::newRow("duplicate key") << "duplicate" << int(DbError::WrongValue)
+                                   << "值不符合数据表的规则（必填的字段是空的，或不许重复的值已经存在）。"
+                                   << "UNIQUE constraint failed: 客户通讯录.客户名称ID";
+}
+
+void TstRecordset::failuresNamedByCause()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, number);
+    QFETCH(QString, cause);
+    QFETCH(QString, engine);
+    DbFixture fx;
+    fx.insertClient(QStringLiteral("甲公司"));
+    const QString file = QDir::toNativeSeparators(fx.dbPath());
+    const auto reopen = [&] {
+        fx.conn().close();
+        fx.conn().open(fx.dbPath(), mdl::DatabasePassword());
+    };
+    ObeyFilePermissions asUser;
+    db::Connection other;
+    if (fault == QLatin1String("rofile")) {
+        QVERIFY(QFile::setPermissions(fx.dbPath(), QFile::ReadOwner));
+        reopen();
+    } else if (fault == QLatin1String("rofolder")) {
+        QVERIFY(QFile::setPermissions(fx.dir(), QFile::ReadOwner | QFile::ExeOwner));
+    } else if (fault == QLatin1String("locked")) {
+        other.open(fx.dbPath(), mdl::DatabasePassword());
+        other.execute("BEGIN EXCLUSIVE");
+        other.execute("DELETE FROM 受理案件");
+    } else if (fault == QLatin1String("full")) {
+        fx.conn().execute("PRAGMA max_page_count = 1");
+    } else if (fault == QLatin1String("damaged")) {
+        // Enough clients for pages of their own at the end of the file, then those pages overwritten.
+        for (int i = 0; i < 50; ++i)
+            fx.insertClient(QString(200, QChar(0x4E59)));
+        fx.conn().close();
+        QByteArray bytes = fileBytes(fx.dbPath());
+        bytes.replace(bytes.size() - 4096, 4096, QByteArray(4096, 'x'));
+        writeBytes(fx.dbPath(), bytes);
+        reopen();
+    } else if (fault == QLatin1String("notours")) {
+        fx.conn().execute("DROP TABLE 客户通讯录");
+    }
+
+    QString description;
+    int got = 0;
+    try {
+        // A client window's list, and the save of a new client.
+        Recordset rs;
+        rs.Open("SELECT * FROM 客户通讯录", fx.conn());
+        rs.AddNew();
+        rs.setValue(QStringLiteral("客户名称"), QString(fault == QLatin1String("full") ? 5000 : 1, QChar(0x4E19)));
+        if (fault == QLatin1String("duplicate"))
+            rs.setValue(QStringLiteral("客户名称ID"), 1);
+        rs.Update();
+    } catch (const DbError &e) {
+        got = e.number();
+        description = e.description();
+    }
+    QFile::setPermissions(fx.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(got, number);
+    cause.replace(QLatin1String("%1"), file).replace(QLatin1String("%2"), QDir::toNativeSeparators(fx.dir()));
+    QCOMPARE(description, cause + QStringLiteral("（数据库引擎：") + engine + QStringLiteral("）"));
 }
 
 // ---------------------------------------------------------------- Adding and editing
@@ -587,7 +677,7 @@ void TstRecordset::closedRecordsetThrows()
     QVERIFY_DBERROR(rs.AddNew(), DbError::NotOpen);
     QVERIFY_DBERROR(rs.Update(), DbError::NotOpen);
     QVERIFY_DBERROR(rs.cell(0, 0), DbError::NotOpen);
-    QVERIFY_DBERROR(rs.Open("SELECT * FROM no_such_table", fx.conn()), 1);
+    QVERIFY_DBERROR(rs.Open("SELECT * FROM no_such_table", fx.conn()), DbError::NotDatabase);
     QVERIFY(!rs.isOpen());
     rs.Open("SELECT 1", fx.conn());
     rs.Close();
@@ -610,6 +700,9 @@ void TstRecordset::displayTexts_data()
     QTest::newRow("money huge") << QVariant(1e15) << FieldType::Money << QStringLiteral("1000000000000000");
     QTest::newRow("money cents") << QVariant(0.1 + 0.2) << FieldType::Money << QStringLiteral("0.3");
     QTest::newRow("money negative") << QVariant(-0.00001) << FieldType::Money << QStringLiteral("0");
+    QTest::newRow("money to the cent") << QVariant(9999999999999.99) << FieldType::Money << QStringLiteral("9999999999999.99");
+    QTest::newRow("money past the range") << QVariant(1e24) << FieldType::Money << QStringLiteral("1000000000000000000000000");
+    QTest::newRow("money infinite") << QVariant(qInf()) << FieldType::Money << QStringLiteral("inf");
     QTest::newRow("date") << QVariant(QDate(2005, 5, 28)) << FieldType::Date << QStringLiteral("2005-5-28");
     QTest::newRow("time") << QVariant(QTime(10, 30)) << FieldType::Time << QStringLiteral("10:30:00");
     QTest::newRow("text") << QVariant(QStringLiteral("010020")) << FieldType::Text << QStringLiteral("010020");

@@ -10,7 +10,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -97,6 +99,8 @@ void TestRecordWindow::RewriteHeaders()
 
 void TestRecordWindow::PostProcessRows()
 {
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    cursorsWhileFilling << (cursor ? int(cursor->shape()) : -1);
     for (int r = 1; r < HFlexGridRoom->Rows(); ++r)
         HFlexGridRoom->setTextMatrix(r, 0, QString::number(r));
     SetStatusPanel(2, QStringLiteral("共：%1 条记录").arg(HFlexGridRoom->Rows() - 1));

@@ -31,6 +31,8 @@ public:
     QLineEdit *TxtTitleF, *TxtPlaceF;
     QCheckBox *ChkDoneF;
     int presetCalls = 0;
+    // The program's cursor while each fill of the list ran: its shape, or -1 for none of its own.
+    QList<int> cursorsWhileFilling;
 
     // State and operations the tests look at.
     using RecordForm::blnSortDesc;

@@ -1,0 +1,679 @@
+#include "retainers/FrmFLGW.h"
+
+#include "common/BoundInputs.h"
+#include "common/FormControls.h"
+#include "common/FormGrid.h"
+#include "common/InputChecks.h"
+#include "common/ListOrder.h"
+#include "common/Mdl.h"
+#include "common/MoneyTotal.h"
+#include "common/OneConditionSearch.h"
+#include "common/PickList.h"
+#include "common/RecordQuestions.h"
+#include "common/ResolveClientName.h"
+#include "common/RetainerExpiry.h"
+#include "platform/Dates.h"
+#include "platform/DbError.h"
+#include "platform/Dialogs.h"
+#include "platform/InputEvents.h"
+#include "platform/Recordset.h"
+#include "platform/TextGrid.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <memory>
+
+namespace {
+
+const QString kTable = QStringLiteral("常年法律顾问");
+const QString kKey = QStringLiteral("顾问ID");
+
+// Column positions of the list; the record boxes show the columns of the same position.
+enum Col {
+    ColGuestID = 0,
+    ColClient = 1,
+    ColDue = 7,
+    ColReceived = 8,
+    ColDueYmd = 13,
+    ColReceivedYmd = 14,
+    ColSignedYmd = 15,
+    ColLawyer = 17,
+    ColExpiry = 18,
+};
+
+const QString kRequired = QStringLiteral("当事人/客户名称、承办人为必填项！");
+const QString kRequiredTitle = QStringLiteral("Tamrivo");
+const QString kDigitsTitle = QStringLiteral("Orvenda");
+
+QString unknownLawyerMessage(const QString &name)
+{
+    return QStringLiteral("在本所职员信息表中没有找到：“") + name
+        + QStringLiteral("”的相关信息。\n请在“内务管理”的下拉菜单中打开“本所职员名录”添加!");
+}
+
+ClientNameTexts clientTexts()
+{
+    ClientNameTexts t;
+    t.savedIn = QStringLiteral("客户（当事人）信息表中");
+    t.extraQuestionLine = QStringLiteral("请尽量在“客户信息”窗口中填写当事人的详细资料!");
+    return t;
+}
+
+RecordForm::Config makeConfig()
+{
+    RecordForm::Config c;
+    c.name = QStringLiteral("FrmFLGW");
+    c.caption = QStringLiteral("Orvenda--常年法律顾问");
+    c.columnWidths = {0.03,   0.22, 0.09, 0.15,   0.0001, 0.0001, 0.0001, 0.11, 0.11,  0.0001,
+                      0.0001, 0.09, 0.0001, 0.11, 0.11,   0.11,   0.0001, 0.09, 0.11, RecordForm::kNoWidth};
+    c.keyColumn = 4; // the contract's number: one client may hold several contracts
+    c.keyField = kKey;
+    c.hasStatusBar = true;
+    c.statusModeTexts = false; // panel 4 holds the total received
+    c.hasSearchFrame = true;
+    c.undoRestoresBookmark = true;
+    // Failures show our number and the description; a list that cannot be read says so.
+    c.setNewAdoErrors = {RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberBlankDescription};
+    c.buttonErrors = {RecordForm::OnError::ShowAndResume, RecordForm::ErrorText::NumberBlankDescription};
+    return c;
+}
+
+std::optional<QDate> dateOf(const QLineEdit *box)
+{
+    return dates::parseDate(box->text());
+}
+
+} // namespace
+
+FrmFLGW::FrmFLGW(QWidget *parent)
+    : RecordForm(makeConfig(), parent)
+{
+    buildInputs();
+    buildSearchBoxes();
+    installHandlers();
+    // The lists of clients and staff grow long.
+    for (QComboBox *c : findChildren<QComboBox *>())
+        c->setMaxVisibleItems(20);
+}
+
+std::optional<long> FrmFLGW::ExpiryYmd(const QDate &signedOn, int months)
+{
+    if (!signedOn.isValid())
+        return std::nullopt;
+    const QDate expiry = dates::addMonthsClamped(signedOn, months);
+    if (!expiry.isValid() || expiry.year() < 1 || expiry.year() > 9999)
+        return std::nullopt;
+    return mdl::DateToYmd(expiry);
+}
+
+std::optional<int> FrmFLGW::WholeCount(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 5)
+        return std::nullopt;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    const int n = t.toInt();
+    if (n > retainerexpiry::kMaxDays)
+        return std::nullopt;
+    return n;
+}
+
+// ---------------------------------------------------------------- controls
+
+void FrmFLGW::buildInputs()
+{
+    QWidget *f = RecordBoxes();
+
+    // Hidden keys of the record.
+    TxtGuestID = MakeLine(f, QStringLiteral("TxtGuestID"));
+    TxtID = MakeLine(f, QStringLiteral("TxtID"));
+    TxtCBRid = MakeLine(f, QStringLiteral("TxtCBRid"));
+    for (QLineEdit *e : {TxtGuestID, TxtID, TxtCBRid})
+        e->setVisible(false);
+
+    CboDSR = MakeCombo(f, QStringLiteral("CboDSR"), QStringLiteral("必填项目"));
+    CboKind = MakeCombo(f, QStringLiteral("CboKind"), QStringLiteral("根据当事人、客户名称自动填写"));
+    TxtZYLXR = MakeLine(f, QStringLiteral("TxtZYLXR"), QStringLiteral("根据当事人/客户名称自动填写"));
+    CboCBR = MakeCombo(f, QStringLiteral("CboCBR"), QStringLiteral("直接在下拉菜单中选择顾问律师"));
+    TxtQYRQ = MakeLine(f, QStringLiteral("TxtQYRQ"), QStringLiteral("填写日期格式(半角):2006-8-28"));
+    CboGWQX = MakeCombo(f, QStringLiteral("CboGWQX"));
+    CboGWQX->addItems({QStringLiteral("12"), QStringLiteral("24")});
+    CboGWQX->setCurrentIndex(-1);
+    CboZFFS = MakeCombo(f, QStringLiteral("CboZFFS"));
+    CboZFFS->addItems({QStringLiteral("年付"), QStringLiteral("半年"), QStringLiteral("多次"), QStringLiteral("一次")});
+    CboZFFS->setCurrentIndex(-1);
+    TxtHBLS = MakeMemo(f, QStringLiteral("TxtHBLS"));
+    TxtHBLS->setToolTip(QStringLiteral("有多个律师时，姓名间以逗号分隔。"));
+    TxtHBLS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TxtHBLS->setFixedHeight(TxtQYRQ->sizeHint().height() * 2);
+    TxtYSGWF = MakeLine(f, QStringLiteral("TxtYSGWF"));
+    TxtYSRQ = MakeLine(f, QStringLiteral("TxtYSRQ"), QStringLiteral("输入日期(半角)：2005-8-25"));
+    TxtSSGWF = MakeLine(f, QStringLiteral("TxtSSGWF"));
+    TxtSSRQ = MakeLine(f, QStringLiteral("TxtSSRQ"));
+    TxtMemo = MakeMemo(f, QStringLiteral("TxtMemo"));
+    TxtMemo->setToolTip(QStringLiteral("备注"));
+    TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // The client, its details and the lawyers; the term; the fees with their
+    // dates. The remarks take the rest of the width.
+    FormGrid g(f, 4);
+    g.setWidths({3, 2, 2, 3});
+    g.column(0, {{QStringLiteral("当事人"), CboDSR}, {QStringLiteral("类别"), CboKind},
+                 {QStringLiteral("主要联系人"), TxtZYLXR}, {QStringLiteral("承办人"), CboCBR}});
+    g.column(1, {{QStringLiteral("签约日期"), TxtQYRQ}, {QStringLiteral("顾问期限(月)"), CboGWQX},
+                 {QStringLiteral("支付方式"), CboZFFS}, {QStringLiteral("合办律师"), TxtHBLS}});
+    g.column(2, {{QStringLiteral("应收顾问费"), TxtYSGWF}, {QStringLiteral("应收日期"), TxtYSRQ},
+                 {QStringLiteral("实收顾问费"), TxtSSGWF}, {QStringLiteral("实收日期"), TxtSSRQ}});
+    g.add(0, 3, {QString(), TxtMemo, 4});
+
+    // The client's details only show the client row: never typed, never stored.
+    boundinputs::setTag(CboKind, QStringLiteral("2"));
+    boundinputs::setTag(TxtZYLXR, QStringLiteral("2"));
+    // The contract's number is the key of 修改 and 删除: no add empties it.
+    boundinputs::setTag(TxtID, QString());
+
+    BindInput(TxtGuestID, 0);
+    BindInput(CboDSR, 1);
+    BindInput(CboKind, 2);
+    BindInput(TxtZYLXR, 3);
+    BindInput(TxtID, 4);
+    BindInput(TxtQYRQ, 5, BoundFormat::Date);
+    BindInput(CboGWQX, 6);
+    BindInput(TxtYSGWF, 7, BoundFormat::Money);
+    BindInput(TxtSSGWF, 8, BoundFormat::Money);
+    BindInput(TxtYSRQ, 9, BoundFormat::Date);
+    BindInput(TxtSSRQ, 10, BoundFormat::Date);
+    BindInput(CboZFFS, 11);
+    BindInput(TxtMemo, 12);
+    BindInput(TxtCBRid, 16);
+    BindInput(CboCBR, 17);
+    BindInput(TxtHBLS, 19);
+
+    SetTabChain({CboDSR, CboKind, TxtZYLXR, CboCBR, TxtQYRQ, CboGWQX, CboZFFS, TxtHBLS, TxtYSGWF, TxtYSRQ, TxtSSGWF,
+                 TxtSSRQ, TxtMemo});
+}
+
+void FrmFLGW::buildSearchBoxes()
+{
+    QWidget *f = FindBoxes();
+    CboDSRf = MakeCombo(f, QStringLiteral("CboDSRf"));
+    CboCBRf = MakeCombo(f, QStringLiteral("CboCBRf"));
+    TxtHBLSf = MakeLine(f, QStringLiteral("TxtHBLSf"), QStringLiteral("有多个律师时，姓名间以逗号分隔。"));
+    const QString dateTip = QStringLiteral("输入日期(半角)：2005-8-25");
+    TxtQ1 = MakeLine(f, QStringLiteral("TxtQ1"), dateTip);
+    TxtQ2 = MakeLine(f, QStringLiteral("TxtQ2"), dateTip);
+    TxtY1 = MakeLine(f, QStringLiteral("TxtY1"), dateTip);
+    TxtY2 = MakeLine(f, QStringLiteral("TxtY2"));
+    TxtS1 = MakeLine(f, QStringLiteral("TxtS1"), dateTip);
+    TxtS2 = MakeLine(f, QStringLiteral("TxtS2"));
+
+    // The day count with its caption on its right.
+    auto *days = new QWidget(f);
+    days->setObjectName(QStringLiteral("FraDays"));
+    auto *d = new QHBoxLayout(days);
+    d->setContentsMargins(0, 0, 0, 0);
+    CboDays = MakeCombo(days, QStringLiteral("CboDays"));
+    CboDays->addItems({QStringLiteral("15"), QStringLiteral("30")});
+    CboDays->setCurrentIndex(-1);
+    d->addWidget(CboDays, 1);
+    d->addWidget(MakeCaption(days, QStringLiteral("(天)签约到期"), CboDays), 2);
+
+    FormGrid g(f, 3);
+    g.setWidths({3, 2, 2});
+    g.row(0, {{QStringLiteral("当事人"), CboDSRf}, {QStringLiteral("签约日期"), TxtQ1}, {QStringLiteral("至"), TxtQ2}});
+    g.row(1, {{QStringLiteral("承办人"), CboCBRf}, {QStringLiteral("应收日期"), TxtY1}, {QStringLiteral("至"), TxtY2}});
+    g.row(2, {{QStringLiteral("合办律师"), TxtHBLSf}, {QStringLiteral("实收日期"), TxtS1}, {QStringLiteral("至"), TxtS2}});
+    g.add(3, 0, {QString(), days});
+
+    for (QWidget *w : searchBoxes())
+        boundinputs::setTag(w, QStringLiteral("2"));
+    boundinputs::setTag(CboDays, QStringLiteral("2"));
+}
+
+QList<QWidget *> FrmFLGW::searchBoxes() const
+{
+    // The day count is never emptied by leaving another box.
+    return {CboDSRf, CboCBRf, TxtQ1, TxtQ2, TxtY1, TxtY2, TxtS1, TxtS2, TxtHBLSf};
+}
+
+QList<QWidget *> FrmFLGW::recordBoxes() const
+{
+    return {TxtGuestID, CboDSR, CboKind, TxtZYLXR, TxtQYRQ, CboGWQX, TxtYSGWF, TxtSSGWF,
+            TxtYSRQ,    TxtSSRQ, CboZFFS, TxtMemo, TxtCBRid, CboCBR, TxtHBLS};
+}
+
+void FrmFLGW::installHandlers()
+{
+    ui::installValidate(CboDSR, [this](bool &c) { CboDSR_Validate(c); });
+    ui::installValidate(CboCBR, StandAsideWhenLocked(CboCBR, [this](bool &c) { CboCBR_Validate(c); }));
+    ui::installValidate(TxtYSGWF, StandAsideWhenLocked(TxtYSGWF, [this](bool &c) { TxtYSGWF_Validate(c); }));
+    ui::installValidate(TxtSSGWF, StandAsideWhenLocked(TxtSSGWF, [this](bool &c) { TxtSSGWF_Validate(c); }));
+    for (QLineEdit *box : {TxtQYRQ, TxtYSRQ, TxtSSRQ})
+        ui::installValidate(box, StandAsideWhenLocked(box, [box](bool &cancel) {
+                                cancel = CheckDateBox(box, DateGuard::NonEmpty, DateHint2005());
+                            }));
+    for (QWidget *box : QList<QWidget *>{CboGWQX, TxtYSGWF, TxtSSGWF})
+        ui::installKeyPress(box, StandAsideWhenLocked(box, [this](int &k) { DigitsOnly_KeyPress(k); }));
+
+    // The search frame: leaving a box empties the others, so that one condition applies.
+    for (QWidget *box : QList<QWidget *>{CboDSRf, CboCBRf})
+        ui::installValidate(box, [this, box](bool &) { ClearOtherSearchBoxes(searchBoxes(), {box}); });
+    ui::installValidate(TxtHBLSf, [this](bool &c) { TxtHBLSf_Validate(c); });
+    const QList<QPair<QLineEdit *, QLineEdit *>> ranges{{TxtQ1, TxtQ2}, {TxtY1, TxtY2}, {TxtS1, TxtS2}};
+    for (const auto &range : ranges) {
+        for (QLineEdit *box : {range.first, range.second}) {
+            // An empty date box changes nothing.
+            ui::installValidate(box, [this, box, range](bool &cancel) {
+                if (box->text().isEmpty())
+                    return;
+                cancel = CheckDateBox(box, DateGuard::NonEmpty, DateHint2005());
+                ClearOtherSearchBoxes(searchBoxes(), {range.first, range.second});
+            });
+        }
+    }
+    ui::installKeyPress(CboDays, [this](int &k) { DigitsOnly_KeyPress(k); });
+}
+
+// ---------------------------------------------------------------- list
+
+db::SqlQuery FrmFLGW::BuildListSQL()
+{
+    return ListQuery();
+}
+
+db::SqlQuery FrmFLGW::ListQuery()
+{
+    // Every column named by itself, whatever name the engine would give a joined column.
+    return db::SqlQuery(QStringLiteral(
+        "SELECT 客户通讯录.客户名称ID AS 客户名称ID, 客户通讯录.客户名称 AS 客户名称, 客户通讯录.类别 AS 类别, "
+        "客户通讯录.主要联系人 AS 主要联系人, 常年法律顾问.顾问ID AS 顾问ID, 常年法律顾问.签约日期 AS 签约日期, "
+        "常年法律顾问.顾问期限 AS 顾问期限, 常年法律顾问.应收顾问费 AS 应收顾问费, "
+        "常年法律顾问.实收顾问费 AS 实收顾问费, 常年法律顾问.应收日期 AS 应收日期, "
+        "常年法律顾问.实收日期 AS 实收日期, 常年法律顾问.支付方式 AS 支付方式, 常年法律顾问.备注 AS 备注, "
+        "常年法律顾问.应收日期ymd AS 应收日期ymd, 常年法律顾问.实收日期ymd AS 实收日期ymd, "
+        "常年法律顾问.签约日期ymd AS 签约日期ymd, 常年法律顾问.承办人ID AS 承办人ID, 事务所名录.姓名 AS 姓名, "
+        "常年法律顾问.到期日ymd AS 到期日ymd, 常年法律顾问.合办律师 AS 合办律师 "
+        "FROM 事务所名录 INNER JOIN (客户通讯录 INNER JOIN 常年法律顾问 "
+        "ON 客户通讯录.客户名称ID = 常年法律顾问.当事人ID) ON 事务所名录.职员ID = 常年法律顾问.承办人ID "));
+}
+
+void FrmFLGW::RewriteHeaders()
+{
+    ui::TextGrid *g = HFlexGridRoom;
+    const QList<QPair<int, QString>> headers{{ColGuestID, QStringLiteral("ID")},
+                                             {ColDueYmd, QStringLiteral("应收日期")},
+                                             {ColReceivedYmd, QStringLiteral("实收日期")},
+                                             {ColSignedYmd, QStringLiteral("签约日期")},
+                                             {ColLawyer, QStringLiteral("承办人")},
+                                             {ColExpiry, QStringLiteral("到期日")}};
+    for (const auto &h : headers)
+        if (h.first < g->Cols())
+            g->setTextMatrix(0, h.first, h.second);
+}
+
+void FrmFLGW::PostProcessRows()
+{
+    const ui::TextGrid &g = *HFlexGridRoom;
+    SetStatusPanel(2, QStringLiteral("共：") + QString::number(g.Rows() - 1) + QStringLiteral(" 条记录"));
+    SetStatusPanel(3, QStringLiteral("应收费合计：") + MoneyTotal::ofColumn(g, ColDue, rsList.get()).text() + QStringLiteral(" 元"));
+    SetStatusPanel(4, QStringLiteral("实收费合计：") + MoneyTotal::ofColumn(g, ColReceived, rsList.get()).text() + QStringLiteral(" 元"));
+}
+
+void FrmFLGW::FillLists()
+{
+    const QString clients = QStringLiteral("客户通讯录");
+    const QString staff = QStringLiteral("事务所名录");
+    // The entries keep the client's and the staff member's numbers.
+    FillPickList({CboDSR, CboDSRf}, EntryOrderQuery(clients, QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
+                 1, 0);
+    FillPickList({CboKind}, FirstEntryOrderQuery(clients, QStringLiteral("类别"), QStringLiteral("客户名称ID")));
+    FillPickList({CboCBR, CboCBRf}, EntryOrderQuery(staff, QStringLiteral("职员ID, 姓名"), QStringLiteral("职员ID")), 1, 0);
+    AppendPickList(CboGWQX, {{QStringLiteral("6"), QVariant()}});
+    // The client's details are shown, never typed.
+    boundinputs::setLocked(TxtZYLXR, true);
+    boundinputs::setLocked(CboKind, true);
+}
+
+// ---------------------------------------------------------------- 添加, 修改, 撤消
+
+void FrmFLGW::AddRecord()
+{
+    Step([&] { PrepareInputsForAdd(); });
+    Step([&] { CboDSR->setFocus(); });
+    Step([&] { SetButtons(MaskEditing()); });
+    Step([&] {
+        ForgetPick(CboDSR);
+        TxtQYRQ->setText(dates::shortDate(dates::today()));
+        TxtMemo->setPlainText(QStringLiteral("备注"));
+        CboGWQX->setEditText(QStringLiteral("12"));
+        // The client's details wait for the client; there is no default lawyer.
+        boundinputs::setBoxText(TxtZYLXR, QString());
+        boundinputs::setBoxText(CboKind, QString());
+    });
+    strEditMode = QStringLiteral("add");
+}
+
+void FrmFLGW::ModifyRecord()
+{
+    ForgetPick(CboDSR);
+    DefaultModify();
+}
+
+void FrmFLGW::UndoRecord()
+{
+    ForgetPick(CboDSR);
+    DefaultUndo();
+}
+
+// ---------------------------------------------------------------- 保存
+
+std::optional<qint64> FrmFLGW::lawyerId() const
+{
+    const QString name = TrimBlanks(CboCBR->currentText());
+    if (name.isEmpty())
+        return std::nullopt;
+    for (int i = 0; i < CboCBR->count(); ++i) {
+        bool ok = false;
+        const qint64 id = CboCBR->itemData(i).toLongLong(&ok);
+        if (ok && CboCBR->itemText(i) == name)
+            return id;
+    }
+    // A lawyer added after the window was loaded still names the contract he holds.
+    bool held = false;
+    const qint64 current = TxtCBRid->text().trimmed().toLongLong(&held);
+    if (held) {
+        const QVariant same = mdl::DbConn().scalar(
+            db::SqlQuery(QStringLiteral("SELECT 职员ID FROM 事务所名录 WHERE 职员ID = ? AND 姓名 = ?"), {current, name}));
+        if (same.isValid() && !same.isNull())
+            return current;
+    }
+    return std::nullopt;
+}
+
+ColumnValues FrmFLGW::collectValues(bool editing) const
+{
+    using boundinputs::parseText;
+    // A contract without its client or its lawyer would vanish from the list,
+    // while the reminders still counted it.
+    const std::optional<qint64> clientId = LookUpClientId(CboDSR, TxtGuestID);
+    const std::optional<qint64> staffId = lawyerId();
+    if (!clientId || !staffId)
+        throw SaveRefused{kRequired, kRequiredTitle, CboDSR};
+
+    for (QLineEdit *box : {TxtQYRQ, TxtYSRQ, TxtSSRQ})
+        if (!box->text().isEmpty() && !dateOf(box))
+            throw SaveRefused{DateHint2005(), QString(), box};
+    const QString termText = CboGWQX->currentText();
+    std::optional<int> term;
+    if (!termText.trimmed().isEmpty()) {
+        term = WholeCount(termText);
+        if (!term)
+            throw SaveRefused{DigitKeysHint(), kDigitsTitle, CboGWQX};
+    }
+    const std::optional<QDate> signedOn = TxtQYRQ->text().isEmpty() ? std::nullopt : dateOf(TxtQYRQ);
+    std::optional<long> expiry;
+    if (term && signedOn) {
+        expiry = ExpiryYmd(*signedOn, *term);
+        if (!expiry)
+            throw SaveRefused{DigitKeysHint(), kDigitsTitle, CboGWQX};
+    }
+
+    ColumnValues v;
+    auto add = [&](const char *column, const QVariant &value) { v << qMakePair(QString::fromUtf8(column), value); };
+    // A date with its number; an emptied date is Null on edit and left out on add.
+    auto date = [&](QLineEdit *box, const char *column, const char *ymdColumn) {
+        if (const auto d = box->text().isEmpty() ? std::nullopt : dateOf(box)) {
+            add(column, *d);
+            add(ymdColumn, qlonglong(mdl::DateToYmd(*d)));
+        } else if (editing) {
+            add(column, QVariant());
+            add(ymdColumn, QVariant());
+        }
+    };
+    // An empty fee is 0 on add and Null on edit; the display form "￥1,234.00" reads back as typed.
+    auto fee = [&](QLineEdit *box, const char *column) {
+        if (box->text().trimmed().isEmpty())
+            add(column, editing ? QVariant() : QVariant(0));
+        else
+            add(column, parseText(box->text(), db::FieldType::Money, BoundFormat::Money, QString::fromUtf8(column)));
+    };
+
+    add("当事人ID", *clientId);
+    date(TxtQYRQ, "签约日期", "签约日期ymd");
+    if (term)
+        add("顾问期限", *term);
+    else if (editing)
+        add("顾问期限", QVariant());
+    // The expiry follows the term and the signing date; without either it is unknown.
+    if (expiry)
+        add("到期日ymd", qlonglong(*expiry));
+    else if (editing)
+        add("到期日ymd", QVariant());
+    fee(TxtYSGWF, "应收顾问费");
+    fee(TxtSSGWF, "实收顾问费");
+    date(TxtYSRQ, "应收日期", "应收日期ymd");
+    date(TxtSSRQ, "实收日期", "实收日期ymd");
+    add("支付方式", WithOneBlank(CboZFFS->currentText()));
+    add("承办人ID", *staffId);
+    add("合办律师", WithOneBlank(TxtHBLS->toPlainText()));
+    add("备注", WithOneBlank(TxtMemo->toPlainText()));
+    return v;
+}
+
+void FrmFLGW::finishSave()
+{
+    ForgetPick(CboDSR);
+    Step([&] { ReleaseList(); });
+    Step([&] { RefillList(); });
+    Step([&] { ApplySavedBookmark(); });
+    Step([&] { SetButtonsState(); });
+    Step([&] { LockInputs(true); });
+}
+
+void FrmFLGW::declineSave(bool adding)
+{
+    // Nothing is written: the typed values stay in view, locked. The boxes of
+    // an add follow the list again, so that 修改 and 删除 act on the contract
+    // on display and no typed value of the add can be saved over it.
+    QList<QPair<QWidget *, QString>> typed;
+    if (adding)
+        for (QWidget *box : recordBoxes())
+            typed << qMakePair(box, boundinputs::boxText(box));
+    Step([&] { SetButtonsState(); });
+    Step([&] { LockInputs(true); });
+    for (const auto &t : typed)
+        boundinputs::setBoxText(t.first, t.second);
+}
+
+void FrmFLGW::SaveRecord()
+{
+    const bool adding = strEditMode == QLatin1String("add");
+    const bool editing = strEditMode == QLatin1String("edit");
+    if (TrimBlanks(CboDSR->currentText()).isEmpty() || TrimBlanks(CboCBR->currentText()).isEmpty()) {
+        ui::msgBox(kRequired, ui::Buttons::Ok, kRequiredTitle);
+        CboDSR->setFocus();
+        return;
+    }
+    // Everything is converted and checked before the question; a refusal
+    // leaves the window adding or editing with what was typed.
+    ColumnValues values;
+    qint64 contractId = 0;
+    try {
+        values = collectValues(editing);
+        if (editing) {
+            bool ok = false;
+            contractId = rsList->value(kKey).toLongLong(&ok);
+            if (!ok)
+                throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
+        }
+    } catch (const SaveRefused &r) {
+        ui::msgBox(r.message, ui::Buttons::Ok, r.title);
+        if (r.focus)
+            r.focus->setFocus();
+        return;
+    } catch (const std::exception &e) {
+        ReportError(e, config().buttonErrors.text);
+        return;
+    }
+
+    if (!AskSaveRecord(CboDSR->currentText(), QStringLiteral("法律顾问信息内容")) || (!adding && !editing)) {
+        declineSave(adding);
+        return;
+    }
+    try {
+        if (adding)
+            InsertRow(kTable, kKey, values);
+        else
+            UpdateRow(kTable, kKey, contractId, values, QStringLiteral("该法律顾问合同已不在数据库中。"));
+    } catch (const std::exception &e) {
+        // Nothing was stored: the window stays adding or editing.
+        ReportError(e, config().buttonErrors.text);
+        return;
+    }
+    finishSave();
+}
+
+// ---------------------------------------------------------------- 删除
+
+void FrmFLGW::DeleteRecord()
+{
+    // The question names the contract on display, which is the one deleted.
+    Step([&] { RefreshInputs(); });
+    qint64 contractId = 0;
+    bool ok = false;
+    Step([&] { contractId = rsList->value(kKey).toLongLong(&ok); });
+    if (!ok || !AskDeleteRecord(CboDSR->currentText())) {
+        Step([&] { SetButtonsState(); });
+        return;
+    }
+    Step([&] { ReleaseList(); });
+    // Only the contract: its client stays.
+    Step([&] { mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 常年法律顾问 WHERE 顾问ID = ?"), {contractId})); });
+    Step([&] { RefillList(); });
+    Step([&] { SetButtonsState(); });
+}
+
+// ---------------------------------------------------------------- checks of the boxes
+
+void FrmFLGW::CboDSR_Validate(bool &cancel)
+{
+    if (ResolveClientName(CboDSR, TxtGuestID, clientTexts())) {
+        cancel = true;
+        return;
+    }
+    showClientDetails();
+}
+
+void FrmFLGW::showClientDetails()
+{
+    // Only while a contract is typed; browsing shows the stored client.
+    if (boundinputs::isLocked(CboDSR) || TrimBlanks(CboDSR->currentText()).isEmpty())
+        return;
+    bool ok = false;
+    const qint64 id = TxtGuestID->text().trimmed().toLongLong(&ok);
+    if (!ok)
+        return;
+    try {
+        db::Recordset rs;
+        rs.Open(db::SqlQuery(QStringLiteral("SELECT 主要联系人, 类别 FROM 客户通讯录 WHERE 客户名称ID = ?"), {id}),
+                mdl::DbConn());
+        if (rs.RecordCount() == 0)
+            return;
+        // A detail the client row lacks shows as a single blank.
+        boundinputs::setBoxText(TxtZYLXR, rs.cellText(0, 0) + QLatin1Char(' '));
+        boundinputs::setBoxText(CboKind, rs.cellText(0, 1) + QLatin1Char(' '));
+    } catch (const std::exception &e) {
+        ReportError(e, config().buttonErrors.text);
+    }
+}
+
+void FrmFLGW::CboCBR_Validate(bool &)
+{
+    const QString text = CboCBR->currentText();
+    const QString name = TrimBlanks(text);
+    if (name.isEmpty())
+        return;
+    for (int i = 0; i < CboCBR->count(); ++i) {
+        if (CboCBR->itemText(i) == name) {
+            TxtCBRid->setText(CboCBR->itemData(i).toString());
+            return;
+        }
+    }
+    // Only a staff member of the list may hold a contract; the focus moves on.
+    ui::msgBox(unknownLawyerMessage(text), ui::Buttons::Ok);
+    CboCBR->setEditText(QString());
+}
+
+void FrmFLGW::TxtYSGWF_Validate(bool &)
+{
+    // A fee due is due a month from today, unless a date is given.
+    if (TxtYSRQ->text().isEmpty() && boundinputs::parseMoney(TxtYSGWF->text(), nullptr))
+        TxtYSRQ->setText(dates::shortDate(dates::addMonthsClamped(dates::today(), 1)));
+}
+
+void FrmFLGW::TxtSSGWF_Validate(bool &)
+{
+    // A fee received was received today, unless a date is given.
+    if (TxtSSRQ->text().isEmpty() && boundinputs::parseMoney(TxtSSGWF->text(), nullptr))
+        TxtSSRQ->setText(dates::shortDate(dates::today()));
+}
+
+void FrmFLGW::DigitsOnly_KeyPress(int &keyAscii)
+{
+    DigitKeyFilter(keyAscii, DigitKeysHint(), kDigitsTitle);
+}
+
+void FrmFLGW::TxtHBLSf_Validate(bool &)
+{
+    ClearOtherSearchBoxes(searchBoxes(), {TxtHBLSf});
+    // A co-lawyer search must not be taken over by the day count of an earlier expiry search.
+    if (!TxtHBLSf->text().isEmpty())
+        ClearOtherSearchBoxes({CboDays});
+}
+
+// ---------------------------------------------------------------- search
+
+void FrmFLGW::RunSearch()
+{
+    // The contracts expired or expiring within the given days, as the reminders count them.
+    auto daysRefused = std::make_shared<bool>(false);
+    SearchCondition expiring;
+    expiring.filled = [this] { return boundinputs::isFilled(CboDays); };
+    expiring.fragment = [this, daysRefused] {
+        const std::optional<int> days = WholeCount(CboDays->currentText());
+        *daysRefused = !days;
+        if (!days) {
+            ui::msgBox(DigitKeysHint(), ui::Buttons::Ok, kDigitsTitle);
+            return db::SqlQuery();
+        }
+        db::SqlQuery q = retainerexpiry::DueCondition(dates::today(), *days);
+        q.sql.prepend(QStringLiteral(" where "));
+        return q;
+    };
+    expiring.refused = [daysRefused] { return *daysRefused; };
+
+    const OneConditionQuery q = BuildOneConditionQuery(
+        strListSQL, {
+                        LikeCondition(CboDSRf, QStringLiteral("客户通讯录.客户名称")),
+                        LikeCondition(CboCBRf, QStringLiteral("事务所名录.姓名")),
+                        DateRangeCondition(TxtQ1, TxtQ2, QStringLiteral("常年法律顾问.签约日期ymd")),
+                        DateRangeCondition(TxtY1, TxtY2, QStringLiteral("常年法律顾问.应收日期ymd")),
+                        DateRangeCondition(TxtS1, TxtS2, QStringLiteral("常年法律顾问.实收日期ymd")),
+                        expiring,
+                        LikeCondition(TxtHBLSf, QStringLiteral("常年法律顾问.合办律师")),
+                    });
+    if (q.refused)
+        return; // its message has been shown
+    // An empty result is shown as it is: no message, only 添加 and 退出.
+    if (!ShowSearchResult(q.query, {false, true}))
+        return;
+    QString shown = QStringLiteral("查找: ");
+    for (QWidget *box : QList<QWidget *>{CboDSRf, CboCBRf, TxtQ1, TxtQ2, TxtY1, TxtY2, TxtS1, TxtS2})
+        shown += boundinputs::boxText(box);
+    SetStatusPanel(2, shown + StatusPanelText(2));
+}
