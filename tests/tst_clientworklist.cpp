@@ -346,6 +346,13 @@ void TstClientWorkList::listsTheClientsWork()
     runFor(s.w.get(), QStringLiteral("Acme"));
     QCOMPARE(stored(s.db), QStringList{"1|20060303|常年法律顾问签约  |李明  "});
     QCOMPARE(gridRows(g), QStringList{"1|2006年3月3日|常年法律顾问签约  |李明  |20060303"});
+
+    // A stored date that reads as no date: said once, listed with 0 as its number.
+    s.db.insertCase(s.firm.acme, QStringLiteral("旧案"), {{"收案日期", "不详"}});
+    QTest::mouseClick(child<QPushButton>(s.w.get(), "CmdNew"), Qt::LeftButton);
+    QCOMPARE(s.dlg->texts(), QStringList{"输入日期类型有错。请重新输入!"});
+    QCOMPARE(stored(s.db), (QStringList{"1|0|旧案 受理案件|、", "2|20060303|常年法律顾问签约  |李明  "}));
+    QCOMPARE(gridRows(g), (QStringList{"1|2006年3月3日|常年法律顾问签约  |李明  |20060303", "2|不详|旧案 受理案件|、|0"}));
 }
 
 void TstClientWorkList::clientWithoutDatedWork()
