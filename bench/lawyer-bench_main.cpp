@@ -313,7 +313,8 @@ int main(int argc, char **argv)
 
     RawDb raw(dbPath);
 
-    // The main window as the login leaves it: loaded, shown, reminders filled.
+    // The main window as the login leaves it: a user logged in, loaded, shown, reminders filled.
+    mdl::setCurrentUserName(QStringLiteral("管理员"));
     auto *main = new FrmMain;
     main->Form_Load();
     settle();
@@ -435,6 +436,56 @@ int main(int argc, char **argv)
         values("客户通讯录", "类别", "客户名称ID");
         rows("事务所名录", "职员ID, 姓名", "职员ID");
     }));
+
+    // The internal administration windows.
+    ops.push_back(openOp(QStringLiteral("open staff window"), QStringLiteral("FrmEmployee"), [&raw, values] {
+        raw.run("select * from 事务所名录");
+        values("事务所名录", "证件类型", "职员ID");
+    }));
+    ops.push_back(openOp(QStringLiteral("open regulations window"), QStringLiteral("FrmRule"), [&raw, rows] {
+        raw.run("SELECT * from 本所制度 ");
+        rows("本所制度", "制度名称", "制度ID");
+    }));
+    static const char *const kAssetList =
+        "SELECT 固定资产.资产ID, 固定资产.资产名称, 固定资产.型号,   固定资产.供应商, 固定资产.供应商电话, "
+        "固定资产.供应商地址,固定资产.购入日期, 固定资产.金额, 固定资产.年折旧率, 固定资产.备注, "
+        "事务所名录.职员ID, 事务所名录.姓名, 固定资产.购入日期ymd FROM 事务所名录 INNER JOIN 固定资产 ON "
+        "事务所名录.职员ID = 固定资产.承办人ID";
+    ops.push_back(openOp(QStringLiteral("open fixed-asset window"), QStringLiteral("FrmGDZC"), [&raw, rows] {
+        raw.run(kAssetList);
+        rows("事务所名录", "职员ID, 姓名", "职员ID");
+    }));
+    ops.push_back(openOp(QStringLiteral("open library window"), QStringLiteral("FrmBooks"), [&raw, values] {
+        raw.run("select * from 图书资料");
+        values("图书资料", "书籍种类", "rowid");
+    }));
+
+    // ----- a search by a name on an open window, its text in one box
+    auto searchOp = [&raw](const QString &op, const QString &window, const char *box, const QString &text,
+                           const char *rawSql) -> Op {
+        return {op, 2.0,
+                [window, box, text] {
+                    if (auto *b = child<QLineEdit>(openedWindow(window), box))
+                        b->setText(text);
+                },
+                [window] {
+                    if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(window)))
+                        w->CmdSQL_Click();
+                    settle();
+                },
+                [window, text, op] {
+                    auto *grid = child<ui::TextGrid>(ui::findWindow(window), "HFlexGridRoom");
+                    expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 1).contains(text),
+                           qPrintable(op + QStringLiteral(": nothing listed")));
+                },
+                {},
+                [&raw, text, rawSql] { raw.run(rawSql, {text}); },
+                {}};
+    };
+    ops.push_back(searchOp(QStringLiteral("staff search by name"), QStringLiteral("FrmEmployee"), "TxtWorkerF",
+                           QStringLiteral("王"), "select * from 事务所名录  where 事务所名录.姓名 like '%' || ? || '%'"));
+    ops.push_back(searchOp(QStringLiteral("library search by title"), QStringLiteral("FrmBooks"), "TxtBookF",
+                           QStringLiteral("法"), "select * from 图书资料  where 图书资料.书名 like '%' || ? || '%'"));
 
     // ----- case search by title, on an open case window
     const QString titleWord = QStringLiteral("合同");
@@ -755,6 +806,105 @@ int main(int argc, char **argv)
                    },
                    [&] { workRows.clear(); }});
     out() << QStringLiteral("客户工作列表：客户 %1（%2 项）\n").arg(workClientName).arg(workItems);
+
+    // ----- one lawyer's month report and the staff ranking, over the same twenty years
+    // The lawyer with the most cases; the raw side sums the same rows by the
+    // stored name and number (the generator stores each case under one name).
+    QString busiest;
+    qint64 busiestId = 0;
+    {
+        db::Recordset rs;
+        rs.Open("SELECT 事务所名录.姓名, 事务所名录.职员ID FROM 受理案件 INNER JOIN 事务所名录 "
+                "ON 受理案件.承办人 = 事务所名录.姓名 GROUP BY 事务所名录.职员ID ORDER BY count(*) DESC LIMIT 1",
+                mdl::DbConn());
+        if (rs.rowCount() > 0) {
+            busiest = rs.cellText(0, 0);
+            busiestId = rs.cell(0, 1).toLongLong();
+        }
+    }
+    const int staffRows = mdl::DbConn().scalar("SELECT count(*) FROM 事务所名录 WHERE 姓名 IS NOT NULL").toInt();
+    auto analysisWindow = [&](const QString &name) {
+        QWidget *w = ui::findWindow(name);
+        if (!w) {
+            openNamedWindow(name);
+            settle();
+            w = ui::findWindow(name);
+        }
+        child<QLineEdit>(w, "TxtDateB")->setText(dates::shortDate(reportStart));
+        child<QLineEdit>(w, "TxtDateE")->setText(dates::shortDate(reportEnd));
+        child<QRadioButton>(w, "OptListOrChart1")->setChecked(true);
+        return w;
+    };
+    auto pressIn = [](const QString &name) {
+        return [name] {
+            if (auto *w = qobject_cast<AnalysisForm *>(ui::findWindow(name)))
+                w->CmdNew_Click();
+            settle();
+        };
+    };
+    auto listed = [&](const QString &name, int rows, const char *what) {
+        return [&, name, rows, what] {
+            auto *grid = child<ui::TextGrid>(ui::findWindow(name), "HFlexGridRoom");
+            expect(grid && grid->isVisible() && grid->Rows() == rows + 1 && dialogs->shown().isEmpty(), what);
+            dialogs->clear();
+        };
+    };
+    auto rewriteAndRead = [&raw](int rows) {
+        raw.exec("DELETE FROM 收支分析");
+        for (int i = 1; i <= rows; ++i)
+            raw.run("INSERT INTO 收支分析 (分析ID, 期间, 代理案件收费, 收入, 支出, 顾问费, 合计) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {i, QString::number(i), i, i, i, i, i});
+        raw.exec("COMMIT");
+        raw.run("select * from 收支分析");
+    };
+    ops.push_back({QStringLiteral("lawyer month report"), 2.0,
+                   [&] {
+                       QWidget *w = analysisWindow(QStringLiteral("FrmChartLawyer"));
+                       child<QComboBox>(w, "CboName")->setEditText(busiest);
+                       child<QRadioButton>(w, "OptTime1")->setChecked(true);
+                   },
+                   pressIn(QStringLiteral("FrmChartLawyer")),
+                   listed(QStringLiteral("FrmChartLawyer"), months, "the lawyer month report did not list its rows"),
+                   {},
+                   [&] {
+                       const QVariant from = reportStart.toString(QStringLiteral("yyyy-MM-01"));
+                       const QVariant to = reportEnd.addMonths(1).toString(QStringLiteral("yyyy-MM-01"));
+                       raw.exec("BEGIN");
+                       raw.run("SELECT substr(收款日期, 1, 7) AS p, sum(代理费用) FROM 受理案件 "
+                               "WHERE 收款日期 >= ? AND 收款日期 < ? AND 承办人 = ? GROUP BY p",
+                               {from, to, busiest});
+                       raw.run("SELECT substr(实收日期, 1, 7) AS p, sum(实收顾问费) FROM 常年法律顾问 "
+                               "WHERE 实收日期 >= ? AND 实收日期 < ? AND 承办人ID = ? GROUP BY p",
+                               {from, to, qlonglong(busiestId)});
+                       raw.run("SELECT substr(日期, 1, 7) AS p, sum(收入), sum(支出) FROM 公务记事 "
+                               "WHERE 日期 >= ? AND 日期 < ? AND 承办人 = ? GROUP BY p",
+                               {from, to, busiest});
+                       rewriteAndRead(months);
+                   },
+                   {}});
+    ops.push_back({QStringLiteral("staff ranking"), 2.0,
+                   [&] { analysisWindow(QStringLiteral("FrmChartCompare")); },
+                   pressIn(QStringLiteral("FrmChartCompare")),
+                   listed(QStringLiteral("FrmChartCompare"), staffRows, "the staff ranking did not list every member"),
+                   {},
+                   [&] {
+                       const QVariant from = reportStart.toString(QStringLiteral("yyyy-MM-dd"));
+                       const QVariant to = reportEnd.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+                       raw.exec("BEGIN");
+                       raw.run("SELECT 事务所名录.职员ID, 事务所名录.姓名 FROM 事务所名录 ORDER BY 职员ID");
+                       raw.run("SELECT 承办人, sum(代理费用) FROM 受理案件 WHERE 收款日期 >= ? AND 收款日期 < ? "
+                               "GROUP BY 承办人",
+                               {from, to});
+                       raw.run("SELECT 承办人ID, sum(实收顾问费) FROM 常年法律顾问 WHERE 实收日期 >= ? AND 实收日期 < ? "
+                               "GROUP BY 承办人ID",
+                               {from, to});
+                       raw.run("SELECT 承办人, sum(收入), sum(支出) FROM 公务记事 WHERE 日期 >= ? AND 日期 < ? "
+                               "GROUP BY 承办人",
+                               {from, to});
+                       rewriteAndRead(staffRows);
+                   },
+                   {}});
 
     // ----- exporting the full case list
     // The cells the export writes, taken from the grid for the raw side just

@@ -249,6 +249,8 @@ bool AnalysisForm::CheckAnalysisInputs(const PeriodKind &kind, QDate *start, QDa
         ui::msgBox(QStringLiteral("承办人/律师名称、日期是必填项!"));
         return false;
     }
+    if (!CheckExtraInputs())
+        return false;
     const std::optional<QDate> b = dates::parseDate(TxtDateB->text());
     const std::optional<QDate> e = dates::parseDate(TxtDateE->text());
     if (!b || !e) {

@@ -49,6 +49,8 @@ namespace ui { class Chart; class TextGrid; }
  *      LoadInputs()         start of Form_Load (pick lists)
  *      AfterLoad()          after the default dates, before the caption (focus, presets)
  *      ExtraInputsEmpty()   true refuses the run with the empty-box message
+ *      CheckExtraInputs()   after the empty-box test, before the dates: false ends
+ *                           the run (the hook has shown its message); nothing changed
  *      ChartSubject()       the text of %N
  *      ChartLabel(period)   the label of a period in the charts
  *      PrintLayout()        the printout's values when they depend on the inputs
@@ -134,6 +136,7 @@ protected:
     virtual void LoadInputs() {}
     virtual void AfterLoad() {}
     virtual bool ExtraInputsEmpty() const { return false; }
+    virtual bool CheckExtraInputs() { return true; }
     virtual QString ChartSubject() const { return QString(); }
     virtual QString ChartLabel(const QString &period) const { return period; }
     virtual GridPrintLayout PrintLayout() const { return m_cfg.print; }

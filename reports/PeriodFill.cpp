@@ -3,8 +3,10 @@
 #include "platform/Connection.h"
 #include "platform/PreparedCommand.h"
 #include "platform/Recordset.h"
+#include "reports/HandlerNames.h"
 
 #include <QVariantList>
+#include <algorithm>
 
 namespace reports {
 
@@ -41,41 +43,80 @@ QString periodStartText(PeriodKind kind, qint64 key)
     return QStringLiteral("%1-%2-01").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
 }
 
-// One source table's sums per counted period: the query groups the rows of
-// the counted periods by period, so the table is read once whatever their number.
-struct Source {
+// Where each source keeps its date and its amounts.
+struct SourceColumns {
     QString table;
     QString dateColumn;
     QStringList amountColumns;
-    QString filterSql; // "" or " AND ..." with its parameters
-    QVariantList filterParams;
 };
 
-template <class Post>
-void sumSource(db::Connection &conn, PeriodKind kind, qint64 firstKey, int count, const Source &s, Post post)
+SourceColumns columnsOf(SourceTable source)
 {
+    switch (source) {
+    case SourceTable::Cases:
+        return {QStringLiteral("受理案件"), QStringLiteral("收款日期"), {QStringLiteral("代理费用")}};
+    case SourceTable::Retainers:
+        return {QStringLiteral("常年法律顾问"), QStringLiteral("实收日期"), {QStringLiteral("实收顾问费")}};
+    case SourceTable::Diary:
+        break;
+    }
+    return {QStringLiteral("公务记事"), QStringLiteral("日期"), {QStringLiteral("收入"), QStringLiteral("支出")}};
+}
+
+// The amounts of one source summed per group, over the rows dated from
+// `from` up to before `until` (texts compared as the dates are stored). The
+// groups are the given expressions; each result row holds them, then the sums
+// (Null: no amount, 0). The table is read once, however many groups.
+template <class Post>
+void sumGrouped(db::Connection &conn, SourceTable source, const QStringList &groupBy, const QString &from,
+                const QString &until, const QString &filterSql, const QVariantList &filterParams, Post post)
+{
+    const SourceColumns s = columnsOf(source);
     QStringList sums;
     for (const QString &a : s.amountColumns)
         sums << QStringLiteral("sum(%1)").arg(moneySql(a));
-    const QString sql = QStringLiteral("SELECT %1 AS p, %2 FROM %3 WHERE %4 >= ? AND %4 < ?%5 GROUP BY p")
-                            .arg(periodKeySql(kind, s.dateColumn), sums.join(QStringLiteral(", ")), s.table,
-                                 s.dateColumn, s.filterSql);
-    QVariantList params{periodStartText(kind, firstKey), periodStartText(kind, firstKey + count)};
-    params += s.filterParams;
+    QStringList keys;
+    for (int g = 0; g < groupBy.size(); ++g)
+        keys << QStringLiteral("g%1").arg(g);
+    QStringList selected;
+    for (int g = 0; g < groupBy.size(); ++g)
+        selected << groupBy[g] + QStringLiteral(" AS ") + keys[g];
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 >= ? AND %4 < ?%5 GROUP BY %6")
+                            .arg(selected.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), s.table,
+                                 s.dateColumn, filterSql, keys.join(QStringLiteral(", ")));
+    QVariantList params{from, until};
+    params += filterParams;
     db::Recordset rs;
     rs.Open(db::SqlQuery(sql, params), conn);
+    const int nKeys = int(groupBy.size());
     for (int r = 0; r < rs.rowCount(); ++r) {
-        const qint64 i = rs.cell(r, 0).toLongLong() - firstKey;
-        if (i < 0 || i >= count)
-            continue; // a stored text that only looks like a date of the range
+        QVariantList group;
+        for (int c = 0; c < nKeys; ++c)
+            group << rs.cell(r, c);
         std::vector<qint64> values;
-        for (int c = 1; c < rs.fieldCount(); ++c)
-            values.push_back(rs.cell(r, c).toLongLong()); // Null: no amount, 0
-        post(size_t(i), values);
+        for (int c = nKeys; c < rs.fieldCount(); ++c)
+            values.push_back(rs.cell(r, c).toLongLong());
+        post(group, values);
     }
 }
 
+QString dayText(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 } // namespace
+
+std::vector<ColumnSums> SumByColumn(db::Connection &conn, SourceTable source, const QString &column,
+                                    const QDate &first, const QDate &last)
+{
+    std::vector<ColumnSums> out;
+    sumGrouped(conn, source, {column}, dayText(first), dayText(last.addDays(1)), QString(), {},
+               [&](const QVariantList &group, const std::vector<qint64> &values) {
+                   out.push_back({group.value(0), values});
+               });
+    return out;
+}
 
 std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const QDate &start, int count,
                                   const PeriodFilter &filter)
@@ -97,38 +138,61 @@ std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const Q
     if (rows.empty())
         return rows;
 
-    QString handlerSql;
-    QVariantList handlerParams;
-    if (filter.oneLawyer) {
-        handlerSql = QStringLiteral(" AND 承办人 LIKE '%' || ? || '%'");
-        handlerParams = {filter.handlerText};
-    }
-    // Case and retainer fees count where their period sum is above 0.
-    sumSource(conn, kind, firstKey, count,
-              {QStringLiteral("受理案件"), QStringLiteral("收款日期"), {QStringLiteral("代理费用")}, handlerSql,
-               handlerParams},
-              [&](size_t i, const std::vector<qint64> &v) {
-                  if (v[0] > 0)
-                      rows[i].caseFees = v[0];
-              });
-    if (!filter.oneLawyer || filter.staffId) {
-        Source retainers{QStringLiteral("常年法律顾问"), QStringLiteral("实收日期"), {QStringLiteral("实收顾问费")}, {}, {}};
-        if (filter.oneLawyer) {
-            retainers.filterSql = QStringLiteral(" AND 承办人ID = ?");
-            retainers.filterParams = {*filter.staffId};
+    const QString from = periodStartText(kind, firstKey);
+    const QString until = periodStartText(kind, firstKey + count);
+    // The sums of one source per period; for one lawyer only the groups whose
+    // 承办人 names the lawyer. The database narrows the rows to the texts that
+    // contain the name (its LIKE folds Latin letters as NameKey does; a % or _
+    // of the name only widens that) and groups them by text, so the whole-name
+    // test runs once per distinct text and period, not per row.
+    auto sumSource = [&](SourceTable source, bool byHandler, const QString &filterSql,
+                         const QVariantList &filterParams) {
+        std::vector<std::vector<qint64>> sums(rows.size(), std::vector<qint64>(columnsOf(source).amountColumns.size()));
+        QStringList groupBy{periodKeySql(kind, columnsOf(source).dateColumn)};
+        QString where = filterSql;
+        QVariantList params = filterParams;
+        if (byHandler) {
+            groupBy << QStringLiteral("承办人");
+            where += QStringLiteral(" AND 承办人 LIKE '%' || ? || '%'");
+            params << NameKey(filter.staffName);
         }
-        sumSource(conn, kind, firstKey, count, retainers, [&](size_t i, const std::vector<qint64> &v) {
-            if (v[0] > 0)
-                rows[i].retainerFees = v[0];
-        });
+        sumGrouped(conn, source, groupBy, from, until, where, params,
+                   [&](const QVariantList &group, const std::vector<qint64> &values) {
+                       const qint64 i = group.value(0).toLongLong() - firstKey;
+                       if (i < 0 || i >= count)
+                           return; // a stored text that only looks like a date of the range
+                       if (byHandler && !HandledBy(group.value(1).toString(), filter.staffName))
+                           return;
+                       for (size_t v = 0; v < values.size(); ++v)
+                           sums[size_t(i)][v] += values[v];
+                   });
+        return sums;
+    };
+    const bool byHandler = filter.oneLawyer;
+    if (byHandler && NameKey(filter.staffName).isEmpty()) {
+        // A blank name names nobody: only the contracts can count.
+    } else {
+        // Case and retainer fees count where their period sum is above 0.
+        const auto cases = sumSource(SourceTable::Cases, byHandler, QString(), {});
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i].caseFees = std::max<qint64>(cases[i][0], 0);
+        const auto diary = sumSource(SourceTable::Diary, byHandler, QString(), {});
+        for (size_t i = 0; i < rows.size(); ++i) {
+            rows[i].income = diary[i][0];
+            rows[i].expense = diary[i][1];
+        }
     }
-    sumSource(conn, kind, firstKey, count,
-              {QStringLiteral("公务记事"), QStringLiteral("日期"), {QStringLiteral("收入"), QStringLiteral("支出")},
-               handlerSql, handlerParams},
-              [&](size_t i, const std::vector<qint64> &v) {
-                  rows[i].income = v[0];
-                  rows[i].expense = v[1];
-              });
+    if (!filter.oneLawyer || filter.staffId) {
+        QString where;
+        QVariantList params;
+        if (filter.oneLawyer) {
+            where = QStringLiteral(" AND 承办人ID = ?");
+            params = {*filter.staffId};
+        }
+        const auto retainers = sumSource(SourceTable::Retainers, false, where, params);
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i].retainerFees = std::max<qint64>(retainers[i][0], 0);
+    }
     for (PeriodRow &r : rows)
         r.total = r.caseFees + r.retainerFees + r.income - r.expense;
     return rows;

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -29,22 +30,41 @@ struct PeriodRow {
 // Which source rows count.
 struct PeriodFilter {
     bool oneLawyer = false;
-    QString handlerText;           // cases and diary items whose 承办人 contains it (a LIKE pattern part)
+    QString staffName;             // cases and diary items whose 承办人 names this member (HandledBy)
     std::optional<qint64> staffId; // retainer contracts of this 职员ID; none counts without one
 
     static PeriodFilter firm() { return {}; }
-    static PeriodFilter lawyer(const QString &handlerText, std::optional<qint64> staffId)
+    static PeriodFilter lawyer(const QString &staffName, std::optional<qint64> staffId)
     {
-        return {true, handlerText, staffId};
+        return {true, staffName, staffId};
     }
 };
+
+// The source tables of the analyses, each with its date and its amounts:
+// cases 收款日期 and 代理费用; retainer contracts 实收日期 and 实收顾问费;
+// diary items 日期, 收入 and 支出.
+enum class SourceTable { Cases, Retainers, Diary };
+
+// One value of the grouping column and the sums of the source's amounts, in
+// ten-thousandths, in the order above (Null amounts add nothing).
+struct ColumnSums {
+    QVariant value;
+    std::vector<qint64> sums;
+};
+// The amounts of the source rows dated from first to last, both days
+// included, whatever the time of day, summed per value of column (承办人,
+// 承办人ID). One query, read once. Throws db::DbError.
+std::vector<ColumnSums> SumByColumn(db::Connection &conn, SourceTable source, const QString &column,
+                                    const QDate &first, const QDate &last);
 
 // count periods from the month (or year) of start, each with the sums of the
 // source rows dated in it, whatever the day or time of day: case fees by
 // 收款日期, retainer fees by 实收日期, diary income and expenses by 日期. Rows
 // with a Null date or amount add nothing. Case and retainer fees count only
-// where their period sum is above 0; diary sums always. Reads the three
-// source tables once each. Throws db::DbError.
+// where their period sum is above 0; diary sums always. For one lawyer the
+// cases and diary items are those HandledBy the staff name, the contracts
+// those of the staff id. Reads the three source tables once each, grouped in
+// the database. Throws db::DbError.
 std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const QDate &start, int count,
                                   const PeriodFilter &filter = PeriodFilter::firm());
 

@@ -13,6 +13,7 @@
 #include "platform/WindowRegistry.h"
 #include "reports/FrmChartMYr.h"
 #include "reports/PeriodFill.h"
+#include "tests/support/AnalysisProbe.h"
 #include "tests/support/ChartProbe.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/TestSupport.h"
@@ -65,59 +66,18 @@ std::unique_ptr<FrmChartMYr> openReport()
     return w;
 }
 
-void typeInto(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-}
-
-void choose(QWidget *w, const QString &option)
-{
-    auto *b = child<QRadioButton>(w, option);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); // on the round button itself
-}
-
 // Types the range, chooses the kind of period and the view and presses 开始分析.
 void runReport(QWidget *w, const QString &from, const QString &to, int period, bool list, int measure = 0,
                int chartType = 0)
 {
-    typeInto(line(w, "TxtDateB"), from);
-    typeInto(line(w, "TxtDateE"), to);
-    choose(w, QStringLiteral("OptTime%1").arg(period));
-    choose(w, QStringLiteral("OptIncomePay%1").arg(measure));
-    choose(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
+    retype(line(w, "TxtDateB"), from);
+    retype(line(w, "TxtDateE"), to);
+    chooseOption(w, QStringLiteral("OptTime%1").arg(period));
+    chooseOption(w, QStringLiteral("OptIncomePay%1").arg(measure));
+    chooseOption(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
     if (!list)
-        choose(w, QStringLiteral("OptChartType%1").arg(chartType));
+        chooseOption(w, QStringLiteral("OptChartType%1").arg(chartType));
     QTest::mouseClick(child<QPushButton>(w, "CmdNew"), Qt::LeftButton);
-}
-
-QStringList stored(DbFixture &db)
-{
-    QStringList rows;
-    db::Recordset rs;
-    rs.Open("SELECT * FROM 收支分析", db.conn());
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            row << rs.cellText(r, c);
-        rows << row.join('|');
-    }
-    return rows;
-}
-
-QStringList gridRows(const ui::TextGrid *g)
-{
-    QStringList rows;
-    for (int r = 0; r < g->Rows(); ++r)
-        rows << gridRow(g, r).join('|');
-    return rows;
-}
-
-void clickFirstDataRow(ui::TextGrid *g)
-{
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
 }
 
 ui::Chart *chartOf(QWidget *w) { return child<ui::Chart>(w, "MSChartShow"); }
@@ -264,11 +224,11 @@ void TstChartMYr::viewOptionOnlyShowsChartTypes()
     DbFixture db;
     ui::ScopedDialogs dlg;
     auto w = openReport();
-    choose(w.get(), "OptListOrChart1");
+    chooseOption(w.get(), "OptListOrChart1");
     QVERIFY(!child<QGroupBox>(w.get(), "FraChartZQB")->isVisible());
     QVERIFY(chartOf(w.get())->isVisible());
     QVERIFY(!grid(w.get())->isVisible());
-    choose(w.get(), "OptListOrChart0");
+    chooseOption(w.get(), "OptListOrChart0");
     QVERIFY(child<QGroupBox>(w.get(), "FraChartZQB")->isVisible());
     QVERIFY(dlg->shown().isEmpty());
 }
@@ -310,22 +270,22 @@ void TstChartMYr::checksInOrder()
     auto w = openReport();
     runReport(w.get(), "2005-1-1", "2005-12-31", 1, true);
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
-    const QStringList tableBefore = stored(db);
-    const QStringList gridBefore = gridRows(grid(w.get()));
+    const QStringList tableBefore = storedAnalysisRows(db.conn());
+    const QStringList gridBefore = gridRowTexts(grid(w.get()));
     QCOMPARE(gridBefore.size(), 13);
 
     runReport(w.get(), from, to, period, false);
     QCOMPARE(dlg->texts(), QStringList{message});
     QCOMPARE(dlg->shown().first().title, ui::appTitle());
     QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
-    QCOMPARE(stored(db), tableBefore);
+    QCOMPARE(storedAnalysisRows(db.conn()), tableBefore);
     ui::TextGrid *g = grid(w.get());
     QCOMPARE(g->Rows(), 13);
     QCOMPARE(g->Cols(), 7);
     if (cellsEmptied)
-        QCOMPARE(gridRows(g), QStringList(13, QStringLiteral("||||||")));
+        QCOMPARE(gridRowTexts(g), QStringList(13, QStringLiteral("||||||")));
     else
-        QCOMPARE(gridRows(g), gridBefore);
+        QCOMPARE(gridRowTexts(g), gridBefore);
     QVERIFY(g->isVisible()); // the view stays as the last run left it
 }
 
@@ -375,8 +335,8 @@ void TstChartMYr::listShowsTable()
     QVERIFY(g->isVisible());
     QVERIFY(!chartOf(w.get())->isVisible());
     QCOMPARE(gridRow(g, 0), kColumns);
-    QCOMPARE(gridRows(g).mid(1), rows);
-    QCOMPARE(stored(db), rows);
+    QCOMPARE(gridRowTexts(g).mid(1), rows);
+    QCOMPARE(storedAnalysisRows(db.conn()), rows);
     // The widths of the load again after the bind.
     const double width = ui::pixelsToTwipsX(g->width());
     const double fractions[] = {0.04, 0.18, 0.18, 0.11, 0.11, 0.15, 0.18};
@@ -465,10 +425,10 @@ void TstChartMYr::chartsDrawMeasure()
     ui::TextGrid *g = grid(w.get());
     if (gridAfter.isEmpty()) {
         QCOMPARE(g->Rows(), 13); // the list's shape, its cells emptied
-        QCOMPARE(gridRows(g), QStringList(13, QStringLiteral("||||||")));
+        QCOMPARE(gridRowTexts(g), QStringList(13, QStringLiteral("||||||")));
     } else {
         QCOMPARE(gridRow(g, 0), kColumns);
-        QCOMPARE(gridRows(g).mid(1), gridAfter);
+        QCOMPARE(gridRowTexts(g).mid(1), gridAfter);
     }
 }
 
@@ -519,9 +479,7 @@ void TstChartMYr::headerSortToggles()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     runReport(w.get(), "2005-1-1", "2005-4-30", 1, true);
     ui::TextGrid *g = grid(w.get());
-    auto clickRow = [g](int row) {
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
-    };
+    auto clickRow = [g](int row) { clickGridRow(g, row); };
     const QStringList written{"4650.5", "-80", "2000", "0"};
     QCOMPARE(gridColumn(g, 6), written);
 
@@ -554,11 +512,11 @@ void TstChartMYr::listStaysWhenTableRebuilt()
     ui::ScopedDialogs dlg;
     auto w = openReport();
     runReport(w.get(), "2005-1-1", "2005-3-31", 1, true);
-    const QStringList shown = gridRows(grid(w.get()));
+    const QStringList shown = gridRowTexts(grid(w.get()));
     // Another analysis window rebuilds the table.
     reports::FillPeriodRows(db.conn(), reports::PeriodKind::Year, QDate(2001, 1, 1), 6);
-    QCOMPARE(stored(db).size(), 6);
-    QCOMPARE(gridRows(grid(w.get())), shown);
+    QCOMPARE(storedAnalysisRows(db.conn()).size(), 6);
+    QCOMPARE(gridRowTexts(grid(w.get())), shown);
 }
 
 void TstChartMYr::databaseFailureChangesNothing()
@@ -568,7 +526,7 @@ void TstChartMYr::databaseFailureChangesNothing()
     ui::ScopedDialogs dlg;
     auto w = openReport();
     runReport(w.get(), "2005-1-1", "2005-12-31", 3, false, 1, 0);
-    const QStringList tableBefore = stored(db);
+    const QStringList tableBefore = storedAnalysisRows(db.conn());
     const DrawnChart chartBefore = drawn(w.get());
     db.conn().execute("CREATE TRIGGER refuse BEFORE INSERT ON 收支分析 WHEN NEW.分析ID = 2 "
                       "BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
@@ -576,7 +534,7 @@ void TstChartMYr::databaseFailureChangesNothing()
         dlg->clear();
         runReport(w.get(), "2004-1-1", "2005-12-31", period, false, 1, 0);
         QCOMPARE(dlg->texts(), QStringList{"19 磁盘已满"});
-        QCOMPARE(stored(db), tableBefore);
+        QCOMPARE(storedAnalysisRows(db.conn()), tableBefore);
         QCOMPARE(drawn(w.get()).title, chartBefore.title);
         QCOMPARE(drawn(w.get()).values, chartBefore.values);
     }
@@ -597,7 +555,7 @@ void TstChartMYr::printsListInItsOrder()
     auto w = openReport();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     runReport(w.get(), "2005-1-1", "2005-3-31", 1, true);
-    clickFirstDataRow(grid(w.get())); // the next header click sorts descending
+    clickGridRow(grid(w.get()), 1); // the next header click sorts descending
     clickHeader(grid(w.get()), 6);    // the largest total first
     QTest::mouseClick(child<QPushButton>(w.get(), "CmdPrint"), Qt::LeftButton);
 
@@ -709,7 +667,7 @@ void TstChartMYr::exportsListInItsOrder()
     dlg->clear();
 
     runReport(w.get(), "2005-1-1", "2005-3-31", 1, true);
-    clickFirstDataRow(grid(w.get()));
+    clickGridRow(grid(w.get()), 1);
     clickHeader(grid(w.get()), 6);
     QTest::mouseClick(child<QPushButton>(w.get(), "CmdOutFile"), Qt::LeftButton);
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));

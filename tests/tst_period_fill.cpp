@@ -1,8 +1,10 @@
 #include "platform/Recordset.h"
+#include "reports/HandlerNames.h"
 #include "reports/PeriodFill.h"
 #include "tests/support/DbFixture.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtTest>
 #include <cmath>
 #include <map>
@@ -87,7 +89,15 @@ std::vector<PeriodRow> reference(DbFixture &db, PeriodKind kind, const QDate &st
     const auto cases = readSource(db, "SELECT 收款日期, 代理费用, NULL, 承办人, 0 FROM 受理案件");
     const auto retainers = readSource(db, "SELECT 实收日期, 实收顾问费, NULL, '', 承办人ID FROM 常年法律顾问");
     const auto diary = readSource(db, "SELECT 日期, 收入, 支出, 承办人, 0 FROM 公务记事");
-    auto handles = [&](const SourceRow &s) { return !who.on || s.handler.contains(who.name, Qt::CaseInsensitive); };
+    // A name of the text, blanks trimmed, equal to the lawyer's name, Latin letters in either case.
+    auto handles = [&](const SourceRow &s) {
+        if (!who.on)
+            return true;
+        for (const QString &part : s.handler.split(QRegularExpression(QStringLiteral("[、，,]"))))
+            if (!part.trimmed().isEmpty() && part.trimmed().compare(who.name.trimmed(), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
     std::vector<PeriodRow> rows;
     for (int i = 0; i < count; ++i) {
         PeriodRow p;
@@ -151,7 +161,9 @@ std::vector<PeriodRow> referenceHalfYears(const std::vector<PeriodRow> &months)
 void randomFixture(DbFixture &db, quint32 seed)
 {
     QRandomGenerator rnd(seed);
-    const QStringList handlers{"张伟 ", "李娜", "张伟、李娜", "王芳 ", ""};
+    // Names contained in longer ones, several names a text, trailing blanks, Latin names in another case, Null.
+    const QVariantList handlers{"张伟 ", "李娜", "张伟、李娜", "王芳 ", "", "张伟明", "王芳，张伟明 ", "李娜,张伟",
+                                "Zhang Wei", "zhang wei ,李娜", "张伟伟", QVariant()};
     auto date = [&]() -> QVariant {
         if (rnd.bounded(10) == 0)
             return QVariant();
@@ -176,11 +188,11 @@ void randomFixture(DbFixture &db, quint32 seed)
     const qint64 client = db.insertClient(QStringLiteral("甲公司"));
     for (int i = 0; i < 300; ++i) {
         db.insertCase(client, QStringLiteral("案%1").arg(i),
-                      {{"收款日期", date()}, {"代理费用", amount(true)}, {"承办人", handlers[rnd.bounded(5)]}});
+                      {{"收款日期", date()}, {"代理费用", amount(true)}, {"承办人", handlers[rnd.bounded(int(handlers.size()))]}});
         db.insertRow("常年法律顾问", {{"当事人ID", client}, {"实收日期", date()}, {"实收顾问费", amount(true)},
                                      {"承办人ID", rnd.bounded(1, 4)}});
         db.insertRow("公务记事", {{"当事人ID", client}, {"日期", date()}, {"收入", amount(false)},
-                                 {"支出", amount(false)}, {"承办人", handlers[rnd.bounded(5)]}});
+                                 {"支出", amount(false)}, {"承办人", handlers[rnd.bounded(int(handlers.size()))]}});
     }
     tx.commit();
 }
@@ -192,6 +204,8 @@ class TstPeriodFill : public QObject {
 private slots:
     void equalsPerPeriodDefinition_data();
     void equalsPerPeriodDefinition();
+    void wholeNamesOnly_data();
+    void wholeNamesOnly();
     void exactSumsOfLargeAmounts();
     void failureLeavesTableAsItWas();
 };
@@ -210,6 +224,7 @@ void TstPeriodFill::equalsPerPeriodDefinition_data()
     QTest::newRow("months past the data") << "month" << QDate(2008, 10, 31) << 6 << false;
     QTest::newRow("one lawyer's months") << "month" << QDate(2004, 1, 1) << 36 << true;
     QTest::newRow("one lawyer's years") << "year" << QDate(2003, 1, 1) << 6 << true;
+    QTest::newRow("a Latin name, months") << "latin" << QDate(2003, 1, 1) << 72 << true;
 }
 
 void TstPeriodFill::equalsPerPeriodDefinition()
@@ -221,7 +236,7 @@ void TstPeriodFill::equalsPerPeriodDefinition()
     DbFixture db;
     randomFixture(db, 19);
     const PeriodKind kind = mode == "year" ? PeriodKind::Year : PeriodKind::Month;
-    const Lawyer who{lawyer, QStringLiteral("张伟"), 2};
+    const Lawyer who{lawyer, mode == "latin" ? QStringLiteral("ZHANG WEI ") : QStringLiteral("张伟"), 2};
     const auto filter = lawyer ? reports::PeriodFilter::lawyer(who.name, who.staff) : reports::PeriodFilter::firm();
 
     std::vector<PeriodRow> expected = reference(db, kind, start, count, who);
@@ -249,6 +264,48 @@ void TstPeriodFill::equalsPerPeriodDefinition()
         for (size_t i = 0; i < got.size(); ++i)
             QCOMPARE(describe(again[i]), describe(got[i]));
     }
+}
+
+void TstPeriodFill::wholeNamesOnly_data()
+{
+    QTest::addColumn<QVariant>("handler");
+    QTest::addColumn<QString>("staff");
+    QTest::addColumn<bool>("counts");
+    QTest::newRow("as stored") << QVariant("张伟") << "张伟" << true;
+    QTest::newRow("trailing blanks") << QVariant("张伟   ") << "张伟" << true;
+    QTest::newRow("staff name with a blank") << QVariant("张伟") << " 张伟 " << true;
+    QTest::newRow("longer name") << QVariant("张伟明") << "张伟" << false;
+    QTest::newRow("shorter name") << QVariant("张伟") << "张伟明" << false;
+    QTest::newRow("second of two, 、") << QVariant("李娜、张伟") << "张伟" << true;
+    QTest::newRow("full-width comma, blanks") << QVariant("李娜 ， 张伟 ") << "张伟" << true;
+    QTest::newRow("comma") << QVariant("李娜,张伟明") << "张伟" << false;
+    QTest::newRow("a blank is no separator") << QVariant("李娜 张伟") << "张伟" << false;
+    QTest::newRow("Latin, other case") << QVariant("Li Na、ZHANG wei") << "zhang Wei" << true;
+    QTest::newRow("Null") << QVariant() << "张伟" << false;
+    QTest::newRow("blank name") << QVariant("、 ,") << " " << false;
+    QTest::newRow("wildcards as they stand") << QVariant("张_伟") << "张_伟" << true;
+    QTest::newRow("a wildcard matches no other name") << QVariant("张三伟") << "张_伟" << false;
+    QTest::newRow("percent") << QVariant("张伟、O'Brien%") << "O'Brien%" << true;
+}
+
+void TstPeriodFill::wholeNamesOnly()
+{
+    QFETCH(QVariant, handler);
+    QFETCH(QString, staff);
+    QFETCH(bool, counts);
+    // The rule itself, and the fill through the database that applies it.
+    QCOMPARE(reports::HandledBy(handler.toString(), staff), counts);
+    DbFixture db;
+    const qint64 client = db.insertClient(QStringLiteral("甲公司"));
+    db.insertCase(client, "案", {{"收款日期", "2005-01-10"}, {"代理费用", 100}, {"承办人", handler}});
+    db.insertRow("公务记事", {{"当事人ID", client}, {"日期", "2005-02-10"}, {"收入", 30}, {"支出", 50}, {"承办人", handler}});
+    db.insertCase(client, "案", {{"收款日期", "2005-01-11"}, {"代理费用", 7}, {"承办人", "其他人"}});
+    const auto rows = reports::SumPeriods(db.conn(), PeriodKind::Month, QDate(2005, 1, 1), 2,
+                                          reports::PeriodFilter::lawyer(staff, 99));
+    QCOMPARE(rows[0].caseFees, counts ? 1000000 : 0);
+    QCOMPARE(rows[1].income, counts ? 300000 : 0);
+    QCOMPARE(rows[1].expense, counts ? 500000 : 0);
+    QCOMPARE(rows[1].total, counts ? -200000 : 0);
 }
 
 void TstPeriodFill::exactSumsOfLargeAmounts()

@@ -43,6 +43,14 @@ QStringList comboItems(const QComboBox *c);
 // Types text key by key into a box (an editable combo box: its line), Chinese
 // included; QTest::keyClicks types ASCII only.
 void typeKeys(QWidget *box, const QString &text);
+// Clicks into box (an editable combo box: its line) as the user moves there,
+// selects what it holds and types text over it; an empty text deletes it.
+void typeOver(QWidget *box, const QString &text);
+// Presses the export button of a record window's search frame with a recording
+// workbook and no spreadsheet program; returns the cells written.
+QMap<QString, QString> exportedCells(QWidget *recordWindow, const QString &tempDir);
+// The visible top-level windows of that name.
+int visibleWindows(const QString &name);
 // Clicks a header cell of the grid, or double-clicks a data row, as the user does.
 void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);

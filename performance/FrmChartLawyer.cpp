@@ -1,0 +1,176 @@
+#include "performance/FrmChartLawyer.h"
+
+#include "common/FormControls.h"
+#include "common/Mdl.h"
+#include "performance/StaffTotals.h"
+#include "platform/Dialogs.h"
+#include "platform/InputEvents.h"
+#include "reports/PeriodFill.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+enum PeriodIndex { kMonth = 1, kYear = 2 };
+
+AnalysisForm::Config lawyerConfig()
+{
+    AnalysisForm::Config c;
+    c.name = QStringLiteral("FrmChartLawyer");
+    c.caption = QStringLiteral("Orvenda--律师个人收支分析");
+    c.columnWidths = {0.05, 0.18, 0.15, 0.09, 0.09, 0.12, 0.15, 0.0001};
+    c.defaultMeasure = 0;
+    c.periods = {
+        {kMonth, QStringLiteral("月报表/图"), QStringLiteral("月"), AnalysisForm::Count::Months},
+        {kYear, QStringLiteral("年报表/图"), QStringLiteral("年"), AnalysisForm::Count::Years},
+    };
+    // By OptIncomePay index: bar row label, bar title, pie row label, pie title,
+    // line title; every text begins with the name in the box.
+    c.chartTexts = {{
+        {QStringLiteral("%N  顾问费%P报（柱形图）"), QStringLiteral("%N %B 至 %E 各%P顾问费（柱形图）"),
+         QStringLiteral("%N  顾问费%P报（饼形图）"), QStringLiteral("%N %B 至 %E 各%P顾问费（饼形图）"),
+         QStringLiteral("%N 顾问费%P报（曲线图）")},
+        {QStringLiteral("%N  代理收费%P报（柱形图）"), QStringLiteral("%N %B 至 %E 各%P代理收费（柱形图）"),
+         QStringLiteral("%N  代理收费%P报（饼形图）"), QStringLiteral("%N %B 至 %E 代理收费（饼形图）"),
+         QStringLiteral("%N 代理收费%P报（曲线图）")},
+        {QStringLiteral("%N  公务记事收入%P报（柱形图）"), QStringLiteral("%N %B 至 %E 各%P收入（柱形图）"),
+         QStringLiteral("%N  公务记事收入%P报（饼形图）"), QStringLiteral("%N %B 至 %E 各%P收入（饼形图）"),
+         QStringLiteral("%N 收入%P报（曲线图）")},
+        {QStringLiteral("%N  公务记事支出%P报（柱形图）"), QStringLiteral("%N %B 至 %E 各%P支出（柱形图）"),
+         QStringLiteral("%N  公务记事支出%P报（饼形图）"), QStringLiteral("%N %B 至 %E 各%P支出（饼形图）"),
+         QStringLiteral("%N 支出%P报（曲线图）")},
+        {QStringLiteral("%N  代理收费、收入、支出之合计%P报（柱形图）"), QStringLiteral("%N %B 至 %E 各%P合计（柱形图）"),
+         QStringLiteral("%N  代理收费、收入、支出之合计%P报（饼形图）"), QStringLiteral("%N %B 至 %E 各%P合计（饼形图）"),
+         QStringLiteral("%N 合计%P报（曲线图）")},
+    }};
+    c.print.lastColumn = 6;
+    c.print.tabs = {0, 9, 20, 35, 45, 55, 70};
+    c.print.blankLineAfterRow = true;
+    // The band: the name box above the period.
+    c.dateLabelName = QStringLiteral("Label27");
+    c.dateLabel = {144, 720, 960, 240};
+    c.dateB = {1152, 684, 1500, 324};
+    c.toLabel = {864, 1152, 240, 240};
+    c.dateE = {1152, 1104, 1500, 324};
+    c.measureFrame = {2700, 135, 1500, 1350};
+    c.periodFrame = {4354, 135, 1305, 1350};
+    c.chartTypeFrame = {5777, 135, 1065, 1350};
+    c.viewFrame = {6960, 135, 1185, 1350};
+    c.cmdNew = {8304, 192, 1536, 435};
+    c.cmdOutFile = {8304, 720, 1536, 435};
+    c.cmdPrint = {10032, 192, 1536, 435};
+    c.cmdClose = {10032, 720, 1536, 435};
+    c.progress = {8310, 1215, 3240, 315};
+    c.dateTip.clear();
+    c.printTip.clear();
+    return c;
+}
+
+} // namespace
+
+FrmChartLawyer::FrmChartLawyer(QWidget *parent) : AnalysisForm(lawyerConfig(), parent)
+{
+    Label0 = MakeLabel(this, QStringLiteral("Label0"), QStringLiteral("律师姓名"));
+    PlaceTwips(Label0, 240, 288, 864, 216);
+    CboName = MakeCombo(this, QStringLiteral("CboName"));
+    PlaceTwips(CboName, 1152, 252, 1500, 360);
+    Label0->setBuddy(CboName);
+    TxtCBRid = MakeLine(this, QStringLiteral("TxtCBRid"));
+    PlaceTwips(TxtCBRid, 0, 225, 240, 270);
+    TxtCBRid->setVisible(false);
+    ui::installValidate(CboName, [this](bool &cancel) { CboName_Validate(cancel); });
+    // A changed name is a new name: no warning of the old one stands for it.
+    connect(CboName, &QComboBox::editTextChanged, this, [this] { m_warnedOnWayToRun.reset(); });
+    // Only the run that the move of the focus started: once it has run, the next one says it again.
+    connect(CmdNew, &QPushButton::clicked, this, [this] { m_warnedOnWayToRun.reset(); }, Qt::QueuedConnection);
+}
+
+void FrmChartLawyer::LoadInputs()
+{
+    performance::FillStaffBox(CboName, performance::LoadStaff(mdl::DbConn()));
+}
+
+void FrmChartLawyer::AfterLoad()
+{
+    CboName->setFocus();
+    if (CboName->count() > 1)
+        PickEntry(CboName, 1);
+    CboName->setEditText(mdl::CurrentUserName());
+}
+
+int FrmChartLawyer::listedEntry() const
+{
+    const QString text = CboName->currentText();
+    for (int i = 0; i < CboName->count(); ++i)
+        if (CboName->itemText(i) == text)
+            return i;
+    return -1;
+}
+
+QString FrmChartLawyer::notFoundMessage() const
+{
+    return QStringLiteral("数据库中没有：") + CboName->currentText() + QStringLiteral(" 的记录");
+}
+
+void FrmChartLawyer::CboName_Validate(bool &cancel)
+{
+    cancel = false;
+    const int entry = listedEntry();
+    if (entry >= 0) {
+        TxtCBRid->setText(QString::number(CboName->itemData(entry).toLongLong()));
+        return;
+    }
+    const QString text = CboName->currentText();
+    if (text.isEmpty())
+        return;
+    ui::msgBox(notFoundMessage());
+    // The run that this very move of the focus starts need not say it again.
+    if (QApplication::focusWidget() == CmdNew)
+        m_warnedOnWayToRun = text;
+}
+
+bool FrmChartLawyer::ExtraInputsEmpty() const
+{
+    return CboName->currentText().isEmpty();
+}
+
+bool FrmChartLawyer::CheckExtraInputs()
+{
+    // The run names its member itself, by the rule of the name check: the
+    // number a hidden box kept from an earlier name never stands for this one.
+    const std::optional<QString> warned = m_warnedOnWayToRun;
+    const int entry = listedEntry();
+    if (entry < 0) {
+        if (warned != CboName->currentText())
+            ui::msgBox(notFoundMessage());
+        return false;
+    }
+    m_staffName = CboName->itemText(entry);
+    m_staffId = CboName->itemData(entry).toLongLong();
+    TxtCBRid->setText(QString::number(m_staffId));
+    return true;
+}
+
+std::optional<AnalysisForm::GridContent> FrmChartLawyer::Fill(const PeriodKind &kind, const QDate &start,
+                                                              const QDate &, int count)
+{
+    reports::FillPeriodRows(mdl::DbConn(), kind.index == kYear ? reports::PeriodKind::Year : reports::PeriodKind::Month,
+                            start, count, reports::PeriodFilter::lawyer(m_staffName, m_staffId));
+    return std::nullopt;
+}
+
+QString FrmChartLawyer::ChartSubject() const
+{
+    return CboName->currentText();
+}
+
+GridPrintLayout FrmChartLawyer::PrintLayout() const
+{
+    GridPrintLayout layout = config().print;
+    layout.heading = QStringLiteral("  ") + CboName->currentText() + QStringLiteral(" 律师个人业绩分析");
+    return layout;
+}

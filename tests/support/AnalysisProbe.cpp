@@ -1,0 +1,55 @@
+#include "tests/support/AnalysisProbe.h"
+
+#include "platform/Recordset.h"
+#include "platform/TextGrid.h"
+#include "tests/support/WindowProbe.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+QStringList storedAnalysisRows(db::Connection &conn)
+{
+    QStringList rows;
+    db::Recordset rs;
+    rs.Open("SELECT * FROM 收支分析", conn);
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            row << rs.cellText(r, c);
+        rows << row.join('|');
+    }
+    return rows;
+}
+
+QStringList gridRowTexts(const ui::TextGrid *g, int firstRow)
+{
+    QStringList rows;
+    for (int r = firstRow; r < g->Rows(); ++r)
+        rows << gridRow(g, r).join('|');
+    return rows;
+}
+
+void chooseOption(QWidget *w, const QString &option)
+{
+    auto *b = child<QRadioButton>(w, option);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); // on the round button itself
+}
+
+void retype(QWidget *box, const QString &text)
+{
+    QLineEdit *edit = qobject_cast<QLineEdit *>(box);
+    if (auto *c = qobject_cast<QComboBox *>(box))
+        edit = c->lineEdit();
+    QVERIFY(edit);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    typeText(edit, text);
+}
+
+void clickGridRow(ui::TextGrid *g, int row)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
+}

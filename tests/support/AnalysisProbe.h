@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+namespace db { class Connection; }
+namespace ui { class TextGrid; }
+
+// What the analysis windows leave, read the way their tests compare it, and
+// the inputs of their band worked as the user works them.
+
+// The rows of 收支分析 in table order, each as its cell texts joined by '|'.
+QStringList storedAnalysisRows(db::Connection &conn);
+// The grid rows from firstRow on, each as its cell texts joined by '|'.
+QStringList gridRowTexts(const ui::TextGrid *g, int firstRow = 0);
+// Clicks the option button of that name on its round button.
+void chooseOption(QWidget *w, const QString &option);
+// Clicks into a line edit or an editable combo box, empties it and types text.
+void retype(QWidget *box, const QString &text);
+// Clicks a data row of the grid, in its second column.
+void clickGridRow(ui::TextGrid *g, int row);
