@@ -36,6 +36,7 @@
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 #include "platform/XlsxWriter.h"
+#include "reports/FrmListForGuest.h"
 #include "retainers/FrmFLGW.h"
 #include "schema/Schema.h"
 
@@ -852,6 +853,78 @@ std::vector<Op> buildOps(Bench &b)
                    reportShown(years, true), {}, rawReport(4, years, true), {}});
     ops.push_back({QStringLiteral("period report month bar chart"), 2.0, reportRun(1, false), pressRun,
                    reportShown(months, false), {}, rawReport(7, months, false), {}});
+
+    // ----- the client work list of the client with the most work items
+    // The window stays open; each run types the client's name and presses 开始分析.
+    qint64 workClient = -1;
+    QString workClientName;
+    int workItems = 0;
+    {
+        db::Recordset rs;
+        rs.Open("SELECT id, count(*) AS n FROM (SELECT 委托人ID AS id FROM 受理案件 UNION ALL "
+                "SELECT 当事人ID FROM 公务记事 UNION ALL SELECT 当事人ID FROM 常年法律顾问) "
+                "GROUP BY id ORDER BY n DESC LIMIT 1",
+                mdl::DbConn());
+        if (rs.rowCount() > 0) {
+            workClient = rs.cell(0, 0).toLongLong();
+            workItems = rs.cell(0, 1).toInt();
+            workClientName = mdl::DbConn()
+                                 .scalar(db::SqlQuery(QStringLiteral("SELECT 客户名称 FROM 客户通讯录 WHERE 客户名称ID = ?"),
+                                                      {workClient}))
+                                 .toString();
+        }
+    }
+    // What the program wrote, for the raw side to write the same rows.
+    std::vector<QVariantList> workRows;
+    ops.push_back({QStringLiteral("client work list"), 2.0,
+                   [&] {
+                       QWidget *w = ui::findWindow(QStringLiteral("FrmListForGuest"));
+                       if (!w) {
+                           openNamedWindow(QStringLiteral("FrmListForGuest"));
+                           settle();
+                           w = ui::findWindow(QStringLiteral("FrmListForGuest"));
+                       }
+                       if (auto *box = child<QComboBox>(w, "CboGuest"))
+                           box->setEditText(workClientName);
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<FrmListForGuest *>(ui::findWindow(QStringLiteral("FrmListForGuest"))))
+                           w->CmdNew_Click();
+                       settle();
+                   },
+                   [&] {
+                       auto *w = ui::findWindow(QStringLiteral("FrmListForGuest"));
+                       auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom");
+                       auto *id = child<QLineEdit>(w, "TxtGuestID");
+                       expect(grid && grid->Rows() > 1 && id && id->text() == QString::number(workClient),
+                              "the client work list did not list the client's work");
+                       expect(dialogs->shown().isEmpty(), "the client work list showed a message");
+                       dialogs->clear();
+                   },
+                   [&] {
+                       db::Recordset rs;
+                       rs.Open("SELECT 分析ID, 日期, 事由, 承办人, 日期ymd FROM 客户工作分析", mdl::DbConn());
+                       for (int r = 0; r < rs.rowCount(); ++r)
+                           workRows.push_back({rs.cell(r, 0).toLongLong(), rs.cell(r, 1).toDate().toString(Qt::ISODate),
+                                               rs.cellText(r, 2), rs.cellText(r, 3), rs.cell(r, 4).toLongLong()});
+                   },
+                   [&raw, &workRows, &workClient] {
+                       const QVariantList client{qlonglong(workClient)};
+                       raw.run("SELECT 收案日期, 案由, 承办人, 合办律师 FROM 受理案件 WHERE 委托人ID = ? ORDER BY 案件ID", client);
+                       raw.run("SELECT 日期, 公务标题, 公务记事, 承办人 FROM 公务记事 WHERE 当事人ID = ? ORDER BY 记事ID", client);
+                       raw.run("SELECT 常年法律顾问.签约日期, 常年法律顾问.备注, 事务所名录.姓名, 常年法律顾问.合办律师 "
+                               "FROM 常年法律顾问 LEFT JOIN 事务所名录 ON 事务所名录.职员ID = 常年法律顾问.承办人ID "
+                               "WHERE 常年法律顾问.当事人ID = ? ORDER BY 常年法律顾问.顾问ID",
+                               client);
+                       raw.exec("BEGIN");
+                       raw.exec("DELETE FROM 客户工作分析");
+                       for (const QVariantList &row : workRows)
+                           raw.run("INSERT INTO 客户工作分析 (分析ID, 日期, 事由, 承办人, 日期ymd) VALUES (?, ?, ?, ?, ?)", row);
+                       raw.run("SELECT 分析ID, 日期, 事由, 承办人, 日期ymd FROM 客户工作分析 ORDER BY 日期ymd DESC, 分析ID");
+                       raw.exec("COMMIT");
+                   },
+                   [&] { workRows.clear(); }});
+    out() << QStringLiteral("客户工作列表：客户 %1（%2 项）\n").arg(workClientName).arg(workItems);
 
     // ----- one lawyer's month report and the staff ranking, over the same twenty years
     // The lawyer with the most cases; the raw side sums the same rows by the
