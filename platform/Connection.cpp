@@ -238,6 +238,7 @@ static sqlite3 *openHandle(const QString &path, const QString &key, int flags)
         throw detail::engineError(SQLITE_NOTADB, msg, path, true);
     }
     sqlite3_busy_timeout(h, 3000);
+    detail::registerExactSum(h);
     return h;
 }
 
