@@ -1,6 +1,10 @@
 #include "app/WindowFactory.h"
 
 #include "addressbook/FrmForLYCTSC.h"
+#include "admin/FrmBooks.h"
+#include "admin/FrmEmployee.h"
+#include "admin/FrmGDZC.h"
+#include "admin/FrmRule.h"
 #include "addressbook/FrmGuest.h"
 #include "addressbook/FrmWorker.h"
 #include "app/FrmAbout.h"
@@ -10,10 +14,12 @@
 #include "app/frmHelp.h"
 #include "cases/FrmInput.h"
 #include "diary/FrmGWJS.h"
+#include "diary/FrmLawPaper.h"
 #include "performance/FrmChartCompare.h"
 #include "performance/FrmChartLawyer.h"
 #include "platform/WindowRegistry.h"
 #include "reports/FrmChartMYr.h"
+#include "reports/FrmListForGuest.h"
 #include "retainers/FrmFLGW.h"
 
 namespace {
@@ -57,24 +63,24 @@ QWidget *createWindow(const QString &name)
     if (name == u"FrmGWJS")
         return loaded<FrmGWJS>();
     if (name == u"FrmLawPaper")
-        return placeholder(name, QStringLiteral("Orvenda--法律文书归档信息"));
+        return loaded<FrmLawPaper>();
     // Retainer contracts
     if (name == u"FrmFLGW")
         return loaded<FrmFLGW>();
     // Internal administration
     if (name == u"FrmEmployee")
-        return placeholder(name, QStringLiteral("Orvenda--事务所名录"));
+        return loaded<FrmEmployee>();
     if (name == u"FrmRule")
-        return placeholder(name, QStringLiteral("Orvenda--本所制度"));
+        return loaded<FrmRule>();
     if (name == u"FrmGDZC")
-        return placeholder(name, QStringLiteral("Orvenda--固定资产"));
+        return loaded<FrmGDZC>();
     if (name == u"FrmBooks")
-        return placeholder(name, QStringLiteral("Orvenda--图书资料"));
+        return loaded<FrmBooks>();
     // Reports and analyses
     if (name == u"FrmChartMYr")
         return loaded<FrmChartMYr>();
     if (name == u"FrmListForGuest")
-        return placeholder(name, QStringLiteral("客户工作列表"));
+        return loaded<FrmListForGuest>();
     // Lawyer performance
     if (name == u"FrmChartLawyer")
         return loaded<FrmChartLawyer>();

@@ -3,6 +3,7 @@
 #include "common/FirmInfo.h"
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
+#include "common/DateNumberCells.h"
 #include "common/FormControls.h"
 #include "common/FormGrid.h"
 #include "common/InputChecks.h"
@@ -344,24 +345,11 @@ void FrmInput::PostProcessRows()
 {
     ui::TextGrid *g = HFlexGridRoom;
     const int rows = g->Rows();
-    // The grid's rows are the list's rows in order: the rewrites read the stored
-    // values, not the texts the grid shows.
-    const bool stored = rsList && rsList->isOpen() && rsList->rowCount() == rows - 1;
     if (g->Cols() >= 28) {
+        // From the stored dates, not the texts the grid shows.
+        WriteDateNumbers(g, rsList.get(), {12, 22, 23});
         for (int r = 1; r < rows; ++r) {
             g->setTextMatrix(r, 0, QString::number(r));
-            for (int c : {12, 22, 23}) {
-                const QVariant v = stored ? rsList->cell(r - 1, c) : QVariant();
-                if (v.typeId() == QMetaType::QDate) {
-                    if (v.toDate().isValid())
-                        g->setTextMatrix(r, c, QString::number(mdl::DateToYmd(v.toDate())));
-                    continue;
-                }
-                // A value that is no stored date: as the grid shows it.
-                const QString t = g->TextMatrix(r, c);
-                if (!t.isEmpty() && dates::parseDate(t))
-                    g->setTextMatrix(r, c, QString::number(mdl::DateToYmd(t)));
-            }
             for (int c : {16, 17}) {
                 const QString t = g->TextMatrix(r, c);
                 g->setTextMatrix(r, c, t == QLatin1String("False") || t == QLatin1String("0") ? QStringLiteral("否")

@@ -895,6 +895,16 @@ bool RecordForm::InputsChanged() const
     return false;
 }
 
+bool RecordForm::InputShowsStored(const QWidget *box) const
+{
+    if (!HasCurrentRecord())
+        return false;
+    for (const auto &b : m_bindings)
+        if (b.box == box)
+            return b.active && boundinputs::boxText(b.box) == b.shown;
+    return false;
+}
+
 int RecordForm::BoundEditMode() const
 {
     if (!listOpen())

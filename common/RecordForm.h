@@ -254,6 +254,9 @@ protected:
     bool InputsBound() const;
     void RefreshInputs();
     bool InputsChanged() const;
+    // True while box shows, unchanged, the value of the current record (a
+    // field-by-field save then leaves that column as it is stored).
+    bool InputShowsStored(const QWidget *box) const;
     int BoundEditMode() const;
     void WriteInputsToRecord();
     void BeginBoundAdd(QWidget *focusBox);

@@ -19,3 +19,6 @@ bool AskDeleteRecordFullWidth(const QString &name);
 
 // "确定要删除 " + name + " 的记录吗？"
 bool AskDeleteNamedRecord(const QString &name);
+
+// A window's own question in the same form (Yes/No, question icon, No the default).
+bool AskYesNo(const QString &text);

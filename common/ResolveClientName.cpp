@@ -3,6 +3,7 @@
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
+#include "common/ListEntry.h"
 #include "common/RecordForm.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -11,18 +12,9 @@
 
 namespace {
 
-std::optional<qint64> entryId(const QComboBox *box, int index)
+QString clientQuestion(const ClientNameTexts &texts)
 {
-    bool ok = false;
-    const qint64 id = box->itemData(index).toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return id;
-}
-
-QString question(const QString &name, const ClientNameTexts &texts)
-{
-    QString q = QStringLiteral("在当事人(客户名称)信息表中没有找到：“") + name + QStringLiteral("”的相关信息。\n")
+    QString q = QStringLiteral("在当事人(客户名称)信息表中没有找到：“%1”的相关信息。\n")
         + QStringLiteral("如果是新的客户(当事人)名称，\n") + QStringLiteral("选择“是”将当事人内容添加到当事人信息表中\n")
         + QStringLiteral("选择“否”重新输入正确的当事人名称。");
     if (!texts.extraQuestionLine.isEmpty())
@@ -30,28 +22,52 @@ QString question(const QString &name, const ClientNameTexts &texts)
     return q;
 }
 
+// Table and column names come from the program, never from what is typed.
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
 } // namespace
+
+NameTable ClientTable()
+{
+    return {QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID"), QStringLiteral("客户名称")};
+}
+
+NameTable StaffTable()
+{
+    return {QStringLiteral("事务所名录"), QStringLiteral("职员ID"), QStringLiteral("姓名")};
+}
 
 std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *idBox)
 {
+    return LookUpNameId(nameBox, idBox, ClientTable());
+}
+
+std::optional<qint64> LookUpNameId(const QComboBox *nameBox, const QWidget *idBox, const NameTable &names)
+{
+    const QString table = quotedName(names.table);
+    const QString idColumn = quotedName(names.idColumn);
+    const QString nameColumn = quotedName(names.nameColumn);
     if (!nameBox)
         return std::nullopt;
     const QString name = boundinputs::boxText(nameBox);
     if (name.trimmed().isEmpty())
         return std::nullopt;
 
-    // A number counts only while its client carries the name: a list loaded
+    // A number counts only while its row carries the name: a list loaded
     // earlier may hold a client since renamed or deleted.
     auto carriesName = [&](qint64 id) {
         const QVariant same = mdl::DbConn().scalar(db::SqlQuery(
-            QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称ID = ? AND 客户名称 = ?"), {id, name}));
+            QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND %3 = ?").arg(idColumn, table, nameColumn), {id, name}));
         return same.isValid() && !same.isNull();
     };
 
     // The entry the user picked.
     const int picked = PickedEntry(nameBox);
     if (picked >= 0 && nameBox->itemText(picked) == name)
-        if (auto id = entryId(nameBox, picked); id && carriesName(*id))
+        if (auto id = EntryNumber(nameBox, picked); id && carriesName(*id))
             return id;
 
     // The client already resolved (a stored case shows its own client): of two
@@ -62,14 +78,13 @@ std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *id
         return current;
 
     // The first list entry of exactly that text.
-    for (int i = 0; i < nameBox->count(); ++i)
-        if (nameBox->itemText(i) == name)
-            if (auto id = entryId(nameBox, i); id && carriesName(*id))
-                return id;
+    for (int i = FindEqualEntry(nameBox, name); i >= 0; i = FindEqualEntry(nameBox, name, i + 1))
+        if (auto id = EntryNumber(nameBox, i); id && carriesName(*id))
+            return id;
 
     // A client the list does not hold (added after the window was loaded).
     const QVariant found = mdl::DbConn().scalar(db::SqlQuery(
-        QStringLiteral("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称 = ? ORDER BY 客户名称ID"), {name}));
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1").arg(idColumn, table, nameColumn), {name}));
     if (found.isValid() && !found.isNull())
         return found.toLongLong();
     return std::nullopt;
@@ -77,22 +92,37 @@ std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *id
 
 bool ResolveClientName(QComboBox *nameBox, QWidget *idBox, const ClientNameTexts &texts)
 {
+    return ResolveName(nameBox, idBox, {ClientTable(), clientQuestion(texts), texts.savedIn});
+}
+
+bool ResolveStaffName(QComboBox *nameBox, QWidget *idBox)
+{
+    const QString question = QStringLiteral("在本所职员信息表中没有找到：“%1”的相关信息。\n")
+        + QStringLiteral("如果是新的职员姓名，\n") + QStringLiteral("选择“是”将承办人姓名到本所职员名录信息表中\n")
+        + QStringLiteral("选择“否”重新输入已经存在于职员名录表的姓名。");
+    return ResolveName(nameBox, idBox, {StaffTable(), question, QStringLiteral("本所职员名录中")});
+}
+
+bool ResolveName(QComboBox *nameBox, QWidget *idBox, const NameOffer &offer)
+{
     if (!nameBox || boundinputs::isLocked(nameBox))
         return false;
     const QString name = boundinputs::boxText(nameBox);
     if (name.trimmed().isEmpty())
         return false;
     try {
-        if (auto id = LookUpClientId(nameBox, idBox)) {
+        if (auto id = LookUpNameId(nameBox, idBox, offer.names)) {
             boundinputs::setBoxText(idBox, QString::number(*id));
             return false;
         }
-        if (ui::msgBox(question(name, texts), ui::Buttons::YesNo, QString(), ui::Icon::Question) != ui::Answer::Yes)
+        if (ui::msgBox(offer.question.arg(name), ui::Buttons::YesNo, QString(), ui::Icon::Question) != ui::Answer::Yes)
             return true;
         db::Connection &conn = mdl::DbConn();
-        conn.execute(db::SqlQuery(QStringLiteral("INSERT INTO 客户通讯录 (客户名称) VALUES (?)"), {name}));
+        conn.execute(db::SqlQuery(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                                      .arg(quotedName(offer.names.table), quotedName(offer.names.nameColumn)),
+                                  {name}));
         const qint64 id = conn.lastInsertRowId();
-        ui::msgBox(QStringLiteral("已经将“") + name + QStringLiteral("”保存了") + texts.savedIn, ui::Buttons::Ok);
+        ui::msgBox(QStringLiteral("已经将“") + name + QStringLiteral("”保存了") + offer.savedIn, ui::Buttons::Ok);
         boundinputs::setBoxText(idBox, QString::number(id));
     } catch (const std::exception &e) {
         // The window stays usable; the save checks the client again.

@@ -6,6 +6,16 @@
 class QComboBox;
 class QWidget;
 
+// A table of names with their numbers, over which a name box is resolved:
+// the clients, or the staff.
+struct NameTable {
+    QString table;
+    QString idColumn;
+    QString nameColumn;
+};
+NameTable ClientTable(); // 客户通讯录: 客户名称ID, 客户名称
+NameTable StaffTable();  // 事务所名录: 职员ID, 姓名
+
 // The client box of the case, diary and retainer windows: an editable combo box
 // whose entries carry the client's 客户名称ID as item data, and beside it a
 // hidden box that keeps the number of the client the box names.
@@ -21,6 +31,8 @@ class QWidget;
 // the list may be older), else the first client of that name. Nothing for a blank
 // text or a name no client has. Throws db::DbError when the table cannot be read.
 std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *idBox);
+// The same over another table of names.
+std::optional<qint64> LookUpNameId(const QComboBox *nameBox, const QWidget *idBox, const NameTable &names);
 
 // The texts of a window's offer to add a client. The question and the
 // confirmation keep their frame; each window names the table its own way and
@@ -39,3 +51,17 @@ struct ClientNameTexts {
 // text resolve nothing. A database failure is shown with its number and
 // description and leaves the id box as it was.
 bool ResolveClientName(QComboBox *nameBox, QWidget *idBox, const ClientNameTexts &texts = ClientNameTexts());
+
+// The one resolution behind ResolveClientName, over any table of names: the
+// question (its whole text, %1 the name), the end of the confirmation, and the
+// table the name-only row goes into.
+struct NameOffer {
+    NameTable names;
+    QString question;
+    QString savedIn;
+};
+bool ResolveName(QComboBox *nameBox, QWidget *idBox, const NameOffer &offer);
+
+// The staff box of the fixed-asset window: a staff member the table lacks is
+// offered for insertion as a row holding only the name.
+bool ResolveStaffName(QComboBox *nameBox, QWidget *idBox);

@@ -34,6 +34,7 @@ public:
         CannotOpen = 1017,     // no permission to read, or the file cannot be made
         IoError = 1018,        // reading or writing the file failed
         CommandFailed = 1019,  // any other failure of a command
+        FileIncomplete = 1020, // a small settings file ends before a line it must hold
     };
 
 private:

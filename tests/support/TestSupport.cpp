@@ -19,12 +19,12 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), qint64(bytes.size()));
 }
 
-QMap<QString, QString> readSheet(const QString &path)
+QMap<QString, QString> readSheet(const QString &path, QSet<QString> *numbers)
 {
     auto unzip = [&](const char *member) {
         QProcess p;
         p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QString::fromLatin1(member)});
-        p.waitForFinished(30000);
+        p.waitForFinished(60000);
         return p.readAllStandardOutput();
     };
     QStringList shared;
@@ -56,6 +56,8 @@ QMap<QString, QString> readSheet(const QString &path)
         } else if (x.isStartElement() && x.name() == u"v") {
             const QString v = x.readElementText();
             cells.insert(ref, type == u"s" ? shared.value(v.toInt()) : v);
+            if (numbers && (type.isEmpty() || type == u"n"))
+                numbers->insert(ref);
         }
     }
     return cells;

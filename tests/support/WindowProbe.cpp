@@ -1,5 +1,7 @@
 #include "tests/support/WindowProbe.h"
 
+#include "common/GridExport.h"
+#include "platform/DesktopOpen.h"
 #include "platform/TextGrid.h"
 
 #include <QAbstractItemView>
@@ -233,4 +235,39 @@ void MessageBoxClicker::answer()
         QTest::mouseClick(b, Qt::LeftButton);
     else
         box->reject();
+}
+
+void typeOver(QWidget *box, const QString &text)
+{
+    if (auto *c = qobject_cast<QComboBox *>(box))
+        box = c->lineEdit();
+    QTest::mouseClick(box, Qt::LeftButton);
+    if (auto *e = qobject_cast<QLineEdit *>(box))
+        e->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        typeKeys(box, text);
+}
+
+QMap<QString, QString> exportedCells(QWidget *recordWindow, const QString &tempDir)
+{
+    RecordingWorkbook::cells.clear();
+    gridexport::setWorkbookFactory([] { return std::make_unique<RecordingWorkbook>(); });
+    gridexport::setTempDir(tempDir);
+    desktop::setOpenHook([](const QString &) { return true; });
+    press(recordWindow, 9);
+    child<QPushButton>(recordWindow, QStringLiteral("CmdOutFile"))->click();
+    gridexport::setWorkbookFactory({});
+    gridexport::setTempDir(QString());
+    desktop::setOpenHook({});
+    return RecordingWorkbook::cells;
+}
+
+int visibleWindows(const QString &name)
+{
+    int n = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        n += top->objectName() == name && top->isVisible();
+    return n;
 }

@@ -43,6 +43,14 @@ QStringList comboItems(const QComboBox *c);
 // Types text key by key into a box (an editable combo box: its line), Chinese
 // included; QTest::keyClicks types ASCII only.
 void typeKeys(QWidget *box, const QString &text);
+// Clicks into box (an editable combo box: its line) as the user moves there,
+// selects what it holds and types text over it; an empty text deletes it.
+void typeOver(QWidget *box, const QString &text);
+// Presses the export button of a record window's search frame with a recording
+// workbook and no spreadsheet program; returns the cells written.
+QMap<QString, QString> exportedCells(QWidget *recordWindow, const QString &tempDir);
+// The visible top-level windows of that name.
+int visibleWindows(const QString &name);
 // Clicks a header cell of the grid, or double-clicks a data row, as the user does.
 void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);
@@ -90,16 +98,18 @@ private:
     QPointer<QMessageBox> m_last;
 };
 
-// Keeps every cell an export writes, without a file or a spreadsheet program.
+// Keeps every cell an export writes (empty ones too), by its address, as the
+// text it was given, without a file or a spreadsheet program.
 class RecordingWorkbook : public xlsx::Workbook {
 public:
     static inline QMap<QString, QString> cells;
-    bool writeString(const QString &address, const QString &text) override
+    bool open(const QString &) override { return true; }
+    bool writeCell(int row, int column, const QString &text) override
     {
-        cells.insert(address, text);
+        cells.insert(xlsx::columnLetters(column + 1) + QString::number(row + 1), text);
         return true;
     }
-    bool save(const QString &) override { return true; }
+    bool save() override { return true; }
 };
 
 // Installs d, a dialog double with records of its own, for its lifetime and

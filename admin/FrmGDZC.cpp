@@ -1,0 +1,364 @@
+#include "admin/FrmGDZC.h"
+
+#include "common/BoundInputs.h"
+#include "common/FirmInfo.h"
+#include "common/FormControls.h"
+#include "common/FormGrid.h"
+#include "common/InputChecks.h"
+#include "common/ListOrder.h"
+#include "common/Mdl.h"
+#include "common/OneConditionSearch.h"
+#include "common/PickList.h"
+#include "common/RecordQuestions.h"
+#include "common/ResolveClientName.h"
+#include "platform/Dates.h"
+#include "platform/DbError.h"
+#include "platform/Dialogs.h"
+#include "platform/InputEvents.h"
+#include "platform/TextGrid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+const QString kTable = QStringLiteral("固定资产");
+const QString kKey = QStringLiteral("资产ID");
+
+RecordForm::Config makeConfig()
+{
+    RecordForm::Config c;
+    c.name = QStringLiteral("FrmGDZC");
+    c.caption = QStringLiteral("Orvenda--固定资产");
+    c.columnWidths = {0.04, 0.19, 0.15, 0.15, 0.13, 0.0001, 0.0001, 0.11, 0.0001, 0.0001, 0.0001, 0.09, 0.11};
+    c.keyColumn = 0;
+    c.keyField = kKey;
+    // Undo comes back to the first asset, not to where 修改 started.
+    c.undoRestoresBookmark = false;
+    c.setNewAdoErrors = {RecordForm::OnError::ShowAndResume, RecordForm::ErrorText::NumberBlankDescription};
+    c.buttonErrors = {RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberBlankDescription};
+    return c;
+}
+
+// A text box's filled test of the search: blanks alone are no condition.
+SearchCondition nonBlank(SearchCondition c, const QLineEdit *box)
+{
+    c.filled = [box] { return !TrimBlanks(box->text()).isEmpty(); };
+    return c;
+}
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+FrmGDZC::FrmGDZC(QWidget *parent)
+    : RecordForm(makeConfig(), parent)
+{
+    buildInputs();
+    buildSearchBoxes();
+}
+
+// ---------------------------------------------------------------- controls
+
+void FrmGDZC::buildInputs()
+{
+    QWidget *f = RecordBoxes();
+    TxtID = MakeLine(f, QStringLiteral("TxtID"));
+    TxtCBRid = MakeLine(f, QStringLiteral("TxtCBRid"));
+    TxtID->setVisible(false);
+    TxtCBRid->setVisible(false);
+    TxtZCMC = MakeLine(f, QStringLiteral("TxtZCMC"), QStringLiteral("必填项目"));
+    TxtXH = MakeLine(f, QStringLiteral("TxtXH"));
+    TxtGYS = MakeLine(f, QStringLiteral("TxtGYS"));
+    TxtTel = MakeLine(f, QStringLiteral("TxtTel"), QStringLiteral("可以输入多个电话号码"));
+    TxtAddress = MakeLine(f, QStringLiteral("TxtAddress"));
+    TxtDate = MakeLine(f, QStringLiteral("TxtDate"), QStringLiteral("输入日期(半角)：2005-9-30"));
+    TxtPrice = MakeLine(f, QStringLiteral("TxtPrice"));
+    TxtDiscount = MakeLine(f, QStringLiteral("TxtDiscount"));
+    CboCBR = MakeCombo(f, QStringLiteral("CboCBR"));
+    TxtMemo = MakeMemo(f, QStringLiteral("TxtMemo"));
+    TxtMemo->setToolTip(QStringLiteral("备注"));
+    TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // The asset and its supplier at the left, purchase and staff in the
+    // middle, the remarks at the right.
+    FormGrid g(f, 3);
+    g.setWidths({3, 2, 4});
+    g.column(0, {{QStringLiteral("资产名称"), TxtZCMC}, {QStringLiteral("型号"), TxtXH},
+                 {QStringLiteral("供应商"), TxtGYS}, {QStringLiteral("供应商电话"), TxtTel}});
+    g.column(1, {{QStringLiteral("承办人"), CboCBR}, {QStringLiteral("购买日期"), TxtDate},
+                 {QStringLiteral("金额"), TxtPrice}, {QStringLiteral("年折旧率%"), TxtDiscount}});
+    g.add(0, 2, {QStringLiteral("供应商地址"), TxtAddress});
+    g.add(1, 2, {QString(), TxtMemo, 3});
+
+    SetTabChain({TxtZCMC, TxtXH, TxtGYS, TxtTel, TxtAddress, CboCBR, TxtDate, TxtPrice, TxtDiscount, TxtMemo});
+
+    BindInput(TxtID, 0);
+    BindInput(TxtZCMC, 1);
+    BindInput(TxtXH, 2);
+    BindInput(TxtGYS, 3);
+    BindInput(TxtTel, 4);
+    BindInput(TxtAddress, 5);
+    BindInput(TxtDate, 6, BoundFormat::Date);
+    BindInput(TxtPrice, 7, BoundFormat::Money);
+    BindInput(TxtDiscount, 8);
+    BindInput(TxtMemo, 9);
+    BindInput(TxtCBRid, 10);
+    BindInput(CboCBR, 11);
+
+    // While the window browses, leaving a box checks nothing.
+    ui::installValidate(CboCBR, [this](bool &c) { CboCBR_Validate(c); });
+    ui::installValidate(TxtXH, StandAsideWhenLocked(TxtXH, [this](bool &c) { TxtXH_Validate(c); }));
+    ui::installValidate(TxtDate, StandAsideWhenLocked(TxtDate, [this](bool &c) { TxtDate_Validate(c); }));
+    ui::installValidate(TxtDiscount, StandAsideWhenLocked(TxtDiscount, [this](bool &c) { TxtDiscount_Validate(c); }));
+    for (QLineEdit *box : {TxtPrice, TxtDiscount})
+        ui::installKeyPress(box, StandAsideWhenLocked(box, [this](int &k) { DigitKeyPress(k); }));
+}
+
+void FrmGDZC::buildSearchBoxes()
+{
+    QWidget *f = FindBoxes();
+    TxtZCMCf = MakeLine(f, QStringLiteral("TxtZCMCf"));
+    TxtGYSf = MakeLine(f, QStringLiteral("TxtGYSf"));
+    TxtDateF = MakeLine(f, QStringLiteral("TxtDateF"));
+    for (QLineEdit *box : {TxtZCMCf, TxtGYSf, TxtDateF})
+        boundinputs::setTag(box, QStringLiteral("2"));
+
+    FormGrid g(f, 2);
+    g.setWidths({3, 2});
+    g.column(0, {{QStringLiteral("资产名称"), TxtZCMCf}, {QStringLiteral("供应商"), TxtGYSf}});
+    g.add(0, 1, {QStringLiteral("购买日期(小于)"), TxtDateF});
+    SetTabChain({TxtZCMCf, TxtGYSf, TxtDateF});
+
+    // Leaving a box, an empty one too, empties the other two: one condition applies.
+    ui::installValidate(TxtZCMCf, [this](bool &) { ClearOtherSearchBoxes({TxtGYSf, TxtDateF}); });
+    ui::installValidate(TxtGYSf, [this](bool &) { ClearOtherSearchBoxes({TxtZCMCf, TxtDateF}); });
+    ui::installValidate(TxtDateF, [this](bool &c) { TxtDateF_Validate(c); });
+}
+
+// ---------------------------------------------------------------- list
+
+db::SqlQuery FrmGDZC::BuildListSQL()
+{
+    // No ORDER BY: the assets come as the database gives them; the inner join
+    // leaves out every asset whose staff row is missing.
+    return db::SqlQuery(QStringLiteral("SELECT 固定资产.资产ID, 固定资产.资产名称, "
+                                       "固定资产.型号,   固定资产.供应商, "
+                                       "固定资产.供应商电话, 固定资产.供应商地址,"
+                                       "固定资产.购入日期, 固定资产.金额, "
+                                       "固定资产.年折旧率, 固定资产.备注, "
+                                       "事务所名录.职员ID, 事务所名录.姓名, "
+                                       "固定资产.购入日期ymd "
+                                       "FROM 事务所名录 INNER JOIN 固定资产 ON 事务所名录.职员ID "
+                                       "= 固定资产.承办人ID"));
+}
+
+void FrmGDZC::RewriteHeaders()
+{
+    // A list that could not be read has no columns to name.
+    if (HFlexGridRoom->Cols() < 13)
+        return;
+    HFlexGridRoom->setTextMatrix(0, 0, QStringLiteral("ID"));
+    HFlexGridRoom->setTextMatrix(0, 11, QStringLiteral("承办人"));
+    HFlexGridRoom->setTextMatrix(0, 12, QStringLiteral("购入日期"));
+}
+
+void FrmGDZC::FillLists()
+{
+    // The staff names keep their numbers: two people of one name are two entries.
+    FillPickList({CboCBR}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("职员ID, 姓名"), QStringLiteral("职员ID")),
+                 1, 0);
+}
+
+// ---------------------------------------------------------------- 添加, 修改, 撤消
+
+void FrmGDZC::AddRecord()
+{
+    ForgetPick(CboCBR);
+    PrepareInputsForAdd();
+    TxtZCMC->setFocus();
+    SetButtons(MaskEditing());
+    strEditMode = QStringLiteral("add");
+}
+
+void FrmGDZC::ModifyRecord()
+{
+    ForgetPick(CboCBR);
+    DefaultModify();
+}
+
+void FrmGDZC::UndoRecord()
+{
+    ForgetPick(CboCBR);
+    DefaultUndo();
+}
+
+// ---------------------------------------------------------------- 保存, 删除
+
+void FrmGDZC::required()
+{
+    ui::msgBox(QStringLiteral("资产名称和承办人为必填项！"), ui::Buttons::Ok, firm::AppTitle());
+    TxtZCMC->setFocus();
+}
+
+qint64 FrmGDZC::currentKey() const
+{
+    bool ok = false;
+    const qint64 key = TxtID->text().trimmed().toLongLong(&ok);
+    if (!ok)
+        throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
+    return key;
+}
+
+ColumnValues FrmGDZC::collectValues(qint64 staffId) const
+{
+    using boundinputs::parseText;
+    ColumnValues v;
+    auto add = [&](const QString &column, const QVariant &value) { v << qMakePair(column, value); };
+
+    add(QStringLiteral("资产名称"), TxtZCMC->text());
+    // Stored with one blank, however often the asset is saved.
+    add(QStringLiteral("型号"), WithOneBlank(TxtXH->text()));
+    add(QStringLiteral("供应商"), WithOneBlank(TxtGYS->text()));
+    add(QStringLiteral("供应商电话"), WithOneBlank(TxtTel->text()));
+    add(QStringLiteral("供应商地址"), WithOneBlank(TxtAddress->text()));
+    // The date and its number are written together, and only for a date.
+    if (const auto date = dates::parseDate(TxtDate->text().trimmed())) {
+        add(QStringLiteral("购入日期"), *date);
+        add(QStringLiteral("购入日期ymd"), qlonglong(mdl::DateToYmd(*date)));
+    }
+    // The amount exactly as typed, only when it is one; an amount shown as
+    // it is stored goes back unchanged.
+    const QString price = TxtPrice->text();
+    if (!InputShowsStored(TxtPrice) && boundinputs::parseMoney(price, nullptr))
+        add(QStringLiteral("金额"), parseText(price, db::FieldType::Money, BoundFormat::Money, QStringLiteral("金额")));
+    add(QStringLiteral("承办人ID"), staffId);
+    if (!TxtDiscount->text().isEmpty())
+        add(QStringLiteral("年折旧率"),
+            parseText(TxtDiscount->text().trimmed(), db::FieldType::Real, BoundFormat::Text, QStringLiteral("年折旧率")));
+    add(QStringLiteral("备注"), WithOneBlank(TxtMemo->toPlainText()));
+    return v;
+}
+
+void FrmGDZC::SaveRecord()
+{
+    if (TxtZCMC->text().isEmpty() || CboCBR->currentText().isEmpty()) {
+        required();
+        return;
+    }
+    // Everything is resolved and converted before the question; a failure
+    // writes nothing and leaves the typed values for the user to correct.
+    ColumnValues values;
+    try {
+        // An asset without its staff member would vanish from the list.
+        const std::optional<qint64> staffId = LookUpNameId(CboCBR, TxtCBRid, StaffTable());
+        if (!staffId) {
+            required();
+            return;
+        }
+        TxtCBRid->setText(QString::number(*staffId));
+        values = collectValues(*staffId);
+    } catch (const std::exception &e) {
+        ReportError(e, ErrorText::NumberBlankDescription);
+        return;
+    }
+
+    if (AskSaveRecord(TxtXH->text())) {
+        try {
+            if (strEditMode == QLatin1String("add"))
+                InsertRow(kTable, kKey, values);
+            else
+                UpdateRow(kTable, kKey, currentKey(), values, QStringLiteral("该资产已不在数据库中。"));
+        } catch (const std::exception &e) {
+            ReportError(e, ErrorText::NumberBlankDescription);
+            return;
+        }
+        ForgetPick(CboCBR);
+        Step([&] { ReleaseList(); });
+        Step([&] { RefillList(); });
+    }
+    // After either answer: back on the asset where 修改 last started.
+    Step([&] { ApplySavedBookmark(); });
+    Step([&] { SetButtonsState(); });
+    Step([&] { LockInputs(true); });
+}
+
+void FrmGDZC::DeleteRecord()
+{
+    if (AskDeleteRecord(TxtZCMC->text())) {
+        mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 固定资产 WHERE 资产ID = ?"), {currentKey()}));
+        Step([&] { ReleaseList(); });
+        Step([&] { RefillList(); });
+    }
+    Step([&] { SetButtonsState(); });
+}
+
+// ---------------------------------------------------------------- search
+
+void FrmGDZC::RunSearch()
+{
+    const OneConditionQuery q = BuildOneConditionQuery(
+        strListSQL,
+        {nonBlank(LikeCondition(TxtZCMCf, QStringLiteral("固定资产.资产名称")), TxtZCMCf),
+         nonBlank(LikeCondition(TxtGYSf, QStringLiteral("固定资产.供应商")), TxtGYSf),
+         // Bought strictly before that day.
+         nonBlank(BoxCondition(TxtDateF, QStringLiteral(" where 固定资产.购入日期ymd < ?"),
+                               [](const QString &text) { return QVariant(qlonglong(mdl::DateToYmd(text))); }),
+                  TxtDateF)});
+    if (q.applied < 0)
+        return; // nothing to search for: the frame stays, the list is unchanged
+    ShowSearchResult(q.query);
+}
+
+// ---------------------------------------------------------------- checks of the boxes
+
+void FrmGDZC::CboCBR_Validate(bool &cancel)
+{
+    if (ResolveStaffName(CboCBR, TxtCBRid))
+        cancel = true;
+}
+
+void FrmGDZC::TxtXH_Validate(bool &cancel)
+{
+    // The blank a stored model keeps is not the user's.
+    if (CheckTextLength(withoutTrailingBlanks(TxtXH->text()), 30, false, QStringLiteral("型号不能超过15个汉字")))
+        cancel = true;
+}
+
+void FrmGDZC::TxtDate_Validate(bool &cancel)
+{
+    if (CheckDateBox(TxtDate, DateGuard::NonBlank, DateHint2005()))
+        cancel = true;
+}
+
+void FrmGDZC::TxtDiscount_Validate(bool &)
+{
+    const QString text = TxtDiscount->text();
+    if (TrimBlanks(text).isEmpty()) {
+        TxtDiscount->setText(QStringLiteral("0"));
+        return;
+    }
+    if (!dates::isNumeric(text)) {
+        ui::msgBox(QStringLiteral("折扣率请输入半角数字!"), ui::Buttons::Ok);
+        TxtDiscount->setText(QStringLiteral("0"));
+    }
+}
+
+void FrmGDZC::TxtDateF_Validate(bool &cancel)
+{
+    ClearOtherSearchBoxes({TxtGYSf, TxtZCMCf});
+    if (CheckDateBox(TxtDateF, DateGuard::NonBlank, DateHint2005()))
+        cancel = true;
+}
+
+void FrmGDZC::DigitKeyPress(int &keyAscii)
+{
+    DigitKeyFilter(keyAscii,
+                   QStringLiteral("请输入0－9的数字（半角)\n全部数据输入完毕请按“保存”命令按钮"), QStringLiteral("Orvenda"));
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include "common/RecordForm.h"
+#include "common/RowWrite.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The fixed assets (固定资产), each with the staff member in charge of it.
+// Assets are saved field by field through a statement of their own; the list
+// only shows them. A staff name the directory lacks can be added there on the spot.
+class FrmGDZC : public RecordForm {
+    Q_OBJECT
+public:
+    explicit FrmGDZC(QWidget *parent = nullptr);
+
+    // Validate handlers (cancel keeps the focus in the box).
+    void CboCBR_Validate(bool &cancel);
+    void TxtXH_Validate(bool &cancel);
+    void TxtDate_Validate(bool &cancel);
+    void TxtDiscount_Validate(bool &cancel);
+    void TxtDateF_Validate(bool &cancel);
+    // Key-press handler of the amount and rate boxes (keyAscii 0 drops the key).
+    void DigitKeyPress(int &keyAscii);
+
+protected:
+    db::SqlQuery BuildListSQL() override;
+    void RewriteHeaders() override;
+    void FillLists() override;
+    void AddRecord() override;
+    void ModifyRecord() override;
+    void SaveRecord() override;
+    void DeleteRecord() override;
+    void UndoRecord() override;
+    void RunSearch() override;
+
+private:
+    void buildInputs();
+    void buildSearchBoxes();
+    void required();
+    // Every column of the asset, converted; throws db::DbError for a value that does not fit.
+    ColumnValues collectValues(qint64 staffId) const;
+    qint64 currentKey() const;
+
+    // Record inputs, by column position 0 to 11.
+    QLineEdit *TxtID = nullptr;
+    QLineEdit *TxtZCMC = nullptr;
+    QLineEdit *TxtXH = nullptr;
+    QLineEdit *TxtGYS = nullptr;
+    QLineEdit *TxtTel = nullptr;
+    QLineEdit *TxtAddress = nullptr;
+    QLineEdit *TxtDate = nullptr;
+    QLineEdit *TxtPrice = nullptr;
+    QLineEdit *TxtDiscount = nullptr;
+    QPlainTextEdit *TxtMemo = nullptr;
+    QLineEdit *TxtCBRid = nullptr;
+    QComboBox *CboCBR = nullptr;
+
+    // Search boxes.
+    QLineEdit *TxtZCMCf = nullptr;
+    QLineEdit *TxtGYSf = nullptr;
+    QLineEdit *TxtDateF = nullptr;
+};

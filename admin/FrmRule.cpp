@@ -1,0 +1,178 @@
+#include "admin/FrmRule.h"
+
+#include "common/BoundInputs.h"
+#include "common/DocumentFilePicker.h"
+#include "common/FirmInfo.h"
+#include "common/FormControls.h"
+#include "common/FormGrid.h"
+#include "common/ListOrder.h"
+#include "common/Mdl.h"
+#include "common/OpenDocumentFile.h"
+#include "common/PickList.h"
+#include "common/RecordQuestions.h"
+#include "platform/DbError.h"
+#include "platform/FileLists.h"
+#include "platform/Dialogs.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+RecordForm::Config ruleConfig()
+{
+    RecordForm::Config c;
+    c.name = QStringLiteral("FrmRule");
+    c.caption = QStringLiteral("Orvenda--本所制度");
+    c.columnWidths = {0.03, 0.32, 0.31, 0.31};
+    c.keyColumn = 0;
+    c.keyField = QStringLiteral("制度ID");
+    c.hasSearchFrame = false;
+    c.savesThroughBinding = true;
+    // The list has no handler of its own: its failure is its caller's. A load
+    // step that fails is reported and the next runs; a button ends at its first
+    // failure, and a refused save leaves the record in editing.
+    c.setNewAdoErrors = {RecordForm::OnError::PassToCaller, RecordForm::ErrorText::NumberBlankDescription};
+    c.loadErrors = {RecordForm::OnError::ShowAndResume, RecordForm::ErrorText::NumberBlankDescription};
+    c.buttonErrors = {RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberBlankDescription};
+    return c;
+}
+
+} // namespace
+
+FrmRule::FrmRule(QWidget *parent)
+    : RecordForm(ruleConfig(), parent)
+{
+    buildInputs();
+    connect(CmdFindFile, &QPushButton::clicked, this, &FrmRule::CmdFindFile_Click);
+    connect(CmdOpenFile, &QPushButton::clicked, this, &FrmRule::CmdOpenFile_Click);
+}
+
+void FrmRule::buildInputs()
+{
+    // The record's boxes at the left; beside them the picker, which covers
+    // "打开文件" while it is open.
+    QWidget *f = RecordBoxes();
+    auto *record = new QWidget(f);
+    record->setObjectName(QStringLiteral("FraRecordBoxes"));
+    auto *side = new QWidget(f);
+    side->setObjectName(QStringLiteral("FraSide"));
+    auto *row = new QHBoxLayout(f);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(record, 1);
+    row->addWidget(side, 1);
+
+    CboZDMC = MakeCombo(record, QStringLiteral("CboZDMC"));
+    TxtFilePath = MakeLine(record, QStringLiteral("TxtFilePath"));
+    TxtFileName = MakeLine(record, QStringLiteral("TxtFileName"));
+    TxtID = MakeLine(record, QStringLiteral("TxtID"));
+    CmdFindFile = MakeButton(record, QStringLiteral("CmdFindFile"), QStringLiteral("文件定位"));
+
+    FormGrid g(record, 2);
+    g.setWidths({1, 0});
+    g.row(0, {{QStringLiteral("制度名称"), CboZDMC}, {QString(), TxtID}});
+    g.add(1, 0, {QStringLiteral("文件路径"), TxtFilePath});
+    g.add(1, 1, {QString(), CmdFindFile});
+    g.add(2, 0, {QStringLiteral("文件名称"), TxtFileName});
+    TxtID->setMaximumWidth(TxtID->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+
+    CmdOpenFile = MakeButton(side, QStringLiteral("CmdOpenFile"), QStringLiteral("打开文件"));
+    DocumentPickerHost host;
+    host.settingsFile = QStringLiteral("strRulePath.text");
+    host.folderBox = TxtFilePath;
+    host.nameBox = TxtFileName;
+    host.openButton = CmdOpenFile;
+    FraPath = new DocumentFilePicker(host, side);
+    for (QWidget *list : {static_cast<QWidget *>(FraPath->DirList), static_cast<QWidget *>(FraPath->FileList)}) {
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+        list->setMinimumHeight(list->fontMetrics().height() * 7);
+    }
+    auto *sideGrid = new QGridLayout(side);
+    sideGrid->setContentsMargins(0, 0, 0, 0);
+    sideGrid->addWidget(CmdOpenFile, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    sideGrid->addWidget(FraPath, 0, 0);
+    sideGrid->setRowStretch(1, 1);
+    QSizePolicy keep = FraPath->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    FraPath->setSizePolicy(keep);
+
+    SetTabChain({CboZDMC, TxtFilePath, CmdFindFile, TxtFileName, CmdOpenFile});
+
+    // The key is the database's: its box shows it, tinted with the others, but
+    // never takes what is typed, whatever the lock of the other boxes.
+    boundinputs::setTag(TxtID, QStringLiteral("0"));
+    boundinputs::setLocked(TxtID, true);
+    TxtID->setFocusPolicy(Qt::NoFocus);
+    BindInput(TxtID, 0);
+    BindInput(CboZDMC, 1);
+    BindInput(TxtFilePath, 2);
+    BindInput(TxtFileName, 3);
+    SetLockExtras({CmdFindFile});
+}
+
+db::SqlQuery FrmRule::BuildListSQL()
+{
+    // No ORDER BY: the regulations come as the database gives them.
+    return db::SqlQuery("SELECT * from 本所制度 ");
+}
+
+void FrmRule::FillLists()
+{
+    // Filled once: a name saved later shows here when the window is next opened.
+    FillPickList({CboZDMC}, EntryOrderQuery(QStringLiteral("本所制度"), QStringLiteral("制度名称"), QStringLiteral("制度ID")));
+}
+
+void FrmRule::AddRecord()
+{
+    BeginBoundAdd(CboZDMC);
+}
+
+void FrmRule::SaveRecord()
+{
+    // Blanks are a name; only an empty box is missing. No question is asked.
+    if (CboZDMC->currentText().isEmpty()) {
+        ui::msgBox(QStringLiteral("制度名称为必填项！"), ui::Buttons::Ok, firm::AppTitle());
+        CboZDMC->setFocus();
+        return;
+    }
+    SaveThroughBinding();
+    // Browsing again: a file taken now would show in boxes that no save reads.
+    FraPath->Close();
+}
+
+void FrmRule::DeleteRecord()
+{
+    if (AskDeleteNamedRecord(CboZDMC->currentText())) {
+        bool ok = false;
+        const qint64 id = TxtID->text().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
+        mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 本所制度 WHERE 制度ID = ?"), {id}));
+        rsList->Close();
+        RefillList();
+    }
+    SetButtonsState();
+}
+
+void FrmRule::UndoRecord()
+{
+    BoundUndo();
+    FraPath->Close();
+}
+
+void FrmRule::CmdFindFile_Click()
+{
+    FraPath->CmdFindFile_Click();
+}
+
+void FrmRule::CmdOpenFile_Click()
+{
+    try {
+        OpenDocumentFile(TxtFilePath->text(), TxtFileName->text());
+    } catch (const std::exception &e) {
+        ReportError(e, ErrorText::NumberBlankDescription);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "common/RecordForm.h"
+
+class DocumentFilePicker;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The firm's regulations (本所制度), each with the document file that holds
+// its text. The inputs are bound to the list by column position and a save
+// goes through them. The window has no search; 查找 does nothing.
+class FrmRule : public RecordForm {
+    Q_OBJECT
+public:
+    explicit FrmRule(QWidget *parent = nullptr);
+
+    void CmdFindFile_Click();
+    void CmdOpenFile_Click();
+
+protected:
+    db::SqlQuery BuildListSQL() override;
+    void FillLists() override;
+    void AddRecord() override;
+    void SaveRecord() override;
+    void DeleteRecord() override;
+    void UndoRecord() override;
+
+private:
+    void buildInputs();
+
+    // Record inputs, by column position 0 to 3.
+    QLineEdit *TxtID = nullptr;
+    QComboBox *CboZDMC = nullptr;
+    QLineEdit *TxtFilePath = nullptr;
+    QLineEdit *TxtFileName = nullptr;
+
+    QPushButton *CmdFindFile = nullptr;
+    QPushButton *CmdOpenFile = nullptr;
+    DocumentFilePicker *FraPath = nullptr;
+};

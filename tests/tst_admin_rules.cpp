@@ -1,0 +1,483 @@
+#include "admin/FrmRule.h"
+#include "app/FrmMain.h"
+#include "common/BoundInputs.h"
+#include "common/DocumentFilePicker.h"
+#include "common/FirmCaption.h"
+#include "platform/Dates.h"
+#include "platform/DesktopOpen.h"
+#include "platform/FileLists.h"
+#include "platform/Screen.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/TextGrid.h"
+#include "platform/WindowRegistry.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/WindowProbe.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString kTable = QStringLiteral("本所制度");
+
+std::unique_ptr<FrmRule> openRules()
+{
+    auto w = std::make_unique<FrmRule>();
+    w->Form_Load();
+    w->show();
+    return w;
+}
+
+int count(DbFixture &db, const QString &where = QString(), const QVariantList &params = {})
+{
+    return db.conn()
+        .scalar(db::SqlQuery(QStringLiteral("SELECT COUNT(*) FROM 本所制度") + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                             params))
+        .toInt();
+}
+
+struct Rules {
+    qint64 leave, money, seal, unnamed;
+    Rules(DbFixture &db, const QString &docs)
+    {
+        leave = db.insertRow(kTable, {{"制度名称", "请假制度"}, {"文件路径", docs}, {"文件名称", "请假.doc"}});
+        money = db.insertRow(kTable, {{"制度名称", "O'Brien \"财务\"制度"}, {"文件路径", docs}, {"文件名称", "财务.rtf"}});
+        unnamed = db.insertRow(kTable, {{"文件名称", "无名.doc"}});
+        seal = db.insertRow(kTable, {{"制度名称", "印章管理"}, {"文件路径", docs}, {"文件名称", ""}});
+    }
+};
+
+// A folder of documents in the program folder.
+QString makeDocs(DbFixture &db)
+{
+    const QString docs = QDir(db.dir()).filePath(QStringLiteral("制度文件"));
+    QDir().mkpath(docs);
+    writeBytes(QDir(docs).filePath(QStringLiteral("请假.doc")), "doc");
+    writeBytes(QDir(docs).filePath(QStringLiteral("考勤.rtf")), "rtf");
+    writeBytes(QDir(docs).filePath(QStringLiteral("说明.txt")), "txt");
+    return docs;
+}
+
+DocumentFilePicker *picker(QObject *w)
+{
+    return child<DocumentFilePicker>(w, QStringLiteral("FraPath"));
+}
+
+// A click on a file of the picker's file list, as the user does.
+void clickFile(QObject *w, const QString &name)
+{
+    ui::FileList *files = picker(w)->FileList;
+    const auto items = files->findItems(name, Qt::MatchExactly);
+    QVERIFY(!items.isEmpty());
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(items.first()).center());
+}
+
+} // namespace
+
+class TstAdminRules : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        desktop::setOpenHook({});
+        ui::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void loadShowsTheRegulations();
+    void emptyTableFromTheMenu();
+    void saveRules_data();
+    void saveRules();
+    void unchangedSaveWritesNothing();
+    void keyBoxIsNeverEditable();
+    void refusedSaveStaysInEditing();
+    void deleteAsks_data();
+    void deleteAsks();
+    void undoDropsTheNewRowAndClosesThePicker();
+    void pickerTakesAFile();
+    void closedPickerLeavesOpenHidden();
+    void openFile_data();
+    void openFile();
+    void doubleClickShowsTheRow();
+    void screenshots();
+};
+
+// ---------------------------------------------------------------- load
+
+void TstAdminRules::loadShowsTheRegulations()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Rules r(db, makeDocs(db));
+    auto w = openRules();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Orvenda--本所制度") + FirmCaptionSuffix());
+    QVERIFY(dlg->shown().isEmpty());
+    ui::TextGrid *g = grid(w.get());
+    QCOMPARE(gridRow(g, 0), (QStringList{"制度ID", "制度名称", "文件路径", "文件名称"}));
+    const double fractions[] = {0.03, 0.32, 0.31, 0.31};
+    const double gridTwips = ui::pixelsToTwipsX(g->width());
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(g->colWidthTwips(c), std::round(gridTwips * fractions[c]));
+    QCOMPARE(g->Rows(), 5);
+    QCOMPARE(line(w.get(), "TxtID")->text(), QString::number(r.leave));
+    QCOMPARE(combo(w.get(), "CboZDMC")->currentText(), QStringLiteral("请假制度"));
+    QCOMPARE(line(w.get(), "TxtFileName")->text(), QStringLiteral("请假.doc"));
+    // The names once, Null skipped, in the order entered.
+    QCOMPARE(comboItems(combo(w.get(), "CboZDMC")), (QStringList{"请假制度", "O'Brien \"财务\"制度", "印章管理"}));
+    for (const char *name : {"TxtID", "CboZDMC", "TxtFilePath", "TxtFileName"})
+        QVERIFY2(boundinputs::isLocked(child<QWidget>(w.get(), QString::fromLatin1(name))), name);
+    QVERIFY(!child<QPushButton>(w.get(), "CmdFindFile")->isEnabled());
+    QVERIFY(picker(w.get())->isHidden());
+    QVERIFY(child<QPushButton>(w.get(), "CmdOpenFile")->isVisible());
+    QCOMPARE(w->ButtonMask(), RecordForm::MaskFirst());
+    // 查找 stays enabled and does nothing.
+    press(w.get(), 9);
+    QVERIFY(child<QWidget>(w.get(), "FraTxtShow")->isVisible());
+    QVERIFY(!w->findChild<QWidget *>(QStringLiteral("FraFind")));
+    // The picker stands beside the record's boxes.
+    QVERIFY(placeOf(w.get(), "CmdOpenFile").left() > placeOf(w.get(), "TxtFileName").right());
+}
+
+void TstAdminRules::emptyTableFromTheMenu()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    auto *main = new FrmMain;
+    main->Form_Load();
+    auto *entry = main->findChild<QAction *>(QStringLiteral("MenuRule"));
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), QStringLiteral("本所制度"));
+    entry->trigger();
+    entry->trigger();
+    auto *w = qobject_cast<FrmRule *>(ui::findWindow(QStringLiteral("FrmRule")));
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->ButtonMask(), RecordForm::MaskNone());
+    QCOMPARE(combo(w, "CboZDMC")->count(), 0);
+    QCOMPARE(visibleWindows(QStringLiteral("FrmRule")), 1);
+    ui::closeAllWindows();
+    delete main;
+}
+
+// ---------------------------------------------------------------- add, modify, save
+
+void TstAdminRules::saveRules_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("添加 without a name") << 4 << "" << false;
+    QTest::newRow("添加 with blanks") << 4 << "  " << true;
+    QTest::newRow("添加 with a name") << 4 << "保密制度" << true;
+    QTest::newRow("修改 emptied") << 5 << "" << false;
+    QTest::newRow("修改 renamed") << 5 << "财务管理制度" << true;
+}
+
+void TstAdminRules::saveRules()
+{
+    QFETCH(int, button);
+    QFETCH(QString, name);
+    QFETCH(bool, saved);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Rules r(db, makeDocs(db));
+    auto w = openRules();
+    QVERIFY(showActive(w.get()));
+    press(w.get(), 2); // the second regulation
+    press(w.get(), button);
+    QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
+    QVERIFY(child<QPushButton>(w.get(), "CmdFindFile")->isEnabled());
+    typeOver(combo(w.get(), "CboZDMC"), name);
+    typeOver(line(w.get(), "TxtFileName"), QStringLiteral("新.doc"));
+    press(w.get(), 6);
+
+    if (!saved) {
+        QCOMPARE(dlg->texts(), QStringList{"制度名称为必填项！"});
+        QCOMPARE(dlg->shown()[0].title, QStringLiteral("Tamrivo"));
+        QVERIFY(combo(w.get(), "CboZDMC")->hasFocus());
+        QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
+        QCOMPARE(count(db, "文件名称 = '新.doc'"), 0);
+        return;
+    }
+    // No question; the regulation current before is current again.
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+    QCOMPARE(count(db), button == 4 ? 5 : 4);
+    QCOMPARE(count(db, "制度名称 = ? AND 文件名称 = '新.doc'", {name}), 1);
+    if (button == 5)
+        QCOMPARE(count(db, "制度ID = ? AND 制度名称 = ?", {r.money, name}), 1);
+    QCOMPARE(line(w.get(), "TxtID")->text(), QString::number(r.money));
+    QVERIFY(!w->IsAddingOrEditing());
+    QVERIFY(!child<QPushButton>(w.get(), "CmdFindFile")->isEnabled());
+    // The name list is filled at load only.
+    QCOMPARE(comboItems(combo(w.get(), "CboZDMC")).size(), 3);
+}
+
+void TstAdminRules::unchangedSaveWritesNothing()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Rules r(db, makeDocs(db));
+    auto w = openRules();
+    db.conn().execute(db::SqlQuery(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON 本所制度 BEGIN SELECT RAISE(ABORT, '不应写入'); END"));
+    press(w.get(), 3); // the last
+    press(w.get(), 5);
+    press(w.get(), 6);
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+    QCOMPARE(line(w.get(), "TxtID")->text(), QString::number(r.seal));
+    QVERIFY(boundinputs::isLocked(combo(w.get(), "CboZDMC")));
+    QCOMPARE(w->ButtonMask(), RecordForm::MaskLast());
+}
+
+void TstAdminRules::keyBoxIsNeverEditable()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Rules r(db, makeDocs(db));
+    auto w = openRules();
+    QVERIFY(showActive(w.get()));
+    QLineEdit *id = line(w.get(), "TxtID");
+    for (int button : {5, 4}) {
+        press(w.get(), button);
+        QVERIFY(!boundinputs::isLocked(combo(w.get(), "CboZDMC")));
+        QVERIFY(id->isReadOnly());
+        QTest::mouseClick(id, Qt::LeftButton);
+        QTest::keyClicks(id, "99");
+        QCOMPARE(id->text(), button == 5 ? QString::number(r.leave) : QString());
+        press(w.get(), 8);
+    }
+    QVERIFY(boundinputs::isLocked(id));
+    QCOMPARE(count(db, "制度ID = 99"), 0);
+}
+
+void TstAdminRules::refusedSaveStaysInEditing()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Rules r(db, makeDocs(db));
+    auto w = openRules();
+    QVERIFY(showActive(w.get()));
+    press(w.get(), 4);
+    typeOver(combo(w.get(), "CboZDMC"), QStringLiteral("考勤制度"));
+    db.conn().execute(db::SqlQuery(
+        "CREATE TRIGGER refuse BEFORE INSERT ON 本所制度 BEGIN SELECT RAISE(ABORT, '拒绝保存'); END"));
+    press(w.get(), 6);
+    QCOMPARE(dlg->shown().size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ .*拒绝保存")).match(dlg->lastText()).hasMatch(), qPrintable(dlg->lastText()));
+    QCOMPARE(count(db), 4);
+    QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
+    QCOMPARE(combo(w.get(), "CboZDMC")->currentText(), QStringLiteral("考勤制度"));
+    press(w.get(), 8);
+    QVERIFY(!w->IsAddingOrEditing());
+    QCOMPARE(combo(w.get(), "CboZDMC")->currentText(), QStringLiteral("请假制度"));
+    QCOMPARE(count(db), 4);
+}
+
+// ---------------------------------------------------------------- delete, undo
+
+void TstAdminRules::deleteAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("是") << int(ui::Answer::Yes);
+    QTest::newRow("否") << int(ui::Answer::No);
+}
+
+void TstAdminRules::deleteAsks()
+{
+    QFETCH(int, answer);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Rules r(db, makeDocs(db));
+    auto w = openRules();
+    press(w.get(), 2);
+    press(w.get(), 2); // the third
+    press(w.get(), 2); // 印章管理
+    dlg->pushAnswer(ui::Answer(answer));
+    press(w.get(), 7);
+    QCOMPARE(dlg->texts(), QStringList{"确定要删除 印章管理 的记录吗？"});
+    QCOMPARE(dlg->shown()[0].buttons, ui::Buttons::YesNo);
+    QCOMPARE(dlg->shown()[0].icon, ui::Icon::Question);
+    const bool yes = answer == int(ui::Answer::Yes);
+    QCOMPARE(count(db), yes ? 3 : 4);
+    QCOMPARE(count(db, "制度ID = ?", {r.seal}), yes ? 0 : 1);
+    // Yes: the first regulation is current; No: nothing moves.
+    QCOMPARE(line(w.get(), "TxtID")->text(), QString::number(yes ? r.leave : r.seal));
+    QCOMPARE(w->ButtonMask(), yes ? RecordForm::MaskFirst() : RecordForm::MaskLast());
+}
+
+void TstAdminRules::undoDropsTheNewRowAndClosesThePicker()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Rules r(db, makeDocs(db));
+    auto w = openRules();
+    QVERIFY(showActive(w.get()));
+    press(w.get(), 2);
+    press(w.get(), 4);
+    typeOver(combo(w.get(), "CboZDMC"), QStringLiteral("不要的制度"));
+    child<QPushButton>(w.get(), "CmdFindFile")->click();
+    QVERIFY(picker(w.get())->isOpen());
+    press(w.get(), 8);
+    QVERIFY(!picker(w.get())->isOpen());
+    QVERIFY(child<QPushButton>(w.get(), "CmdOpenFile")->isHidden());
+    QCOMPARE(count(db), 4);
+    QCOMPARE(line(w.get(), "TxtID")->text(), QString::number(r.money));
+    QVERIFY(!w->IsAddingOrEditing());
+    QVERIFY(dlg->shown().isEmpty());
+}
+
+// ---------------------------------------------------------------- picker and opener
+
+void TstAdminRules::pickerTakesAFile()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const QString docs = makeDocs(db);
+    const Rules r(db, docs);
+    const QString settings = QDir(db.dir()).filePath(QStringLiteral("strRulePath.text"));
+    QVERIFY(!QFile::exists(settings));
+    auto w = openRules();
+    QVERIFY(showActive(w.get()));
+    press(w.get(), 5);
+    child<QPushButton>(w.get(), "CmdFindFile")->click();
+
+    // Nothing remembered: the file is made, empty, and the lists show the program folder.
+    QVERIFY(dlg->shown().isEmpty());
+    QCOMPARE(fileBytes(settings), QByteArray());
+    DocumentFilePicker *p = picker(w.get());
+    QVERIFY(p->isOpen());
+    QCOMPARE(QDir(p->DirList->path()), QDir(db.dir()));
+    QVERIFY(child<QPushButton>(w.get(), "CmdOpenFile")->isHidden());
+
+    p->DirList->setPath(docs);
+    QCOMPARE(p->FileList->names(), (QStringList{"考勤.rtf", "请假.doc"}));
+    clickFile(w.get(), QStringLiteral("考勤.rtf"));
+    QVERIFY(!p->isOpen());
+    QVERIFY(child<QPushButton>(w.get(), "CmdOpenFile")->isVisible());
+    QCOMPARE(line(w.get(), "TxtFileName")->text(), QStringLiteral("考勤.rtf"));
+    QCOMPARE(QDir(line(w.get(), "TxtFilePath")->text()), QDir(docs));
+    QVERIFY(fileBytes(settings).endsWith(QDir(docs).absolutePath().toUtf8()));
+
+    press(w.get(), 6);
+    QCOMPARE(count(db, "制度ID = ? AND 文件名称 = '考勤.rtf'", {r.leave}), 1);
+    QVERIFY(dlg->shown().isEmpty());
+
+    // The next time it opens where the file was taken.
+    press(w.get(), 5);
+    child<QPushButton>(w.get(), "CmdFindFile")->click();
+    QCOMPARE(QDir(p->DirList->path()), QDir(docs));
+}
+
+void TstAdminRules::closedPickerLeavesOpenHidden()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Rules r(db, makeDocs(db));
+    auto w = openRules();
+    QVERIFY(showActive(w.get()));
+    press(w.get(), 5);
+    child<QPushButton>(w.get(), "CmdFindFile")->click();
+    picker(w.get())->CmdExitFra->click();
+    QVERIFY(!picker(w.get())->isOpen());
+    QVERIFY(child<QPushButton>(w.get(), "CmdOpenFile")->isHidden());
+    press(w.get(), 8);
+    QVERIFY(child<QPushButton>(w.get(), "CmdOpenFile")->isHidden());
+    QVERIFY(dlg->shown().isEmpty());
+}
+
+void TstAdminRules::openFile_data()
+{
+    QTest::addColumn<int>("moves");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("message"); // empty: opened
+    QTest::newRow("browsing, a file") << 0 << false << "";
+    QTest::newRow("editing, a file") << 0 << true << "";
+    QTest::newRow("a file that was moved") << 1 << false << "没有找到文件：";
+    QTest::newRow("no file name") << 3 << false << "没有选择被打开的文件";
+}
+
+void TstAdminRules::openFile()
+{
+    QFETCH(int, moves);
+    QFETCH(bool, editing);
+    QFETCH(QString, message);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const QString docs = makeDocs(db);
+    const Rules r(db, docs);
+    QStringList opened;
+    desktop::setOpenHook([&opened](const QString &path) {
+        opened << path;
+        return true;
+    });
+    auto w = openRules();
+    for (int i = 0; i < moves; ++i)
+        press(w.get(), 2);
+    if (editing)
+        press(w.get(), 5);
+    child<QPushButton>(w.get(), "CmdOpenFile")->click();
+    if (message.isEmpty()) {
+        QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+        QCOMPARE(opened, QStringList{QDir(docs).filePath(QStringLiteral("请假.doc"))});
+        return;
+    }
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(dlg->shown().size(), 1);
+    QVERIFY2(dlg->lastText().startsWith(message), qPrintable(dlg->lastText()));
+    QCOMPARE(dlg->shown()[0].title, QStringLiteral("Tamrivo"));
+}
+
+void TstAdminRules::doubleClickShowsTheRow()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Rules r(db, makeDocs(db));
+    auto w = openRules();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    ui::TextGrid *g = grid(w.get());
+    clickHeader(g, 1); // sorted by name, descending
+    const int row = gridColumn(g, 1).indexOf(QStringLiteral("印章管理")) + 1;
+    doubleClickRow(g, row);
+    QCOMPARE(line(w.get(), "TxtID")->text(), QString::number(r.seal));
+    // While adding it does nothing.
+    press(w.get(), 4);
+    doubleClickRow(g, 1);
+    QCOMPARE(line(w.get(), "TxtID")->text(), QString());
+    QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
+    press(w.get(), 8);
+    QCOMPARE(count(db), 4);
+}
+
+void TstAdminRules::screenshots()
+{
+    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
+    if (dir.isEmpty())
+        QSKIP("LAWYER_SCREENSHOTS not set");
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const QString docs = makeDocs(db);
+    const Rules r(db, docs);
+    for (int i = 1; i <= 20; ++i)
+        db.insertRow(kTable, {{"制度名称", QStringLiteral("本所第%1号管理制度").arg(i)}, {"文件路径", docs},
+                              {"文件名称", QStringLiteral("制度%1.doc").arg(i)}});
+    auto w = openRules();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("rules-browse.png"))));
+    press(w.get(), 4);
+    combo(w.get(), "CboZDMC")->setEditText(QStringLiteral("保密制度"));
+    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("rules-add.png"))));
+    child<QPushButton>(w.get(), "CmdFindFile")->click();
+    picker(w.get())->DirList->setPath(docs);
+    QTest::qWait(100);
+    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("rules-picker.png"))));
+}
+
+QTEST_MAIN(TstAdminRules)
+#include "tst_admin_rules.moc"
