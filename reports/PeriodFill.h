@@ -48,7 +48,6 @@ public:
     double toDouble() const;
     // In full, as the lists show money: "1234.5", "-0.01", never an exponent form.
     QString text() const;
-    operator QString() const { return text(); } // where text is wanted: QString::arg, messages
 
 private:
     __int128 m_units = 0;

@@ -45,11 +45,11 @@ QString describe(const PeriodRow &r)
 {
     return QStringLiteral("%1 case %2 income %3 expense %4 retainer %5 total %6")
         .arg(r.label)
-        .arg(r.caseFees)
-        .arg(r.income)
-        .arg(r.expense)
-        .arg(r.retainerFees)
-        .arg(r.total);
+        .arg(r.caseFees.text())
+        .arg(r.income.text())
+        .arg(r.expense.text())
+        .arg(r.retainerFees.text())
+        .arg(r.total.text());
 }
 
 // The sums as the plain per-period definition gives them: for every period,
