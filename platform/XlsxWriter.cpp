@@ -9,6 +9,44 @@ namespace xlsx {
 namespace {
 // The longest text a spreadsheet cell holds.
 constexpr int kCellTextMax = 32767;
+// Digits a spreadsheet keeps of a number; a longer one (an ID card number) stays text.
+constexpr int kNumberDigitsMax = 15;
+
+// Whether a spreadsheet would take the text for a number when it is typed into a
+// cell: a plain decimal (an optional minus, digits, an optional point and digits)
+// without a leading zero and of at most 15 significant digits. A post code
+// "030001", "1e5" or " 12" stays text, as typed.
+bool isNumberLike(const char *s, qsizetype n)
+{
+    qsizetype i = 0;
+    if (i < n && s[i] == '-')
+        ++i;
+    const qsizetype intStart = i;
+    while (i < n && s[i] >= '0' && s[i] <= '9')
+        ++i;
+    const qsizetype intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && s[intStart] == '0'))
+        return false;
+    if (i < n && s[i] == '.') {
+        const qsizetype fracStart = ++i;
+        while (i < n && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        if (i == fracStart)
+            return false;
+    }
+    if (i != n)
+        return false;
+    int significant = 0;
+    bool started = false;
+    for (qsizetype k = intStart; k < n; ++k) {
+        if (s[k] == '.')
+            continue;
+        started = started || s[k] != '0';
+        if (started)
+            ++significant;
+    }
+    return significant <= kNumberDigitsMax;
+}
 } // namespace
 
 QString columnLetters(int column)
@@ -117,8 +155,12 @@ bool Workbook::save(const QString &path)
             break;
         if (c.size == 0)
             continue; // an empty cell is simply not written
-        err = worksheet_write_string(ws, lxw_row_t(c.row), lxw_col_t(c.column), d->texts.constData() + c.offset,
-                                     nullptr);
+        const char *text = d->texts.constData() + c.offset;
+        if (isNumberLike(text, c.size))
+            err = worksheet_write_number(ws, lxw_row_t(c.row), lxw_col_t(c.column),
+                                         QByteArray::fromRawData(text, c.size).toDouble(), nullptr);
+        else
+            err = worksheet_write_string(ws, lxw_row_t(c.row), lxw_col_t(c.column), text, nullptr);
     }
     const lxw_error closeErr = workbook_close(wb); // frees wb whatever happened
     if (err == LXW_NO_ERROR)

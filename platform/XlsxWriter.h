@@ -10,7 +10,9 @@ QString columnLetters(int column);
 // "B7" -> row 6, column 1 (both from 0). False for anything that is no A1 address.
 bool parseAddress(const QString &address, int *row, int *column);
 
-// A workbook with one sheet of text cells. Cells are kept until save(), which
+// A workbook with one sheet of cells given as texts; a text that reads as a plain
+// number (no leading zero, at most 15 significant digits) is written as a number,
+// as a spreadsheet takes it when typed, so a column of fees can be summed. Cells are kept until save(), which
 // writes the whole .xlsx file at once, so a failed run leaves no half-written file
 // behind except what save() itself reports and removes.
 class Workbook {

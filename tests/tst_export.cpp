@@ -24,6 +24,8 @@ private slots:
     void columnLetters();
     void exportsEveryRowAndColumnButTheFirst();
     void headerOnlyGrid();
+    void numberLikeCellsAreNumbers_data();
+    void numberLikeCellsAreNumbers();
     void failureLeavesNoFile_data();
     void failureLeavesNoFile();
     void windowExportsItsGrid();
@@ -178,6 +180,47 @@ void TstExport::headerOnlyGrid()
     QVERIFY(ExportGridToExcel(grid, &bar));
     const QMap<QString, QString> cells = readSheet(m_opened.first());
     QCOMPARE(cells, (QMap<QString, QString>{{"A1", "列1"}, {"B1", "列2"}}));
+}
+
+void TstExport::numberLikeCellsAreNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("fee") << "591700" << true << "591700";
+    QTest::newRow("amount with cents") << "14717497.39" << true << "14717497.39";
+    QTest::newRow("negative") << "-5050.5" << true << "-5050.5";
+    QTest::newRow("zero") << "0" << true << "0";
+    QTest::newRow("below one") << "0.25" << true << "0.25";
+    QTest::newRow("date number") << "20171223" << true << "20171223";
+    QTest::newRow("15 digits") << "123456789012345" << true << "123456789012345";
+    QTest::newRow("post code with leading zero") << "030001" << false << "030001";
+    QTest::newRow("ID card number") << "330102198001011234" << false << "330102198001011234";
+    QTest::newRow("16 digits") << "1234567890123456" << false << "1234567890123456";
+    QTest::newRow("exponent") << "1e5" << false << "1e5";
+    QTest::newRow("blank around") << " 12" << false << " 12";
+    QTest::newRow("grouping") << "1,200" << false << "1,200";
+    QTest::newRow("point without digits") << "12." << false << "12.";
+    QTest::newRow("two phone numbers") << "0571-86120388" << false << "0571-86120388";
+    QTest::newRow("chinese") << "代理费" << false << "代理费";
+}
+
+void TstExport::numberLikeCellsAreNumbers()
+{
+    if (!haveUnzip())
+        QSKIP("unzip is needed to read the workbook back");
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QFETCH(QString, stored);
+    ui::ScopedDialogs dlg;
+    ui::TextGrid grid;
+    grid.setData(headersOf(2), {{QStringLiteral("1"), text}});
+    QVERIFY(ExportGridToExcel(grid, nullptr));
+    QSet<QString> numbers;
+    const QMap<QString, QString> cells = readSheet(m_opened.first(), &numbers);
+    QCOMPARE(cells.value("A2"), stored);
+    QCOMPARE(numbers.contains("A2"), number);
+    QVERIFY(!numbers.contains("A1")); // the header stays text
 }
 
 void TstExport::failureLeavesNoFile_data()

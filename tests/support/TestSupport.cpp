@@ -19,7 +19,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), qint64(bytes.size()));
 }
 
-QMap<QString, QString> readSheet(const QString &path)
+QMap<QString, QString> readSheet(const QString &path, QSet<QString> *numbers)
 {
     auto unzip = [&](const char *member) {
         QProcess p;
@@ -56,6 +56,8 @@ QMap<QString, QString> readSheet(const QString &path)
         } else if (x.isStartElement() && x.name() == u"v") {
             const QString v = x.readElementText();
             cells.insert(ref, type == u"s" ? shared.value(v.toInt()) : v);
+            if (numbers && (type.isEmpty() || type == u"n"))
+                numbers->insert(ref);
         }
     }
     return cells;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QString>
 
@@ -10,8 +11,9 @@ QByteArray fileBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);
 
 // Cell address -> text of a workbook's first sheet, read back from its own XML
-// (needs the unzip program). haveUnzip() says whether it is there.
-QMap<QString, QString> readSheet(const QString &path);
+// (needs the unzip program). haveUnzip() says whether it is there. numbers, when
+// given, gets the addresses of the cells written as numbers.
+QMap<QString, QString> readSheet(const QString &path, QSet<QString> *numbers = nullptr);
 bool haveUnzip();
 // The text of a PDF through pdftotext (empty when it fails); args e.g. {"-layout"}.
 QString pdfText(const QString &pdf, const QStringList &args = {});
