@@ -88,6 +88,11 @@ AnalysisForm::AnalysisForm(const Config &config, QWidget *parent) : QWidget(pare
     // The design shape until the first list is bound.
     HFlexGridRoom->setCols(14);
     HFlexGridRoom->setRows(2);
+    // The area may begin above the lower edge of the option frames (the ranking
+    // window's does): the band stays on top, so every option shows whole and
+    // takes its clicks.
+    HFlexGridRoom->lower();
+    MSChartShow->lower();
 
     connect(CmdNew, &QPushButton::clicked, this, &AnalysisForm::CmdNew_Click);
     connect(CmdOutFile, &QPushButton::clicked, this, &AnalysisForm::CmdOutFile_Click);
