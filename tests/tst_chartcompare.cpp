@@ -557,6 +557,12 @@ void TstChartCompare::everyOptionStaysInSight()
     }
     QTest::mouseClick(child<QRadioButton>(w.get(), "OptIncomePay2"), Qt::LeftButton);
     QVERIFY(child<QRadioButton>(w.get(), "OptIncomePay2")->isChecked());
+    checkShrunkWindowShowsBand(w.get());
+
+    auto lawyer = std::make_unique<FrmChartLawyer>();
+    lawyer->Form_Load();
+    showActive(lawyer.get());
+    checkShrunkWindowShowsBand(lawyer.get());
 }
 
 void TstChartCompare::screenshots()
