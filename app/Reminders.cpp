@@ -73,12 +73,46 @@ int dataRows(const ui::TextGrid *grid) { return grid->Rows() - 1; }
 
 } // namespace
 
+db::SqlQuery comingHearingsQuery(const QDate &today)
+{
+    return db::SqlQuery(QStringLiteral("SELECT 案件ID, 案由, 受理法院 AS 开庭地点, 开庭日期, 主审法官, 合办律师 "
+                                       "FROM 受理案件 WHERE 开庭日期ymd > ? ORDER BY 开庭日期ymd"),
+                        {qlonglong(mdl::DateToYmd(today))});
+}
+
+db::SqlQuery unfinishedDiaryQuery()
+{
+    return db::SqlQuery(QStringLiteral(
+        "SELECT 客户通讯录.客户名称ID, 客户通讯录.客户名称, 公务记事.记事ID, 公务记事.公务标题, 公务记事.日期, "
+        "公务记事.时间, 公务记事.地点, 公务记事.公务记事, 公务记事.完成, 公务记事.日期ymd, 公务记事.收入, "
+        "公务记事.支出, 客户通讯录.顾问单位 "
+        "FROM 公务记事 INNER JOIN 客户通讯录 ON 公务记事.当事人ID = 客户通讯录.客户名称ID "
+        "WHERE 公务记事.完成 = 0"));
+}
+
+db::SqlQuery retainersDueQuery(const QDate &today)
+{
+    db::SqlQuery q = retainerexpiry::DueCondition(today, retainerexpiry::kReminderDays);
+    q.sql.prepend(QStringLiteral("SELECT count(*) FROM 常年法律顾问 WHERE "));
+    return q;
+}
+
+db::SqlQuery hearingsBetweenQuery(long firstYmd, long lastYmd)
+{
+    return db::SqlQuery(QStringLiteral("SELECT 案由, 受理法院 AS 开庭地点, 开庭日期, 主审法官, 合办律师 FROM 受理案件 "
+                                       "WHERE 开庭日期ymd BETWEEN ? AND ? ORDER BY 开庭日期ymd"),
+                        {qlonglong(firstYmd), qlonglong(lastYmd)});
+}
+
+db::SqlQuery diaryBetweenQuery(long firstYmd, long lastYmd)
+{
+    return db::SqlQuery(QStringLiteral("SELECT * FROM 公务记事 WHERE 公务记事.完成 = 0 AND 日期ymd BETWEEN ? AND ?"),
+                        {qlonglong(firstYmd), qlonglong(lastYmd)});
+}
+
 void fillComingHearings(db::Connection &conn, ui::TextGrid *grid, const QDate &today)
 {
-    bind(conn, grid,
-         db::SqlQuery(QStringLiteral("SELECT 案件ID, 案由, 受理法院 AS 开庭地点, 开庭日期, 主审法官, 合办律师 "
-                                     "FROM 受理案件 WHERE 开庭日期ymd > ? ORDER BY 开庭日期ymd"),
-                      {qlonglong(mdl::DateToYmd(today))}));
+    bind(conn, grid, comingHearingsQuery(today));
     setWidths(grid, {0.03, 0.25, 0.25, 0.21, 0.14, 0.21});
     for (int r = 1; r < grid->Rows(); ++r)
         grid->setTextMatrix(r, 0, QString::number(r));
@@ -87,13 +121,7 @@ void fillComingHearings(db::Connection &conn, ui::TextGrid *grid, const QDate &t
 
 void fillUnfinishedDiary(db::Connection &conn, ui::TextGrid *grid)
 {
-    bind(conn, grid,
-         db::SqlQuery(QStringLiteral(
-             "SELECT 客户通讯录.客户名称ID, 客户通讯录.客户名称, 公务记事.记事ID, 公务记事.公务标题, 公务记事.日期, "
-             "公务记事.时间, 公务记事.地点, 公务记事.公务记事, 公务记事.完成, 公务记事.日期ymd, 公务记事.收入, "
-             "公务记事.支出, 客户通讯录.顾问单位 "
-             "FROM 公务记事 INNER JOIN 客户通讯录 ON 公务记事.当事人ID = 客户通讯录.客户名称ID "
-             "WHERE 公务记事.完成 = 0")));
+    bind(conn, grid, unfinishedDiaryQuery());
     setWidths(grid, {0.0001, 0.23, 0.0001, 0.23, 0.16, 0.08, 0.0001, 0.0001, 0.06, 0.0001, 0.08, 0.08, 0.06});
     for (int r = 1; r < grid->Rows(); ++r)
         grid->setTextMatrix(r, 0, QString::number(r));
@@ -104,9 +132,7 @@ void fillUnfinishedDiary(db::Connection &conn, ui::TextGrid *grid)
 
 int countRetainersDue(db::Connection &conn, const QDate &today)
 {
-    db::SqlQuery q = retainerexpiry::DueCondition(today, retainerexpiry::kReminderDays);
-    q.sql.prepend(QStringLiteral("SELECT count(*) FROM 常年法律顾问 WHERE "));
-    return conn.scalar(q).toInt();
+    return conn.scalar(retainersDueQuery(today)).toInt();
 }
 
 QString startupMessage(const QDate &today, int hearings, int diaryItems, int retainers)
@@ -140,19 +166,14 @@ bool runStartup(db::Connection &conn, ui::TextGrid *upper, ui::TextGrid *lower)
 
 void fillHearingsBetween(db::Connection &conn, ui::TextGrid *grid, long firstYmd, long lastYmd)
 {
-    bind(conn, grid,
-         db::SqlQuery(QStringLiteral("SELECT 案由, 受理法院 AS 开庭地点, 开庭日期, 主审法官, 合办律师 FROM 受理案件 "
-                                     "WHERE 开庭日期ymd BETWEEN ? AND ? ORDER BY 开庭日期ymd"),
-                      {qlonglong(firstYmd), qlonglong(lastYmd)}));
+    bind(conn, grid, hearingsBetweenQuery(firstYmd, lastYmd));
     setWidths(grid, {0.22, 0.25, 0.18, 0.15, 0.15});
     showLongDates(grid, 2);
 }
 
 void fillDiaryBetween(db::Connection &conn, ui::TextGrid *grid, long firstYmd, long lastYmd)
 {
-    bind(conn, grid,
-         db::SqlQuery(QStringLiteral("SELECT * FROM 公务记事 WHERE 公务记事.完成 = 0 AND 日期ymd BETWEEN ? AND ?"),
-                      {qlonglong(firstYmd), qlonglong(lastYmd)}));
+    bind(conn, grid, diaryBetweenQuery(firstYmd, lastYmd));
     setWidths(grid, {0.001, 0.25, 0.21, 0.15, 0.06, 0.21, 0.0001, 0.07, 0.0001});
     showLongDates(grid, 3);
 }

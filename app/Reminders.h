@@ -1,14 +1,22 @@
 #pragma once
+#include "platform/Connection.h"
 #include <QDate>
 #include <QString>
 
 class QLabel;
-namespace db { class Connection; }
 namespace ui { class TextGrid; }
 
 // The main window's two reminder lists: the hearings to come and the
 // unfinished diary items, at start-up and for the coming N days.
 namespace reminders {
+
+// The queries of the lists below, also for the benchmark's raw side and the
+// check that they keep using their indexes.
+db::SqlQuery comingHearingsQuery(const QDate &today);
+db::SqlQuery unfinishedDiaryQuery();
+db::SqlQuery retainersDueQuery(const QDate &today);
+db::SqlQuery hearingsBetweenQuery(long firstYmd, long lastYmd);
+db::SqlQuery diaryBetweenQuery(long firstYmd, long lastYmd);
 
 // Upper list at start-up: the hearings after today, nearest first, numbered.
 void fillComingHearings(db::Connection &conn, ui::TextGrid *grid, const QDate &today);

@@ -19,6 +19,7 @@
 #include "performance/FrmChartLawyer.h"
 #include "platform/WindowRegistry.h"
 #include "reports/FrmChartMYr.h"
+#include "reports/FrmListForGuest.h"
 #include "retainers/FrmFLGW.h"
 
 namespace {
@@ -79,7 +80,7 @@ QWidget *createWindow(const QString &name)
     if (name == u"FrmChartMYr")
         return loaded<FrmChartMYr>();
     if (name == u"FrmListForGuest")
-        return placeholder(name, QStringLiteral("客户工作列表"));
+        return loaded<FrmListForGuest>();
     // Lawyer performance
     if (name == u"FrmChartLawyer")
         return loaded<FrmChartLawyer>();

@@ -1,23 +1,31 @@
 // Measures what the program's own windows cost over the SQL they run:
 //
-//   lawyer-bench <folder> [--repeat N] [--only name,name,...]
+//   lawyer-bench <folder> [--repeat N] [--only name,name,...] [--small <folder>]
 //
 // <folder> holds a lawyer.mdb (made by lawyer-gendb). The benchmark works on a
 // copy in a temporary folder beside it, since one operation deletes a client.
 // Each operation runs in this process under the offscreen platform, once to
 // warm up and then N times through the program's path and N times as the same
-// SQL through the engine's C API (every row read, every column fetched as
-// text, nothing shown); the table gives both medians, their ratio and the
-// peak resident memory of the operation.
+// SQL through the engine's C API on its own connection with the same page
+// cache (every row read, every column fetched as text, nothing shown); the
+// table gives both medians, their ratio and the operation's own memory: the
+// growth of the resident size while it runs. Each window opening is measured
+// once more in fresh processes of this program, the cold opening a user meets
+// after start. With --small, the start-up reminders are also timed on the
+// firm of that folder, to show whether their cost follows the rows they show.
 #include "addressbook/FrmForLYCTSC.h"
-#include "common/AnalysisForm.h"
 #include "app/FrmMain.h"
-#include "common/Mdl.h"
 #include "app/Reminders.h"
 #include "app/WindowFactory.h"
+#include "common/AnalysisForm.h"
+#include "common/FormControls.h"
 #include "common/GridExport.h"
+#include "common/ListEntry.h"
 #include "common/ListOrder.h"
+#include "common/Mdl.h"
 #include "common/RecordForm.h"
+#include "diary/FrmLawPaper.h"
+#include "platform/Chart.h"
 #include "platform/CommandLine.h"
 #include "platform/Dates.h"
 #include "platform/DesktopOpen.h"
@@ -25,10 +33,12 @@
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SqlCipher.h"
-#include "platform/Chart.h"
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
+#include "platform/XlsxWriter.h"
+#include "reports/FrmListForGuest.h"
 #include "retainers/FrmFLGW.h"
+#include "schema/Schema.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,6 +47,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -47,6 +58,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -82,7 +94,20 @@ void resetPeak()
         f.write("5");
 }
 
+// How much the resident size grows at its highest while f runs: what the
+// operation itself costs, whatever the process held before.
+double growthMb(const std::function<void()> &f)
+{
+    const double before = rssMb();
+    resetPeak();
+    f();
+    return std::max(0.0, peakMb() - before);
+}
+
 // ---------------------------------------------------------------- raw SQL
+
+// The program's page cache, for the raw side as well.
+const char *const kCachePragma = "PRAGMA cache_size = -65536";
 
 // The engine's C API on its own connection to the same file: the floor that
 // the program's path is compared with.
@@ -94,24 +119,26 @@ public:
             fail("open");
         const QByteArray key = mdl::DatabasePassword().toUtf8();
         sqlite3_key(m_db, key.constData(), key.size());
+        sqlite3_busy_timeout(m_db, 3000);
+        exec(kCachePragma);
         exec("SELECT count(*) FROM sqlite_master");
     }
     ~RawDb() { sqlite3_close_v2(m_db); }
 
     // Runs one statement to its end, fetching every column of every row as
     // text; returns the rows.
-    qint64 run(const char *sql, const std::vector<QVariant> &params = {})
+    qint64 run(const char *sql, const QVariantList &params = {})
     {
         sqlite3_stmt *s = nullptr;
         if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
             fail(sql);
-        for (size_t i = 0; i < params.size(); ++i) {
+        for (int i = 0; i < params.size(); ++i) {
             const QVariant &v = params[i];
             if (v.typeId() == QMetaType::QString) {
                 const QByteArray t = v.toString().toUtf8();
-                sqlite3_bind_text(s, int(i) + 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+                sqlite3_bind_text(s, i + 1, t.constData(), t.size(), SQLITE_TRANSIENT);
             } else {
-                sqlite3_bind_int64(s, int(i) + 1, v.toLongLong());
+                sqlite3_bind_int64(s, i + 1, v.toLongLong());
             }
         }
         qint64 rows = 0;
@@ -129,6 +156,7 @@ public:
             fail(sql);
         return rows;
     }
+    qint64 run(const db::SqlQuery &q) { return run(q.sql.toUtf8().constData(), q.params); }
     void exec(const char *sql) { run(sql); }
 
 private:
@@ -182,6 +210,12 @@ void expect(bool ok, const char *what)
         std::fprintf(stderr, "warning: %s\n", what);
 }
 
+void removeFiles(const QString &dir)
+{
+    for (const QString &f : QDir(dir).entryList(QDir::Files))
+        QFile::remove(QDir(dir).filePath(f));
+}
+
 // ---------------------------------------------------------------- operations
 
 struct Op {
@@ -193,13 +227,14 @@ struct Op {
     std::function<void()> beforeRaw;
     std::function<void()> raw;      // the same work as bare SQL (or bare libxlsxwriter)
     std::function<void()> afterRaw;
+    bool opensWindow = false;       // measured cold as well, in fresh processes
 };
 
-struct Result {
-    QString name;
-    double program = 0, raw = 0, target = 0, peak = 0;
-    double programCpu = 0, rawCpu = 0;
-};
+void call(const std::function<void()> &f)
+{
+    if (f)
+        f();
+}
 
 double median(std::vector<double> v)
 {
@@ -215,44 +250,149 @@ double cpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-// Wall-clock time, and the processor time, which other programs on a busy
-// machine disturb less.
-std::pair<double, double> timeMs(const std::function<void()> &f)
+// Wall-clock time, processor time (which other programs on a busy machine
+// disturb less) and the growth of the resident size.
+struct Run {
+    double ms = 0, cpu = 0, growth = 0;
+};
+
+Run timed(const std::function<void()> &f)
 {
+    Run r;
     QElapsedTimer t;
     const double cpu0 = cpuMs();
-    t.start();
-    f();
-    return {double(t.nsecsElapsed()) / 1e6, cpuMs() - cpu0};
+    r.growth = growthMb([&] {
+        t.start();
+        f();
+        r.ms = double(t.nsecsElapsed()) / 1e6;
+    });
+    r.cpu = cpuMs() - cpu0;
+    return r;
 }
+
+struct Result {
+    QString name;
+    double target = 0;
+    double program = 0, raw = 0, programCpu = 0, rawCpu = 0, growth = 0;
+    double rows = 0; // what the operation shows, where that is its measure
+    double ratio() const { return raw > 0 ? program / raw : 0; }
+    double cpuRatio() const { return rawCpu > 0 ? programCpu / rawCpu : 0; }
+};
 
 Result measure(const Op &op, int repeat)
 {
-    auto call = [](const std::function<void()> &f) {
-        if (f)
-            f();
-    };
     std::vector<double> prog, raw, progCpu, rawCpu;
-    double peak = 0;
+    double growth = 0;
     // The first run of each side warms the page cache and Qt's lazy set-up.
     for (int i = 0; i <= repeat; ++i) {
         call(op.before);
-        // The peak of the program's path alone, not of the raw side or the bench's own set-up.
-        resetPeak();
-        const auto p = timeMs(op.program);
-        peak = std::max(peak, peakMb());
+        const Run p = timed(op.program);
         call(op.after);
         call(op.beforeRaw);
-        const auto r = timeMs(op.raw);
+        const Run r = timed(op.raw);
         call(op.afterRaw);
         if (i > 0) {
-            prog.push_back(p.first);
-            raw.push_back(r.first);
-            progCpu.push_back(p.second);
-            rawCpu.push_back(r.second);
+            prog.push_back(p.ms);
+            raw.push_back(r.ms);
+            progCpu.push_back(p.cpu);
+            rawCpu.push_back(r.cpu);
+            growth = std::max(growth, p.growth);
         }
     }
-    return {op.name, median(prog), median(raw), op.target, peak, median(progCpu), median(rawCpu)};
+    Result res;
+    res.name = op.name;
+    res.target = op.target;
+    res.program = median(prog);
+    res.raw = median(raw);
+    res.programCpu = median(progCpu);
+    res.rawCpu = median(rawCpu);
+    res.growth = growth;
+    return res;
+}
+
+// ---------------------------------------------------------------- fresh processes
+
+// A result line a child process hands to its parent.
+const char *const kResultTag = "RESULT";
+
+void printResultLine(const Result &r)
+{
+    out() << QString::asprintf("%s\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.0f\n", kResultTag, qPrintable(r.name),
+                               r.program, r.raw, r.programCpu, r.rawCpu, r.growth, r.rows);
+    out().flush();
+}
+
+// Runs this program again with the arguments and reads back its result lines.
+std::vector<Result> runChild(const QStringList &args)
+{
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationFilePath());
+    p.setArguments(args);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start();
+    std::vector<Result> results;
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        std::fprintf(stderr, "warning: the child run %s failed\n", qPrintable(args.join(QLatin1Char(' '))));
+        return results;
+    }
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() != 8 || f[0] != kResultTag)
+            continue;
+        Result r;
+        r.name = QString::fromUtf8(f[1]);
+        r.program = f[2].toDouble();
+        r.raw = f[3].toDouble();
+        r.programCpu = f[4].toDouble();
+        r.rawCpu = f[5].toDouble();
+        r.growth = f[6].toDouble();
+        r.rows = f[7].toDouble();
+        results.push_back(r);
+    }
+    return results;
+}
+
+// The first opening after start: each side once, on a connection whose page
+// cache holds only what the main window's start read. The raw side first, on
+// its own connection, so it warms nothing the program uses.
+Result measureCold(const Op &op)
+{
+    call(op.before);
+    const Run r = timed(op.raw);
+    const Run p = timed(op.program);
+    call(op.after);
+    Result res;
+    res.name = op.name;
+    res.target = op.target;
+    res.program = p.ms;
+    res.programCpu = p.cpu;
+    res.growth = p.growth;
+    res.raw = r.ms;
+    res.rawCpu = r.cpu;
+    return res;
+}
+
+// The medians of several cold openings, each in a fresh process on the same file.
+Result coldInFreshProcesses(const QString &workDir, const QString &opName, int runs)
+{
+    std::vector<double> prog, raw, progCpu, rawCpu, growth;
+    for (int i = 0; i < runs; ++i) {
+        for (const Result &r : runChild({workDir, QStringLiteral("--in-place"), QStringLiteral("--cold"), opName})) {
+            prog.push_back(r.program);
+            raw.push_back(r.raw);
+            progCpu.push_back(r.programCpu);
+            rawCpu.push_back(r.rawCpu);
+            growth.push_back(r.growth);
+        }
+    }
+    Result res;
+    res.name = opName;
+    res.program = median(prog);
+    res.raw = median(raw);
+    res.programCpu = median(progCpu);
+    res.rawCpu = median(rawCpu);
+    res.growth = median(growth);
+    return res;
 }
 
 // The offscreen platform warns about every raise(); those lines would bury the table.
@@ -264,131 +404,79 @@ void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &msg
     std::fprintf(stderr, "%s\n", qPrintable(msg));
 }
 
-} // namespace
+const QString kRemindersOp = QStringLiteral("start-up reminders");
 
-int main(int argc, char **argv)
+// The list the case window shows, as bare SQL.
+const char *const kCaseList =
+    "SELECT 受理案件.委托人ID, 客户通讯录.客户名称, 受理案件.案件ID, 受理案件.案由, 受理案件.对方当事人, "
+    "受理案件.第三人, 受理案件.当事人是, 受理案件.诉讼标的, 受理案件.代理费用, 受理案件.收案日期, "
+    "受理案件.结案日期, 受理案件.审级, 受理案件.收款日期, 受理案件.案件来源, 受理案件.案件编号, 受理案件.司法案号, "
+    "受理案件.财产保全, 受理案件.证据保全, 受理案件.受理法院, 受理案件.主审法官, 受理案件.备注, 受理案件.判决结果, "
+    "受理案件.举证期限, 受理案件.开庭日期, 受理案件.开庭日期ymd, 受理案件.合办律师, 受理案件.承办人, "
+    "受理案件.案件类型 FROM 客户通讯录 INNER JOIN 受理案件 ON 客户通讯录.客户名称ID = 受理案件.委托人ID ";
+
+// One cell of the sheet the raw side writes: a number or a text, as the export decides.
+struct RawCell {
+    QByteArray text;
+    double number = 0;
+    bool isNumber = false;
+};
+
+// Everything the operations share: the main window, the raw connection, the
+// scripted dialogs and the export folder.
+struct Bench {
+    FrmMain *main = nullptr;
+    RawDb *raw = nullptr;
+    ui::ScopedDialogs *dialogs = nullptr;
+    QString exportDir;
+    // State the operations keep between their runs.
+    std::vector<qint64> victims;
+    size_t nextVictim = 0;
+    qint64 programVictim = -1, rawVictim = -1;
+    std::vector<std::vector<RawCell>> sheet;
+    bool freshCaseWindow = false;
+
+    qint64 takeVictim() { return nextVictim < victims.size() ? qint64(victims[nextVictim++]) : -1; }
+};
+
+std::vector<Op> buildOps(Bench &b)
 {
-    qInstallMessageHandler(quietHandler);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTextStream err(stderr);
-
-    cli::ToolCommandLine cmd(QStringLiteral("在数据库 lawyer.mdb 的副本上测量程序各项操作的时间和内存。"));
-    QCommandLineParser &p = cmd.parser();
-    p.addPositionalArgument(QStringLiteral("文件夹"), QStringLiteral("lawyer-gendb 生成的数据库所在的文件夹。"));
-    const QCommandLineOption repeatOption(QStringLiteral("repeat"), QStringLiteral("每项操作的次数（缺省 5）。"),
-                                          QStringLiteral("N"), QStringLiteral("5"));
-    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("只测这些操作，以逗号分隔。"),
-                                        QStringLiteral("操作,操作,..."));
-    p.addOptions({repeatOption, onlyOption});
-    const QString folder = cmd.read(app, 1, 1).first();
-    bool repeatOk = false;
-    const int repeat = p.value(repeatOption).toInt(&repeatOk);
-    if (!repeatOk || repeat < 1)
-        cmd.refuse(QStringLiteral("--repeat 需要一个正整数：%1").arg(p.value(repeatOption)));
-    const QStringList only = p.value(onlyOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const QString source = QDir(folder).absoluteFilePath(QStringLiteral("lawyer.mdb"));
-    if (!QFile::exists(source)) {
-        err << QStringLiteral("找不到 %1（先运行 lawyer-gendb）。\n").arg(source);
-        return 1;
-    }
-
-    // Work on a copy: the deletion changes the file.
-    QTemporaryDir work(QDir(folder).absoluteFilePath(QStringLiteral("bench-XXXXXX")));
-    const QString dbPath = work.filePath(QStringLiteral("lawyer.mdb"));
-    if (!work.isValid() || !QFile::copy(source, dbPath)) {
-        err << "无法复制数据库。\n";
-        return 1;
-    }
-    qputenv("LAWYER_HOME", QFile::encodeName(work.path()));
-    const QString exportDir = work.filePath(QStringLiteral("export"));
-    QDir().mkpath(exportDir);
-
-    // No dialog may block, nothing may be launched.
-    ui::ScopedDialogs dialogs;
-    desktop::setOpenHook([](const QString &) { return true; });
-    gridexport::setTempDir(exportDir);
-
-    RawDb raw(dbPath);
-
-    // The main window as the login leaves it: a user logged in, loaded, shown, reminders filled.
-    mdl::setCurrentUserName(QStringLiteral("管理员"));
-    auto *main = new FrmMain;
-    main->Form_Load();
-    settle();
-    if (!mdl::DbConn().isOpen()) {
-        err << "程序无法打开数据库。\n";
-        return 1;
-    }
-    dialogs->clear();
-
-    // Memory with the case window open over the whole list, measured before the
-    // operations below leave their own allocations behind.
-    const double baseRss = rssMb();
-    resetPeak();
-    openNamedWindow(QStringLiteral("FrmInput"));
-    settle();
-    const double caseRss = rssMb(), casePeak = peakMb();
-    // And while it exports the whole list.
-    resetPeak();
-    if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmInput"))))
-        w->CmdOutFile_Click();
-    settle();
-    const double exportPeak = peakMb();
-    for (const QString &f : QDir(exportDir).entryList(QDir::Files))
-        QFile::remove(QDir(exportDir).filePath(f));
-    closeWindow(QStringLiteral("FrmInput"));
-
     std::vector<Op> ops;
+    RawDb &raw = *b.raw;
+    ui::ScopedDialogs &dialogs = *b.dialogs;
 
     // ----- start-up reminders
-    ops.push_back({QStringLiteral("start-up reminders"), 2.0, {},
-                   [main] {
-                       reminders::runStartup(mdl::DbConn(), main->HFlexGridRoom(), main->Mwork());
+    ops.push_back({kRemindersOp, 2.0, {},
+                   [&b] {
+                       reminders::runStartup(mdl::DbConn(), b.main->HFlexGridRoom(), b.main->Mwork());
                        settle();
                    },
-                   [&] { dialogs->clear(); }, {},
+                   [&dialogs] { dialogs->clear(); }, {},
                    [&raw] {
-                       raw.run("SELECT 案件ID, 案由, 受理法院 AS 开庭地点, 开庭日期, 主审法官, 合办律师 FROM 受理案件 "
-                               "WHERE 开庭日期ymd > ? ORDER BY 开庭日期ymd",
-                               {qlonglong(todayYmd())});
-                       raw.run("SELECT 客户通讯录.客户名称ID, 客户通讯录.客户名称, 公务记事.记事ID, 公务记事.公务标题, "
-                               "公务记事.日期, 公务记事.时间, 公务记事.地点, 公务记事.公务记事, 公务记事.完成, "
-                               "公务记事.日期ymd, 公务记事.收入, 公务记事.支出, 客户通讯录.顾问单位 "
-                               "FROM 公务记事 INNER JOIN 客户通讯录 ON 公务记事.当事人ID = 客户通讯录.客户名称ID "
-                               "WHERE 公务记事.完成 = 0");
-                       raw.run("SELECT count(*) FROM 常年法律顾问 WHERE 到期日ymd < ?",
-                               {qlonglong(mdl::DateToYmd(dates::today().addDays(15)))});
+                       const QDate today = dates::today();
+                       raw.run(reminders::comingHearingsQuery(today));
+                       raw.run(reminders::unfinishedDiaryQuery());
+                       raw.run(reminders::retainersDueQuery(today));
                    },
                    {}});
 
     // ----- window openings (the menu's own path: build, load, show, paint)
-    auto openOp = [&](const QString &label, const QString &window, std::function<void()> rawSide) {
-        return Op{label, 2.0, {},
-                  [window] {
-                      openNamedWindow(window);
-                      settle();
-                  },
-                  [window] { closeWindow(window); }, {}, std::move(rawSide), {}};
+    auto openOp = [](const QString &label, const QString &window, std::function<void()> rawSide) {
+        Op op{label, 2.0, {},
+              [window] {
+                  openNamedWindow(window);
+                  settle();
+              },
+              [window] { closeWindow(window); }, {}, std::move(rawSide), {}};
+        op.opensWindow = true;
+        return op;
     };
-    static const char *const kCaseList =
-        "SELECT 受理案件.委托人ID, 客户通讯录.客户名称, 受理案件.案件ID, 受理案件.案由, 受理案件.对方当事人, "
-        "受理案件.第三人, 受理案件.当事人是, 受理案件.诉讼标的, 受理案件.代理费用, 受理案件.收案日期, "
-        "受理案件.结案日期, 受理案件.审级, 受理案件.收款日期, 受理案件.案件来源, 受理案件.案件编号, 受理案件.司法案号, "
-        "受理案件.财产保全, 受理案件.证据保全, 受理案件.受理法院, 受理案件.主审法官, 受理案件.备注, 受理案件.判决结果, "
-        "受理案件.举证期限, 受理案件.开庭日期, 受理案件.开庭日期ymd, 受理案件.合办律师, 受理案件.承办人, "
-        "受理案件.案件类型 FROM 客户通讯录 INNER JOIN 受理案件 ON 客户通讯录.客户名称ID = 受理案件.委托人ID ";
     // The pick lists, in the order the rows were entered, as the windows ask for them.
     auto rows = [&raw](const char *table, const char *columns, const char *key) {
-        raw.run(EntryOrderQuery(QString::fromUtf8(table), QString::fromUtf8(columns), QString::fromUtf8(key))
-                    .sql.toUtf8()
-                    .constData());
+        raw.run(EntryOrderQuery(QString::fromUtf8(table), QString::fromUtf8(columns), QString::fromUtf8(key)));
     };
     auto values = [&raw](const char *table, const char *column, const char *key) {
-        raw.run(FirstEntryOrderQuery(QString::fromUtf8(table), QString::fromUtf8(column), QString::fromUtf8(key))
-                    .sql.toUtf8()
-                    .constData());
+        raw.run(FirstEntryOrderQuery(QString::fromUtf8(table), QString::fromUtf8(column), QString::fromUtf8(key)));
     };
     ops.push_back(openOp(QStringLiteral("open case window"), QStringLiteral("FrmInput"), [&raw, rows, values] {
         raw.run(kCaseList);
@@ -433,6 +521,15 @@ int main(int argc, char **argv)
         raw.run(kRetainerList.constData());
         rows("客户通讯录", "客户名称ID, 客户名称", "客户名称ID");
         values("客户通讯录", "类别", "客户名称ID");
+        rows("事务所名录", "职员ID, 姓名", "职员ID");
+    }));
+
+    // The archive list as the window asks it (it has no parameters).
+    const QByteArray kArchiveList = FrmLawPaper::ListQuery().sql.toUtf8();
+    ops.push_back(openOp(QStringLiteral("open archive window"), QStringLiteral("FrmLawPaper"), [&raw, rows, kArchiveList] {
+        raw.run(kArchiveList.constData());
+        rows("客户通讯录", "客户名称ID, 客户名称", "客户名称ID");
+        rows("受理案件", "案件ID, 案由", "案件ID");
         rows("事务所名录", "职员ID, 姓名", "职员ID");
     }));
 
@@ -489,7 +586,7 @@ int main(int argc, char **argv)
     // ----- case search by title, on an open case window
     const QString titleWord = QStringLiteral("合同");
     ops.push_back({QStringLiteral("case search by title"), 2.0,
-                   [&] {
+                   [titleWord] {
                        QWidget *w = openedWindow(QStringLiteral("FrmInput"));
                        if (auto *box = child<QLineEdit>(w, "TxtAJBTF"))
                            box->setText(titleWord);
@@ -499,22 +596,21 @@ int main(int argc, char **argv)
                            w->CmdSQL_Click();
                        settle();
                    },
-                   [&] {
+                   [titleWord] {
                        auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmInput")), "HFlexGridRoom");
                        expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 3).contains(titleWord),
                               "the case search did not list the cases found");
                    },
                    {},
                    [&raw, titleWord] {
-                       raw.run((QByteArray(kCaseList) + " where 案由 like '%' || ? || '%'").constData(),
-                               {titleWord});
+                       raw.run((QByteArray(kCaseList) + " where 案由 like '%' || ? || '%'").constData(), {titleWord});
                    },
                    {}});
 
     // ----- diary search by client, on an open diary window
     const QString diaryClient = QStringLiteral("张");
     ops.push_back({QStringLiteral("diary search by client"), 2.0,
-                   [&] {
+                   [diaryClient] {
                        QWidget *w = openedWindow(QStringLiteral("FrmGWJS"));
                        if (auto *box = child<QComboBox>(w, "CboDSRf"))
                            box->setEditText(diaryClient);
@@ -524,7 +620,7 @@ int main(int argc, char **argv)
                            w->CmdSQL_Click();
                        settle();
                    },
-                   [&] {
+                   [diaryClient] {
                        auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmGWJS")), "HFlexGridRoom");
                        expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 1).contains(diaryClient),
                               "the diary search did not list the items found");
@@ -536,11 +632,43 @@ int main(int argc, char **argv)
                    },
                    {}});
 
+    // ----- archive search by client, on an open archive window: the client
+    // with the most documents, picked from the list
+    const QVariant archiveClient = mdl::DbConn().scalar(db::SqlQuery(
+        "SELECT 客户名称ID FROM 法律文书 GROUP BY 客户名称ID ORDER BY COUNT(*) DESC, 客户名称ID LIMIT 1"));
+    ops.push_back({QStringLiteral("archive search by client"), 2.0,
+                   [archiveClient] {
+                       QWidget *w = openedWindow(QStringLiteral("FrmLawPaper"));
+                       if (auto *box = child<QComboBox>(w, "CboGuestf")) {
+                           int entry = box->count() - 1;
+                           while (entry >= 0 && EntryNumber(box, entry) != archiveClient.toLongLong())
+                               --entry;
+                           PickEntry(box, entry);
+                       }
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmLawPaper"))))
+                           w->CmdSQL_Click();
+                       settle();
+                   },
+                   [] {
+                       QWidget *w = ui::findWindow(QStringLiteral("FrmLawPaper"));
+                       auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom");
+                       auto *box = child<QComboBox>(w, "CboGuestf");
+                       expect(grid && box && grid->Rows() > 1 && grid->TextMatrix(1, 1) == box->currentText(),
+                              "the archive search did not list the client's documents");
+                   },
+                   {},
+                   [&raw, archiveClient, kArchiveList] {
+                       raw.run((kArchiveList + " where 法律文书.客户名称ID = ?").constData(), {archiveClient});
+                   },
+                   {}});
+
     // ----- retainer expiry search, on an open retainer window: the contracts
     // expired or expiring within 30 days
     const QString expiryDays = QStringLiteral("30");
     ops.push_back({QStringLiteral("retainer expiry search"), 2.0,
-                   [&] {
+                   [expiryDays] {
                        QWidget *w = openedWindow(QStringLiteral("FrmFLGW"));
                        if (auto *box = child<QComboBox>(w, "CboDays"))
                            box->setEditText(expiryDays);
@@ -550,7 +678,7 @@ int main(int argc, char **argv)
                            w->CmdSQL_Click();
                        settle();
                    },
-                   [&] {
+                   [expiryDays] {
                        auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmFLGW")), "HFlexGridRoom");
                        const long bound = mdl::DateToYmd(dates::today().addDays(expiryDays.toInt()));
                        expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 18).toLong() < bound,
@@ -575,8 +703,9 @@ int main(int argc, char **argv)
                        dlg->close();
                        settle();
                    },
-                   [&] {
-                       expect(main->LblAJ()->text() == QStringLiteral("利益冲突审查") && main->HFlexGridRoom()->Rows() > 1,
+                   [&b, &dialogs] {
+                       expect(b.main->LblAJ()->text() == QStringLiteral("利益冲突审查")
+                                  && b.main->HFlexGridRoom()->Rows() > 1,
                               "the conflict search did not fill the main window's list");
                        dialogs->clear();
                    },
@@ -600,19 +729,9 @@ int main(int argc, char **argv)
     // ----- deleting a client with its dependants, from the client window
     // The clients with the most records, taken in turn by the two sides so
     // both delete clients of about the same weight.
-    std::vector<qint64> victims;
-    {
-        db::Recordset rs;
-        rs.Open("SELECT 委托人ID FROM 受理案件 GROUP BY 委托人ID ORDER BY count(*) DESC LIMIT 64", mdl::DbConn());
-        for (int r = 0; r < rs.rowCount(); ++r)
-            victims.push_back(rs.cell(r, 0).toLongLong());
-    }
-    size_t nextVictim = 0;
-    auto takeVictim = [&]() -> qint64 { return nextVictim < victims.size() ? victims[nextVictim++] : -1; };
-    qint64 programVictim = -1, rawVictim = -1;
     ops.push_back({QStringLiteral("delete client with dependants"), 2.0,
-                   [&] {
-                       programVictim = takeVictim();
+                   [&b, &dialogs] {
+                       b.programVictim = b.takeVictim();
                        openNamedWindow(QStringLiteral("FrmGuest"));
                        settle();
                        QWidget *w = ui::findWindow(QStringLiteral("FrmGuest"));
@@ -620,7 +739,7 @@ int main(int argc, char **argv)
                        auto *form = qobject_cast<RecordForm *>(w);
                        if (!grid || !form)
                            return;
-                       const QString key = QString::number(programVictim);
+                       const QString key = QString::number(b.programVictim);
                        for (int r = 1; r < grid->Rows(); ++r) {
                            if (grid->TextMatrix(r, 0) == key) {
                                grid->setRow(r);
@@ -636,16 +755,16 @@ int main(int argc, char **argv)
                            w->CmdButton_Click(7);
                        settle();
                    },
-                   [&] {
+                   [&b, &dialogs] {
                        expect(mdl::DbConn()
                                       .scalar(db::SqlQuery(QStringLiteral("SELECT count(*) FROM 受理案件 WHERE 委托人ID = ?"),
-                                                           {programVictim}))
+                                                           {b.programVictim}))
                                       .toLongLong() == 0,
                               "the client window did not delete the client");
                        dialogs->clear();
                    },
-                   [&] { rawVictim = takeVictim(); },
-                   [&raw, &rawVictim] {
+                   [&b] { b.rawVictim = b.takeVictim(); },
+                   [&b, &raw] {
                        raw.exec("BEGIN");
                        for (const char *sql : {"DELETE FROM 客户通讯录 WHERE 客户名称ID = ?",
                                                "DELETE FROM 客户联系人 WHERE 客户名称ID = ?",
@@ -653,7 +772,7 @@ int main(int argc, char **argv)
                                                "DELETE FROM 受理案件 WHERE 委托人ID = ?",
                                                "DELETE FROM 公务记事 WHERE 当事人ID = ?",
                                                "DELETE FROM 法律文书 WHERE 客户名称ID = ?"})
-                           raw.run(sql, {qlonglong(rawVictim)});
+                           raw.run(sql, {qlonglong(b.rawVictim)});
                        raw.exec("COMMIT");
                        // The window shows the whole list again.
                        raw.run("select * from 客户通讯录");
@@ -665,8 +784,9 @@ int main(int argc, char **argv)
     // as the user does, then presses 开始分析.
     const QDate reportEnd = dates::today();
     const QDate reportStart = dates::addMonthsClamped(reportEnd, -240);
+    // The operations outlive this function: they keep copies of the dates.
     auto reportRun = [&](int period, bool list) {
-        return [&, period, list] {
+        return [reportStart, reportEnd, period, list] {
             QWidget *w = ui::findWindow(QStringLiteral("FrmChartMYr"));
             if (!w) {
                 openNamedWindow(QStringLiteral("FrmChartMYr"));
@@ -687,7 +807,7 @@ int main(int argc, char **argv)
         settle();
     };
     auto reportShown = [&](int rows, bool list) {
-        return [&, rows, list] {
+        return [&dialogs, rows, list] {
             QWidget *w = ui::findWindow(QStringLiteral("FrmChartMYr"));
             if (list) {
                 auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom");
@@ -704,7 +824,7 @@ int main(int argc, char **argv)
     // periods' rows, the scratch table rewritten with the rows, then read for
     // the list (or the charted column).
     auto rawReport = [&](int keyChars, int rows, bool list) {
-        return [&, keyChars, rows, list] {
+        return [&raw, reportStart, reportEnd, keyChars, rows, list] {
             const QVariant from = reportStart.toString(QStringLiteral("yyyy-MM-01"));
             const QVariant to = reportEnd.addMonths(1).toString(QStringLiteral("yyyy-MM-01"));
             const QByteArray k = QByteArray::number(keyChars);
@@ -734,6 +854,78 @@ int main(int argc, char **argv)
     ops.push_back({QStringLiteral("period report month bar chart"), 2.0, reportRun(1, false), pressRun,
                    reportShown(months, false), {}, rawReport(7, months, false), {}});
 
+    // ----- the client work list of the client with the most work items
+    // The window stays open; each run types the client's name and presses 开始分析.
+    qint64 workClient = -1;
+    QString workClientName;
+    int workItems = 0;
+    {
+        db::Recordset rs;
+        rs.Open("SELECT id, count(*) AS n FROM (SELECT 委托人ID AS id FROM 受理案件 UNION ALL "
+                "SELECT 当事人ID FROM 公务记事 UNION ALL SELECT 当事人ID FROM 常年法律顾问) "
+                "GROUP BY id ORDER BY n DESC LIMIT 1",
+                mdl::DbConn());
+        if (rs.rowCount() > 0) {
+            workClient = rs.cell(0, 0).toLongLong();
+            workItems = rs.cell(0, 1).toInt();
+            workClientName = mdl::DbConn()
+                                 .scalar(db::SqlQuery(QStringLiteral("SELECT 客户名称 FROM 客户通讯录 WHERE 客户名称ID = ?"),
+                                                      {workClient}))
+                                 .toString();
+        }
+    }
+    // What the program wrote, for the raw side to write the same rows.
+    std::vector<QVariantList> workRows;
+    ops.push_back({QStringLiteral("client work list"), 2.0,
+                   [&] {
+                       QWidget *w = ui::findWindow(QStringLiteral("FrmListForGuest"));
+                       if (!w) {
+                           openNamedWindow(QStringLiteral("FrmListForGuest"));
+                           settle();
+                           w = ui::findWindow(QStringLiteral("FrmListForGuest"));
+                       }
+                       if (auto *box = child<QComboBox>(w, "CboGuest"))
+                           box->setEditText(workClientName);
+                   },
+                   [] {
+                       if (auto *w = qobject_cast<FrmListForGuest *>(ui::findWindow(QStringLiteral("FrmListForGuest"))))
+                           w->CmdNew_Click();
+                       settle();
+                   },
+                   [&] {
+                       auto *w = ui::findWindow(QStringLiteral("FrmListForGuest"));
+                       auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom");
+                       auto *id = child<QLineEdit>(w, "TxtGuestID");
+                       expect(grid && grid->Rows() > 1 && id && id->text() == QString::number(workClient),
+                              "the client work list did not list the client's work");
+                       expect(dialogs->shown().isEmpty(), "the client work list showed a message");
+                       dialogs->clear();
+                   },
+                   [&] {
+                       db::Recordset rs;
+                       rs.Open("SELECT 分析ID, 日期, 事由, 承办人, 日期ymd FROM 客户工作分析", mdl::DbConn());
+                       for (int r = 0; r < rs.rowCount(); ++r)
+                           workRows.push_back({rs.cell(r, 0).toLongLong(), rs.cell(r, 1).toDate().toString(Qt::ISODate),
+                                               rs.cellText(r, 2), rs.cellText(r, 3), rs.cell(r, 4).toLongLong()});
+                   },
+                   [&raw, &workRows, &workClient] {
+                       const QVariantList client{qlonglong(workClient)};
+                       raw.run("SELECT 收案日期, 案由, 承办人, 合办律师 FROM 受理案件 WHERE 委托人ID = ? ORDER BY 案件ID", client);
+                       raw.run("SELECT 日期, 公务标题, 公务记事, 承办人 FROM 公务记事 WHERE 当事人ID = ? ORDER BY 记事ID", client);
+                       raw.run("SELECT 常年法律顾问.签约日期, 常年法律顾问.备注, 事务所名录.姓名, 常年法律顾问.合办律师 "
+                               "FROM 常年法律顾问 LEFT JOIN 事务所名录 ON 事务所名录.职员ID = 常年法律顾问.承办人ID "
+                               "WHERE 常年法律顾问.当事人ID = ? ORDER BY 常年法律顾问.顾问ID",
+                               client);
+                       raw.exec("BEGIN");
+                       raw.exec("DELETE FROM 客户工作分析");
+                       for (const QVariantList &row : workRows)
+                           raw.run("INSERT INTO 客户工作分析 (分析ID, 日期, 事由, 承办人, 日期ymd) VALUES (?, ?, ?, ?, ?)", row);
+                       raw.run("SELECT 分析ID, 日期, 事由, 承办人, 日期ymd FROM 客户工作分析 ORDER BY 日期ymd DESC, 分析ID");
+                       raw.exec("COMMIT");
+                   },
+                   [&] { workRows.clear(); }});
+    out() << QStringLiteral("客户工作列表：客户 %1（%2 项）\n").arg(workClientName).arg(workItems);
+
     // ----- one lawyer's month report and the staff ranking, over the same twenty years
     // The lawyer with the most cases; the raw side sums the same rows by the
     // stored name and number (the generator stores each case under one name).
@@ -750,7 +942,8 @@ int main(int argc, char **argv)
         }
     }
     const int staffRows = mdl::DbConn().scalar("SELECT count(*) FROM 事务所名录 WHERE 姓名 IS NOT NULL").toInt();
-    auto analysisWindow = [&](const QString &name) {
+    // Like the reports above, the operations keep copies of what they need.
+    auto analysisWindow = [reportStart, reportEnd](const QString &name) {
         QWidget *w = ui::findWindow(name);
         if (!w) {
             openNamedWindow(name);
@@ -770,7 +963,7 @@ int main(int argc, char **argv)
         };
     };
     auto listed = [&](const QString &name, int rows, const char *what) {
-        return [&, name, rows, what] {
+        return [&dialogs, name, rows, what] {
             auto *grid = child<ui::TextGrid>(ui::findWindow(name), "HFlexGridRoom");
             expect(grid && grid->isVisible() && grid->Rows() == rows + 1 && dialogs->shown().isEmpty(), what);
             dialogs->clear();
@@ -786,7 +979,7 @@ int main(int argc, char **argv)
         raw.run("select * from 收支分析");
     };
     ops.push_back({QStringLiteral("lawyer month report"), 2.0,
-                   [&] {
+                   [analysisWindow, busiest] {
                        QWidget *w = analysisWindow(QStringLiteral("FrmChartLawyer"));
                        child<QComboBox>(w, "CboName")->setEditText(busiest);
                        child<QRadioButton>(w, "OptTime1")->setChecked(true);
@@ -794,7 +987,7 @@ int main(int argc, char **argv)
                    pressIn(QStringLiteral("FrmChartLawyer")),
                    listed(QStringLiteral("FrmChartLawyer"), months, "the lawyer month report did not list its rows"),
                    {},
-                   [&] {
+                   [&raw, rewriteAndRead, reportStart, reportEnd, busiest, busiestId] {
                        const QVariant from = reportStart.toString(QStringLiteral("yyyy-MM-01"));
                        const QVariant to = reportEnd.addMonths(1).toString(QStringLiteral("yyyy-MM-01"));
                        raw.exec("BEGIN");
@@ -811,11 +1004,11 @@ int main(int argc, char **argv)
                    },
                    {}});
     ops.push_back({QStringLiteral("staff ranking"), 2.0,
-                   [&] { analysisWindow(QStringLiteral("FrmChartCompare")); },
+                   [analysisWindow] { analysisWindow(QStringLiteral("FrmChartCompare")); },
                    pressIn(QStringLiteral("FrmChartCompare")),
                    listed(QStringLiteral("FrmChartCompare"), staffRows, "the staff ranking did not list every member"),
                    {},
-                   [&] {
+                   [&raw, rewriteAndRead, reportStart, reportEnd, staffRows] {
                        const QVariant from = reportStart.toString(QStringLiteral("yyyy-MM-dd"));
                        const QVariant to = reportEnd.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
                        raw.exec("BEGIN");
@@ -835,86 +1028,290 @@ int main(int argc, char **argv)
 
     // ----- exporting the full case list
     // The cells the export writes, taken from the grid for the raw side just
-    // before it runs and dropped after, so they do not count in the program's peak.
-    std::vector<std::vector<QByteArray>> sheet;
-    bool freshCaseWindow = false;
+    // before it runs and dropped after, so they do not count in the program's memory.
     ops.push_back({QStringLiteral("export case list to xlsx"), 1.5,
-                   [&] {
-                       if (freshCaseWindow)
+                   [&b] {
+                       if (b.freshCaseWindow)
                            return;
                        // A window fresh from the menu, so the list is the whole list, not a search result.
                        closeWindow(QStringLiteral("FrmInput"));
                        openNamedWindow(QStringLiteral("FrmInput"));
                        settle();
-                       freshCaseWindow = true;
+                       b.freshCaseWindow = true;
                    },
                    [] {
                        if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmInput"))))
                            w->CmdOutFile_Click();
                        settle();
                    },
-                   [&] {
-                       const QStringList files = QDir(exportDir).entryList(QDir::Files);
-                       expect(files.size() == 1, "the export wrote no workbook");
-                       for (const QString &f : files)
-                           QFile::remove(QDir(exportDir).filePath(f));
+                   [&b] {
+                       expect(QDir(b.exportDir).entryList(QDir::Files).size() == 1, "the export wrote no workbook");
+                       removeFiles(b.exportDir);
                    },
-                   [&] {
+                   [&b] {
                        auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmInput")), "HFlexGridRoom");
                        for (int r = 0; grid && r < grid->Rows(); ++r) {
-                           std::vector<QByteArray> row;
-                           for (int c = 1; c < grid->Cols(); ++c)
-                               row.push_back(grid->TextMatrix(r, c).toUtf8());
-                           sheet.push_back(std::move(row));
+                           std::vector<RawCell> row;
+                           for (int c = 1; c < grid->Cols(); ++c) {
+                               RawCell cell;
+                               const QString text = grid->TextMatrix(r, c);
+                               cell.isNumber = xlsx::isPlainNumber(text, &cell.number);
+                               cell.text = text.toUtf8();
+                               row.push_back(std::move(cell));
+                           }
+                           b.sheet.push_back(std::move(row));
                        }
                    },
-                   [&] {
-                       const QByteArray path = QFile::encodeName(QDir(exportDir).filePath(QStringLiteral("raw.xlsx")));
-                       lxw_workbook *wb = workbook_new(path.constData());
+                   [&b] {
+                       // The library alone, in the same streaming mode as the program's workbook.
+                       const QByteArray path = QFile::encodeName(QDir(b.exportDir).filePath(QStringLiteral("raw.xlsx")));
+                       const QByteArray tmpdir = QFile::encodeName(b.exportDir);
+                       lxw_workbook_options options = {};
+                       options.constant_memory = LXW_TRUE;
+                       options.tmpdir = const_cast<char *>(tmpdir.constData());
+                       lxw_workbook *wb = workbook_new_opt(path.constData(), &options);
                        lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
-                       for (size_t r = 0; r < sheet.size(); ++r)
-                           for (size_t c = 0; c < sheet[r].size(); ++c)
-                               if (!sheet[r][c].isEmpty())
-                                   worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), sheet[r][c].constData(), nullptr);
+                       for (size_t r = 0; r < b.sheet.size(); ++r) {
+                           for (size_t c = 0; c < b.sheet[r].size(); ++c) {
+                               const RawCell &cell = b.sheet[r][c];
+                               if (cell.isNumber)
+                                   worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.number, nullptr);
+                               else if (!cell.text.isEmpty())
+                                   worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), cell.text.constData(), nullptr);
+                           }
+                       }
                        workbook_close(wb);
                    },
-                   [&] {
-                       QFile::remove(QDir(exportDir).filePath(QStringLiteral("raw.xlsx")));
-                       sheet.clear();
-                       sheet.shrink_to_fit();
+                   [&b] {
+                       removeFiles(b.exportDir);
+                       b.sheet.clear();
+                       b.sheet.shrink_to_fit();
                    }});
+    return ops;
+}
 
-    // ----- run
-    out() << QStringLiteral("数据库 %1，每项 %2 次（另加一次预热），今天 %3\n\n")
-                 .arg(source)
-                 .arg(repeat)
-                 .arg(dates::today().toString(Qt::ISODate));
-    out() << QString::asprintf("%-32s %12s %12s %8s %8s %10s %10s\n", "operation", "program ms", "raw ms", "ratio",
-                               "target", "cpu ratio", "peak MB");
-    out().flush();
-    std::vector<Result> results;
-    for (const Op &op : ops) {
-        if (!only.isEmpty() && !only.contains(op.name) &&
-            !std::any_of(only.begin(), only.end(), [&](const QString &o) { return op.name.contains(o); }))
-            continue;
-        const Result r = measure(op, repeat);
-        const double ratio = r.raw > 0 ? r.program / r.raw : 0;
-        const double cpuRatio = r.rawCpu > 0 ? r.programCpu / r.rawCpu : 0;
-        out() << QString::asprintf("%-32s %12.1f %12.1f %8.2f %8.1f %10.2f %10.0f%s\n", qPrintable(r.name),
-                                   r.program, r.raw, ratio, r.target, cpuRatio, r.peak,
-                                   ratio > r.target ? "  OVER" : "");
-        out().flush();
-        results.push_back(r);
+bool selected(const QStringList &only, const QString &name)
+{
+    return only.isEmpty() || only.contains(name)
+        || std::any_of(only.begin(), only.end(), [&](const QString &o) { return name.contains(o); });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qInstallMessageHandler(quietHandler);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream err(stderr);
+
+    cli::ToolCommandLine cmd(QStringLiteral("在数据库 lawyer.mdb 的副本上测量程序各项操作的时间和内存。"));
+    QCommandLineParser &p = cmd.parser();
+    p.addPositionalArgument(QStringLiteral("文件夹"), QStringLiteral("lawyer-gendb 生成的数据库所在的文件夹。"));
+    const QCommandLineOption repeatOption(QStringLiteral("repeat"), QStringLiteral("每项操作的次数（缺省 5）。"),
+                                          QStringLiteral("N"), QStringLiteral("5"));
+    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("只测这些操作，以逗号分隔。"),
+                                        QStringLiteral("操作,操作,..."));
+    const QCommandLineOption smallOption(QStringLiteral("small"),
+                                         QStringLiteral("同一事务所小规模数据的文件夹：比较两种规模下的启动提醒。"),
+                                         QStringLiteral("文件夹"));
+    const QCommandLineOption coldRunsOption(QStringLiteral("cold-runs"),
+                                            QStringLiteral("每个窗口在新进程中首次打开的次数（缺省 3）。"),
+                                            QStringLiteral("N"), QStringLiteral("3"));
+    // Used by the benchmark itself for its child processes.
+    QCommandLineOption inPlaceOption(QStringLiteral("in-place"));
+    QCommandLineOption coldOption(QStringLiteral("cold"), QString(), QStringLiteral("name"));
+    QCommandLineOption machineOption(QStringLiteral("machine"));
+    for (QCommandLineOption *o : {&inPlaceOption, &coldOption, &machineOption})
+        o->setFlags(QCommandLineOption::HiddenFromHelp);
+    p.addOptions({repeatOption, onlyOption, smallOption, coldRunsOption, inPlaceOption, coldOption, machineOption});
+    const QString folder = cmd.read(app, 1, 1).first();
+    bool repeatOk = false, coldRunsOk = false;
+    const int repeat = p.value(repeatOption).toInt(&repeatOk);
+    if (!repeatOk || repeat < 1)
+        cmd.refuse(QStringLiteral("--repeat 需要一个正整数：%1").arg(p.value(repeatOption)));
+    const int coldRuns = p.value(coldRunsOption).toInt(&coldRunsOk);
+    if (!coldRunsOk || coldRuns < 0)
+        cmd.refuse(QStringLiteral("--cold-runs 需要一个不小于 0 的整数：%1").arg(p.value(coldRunsOption)));
+    const QStringList only = p.value(onlyOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QString coldOp = p.value(coldOption);
+    const bool machine = p.isSet(machineOption) || !coldOp.isEmpty();
+
+    const QString source = QDir(folder).absoluteFilePath(QStringLiteral("lawyer.mdb"));
+    if (!QFile::exists(source)) {
+        err << QStringLiteral("找不到 %1（先运行 lawyer-gendb）。\n").arg(source);
+        return 1;
     }
 
-    double overall = std::max(casePeak, exportPeak);
-    for (const Result &r : results)
-        overall = std::max(overall, r.peak);
-    out() << QString::asprintf("\nmain window loaded: resident %.0f MB\n", baseRss);
-    out() << QString::asprintf("case window open:   resident %.0f MB, peak %.0f MB (target 300 MB)%s\n", caseRss,
-                               casePeak, casePeak > 300 ? "  OVER" : "");
-    out() << QString::asprintf("  while it exports: peak %.0f MB%s\n", exportPeak, exportPeak > 300 ? "  OVER" : "");
-    out() << QString::asprintf("peak of the whole run: %.0f MB\n", overall);
+    // Work on a copy: the deletion changes the file. A child process for a
+    // cold opening reads its parent's copy as it is.
+    std::unique_ptr<QTemporaryDir> work;
+    QString workDir = QFileInfo(source).absolutePath();
+    if (!p.isSet(inPlaceOption)) {
+        work = std::make_unique<QTemporaryDir>(QDir(folder).absoluteFilePath(QStringLiteral("bench-XXXXXX")));
+        if (!work->isValid() || !QFile::copy(source, work->filePath(QStringLiteral("lawyer.mdb")))) {
+            err << "无法复制数据库。\n";
+            return 1;
+        }
+        workDir = work->path();
+    }
+    const QString dbPath = QDir(workDir).filePath(QStringLiteral("lawyer.mdb"));
+    qputenv("LAWYER_HOME", QFile::encodeName(workDir));
+    QTemporaryDir exportTemp(QDir(workDir).filePath(QStringLiteral("export-XXXXXX")));
+    const QString exportDir = exportTemp.path();
+
+    // No dialog may block, nothing may be launched.
+    ui::ScopedDialogs dialogs;
+    desktop::setOpenHook([](const QString &) { return true; });
+    gridexport::setTempDir(exportDir);
+
+    // A file made by an earlier version is brought up to date first, on a
+    // connection of its own, so the program's connection starts as it does at
+    // every later start.
+    if (!machine) {
+        db::Connection upgrade;
+        QElapsedTimer t;
+        t.start();
+        upgrade.open(dbPath, mdl::DatabasePassword());
+        const int from = schema::schemaVersion(upgrade);
+        if (from < schema::latestVersion()) {
+            const bool done = schema::upgrade(upgrade);
+            out() << QStringLiteral("文件从第 %1 版升级到第 %2 版%3：%4 ms\n")
+                         .arg(from)
+                         .arg(schema::schemaVersion(upgrade))
+                         .arg(done ? QString() : QStringLiteral("（未完成）"))
+                         .arg(t.elapsed());
+        }
+        upgrade.close();
+        // Hand the upgrade's page cache back, so it does not count as the program's.
+        malloc_trim(0);
+    }
+
+    // The main window as the login leaves it: a user logged in, loaded, shown, reminders filled.
+    mdl::setCurrentUserName(QStringLiteral("管理员"));
+    auto *main = new FrmMain;
+    main->Form_Load();
+    settle();
+    if (!mdl::DbConn().isOpen()) {
+        err << "程序无法打开数据库。\n";
+        return 1;
+    }
+    dialogs->clear();
+
+    RawDb raw(dbPath);
+    Bench bench;
+    bench.main = main;
+    bench.raw = &raw;
+    bench.dialogs = &dialogs;
+    bench.exportDir = exportDir;
+    const std::vector<Op> ops = buildOps(bench);
+
+    if (!coldOp.isEmpty()) {
+        const auto op = std::find_if(ops.begin(), ops.end(), [&](const Op &o) { return o.name == coldOp; });
+        if (op == ops.end() || !op->opensWindow) {
+            err << QStringLiteral("没有这个窗口操作：%1\n").arg(coldOp);
+            return 2;
+        }
+        printResultLine(measureCold(*op));
+        return 0;
+    }
+
+    {
+        db::Recordset rs;
+        rs.Open("SELECT 委托人ID FROM 受理案件 GROUP BY 委托人ID ORDER BY count(*) DESC LIMIT 64", mdl::DbConn());
+        for (int r = 0; r < rs.rowCount(); ++r)
+            bench.victims.push_back(rs.cell(r, 0).toLongLong());
+    }
+
+    // Memory with the case window open over the whole list, and after it has
+    // exported the list once, measured before the operations below leave their
+    // own allocations behind.
+    double baseRss = 0, caseRss = 0, caseGrowth = 0, exportGrowth = 0, afterExportRss = 0;
+    if (!machine) {
+        baseRss = rssMb();
+        caseGrowth = growthMb([] {
+            openNamedWindow(QStringLiteral("FrmInput"));
+            settle();
+        });
+        caseRss = rssMb();
+        exportGrowth = growthMb([] {
+            if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmInput"))))
+                w->CmdOutFile_Click();
+            settle();
+        });
+        afterExportRss = rssMb();
+        removeFiles(exportDir);
+        closeWindow(QStringLiteral("FrmInput"));
+
+        out() << QStringLiteral("数据库 %1，每项 %2 次（另加一次预热），窗口冷启动各 %3 次，今天 %4\n\n")
+                     .arg(source)
+                     .arg(repeat)
+                     .arg(coldRuns)
+                     .arg(dates::today().toString(Qt::ISODate));
+        out() << QString::asprintf("%-30s %10s %10s %6s %6s %9s %7s %10s %10s %9s\n", "operation", "program ms",
+                                   "raw ms", "ratio", "target", "cpu ratio", "mem MB", "cold ms", "cold raw", "cold mem");
+        out().flush();
+    }
+
+    std::vector<Result> results;
+    double worstGrowth = std::max(caseGrowth, exportGrowth);
+    for (const Op &op : ops) {
+        if (!selected(only, op.name))
+            continue;
+        Result r = measure(op, repeat);
+        if (op.name == kRemindersOp)
+            r.rows = (main->HFlexGridRoom()->Rows() - 1) + (main->Mwork()->Rows() - 1);
+        results.push_back(r);
+        worstGrowth = std::max(worstGrowth, r.growth);
+        if (machine) {
+            printResultLine(r);
+            continue;
+        }
+        QString cold = QString::asprintf(" %10s %10s %9s", "-", "-", "-");
+        if (op.opensWindow && coldRuns > 0) {
+            const Result c = coldInFreshProcesses(workDir, op.name, coldRuns);
+            cold = QString::asprintf(" %10.1f %10.1f %9.0f", c.program, c.raw, c.growth);
+        }
+        const bool over = r.ratio() > r.target;
+        out() << QString::asprintf("%-30s %10.1f %10.1f %6.2f %6.1f %9.2f %7.0f", qPrintable(r.name), r.program, r.raw,
+                                   r.ratio(), r.target, r.cpuRatio(), r.growth)
+              << cold << (over ? "  OVER" : "") << "\n";
+        out().flush();
+    }
+    if (machine) {
+        ui::closeAllWindows();
+        delete main;
+        return 0;
+    }
+
+    // The start-up reminders on the small firm, in a process of their own.
+    const QString small = p.value(smallOption);
+    const auto reminders =
+        std::find_if(results.begin(), results.end(), [](const Result &r) { return r.name == kRemindersOp; });
+    if (!small.isEmpty() && reminders != results.end()) {
+        const std::vector<Result> s = runChild({small, QStringLiteral("--machine"), QStringLiteral("--repeat"),
+                                                QString::number(repeat), QStringLiteral("--only"), kRemindersOp});
+        if (!s.empty() && s.front().programCpu > 0 && s.front().rows > 0) {
+            const Result &sm = s.front();
+            const double cpuRatio = reminders->programCpu / sm.programCpu;
+            out() << QString::asprintf("\nstart-up reminders by size: small %.1f ms (cpu %.1f) for %.0f rows shown, "
+                                       "this file %.1f ms (cpu %.1f) for %.0f rows:\n  %.2f times the time (cpu %.2f, "
+                                       "target 2.0) for %.2f times the rows%s\n",
+                                       sm.program, sm.programCpu, sm.rows, reminders->program, reminders->programCpu,
+                                       reminders->rows, reminders->program / sm.program, cpuRatio,
+                                       reminders->rows / sm.rows, reminders->program / sm.program > 2.0 ? "  OVER" : "");
+        }
+    }
+
+    out() << QString::asprintf("\nmain window loaded:      resident %.0f MB\n", baseRss);
+    out() << QString::asprintf("case window open:        resident %.0f MB (target 300 MB), grew %.0f MB%s\n", caseRss,
+                               caseGrowth, caseRss > 300 ? "  OVER" : "");
+    out() << QString::asprintf("after one whole export:  resident %.0f MB (target 300 MB); the export grew %.0f MB "
+                               "(target 100 MB)%s\n",
+                               afterExportRss, exportGrowth,
+                               afterExportRss > 300 || exportGrowth > 100 ? "  OVER" : "");
+    out() << QString::asprintf("largest growth of one operation: %.0f MB\n", worstGrowth);
     ui::closeAllWindows();
     delete main;
     settle();

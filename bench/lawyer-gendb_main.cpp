@@ -556,6 +556,7 @@ private:
                          "案件类型) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
         Insert doc(m_db, "INSERT INTO 法律文书 (客户名称ID, 案件ID, 文书类别, 文件路径, 文件名称) VALUES (?,?,?,?,?)");
         std::map<int, int> numberInYear;
+        std::map<qint64, std::vector<std::pair<qint64, int>>> casesOf; // client: case and year
         for (int i = 0; i < m_sz.cases; ++i) {
             const Client &c = someClient();
             const qint64 taken = pastDay();
@@ -655,6 +656,7 @@ private:
                 addIncome(paid.jd, fee, 0);
             if (c.id == m_clients.front().id)
                 m_workList.push_back({taken, title, lead});
+            casesOf[c.id].push_back({caseId, year});
 
             // The archived papers of the case.
             const int docs = m_rng.below(4);
@@ -667,6 +669,27 @@ private:
                     .text(std::string(number) + kind + (m_rng.chance(0.7) ? ".doc" : ".pdf"))
                     .run();
             }
+        }
+        // The first client with cases keeps a large archive: a tenth as many
+        // papers as the firm has cases, spread over its cases (not one of the
+        // busiest clients, which the deletion benchmark takes). Written without
+        // the random source, so every other table stays as it was.
+        qint64 archiveClient = -1;
+        for (const Client &c : m_clients)
+            if (casesOf.count(c.id)) {
+                archiveClient = c.id;
+                break;
+            }
+        for (int d = 0; archiveClient >= 0 && d < m_sz.cases / 10; ++d) {
+            const std::vector<std::pair<qint64, int>> &list = casesOf[archiveClient];
+            const auto &[caseId, year] = list[size_t(d) % list.size()];
+            const std::string &kind = kDocKinds[size_t(d) % kDocKinds.size()];
+            doc.integer(archiveClient)
+                .integer(caseId)
+                .text(kind)
+                .text("D:\\律所档案\\" + std::to_string(year) + "\\")
+                .text("附件" + std::to_string(d + 1) + kind + ".doc")
+                .run();
         }
         counts.push_back({"受理案件", ins.rows()});
         counts.push_back({"法律文书", doc.rows()});

@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,25 +118,10 @@ QLabel *MakeCaption(QWidget *parent, const QString &text, QWidget *buddy)
     return l;
 }
 
-void AddLabelled(QGridLayout *grid, int row, int column, QLabel *label, QWidget *box)
-{
-    grid->addWidget(label, row, column);
-    grid->addWidget(box, row, column + 1);
-}
-
 void SetTabChain(const QList<QWidget *> &order)
 {
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
-}
-
-void AddCaptionedRows(QGridLayout *grid, int perRow, const QList<QPair<QString, QWidget *>> &boxes, int firstRow)
-{
-    for (int i = 0; i < boxes.size(); ++i) {
-        QWidget *box = boxes.at(i).second;
-        AddLabelled(grid, firstRow + i / perRow, i % perRow * 2, MakeCaption(grid->parentWidget(), boxes.at(i).first, box),
-                    box);
-    }
 }
 
 void PlaceTwips(QWidget *w, double left, double top, double width, double height)

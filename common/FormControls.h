@@ -1,11 +1,9 @@
 #pragma once
 #include <QList>
-#include <QPair>
 #include <QString>
 
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -43,14 +41,7 @@ QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text);
 // The label of buddy, named "Lbl" followed by the buddy's name.
 QLabel *MakeCaption(QWidget *parent, const QString &text, QWidget *buddy);
 
-// Record windows lay their boxes out with FormGrid (common/FormGrid.h). The two
-// helpers below fill a bare QGridLayout and are no longer used by any window.
-// A label and its box side by side: the label at (row, column), the box right of it.
-void AddLabelled(QGridLayout *grid, int row, int column, QLabel *label, QWidget *box);
-// Boxes with their captions (MakeCaption) row by row, perRow pairs to a row,
-// from firstRow on.
-void AddCaptionedRows(QGridLayout *grid, int perRow, const QList<QPair<QString, QWidget *>> &boxes,
-                      int firstRow = 0);
+// Record windows lay their boxes out with FormGrid (common/FormGrid.h).
 
 // Tab moves through the controls in this order.
 void SetTabChain(const QList<QWidget *> &order);

@@ -107,10 +107,14 @@ bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress, const G
         return false;
     }
     try {
+        // The file first: the workbook writes its rows into it as they come.
+        NewExportFile file;
         std::unique_ptr<xlsx::Workbook> book =
             gridexport::factory() ? gridexport::factory()() : std::make_unique<xlsx::Workbook>();
         if (!book)
             throw std::runtime_error("no workbook");
+        if (!book->open(file.path()))
+            throw std::runtime_error(book->errorText().toStdString());
         const int lastRow = grid.Rows() - 1;
         if (progress) {
             progress->setMinimum(0);
@@ -119,24 +123,19 @@ bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress, const G
             progress->setValue(0);
             progress->setVisible(true);
         }
-        // The letters of the columns once, not again for every row.
-        QStringList letters;
-        for (int k = firstCol; k <= lastCol; ++k)
-            letters << xlsx::columnLetters(k - firstCol + 1);
         for (int r = 0; r <= lastRow; ++r) {
-            const QString sheetRow = QString::number(r + 1);
             for (int k = firstCol; k <= lastCol; ++k) {
                 QString text = grid.TextMatrix(r, k);
                 if (k == firstCol)
                     text.prepend(options.firstColumnPrefix);
-                if (!book->writeString(letters.at(k - firstCol) + sheetRow, text))
+                // Number-like texts become numbers, so keys, amounts and date numbers sum in the sheet.
+                if (!book->writeCell(r, k - firstCol, text))
                     throw std::runtime_error(book->errorText().toStdString());
             }
             if (progress)
                 progress->setValue(r);
         }
-        NewExportFile file;
-        if (!book->save(file.path()))
+        if (!book->save())
             throw std::runtime_error(book->errorText().toStdString());
         if (!desktop::openFile(file.path()))
             throw std::runtime_error("the desktop did not open the workbook");

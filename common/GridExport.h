@@ -11,6 +11,8 @@ namespace xlsx { class Workbook; }
 // desktop's spreadsheet application: grid row r goes to sheet row r + 1 (the
 // header row first), grid column k (k from 1) to the k-th sheet column (A, B,
 // ..., Z, AA, ...); grid column 0, the row number or key, is not exported.
+// A cell whose text is a plain decimal number (xlsx::isPlainNumber) is written
+// as a number, every other text as text, so "010020" keeps its form.
 // The workbook is written to a new file in the temporary folder. The progress
 // bar, when given, shows the rows done and is hidden at the end. Any failure
 // shows ExportFailureMessage() and leaves no file behind. Returns true when the

@@ -88,6 +88,9 @@ bool OpenDatabase()
         // An empty file opens as an empty database: refused like a wrong key,
         // before anything can write into it.
         schema::requireProgramDatabase(c, false);
+        // A file made by an earlier version gets the newest schema once; one
+        // that cannot be written is used as it is.
+        schema::upgrade(c);
         return true;
     } catch (const db::DbError &e) {
         c.close();

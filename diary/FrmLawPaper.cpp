@@ -234,6 +234,11 @@ void FrmLawPaper::installHandlers()
 
 db::SqlQuery FrmLawPaper::BuildListSQL()
 {
+    return ListQuery();
+}
+
+db::SqlQuery FrmLawPaper::ListQuery()
+{
     // No ORDER BY: the documents come as the database gives them. The inner
     // joins leave out every document whose client or case is gone.
     return db::SqlQuery(QStringLiteral(

@@ -20,6 +20,9 @@ class FrmLawPaper : public RecordForm {
 public:
     explicit FrmLawPaper(QWidget *parent = nullptr);
 
+    // The list of every document whose client and case are still there.
+    static db::SqlQuery ListQuery();
+
     // Validate handlers (cancel keeps the focus in the box).
     void CboGuest_Validate(bool &cancel);
     void CboAJBT_Validate(bool &cancel);

@@ -238,6 +238,9 @@ static sqlite3 *openHandle(const QString &path, const QString &key, int flags)
         throw detail::engineError(SQLITE_NOTADB, msg, path, true);
     }
     sqlite3_busy_timeout(h, 3000);
+    // A page cache that holds a firm's lists: the case window reads its table
+    // once for the list and again for each pick list.
+    sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     return h;
 }
 

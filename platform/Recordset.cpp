@@ -349,40 +349,36 @@ bool plainSelect(const QString &sql, int after)
 
 // ---------------------------------------------------------------- RowBlock
 
-RowBlock::RowBlock(int cols)
-    : m_cols(cols), m_types(size_t(std::max(cols, 0)), FieldType::Other),
-      m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
-{
-}
+RowBlock::RowBlock(int cols) : m_cols(cols), m_types(size_t(std::max(cols, 0)), FieldType::Other) {}
 
-RowBlock::~RowBlock() { std::free(m_chars); }
+RowBlock::~RowBlock() { std::free(m_bytes); }
 
-char16_t *RowBlock::reserveChars(size_t n)
+void RowBlock::pushText(const char *utf8, size_t bytes)
 {
-    if (m_charCount + n > m_charCap) {
-        const size_t cap = std::max({m_charCap * 2, m_charCount + n, size_t(4096)});
-        auto *p = static_cast<char16_t *>(std::realloc(m_chars, cap * sizeof(char16_t)));
+    if (m_byteCount + bytes > m_byteCap) {
+        const size_t cap = std::max({m_byteCap * 2, m_byteCount + bytes, size_t(8192)});
+        auto *p = static_cast<char *>(std::realloc(m_bytes, cap));
         if (!p)
             throw std::bad_alloc();
-        m_chars = p;
-        m_charCap = cap;
+        m_bytes = p;
+        m_byteCap = cap;
     }
-    return m_chars + m_charCount;
+    if (bytes)
+        std::memcpy(m_bytes + m_byteCount, utf8, bytes);
+    push(qint64(m_byteCount), quint32(bytes), Text);
+    m_byteCount += bytes;
 }
 
 void RowBlock::appendText(const char *utf8, int bytes)
 {
-    char16_t *dst = reserveChars(size_t(bytes));
-    // Stateless: every cell decodes on its own, as QString::fromUtf8 does.
-    const QChar *end = m_utf8.appendToBuffer(reinterpret_cast<QChar *>(dst), QByteArrayView(utf8, bytes));
-    const size_t n = size_t(reinterpret_cast<const char16_t *>(end) - dst);
-    push(qint64(m_charCount), quint32(n), Text);
-    m_charCount += n;
+    pushText(utf8, size_t(std::max(bytes, 0)));
 }
 
 void RowBlock::appendInt(qint64 v) { push(v, 0, Int); }
 
 void RowBlock::appendDate(qint64 julianDay) { push(julianDay, 0, Date); }
+
+void RowBlock::appendBool(bool v) { push(v ? 1 : 0, 0, Bool); }
 
 void RowBlock::appendValue(const QVariant &v)
 {
@@ -396,12 +392,8 @@ void RowBlock::appendValue(const QVariant &v)
         if (s.isNull()) {
             push(0, 0, NullText);
         } else {
-            if (!s.isEmpty()) {
-                char16_t *dst = reserveChars(size_t(s.size()));
-                std::memcpy(dst, s.utf16(), size_t(s.size()) * sizeof(char16_t));
-            }
-            push(qint64(m_charCount), quint32(s.size()), Text);
-            m_charCount += size_t(s.size());
+            const QByteArray u = s.toUtf8();
+            pushText(u.constData(), size_t(u.size()));
         }
         return;
     }
@@ -473,8 +465,9 @@ QString RowBlock::text(int row, int col) const
     case Text: {
         // Never a null string for stored text, even an empty one.
         static const char16_t empty[1] = {0};
-        const char16_t *p = c.len ? m_chars + c.v : empty;
-        return QString(reinterpret_cast<const QChar *>(p), qsizetype(c.len));
+        if (c.len == 0)
+            return QString(reinterpret_cast<const QChar *>(empty), 0);
+        return QString::fromUtf8(m_bytes + c.v, qsizetype(c.len));
     }
     case Null:
     case NullText:
@@ -696,6 +689,8 @@ void Recordset::Open(const SqlQuery &q, Connection &conn)
                     b.appendValue(fromStored(detail::rawValue(v), t));
             } else if (st == SQLITE_INTEGER && (t == FieldType::Integer || t == FieldType::Other)) {
                 b.appendInt(sqlite3_value_int64(v));
+            } else if (st == SQLITE_INTEGER && t == FieldType::Bool) {
+                b.appendBool(sqlite3_value_int64(v) != 0);
             } else {
                 b.appendValue(fromStored(detail::rawValue(v), t));
             }

@@ -104,7 +104,9 @@ public:
         endResetModel();
     }
 
-    void setCell(int r, int c, const QString &t)
+    // notify: tell the views, which only matters for a cell they show now;
+    // any other cell is read afresh when it comes into view.
+    void setCell(int r, int c, const QString &t, bool notify = true)
     {
         if (r == 0) {
             m_header[size_t(c)] = t;
@@ -119,6 +121,8 @@ public:
             w->text[size_t(r - 1)] = t;
             w->set[size_t(r - 1)] = 1;
         }
+        if (!notify)
+            return;
         const QModelIndex i = index(r, c);
         emit dataChanged(i, i, {Qt::DisplayRole});
     }
@@ -439,7 +443,12 @@ QString TextGrid::TextMatrix(int row, int col) const
 void TextGrid::setTextMatrix(int row, int col, const QString &text)
 {
     checkCell(row, col);
-    m_model->setCell(row, col, text);
+    // A list rewrites whole columns of many thousand rows after loading; a
+    // signal per cell would cost more than the writing. Row 0 is always shown
+    // (by the strip above the rows).
+    const int y = rowViewportPosition(row);
+    const bool shown = row == 0 || (y > -rowHeight(row) && y < viewport()->height());
+    m_model->setCell(row, col, text, shown);
 }
 
 void TextGrid::setColWidthTwips(int col, double twips)

@@ -1,7 +1,7 @@
 #include "platform/XlsxWriter.h"
 
 #include <QFile>
-#include <vector>
+#include <QFileInfo>
 #include <xlsxwriter.h>
 
 namespace xlsx {
@@ -9,44 +9,6 @@ namespace xlsx {
 namespace {
 // The longest text a spreadsheet cell holds.
 constexpr int kCellTextMax = 32767;
-// Digits a spreadsheet keeps of a number; a longer one (an ID card number) stays text.
-constexpr int kNumberDigitsMax = 15;
-
-// Whether a spreadsheet would take the text for a number when it is typed into a
-// cell: a plain decimal (an optional minus, digits, an optional point and digits)
-// without a leading zero and of at most 15 significant digits. A post code
-// "030001", "1e5" or " 12" stays text, as typed.
-bool isNumberLike(const char *s, qsizetype n)
-{
-    qsizetype i = 0;
-    if (i < n && s[i] == '-')
-        ++i;
-    const qsizetype intStart = i;
-    while (i < n && s[i] >= '0' && s[i] <= '9')
-        ++i;
-    const qsizetype intDigits = i - intStart;
-    if (intDigits == 0 || (intDigits > 1 && s[intStart] == '0'))
-        return false;
-    if (i < n && s[i] == '.') {
-        const qsizetype fracStart = ++i;
-        while (i < n && s[i] >= '0' && s[i] <= '9')
-            ++i;
-        if (i == fracStart)
-            return false;
-    }
-    if (i != n)
-        return false;
-    int significant = 0;
-    bool started = false;
-    for (qsizetype k = intStart; k < n; ++k) {
-        if (s[k] == '.')
-            continue;
-        started = started || s[k] != '0';
-        if (started)
-            ++significant;
-    }
-    return significant <= kNumberDigitsMax;
-}
 } // namespace
 
 QString columnLetters(int column)
@@ -91,83 +53,179 @@ bool parseAddress(const QString &address, int *row, int *column)
     return true;
 }
 
+bool isPlainNumber(const QString &text, double *value)
+{
+    const int n = int(text.size());
+    int i = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    auto digit = [&](int at) { return at < n && text.at(at) >= QLatin1Char('0') && text.at(at) <= QLatin1Char('9'); };
+    const int intStart = i;
+    while (digit(i))
+        ++i;
+    const int intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && text.at(intStart) == QLatin1Char('0')))
+        return false;
+    if (i < n && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        const int fracStart = i;
+        while (digit(i))
+            ++i;
+        if (i == fracStart)
+            return false;
+    }
+    if (i != n)
+        return false;
+    // Significant digits: from the first digit that is not 0 to the last digit.
+    int significant = 0;
+    bool started = false;
+    for (int j = intStart; j < n; ++j) {
+        const QChar c = text.at(j);
+        if (c == QLatin1Char('.'))
+            continue;
+        started = started || c != QLatin1Char('0');
+        if (started)
+            ++significant;
+    }
+    if (significant > 15)
+        return false;
+    if (value) {
+        const double v = text.toDouble();
+        *value = v == 0 ? 0.0 : v; // "-0" is a plain 0
+    }
+    return true;
+}
+
 struct Workbook::Impl {
-    // The texts live one after another in one buffer, each ending in a NUL for
-    // the library: a list of many thousand rows costs no allocation per cell.
-    struct Cell {
-        int row;
-        int column;
-        qsizetype offset;
-        qsizetype size;
-    };
-    std::vector<Cell> cells;
-    QByteArray texts;
+    lxw_workbook *book = nullptr;
+    lxw_worksheet *sheet = nullptr;
+    QString path;
+    int row = 0; // the row being written; earlier ones are on disk
     QString error;
+
+    // Closes the library's workbook, which writes the file; the error of that.
+    lxw_error close()
+    {
+        lxw_workbook *b = book;
+        book = nullptr;
+        sheet = nullptr;
+        return b ? workbook_close(b) : LXW_NO_ERROR;
+    }
 };
 
 Workbook::Workbook() : d(new Impl) {}
-Workbook::~Workbook() = default;
+
+Workbook::~Workbook()
+{
+    if (d->book) {
+        d->close();
+        QFile::remove(d->path);
+    }
+}
 
 QString Workbook::errorText() const { return d->error; }
-int Workbook::cellCount() const { return int(d->cells.size()); }
 void Workbook::setError(const QString &text) { d->error = text; }
 
-bool Workbook::writeString(int row, int column, const QString &text)
+bool Workbook::open(const QString &path)
 {
+    if (d->book) {
+        setError(QStringLiteral("the workbook is already open"));
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    // The library's own temporary files go beside the workbook, not into a
+    // system folder that may live in memory.
+    const QByteArray tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char *>(tmpdir.constData());
+    d->book = workbook_new_opt(name.constData(), &options);
+    d->sheet = d->book ? workbook_add_worksheet(d->book, nullptr) : nullptr;
+    d->path = path;
+    d->row = 0;
+    if (!d->sheet) {
+        d->close();
+        QFile::remove(path);
+        setError(QStringLiteral("cannot create the workbook"));
+        return false;
+    }
+    return true;
+}
+
+bool Workbook::checkCell(int row, int column)
+{
+    if (!d->sheet) {
+        setError(QStringLiteral("the workbook is not open"));
+        return false;
+    }
     if (row < 0 || column < 0 || row >= int(LXW_ROW_MAX) || column >= int(LXW_COL_MAX)) {
         setError(QStringLiteral("cell outside the sheet"));
         return false;
     }
+    if (row < d->row) {
+        setError(QStringLiteral("a row before the one being written"));
+        return false;
+    }
+    return true;
+}
+
+bool Workbook::writeString(int row, int column, const QString &text)
+{
+    if (!checkCell(row, column))
+        return false;
     if (text.size() > kCellTextMax) {
         setError(QStringLiteral("text longer than a cell holds"));
         return false;
     }
-    const QByteArray utf8 = text.toUtf8();
-    d->cells.push_back({row, column, d->texts.size(), utf8.size()});
-    d->texts.append(utf8);
-    d->texts.append('\0');
+    if (text.isEmpty())
+        return true;
+    d->row = row;
+    const lxw_error err =
+        worksheet_write_string(d->sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), nullptr);
+    if (err != LXW_NO_ERROR) {
+        setError(QString::fromUtf8(lxw_strerror(err)));
+        return false;
+    }
     return true;
 }
 
-bool Workbook::writeString(const QString &address, const QString &text)
+bool Workbook::writeNumber(int row, int column, double value)
+{
+    if (!checkCell(row, column))
+        return false;
+    d->row = row;
+    const lxw_error err = worksheet_write_number(d->sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr);
+    if (err != LXW_NO_ERROR) {
+        setError(QString::fromUtf8(lxw_strerror(err)));
+        return false;
+    }
+    return true;
+}
+
+bool Workbook::writeCell(int row, int column, const QString &text)
+{
+    double v = 0;
+    return isPlainNumber(text, &v) ? writeNumber(row, column, v) : writeString(row, column, text);
+}
+
+bool Workbook::writeCell(const QString &address, const QString &text)
 {
     int row = 0, column = 0;
     if (!parseAddress(address, &row, &column)) {
         setError(QStringLiteral("bad cell address: ") + address);
         return false;
     }
-    return writeString(row, column, text);
+    return writeCell(row, column, text);
 }
 
-bool Workbook::save(const QString &path)
+bool Workbook::save()
 {
-    const QByteArray name = QFile::encodeName(path);
-    lxw_workbook *wb = workbook_new(name.constData());
-    if (!wb) {
-        setError(QStringLiteral("cannot create the workbook"));
-        QFile::remove(path);
+    if (!d->book) {
+        setError(QStringLiteral("the workbook is not open"));
         return false;
     }
-    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
-    lxw_error err = ws ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    for (const auto &c : d->cells) {
-        if (err != LXW_NO_ERROR)
-            break;
-        if (c.size == 0)
-            continue; // an empty cell is simply not written
-        const char *text = d->texts.constData() + c.offset;
-        if (isNumberLike(text, c.size))
-            err = worksheet_write_number(ws, lxw_row_t(c.row), lxw_col_t(c.column),
-                                         QByteArray::fromRawData(text, c.size).toDouble(), nullptr);
-        else
-            err = worksheet_write_string(ws, lxw_row_t(c.row), lxw_col_t(c.column), text, nullptr);
-    }
-    const lxw_error closeErr = workbook_close(wb); // frees wb whatever happened
-    if (err == LXW_NO_ERROR)
-        err = closeErr;
+    const lxw_error err = d->close();
     if (err != LXW_NO_ERROR) {
         setError(QString::fromUtf8(lxw_strerror(err)));
-        QFile::remove(path);
+        QFile::remove(d->path);
         return false;
     }
     return true;

@@ -10,33 +10,44 @@ QString columnLetters(int column);
 // "B7" -> row 6, column 1 (both from 0). False for anything that is no A1 address.
 bool parseAddress(const QString &address, int *row, int *column);
 
-// A workbook with one sheet of cells given as texts; a text that reads as a plain
-// number (no leading zero, at most 15 significant digits) is written as a number,
-// as a spreadsheet takes it when typed, so a column of fees can be summed. Cells are kept until save(), which
-// writes the whole .xlsx file at once, so a failed run leaves no half-written file
-// behind except what save() itself reports and removes.
+// Whether a cell text is a plain decimal number, as a spreadsheet application
+// makes a number of what is typed: an optional minus, digits without a leading
+// zero (except a lone 0 before the point), an optional point followed by
+// digits, and at most 15 significant digits, which a number cell keeps exactly.
+// "010020", an identity-card number or "1e5" are no such number.
+bool isPlainNumber(const QString &text, double *value = nullptr);
+
+// A workbook with one sheet, written to its file as the rows come: a row goes
+// to disk when a later row begins, so a list of any length costs the memory of
+// about one row. Rows come in order; a cell of a row before the current one is
+// refused. Strings are written into the cells themselves (no shared table).
 class Workbook {
 public:
     Workbook();
-    virtual ~Workbook();
+    virtual ~Workbook(); // a file begun and not saved is removed
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;
 
-    // Rows and columns from 0. False (with errorText()) for a position outside the
-    // sheet or a text longer than a cell holds.
+    // Begins the file (replacing what the path holds). False, with errorText(), when it cannot.
+    virtual bool open(const QString &path);
+    // Rows and columns from 0. False (with errorText()) for a position outside
+    // the sheet, a row before the current one, a text longer than a cell holds
+    // or a workbook not open. An empty text writes no cell.
     virtual bool writeString(int row, int column, const QString &text);
-    virtual bool writeString(const QString &address, const QString &text);
-    // Writes the file; on failure returns false, removes any partial file and
-    // leaves the reason in errorText().
-    virtual bool save(const QString &path);
+    virtual bool writeNumber(int row, int column, double value);
+    // A plain decimal number (isPlainNumber) as a number, any other text as text.
+    virtual bool writeCell(int row, int column, const QString &text);
+    bool writeCell(const QString &address, const QString &text);
+    // Finishes the file; on failure removes it and leaves the reason in errorText().
+    virtual bool save();
 
     QString errorText() const;
-    int cellCount() const;
 
 protected:
     void setError(const QString &text);
 
 private:
+    bool checkCell(int row, int column);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

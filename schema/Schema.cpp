@@ -17,7 +17,7 @@ const char *const T = "TEXT COLLATE NOCASE";
 const char *const ID = "INTEGER PRIMARY KEY AUTOINCREMENT";
 const char *const L = "INTEGER";
 const char *const M = "CURRENCY";
-const char *const M0 = "CURRENCY NOT NULL DEFAULT 0";
+const char *const M0 = "CURRENCY NOT NULL DEFAULT 0"; // as the first version made them; relaxed by a step
 const char *const N = "REAL";
 const char *const D = "DATE";
 const char *const TM = "TIME";
@@ -28,6 +28,10 @@ struct Table {
     std::vector<std::pair<const char *, const char *>> columns;
     std::vector<const char *> indexed; // reference and date-number columns
 };
+
+// The tables as the first version of the program made them. Every later change
+// is a step of the upgrade below, so a new file and one made earlier take the
+// same path to the newest version.
 
 const std::vector<Table> &tables()
 {
@@ -100,20 +104,131 @@ QStringList tableNames()
     return names;
 }
 
-void createTables(db::Connection &conn)
+namespace {
+
+// One index, named after its table and columns ("ix_公务记事_完成_日期ymd").
+void createIndex(db::Connection &conn, const QString &table, const QStringList &columns)
 {
-    db::Transaction tx(conn);
+    QStringList quotedColumns;
+    for (const QString &c : columns)
+        quotedColumns << quoted(c);
+    conn.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                     .arg(quoted(QStringLiteral("ix_%1_%2").arg(table, columns.join(QLatin1Char('_')))), quoted(table),
+                          quotedColumns.join(QLatin1String(", "))));
+}
+
+void createFirstVersion(db::Connection &conn)
+{
     for (const Table &t : tables()) {
         const QString table = QString::fromUtf8(t.name);
         QStringList cols;
         for (const auto &c : t.columns)
             cols << quoted(QString::fromUtf8(c.first)) + QLatin1Char(' ') + QLatin1String(c.second);
         conn.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table), cols.join(QLatin1String(", "))));
-        for (const char *c : t.indexed) {
-            const QString col = QString::fromUtf8(c);
-            conn.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                             .arg(quoted(QStringLiteral("ix_%1_%2").arg(table, col)), quoted(table), quoted(col)));
+        for (const char *c : t.indexed)
+            createIndex(conn, table, {QString::fromUtf8(c)});
+    }
+}
+
+// ---------------------------------------------------------------- upgrade steps
+// A step, once released, is never edited: files out there carry its number.
+// A later change to the schema is a new step at the end of the list.
+
+// Indexes the lists, pick lists and reminders scan for: the unfinished diary
+// items (also by date, for the reminder of the coming days), the distinct
+// values of the case, diary and address-book pick lists, and the open cases of
+// the conflict search.
+void addListIndexes(db::Connection &conn)
+{
+    const std::vector<std::pair<const char *, QStringList>> indexes = {
+        {"公务记事", {QStringLiteral("完成"), QStringLiteral("日期ymd")}},
+        {"公务记事", {QStringLiteral("地点")}},
+        {"受理案件", {QStringLiteral("受理法院")}},
+        {"受理案件", {QStringLiteral("对方当事人")}},
+        {"受理案件", {QStringLiteral("主审法官")}},
+        {"受理案件", {QStringLiteral("合办律师")}},
+        {"受理案件", {QStringLiteral("结案日期")}},
+        {"客户通讯录", {QStringLiteral("类别")}},
+        {"客户联系人", {QStringLiteral("职务")}},
+    };
+    for (const auto &ix : indexes)
+        createIndex(conn, QString::fromUtf8(ix.first), ix.second);
+}
+
+// The amounts of the analysis accept Null like every other non-key column,
+// still defaulting to 0. The table only holds the last analysis, so it is
+// rebuilt with its rows copied across.
+void relaxAnalysisAmounts(db::Connection &conn)
+{
+    conn.execute("ALTER TABLE 收支分析 RENAME TO 收支分析_旧");
+    conn.execute("CREATE TABLE \"收支分析\" (\"分析ID\" INTEGER, \"期间\" TEXT COLLATE NOCASE, "
+                 "\"代理案件收费\" CURRENCY DEFAULT 0, \"收入\" CURRENCY DEFAULT 0, \"支出\" CURRENCY DEFAULT 0, "
+                 "\"顾问费\" CURRENCY DEFAULT 0, \"合计\" CURRENCY DEFAULT 0)");
+    conn.execute("INSERT INTO 收支分析 (分析ID, 期间, 代理案件收费, 收入, 支出, 顾问费, 合计) "
+                 "SELECT 分析ID, 期间, 代理案件收费, 收入, 支出, 顾问费, 合计 FROM 收支分析_旧");
+    conn.execute("DROP TABLE 收支分析_旧");
+}
+
+struct Step {
+    int version; // the file's user_version once the step is done
+    void (*apply)(db::Connection &);
+};
+
+const std::vector<Step> &steps()
+{
+    static const std::vector<Step> s = {
+        {1, addListIndexes},
+        {2, relaxAnalysisAmounts},
+    };
+    return s;
+}
+
+// The step in one transaction, with the version it brings the file to.
+void applyStep(db::Connection &conn, const Step &step)
+{
+    db::Transaction tx(conn);
+    step.apply(conn);
+    conn.execute(QStringLiteral("PRAGMA user_version = %1").arg(step.version));
+    tx.commit();
+}
+
+} // namespace
+
+int latestVersion()
+{
+    return steps().back().version;
+}
+
+int schemaVersion(db::Connection &conn)
+{
+    return conn.scalar("PRAGMA user_version").toInt();
+}
+
+bool upgrade(db::Connection &conn)
+{
+    const int from = schemaVersion(conn);
+    for (const Step &step : steps()) {
+        if (step.version <= from)
+            continue;
+        try {
+            applyStep(conn, step);
+        } catch (const db::DbError &e) {
+            // A file that cannot be written (read-only, locked by another desk)
+            // works without the step; the next opening tries again.
+            qWarning("schema step %d not applied: %s", step.version, qPrintable(e.description()));
+            return false;
         }
+    }
+    return true;
+}
+
+void createTables(db::Connection &conn, int version)
+{
+    db::Transaction tx(conn);
+    createFirstVersion(conn);
+    for (const Step &step : steps()) {
+        if (step.version <= version)
+            applyStep(conn, step);
     }
     tx.commit();
 }
@@ -154,7 +269,7 @@ void requireProgramDatabase(db::Connection &conn, bool readEveryPage)
     }
 }
 
-void createDatabase(const QString &path, const QString &key)
+void createDatabase(const QString &path, const QString &key, int version)
 {
     if (QFileInfo::exists(path))
         throw db::DbError(db::DbError::CannotOpen, QStringLiteral("文件 %1 已经存在，没有改动。").arg(QDir::toNativeSeparators(path)));
@@ -162,7 +277,7 @@ void createDatabase(const QString &path, const QString &key)
     conn.create(path, key);
     try {
         db::Transaction tx(conn);
-        createTables(conn);
+        createTables(conn, version);
         conn.execute(db::SqlQuery(QStringLiteral("INSERT INTO 事务所名录 (姓名, 口令, 使用权限) VALUES (?, ?, ?)"),
                                   {QStringLiteral("管理员"), QStringLiteral("3927"), QStringLiteral("系统管理员")}));
         tx.commit();

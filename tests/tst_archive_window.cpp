@@ -115,6 +115,7 @@ private slots:
     void emptyListKeepsItsFieldName();
     void loadLocksAndFillsLists();
     void openedOnceByName();
+    void arrangement();
 
     void clientBox_data();
     void clientBox();
@@ -266,6 +267,41 @@ void TstArchiveWindow::openedOnceByName()
     QCOMPARE(ui::findWindow(QStringLiteral("FrmLawPaper")), first);
     ui::closeAllWindows();
     processDeletes();
+}
+
+void TstArchiveWindow::arrangement()
+{
+    ui::ScopedDialogs dlg;
+    QWidget *w = open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto at = [&](const char *name) { return placeOf(w, name); };
+    for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
+        QCOMPARE(arrangementFault(w, size), QString());
+        // The record's boxes one under the other, "文件定位" beside the kind.
+        const char *left[] = {"CboGuest", "CboAJBT", "CboWSLB", "TxtFilePath", "TxtFileName"};
+        for (size_t i = 1; i < std::size(left); ++i)
+            QVERIFY(at(left[i]).top() > at(left[i - 1]).bottom());
+        QVERIFY(at("CboWSLB").right() < at("CmdFindFile").left());
+        // The case details at the right, "打开文件" below them.
+        QVERIFY(at("CboGuest").right() < at("FraAJXX").left());
+        QVERIFY(at("TxtSARQ").right() < at("TxtHBLS").left());
+        QVERIFY(at("CmdOpenFile").top() > at("FraAJXX").bottom());
+        // The picker takes the details' place, inside the record frame.
+        press(w, 5);
+        child<QPushButton>(w, "CmdFindFile")->click();
+        QCOMPARE(arrangementFault(w, size), QString());
+        QCOMPARE(at("FraPath").topLeft(), at("FraAJXX").topLeft());
+        QVERIFY(at("DirList").right() < at("FileList").left());
+        QVERIFY(at("DirList").height() >= 4 * at("TxtFilePath").height());
+        press(w, 8);
+        // The search frame in the record frame's place.
+        press(w, 9);
+        QCOMPARE(arrangementFault(w, size), QString());
+        QVERIFY(at("CboGuestf").top() > at("CboAJBTf").bottom());
+        QVERIFY(at("CboCBRf").top() > at("CboGuestf").bottom());
+        child<QPushButton>(w, "CmdExit")->click();
+    }
+    QVERIFY(dlg->shown().isEmpty());
 }
 
 // ---------------------------------------------------------------- client and case boxes

@@ -637,10 +637,10 @@ class WatchedWorkbook : public RecordingWorkbook {
 public:
     static inline QProgressBar *bar = nullptr;
     static inline int hiddenWrites = 0;
-    bool writeString(const QString &address, const QString &text) override
+    bool writeCell(int row, int column, const QString &text) override
     {
         hiddenWrites += bar && !bar->isVisible();
-        return RecordingWorkbook::writeString(address, text);
+        return RecordingWorkbook::writeCell(row, column, text);
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QMap>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -24,13 +25,14 @@ private slots:
     void columnLetters();
     void exportsEveryRowAndColumnButTheFirst();
     void headerOnlyGrid();
-    void numberLikeCellsAreNumbers_data();
-    void numberLikeCellsAreNumbers();
     void failureLeavesNoFile_data();
     void failureLeavesNoFile();
     void windowExportsItsGrid();
     void analysisOptions_data();
     void analysisOptions();
+    void numberLikeTextsBecomeNumbers_data();
+    void numberLikeTextsBecomeNumbers();
+    void wholeCaseListSizedExport();
 
 private:
     QTemporaryDir *m_tmp = nullptr;
@@ -44,28 +46,34 @@ namespace {
 class FailingWorkbook : public xlsx::Workbook {
 public:
     explicit FailingWorkbook(bool atSave) : m_atSave(atSave) {}
-    bool writeString(const QString &address, const QString &text) override
+    bool open(const QString &path) override
     {
-        if (!m_atSave && address == QLatin1String("B2")) {
+        m_path = path;
+        return xlsx::Workbook::open(path);
+    }
+    bool writeString(int row, int column, const QString &text) override
+    {
+        if (!m_atSave && row == 1 && column == 1) { // B2
             setError(QStringLiteral("refused"));
             return false;
         }
-        return xlsx::Workbook::writeString(address, text);
+        return xlsx::Workbook::writeString(row, column, text);
     }
-    bool save(const QString &path) override
+    bool save() override
     {
         if (m_atSave) {
-            QFile f(path); // a half-written file, as a crash in the middle would leave
+            QFile f(m_path); // a half-written file, as a crash in the middle would leave
             if (f.open(QIODevice::WriteOnly))
                 f.write("PK");
             setError(QStringLiteral("disk full"));
             return false;
         }
-        return xlsx::Workbook::save(path);
+        return xlsx::Workbook::save();
     }
 
 private:
     bool m_atSave;
+    QString m_path;
 };
 
 QVector<QStringList> rowsOf(int rows, int cols)
@@ -182,47 +190,6 @@ void TstExport::headerOnlyGrid()
     QCOMPARE(cells, (QMap<QString, QString>{{"A1", "列1"}, {"B1", "列2"}}));
 }
 
-void TstExport::numberLikeCellsAreNumbers_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("number");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("fee") << "591700" << true << "591700";
-    QTest::newRow("amount with cents") << "14717497.39" << true << "14717497.39";
-    QTest::newRow("negative") << "-5050.5" << true << "-5050.5";
-    QTest::newRow("zero") << "0" << true << "0";
-    QTest::newRow("below one") << "0.25" << true << "0.25";
-    QTest::newRow("date number") << "20171223" << true << "20171223";
-    QTest::newRow("15 digits") << "123456789012345" << true << "123456789012345";
-    QTest::newRow("post code with leading zero") << "030001" << false << "030001";
-    QTest::newRow("ID card number") << "330102198001011234" << false << "330102198001011234";
-    QTest::newRow("16 digits") << "1234567890123456" << false << "1234567890123456";
-    QTest::newRow("exponent") << "1e5" << false << "1e5";
-    QTest::newRow("blank around") << " 12" << false << " 12";
-    QTest::newRow("grouping") << "1,200" << false << "1,200";
-    QTest::newRow("point without digits") << "12." << false << "12.";
-    QTest::newRow("two phone numbers") << "0571-86120388" << false << "0571-86120388";
-    QTest::newRow("chinese") << "代理费" << false << "代理费";
-}
-
-void TstExport::numberLikeCellsAreNumbers()
-{
-    if (!haveUnzip())
-        QSKIP("unzip is needed to read the workbook back");
-    QFETCH(QString, text);
-    QFETCH(bool, number);
-    QFETCH(QString, stored);
-    ui::ScopedDialogs dlg;
-    ui::TextGrid grid;
-    grid.setData(headersOf(2), {{QStringLiteral("1"), text}});
-    QVERIFY(ExportGridToExcel(grid, nullptr));
-    QSet<QString> numbers;
-    const QMap<QString, QString> cells = readSheet(m_opened.first(), &numbers);
-    QCOMPARE(cells.value("A2"), stored);
-    QCOMPARE(numbers.contains("A2"), number);
-    QVERIFY(!numbers.contains("A1")); // the header stays text
-}
-
 void TstExport::failureLeavesNoFile_data()
 {
     QTest::addColumn<QString>("where");
@@ -330,6 +297,97 @@ void TstExport::analysisOptions()
     QMap<QString, QString> got = readSheet(m_opened.first());
     got.removeIf([](const auto &it) { return it.value().isEmpty(); });
     QCOMPARE(got, cells);
+}
+
+void TstExport::numberLikeTextsBecomeNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    auto row = [](const char *name, const char *text, bool number) {
+        QTest::newRow(name) << QString::fromUtf8(text) << number;
+    };
+    row("key", "12", true);
+    row("zero", "0", true);
+    row("zero with a decimal part", "0.50", true);
+    row("negative amount", "-1234.5", true);
+    row("date number", "20050628", true);
+    row("15 significant digits", "123456789012345", true);
+    row("15 with a decimal part", "12345678901234.5", true);
+    row("leading zeros after the point", "0.000000000000001", true);
+    row("16 significant digits", "1234567890123456", false);
+    row("trailing zeros count", "1.00000000000000000", false);
+    row("leading zero", "010020", false);
+    row("two zeros", "00", false);
+    row("identity-card number", "330106198001011234", false);
+    row("identity-card number with X", "33010619800101123X", false);
+    row("case number", "(2017)某民初字第1号", false);
+    row("lone minus", "-", false);
+    row("point without digits", "1.", false);
+    row("point first", ".5", false);
+    row("plus sign", "+1", false);
+    row("exponent", "1e5", false);
+    row("blank before", " 1", false);
+    row("blank after", "1 ", false);
+    row("thousands separator", "1,000", false);
+    row("full-width digits", "１２", false);
+    row("date", "2005-06-28", false);
+    row("phone", "0571-88886666", false);
+}
+
+void TstExport::numberLikeTextsBecomeNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    if (!haveUnzip())
+        QSKIP("unzip is needed to read the workbook back");
+    ui::ScopedDialogs dlg;
+    ui::TextGrid grid;
+    grid.setData(headersOf(2), {QStringList{QStringLiteral("1"), text}});
+    QVERIFY(ExportGridToExcel(grid, nullptr));
+    QSet<QString> numbers;
+    const QMap<QString, QString> cells = readSheet(m_opened.first(), &numbers);
+    QCOMPARE(numbers.contains(QStringLiteral("A2")), number);
+    if (number)
+        QCOMPARE(cells.value("A2").toDouble(), text.toDouble());
+    else
+        QCOMPARE(cells.value("A2"), text);
+    QVERIFY(!numbers.contains(QStringLiteral("A1"))); // the header stays text
+}
+
+// The size of a firm's whole case list: every cell comes back, in its place.
+void TstExport::wholeCaseListSizedExport()
+{
+    if (!haveUnzip())
+        QSKIP("unzip is needed to read the workbook back");
+    ui::ScopedDialogs dlg;
+    const int rows = 30000, cols = 28;
+    QVector<QStringList> data;
+    data.reserve(rows);
+    for (int r = 1; r <= rows; ++r) {
+        QStringList row;
+        for (int c = 0; c < cols; ++c)
+            row << (c % 3 == 0 ? QString::number(r * 100 + c) : QStringLiteral("案%1列%2").arg(r).arg(c));
+        data << row;
+    }
+    ui::TextGrid grid;
+    grid.setData(headersOf(cols), data);
+    QVERIFY(ExportGridToExcel(grid, nullptr));
+    QSet<QString> numbers;
+    const QMap<QString, QString> cells = readSheet(m_opened.first(), &numbers);
+    QCOMPARE(cells.size(), (rows + 1) * (cols - 1));
+    // Written as the rows came: the texts stand in their cells, with no table
+    // of shared strings kept in memory until the end.
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-l"), m_opened.first()});
+    QVERIFY(list.waitForFinished(30000));
+    QVERIFY(!list.readAllStandardOutput().contains("sharedStrings"));
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c < cols; ++c) {
+            const QString address = xlsx::columnLetters(c) + QString::number(r + 1);
+            QCOMPARE(cells.value(address), data.at(r - 1).at(c));
+            QCOMPARE(numbers.contains(address), c % 3 == 0);
+        }
+    }
 }
 
 QTEST_MAIN(TstExport)

@@ -59,6 +59,7 @@ void TstSchema::initdbCreatesKeyedFile()
     QCOMPARE(rs.text(1), QStringLiteral("3927"));
     QCOMPARE(rs.text(2), QStringLiteral("系统管理员"));
     QVERIFY(schema::hasAllTables(c));
+    QCOMPARE(schema::schemaVersion(c), schema::latestVersion());
 }
 
 void TstSchema::initdbRefusesExistingFile()

@@ -24,7 +24,7 @@ QMap<QString, QString> readSheet(const QString &path, QSet<QString> *numbers)
     auto unzip = [&](const char *member) {
         QProcess p;
         p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QString::fromLatin1(member)});
-        p.waitForFinished(30000);
+        p.waitForFinished(60000);
         return p.readAllStandardOutput();
     };
     QStringList shared;

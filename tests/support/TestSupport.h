@@ -11,8 +11,8 @@ QByteArray fileBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);
 
 // Cell address -> text of a workbook's first sheet, read back from its own XML
-// (needs the unzip program). haveUnzip() says whether it is there. numbers, when
-// given, gets the addresses of the cells written as numbers.
+// (needs the unzip program). haveUnzip() says whether it is there. The
+// addresses of the number cells go to *numbers when it is given.
 QMap<QString, QString> readSheet(const QString &path, QSet<QString> *numbers = nullptr);
 bool haveUnzip();
 // The text of a PDF through pdftotext (empty when it fails); args e.g. {"-layout"}.

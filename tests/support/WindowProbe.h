@@ -98,16 +98,18 @@ private:
     QPointer<QMessageBox> m_last;
 };
 
-// Keeps every cell an export writes, without a file or a spreadsheet program.
+// Keeps every cell an export writes (empty ones too), by its address, as the
+// text it was given, without a file or a spreadsheet program.
 class RecordingWorkbook : public xlsx::Workbook {
 public:
     static inline QMap<QString, QString> cells;
-    bool writeString(const QString &address, const QString &text) override
+    bool open(const QString &) override { return true; }
+    bool writeCell(int row, int column, const QString &text) override
     {
-        cells.insert(address, text);
+        cells.insert(xlsx::columnLetters(column + 1) + QString::number(row + 1), text);
         return true;
     }
-    bool save(const QString &) override { return true; }
+    bool save() override { return true; }
 };
 
 // Installs d, a dialog double with records of its own, for its lifetime and

@@ -1,0 +1,339 @@
+#include "reports/FrmListForGuest.h"
+
+#include "common/FirmCaption.h"
+#include "common/FormControls.h"
+#include "common/GridExport.h"
+#include "common/InputChecks.h"
+#include "common/ListOrder.h"
+#include "common/Mdl.h"
+#include "common/PickList.h"
+#include "common/RecordForm.h"
+#include "platform/Dates.h"
+#include "platform/Dialogs.h"
+#include "platform/InputEvents.h"
+#include "platform/PreparedCommand.h"
+#include "platform/Recordset.h"
+#include "platform/Screen.h"
+#include "platform/TextGrid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+int px(double twips) { return ui::twipsToPixelsX(twips); }
+int py(double twips) { return ui::twipsToPixelsY(twips); }
+
+const double kColumnFractions[] = {0.06, 0.15, 0.58, 0.18, 0.0001};
+
+QString notFoundMessage(const QString &text)
+{
+    return QStringLiteral("在当事人(客户名称)信息表中没有找到：“") + text + QStringLiteral("”的相关信息。");
+}
+
+// One row of 客户工作分析.
+struct WorkItem {
+    int id;
+    QVariant date;
+    QString reason;
+    QString lawyers;
+    long ymd;
+};
+
+bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+// The client's cases, diary items and contracts, each source in key order.
+// The id counts every source row read, so a row without its date leaves a gap.
+std::vector<WorkItem> readWorkItems(db::Connection &conn, qint64 clientId)
+{
+    struct Source {
+        const char *sql;
+        QString (*reason)(const db::Recordset &, int);
+        QString (*lawyers)(const db::Recordset &, int);
+    };
+    // Column 0 is the date; a Null part of a text adds nothing.
+    static const Source sources[] = {
+        {"SELECT 收案日期, 案由, 承办人, 合办律师 FROM 受理案件 WHERE 委托人ID = ? ORDER BY 案件ID",
+         [](const db::Recordset &rs, int r) { return rs.cellText(r, 1) + QStringLiteral(" 受理案件"); },
+         [](const db::Recordset &rs, int r) {
+             return TrimBlanks(rs.cellText(r, 2)) + QStringLiteral("、") + rs.cellText(r, 3);
+         }},
+        {"SELECT 日期, 公务标题, 公务记事, 承办人 FROM 公务记事 WHERE 当事人ID = ? ORDER BY 记事ID",
+         [](const db::Recordset &rs, int r) { return rs.cellText(r, 1) + QStringLiteral("  ") + rs.cellText(r, 2); },
+         [](const db::Recordset &rs, int r) { return rs.cellText(r, 3); }},
+        // A contract whose staff member is missing keeps the empty name.
+        {"SELECT 常年法律顾问.签约日期, 常年法律顾问.备注, 事务所名录.姓名, 常年法律顾问.合办律师 "
+         "FROM 常年法律顾问 LEFT JOIN 事务所名录 ON 事务所名录.职员ID = 常年法律顾问.承办人ID "
+         "WHERE 常年法律顾问.当事人ID = ? ORDER BY 常年法律顾问.顾问ID",
+         [](const db::Recordset &rs, int r) { return QStringLiteral("常年法律顾问签约  ") + rs.cellText(r, 1); },
+         [](const db::Recordset &rs, int r) { return rs.cellText(r, 2) + QStringLiteral("  ") + rs.cellText(r, 3); }},
+    };
+    std::vector<WorkItem> items;
+    int k = 0;
+    for (const Source &s : sources) {
+        db::Recordset rs;
+        rs.Open(db::SqlQuery(QString::fromUtf8(s.sql), {clientId}), conn);
+        for (int r = 0; r < rs.rowCount(); ++r, ++k) {
+            const QVariant date = rs.cell(r, 0);
+            if (isNull(date))
+                continue;
+            // A stored text that is no date gets DateToYmd's message and 0.
+            const long ymd = date.typeId() == QMetaType::QDate ? mdl::DateToYmd(date.toDate())
+                                                                : mdl::DateToYmd(date.toString());
+            items.push_back({k + 1, date, s.reason(rs, r), s.lawyers(rs, r), ymd});
+        }
+        rs.Close();
+    }
+    return items;
+}
+
+} // namespace
+
+FrmListForGuest::FrmListForGuest(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("FrmListForGuest"));
+    setWindowTitle(QStringLiteral("客户工作列表"));
+    setFont(ui::uiFont(12));
+
+    Label0 = MakeLabel(this, QStringLiteral("Label0"), QStringLiteral("客户名称"));
+    CboGuest = MakeCombo(this, QStringLiteral("CboGuest"));
+    QFont guestFont = ui::uiFont(15);
+    guestFont.setBold(true);
+    CboGuest->setFont(guestFont);
+    QPalette p = CboGuest->palette();
+    p.setColor(QPalette::Text, QColor(0, 0, 128));
+    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    CboGuest->setPalette(p);
+    TxtMemo = MakeMemo(this, QStringLiteral("TxtMemo"));
+    TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    CmdNew = MakeButton(this, QStringLiteral("CmdNew"), QStringLiteral("开始分析"));
+    CmdOutFile = MakeButton(this, QStringLiteral("CmdOutFile"), QStringLiteral("导出 "));
+    CmdOutFile->setToolTip(QStringLiteral("将列表数据导出到Excel表中"));
+    CmdClose = MakeButton(this, QStringLiteral("CmdClose"), QStringLiteral("关闭"));
+    for (QPushButton *b : {CmdNew, CmdOutFile, CmdClose})
+        b->setAutoDefault(false);
+    PgBarFind = new QProgressBar(this);
+    PgBarFind->setObjectName(QStringLiteral("PgBarFind"));
+    PgBarFind->setTextVisible(false);
+    HFlexGridRoom = new ui::TextGrid(this);
+    HFlexGridRoom->setObjectName(QStringLiteral("HFlexGridRoom"));
+    HFlexGridRoom->setToolTip(QStringLiteral("点击列标题可排序"));
+    // The design shape until the first list is bound.
+    HFlexGridRoom->setCols(1);
+    HFlexGridRoom->setRows(2);
+    TxtGuestID = MakeLine(this, QStringLiteral("TxtGuestID"));
+    TxtGuestID->setVisible(false);
+
+    PlaceTwips(Label0, 225, 225, 960, 240);
+    // The box takes the height its bold 15-point line needs.
+    CboGuest->setGeometry(px(1380), py(120), px(5550), CboGuest->sizeHint().height());
+    Label0->setGeometry(Label0->x(), CboGuest->geometry().center().y() - Label0->sizeHint().height() / 2,
+                        std::max(Label0->width(), Label0->sizeHint().width()), Label0->sizeHint().height());
+    PlaceTwips(TxtMemo, 225, 675, 6675, 1035);
+    PlaceTwips(CmdNew, 7110, 135, 1536, 435);
+    PlaceTwips(CmdOutFile, 7110, 630, 1536, 435);
+    PlaceTwips(CmdClose, 7110, 1125, 1536, 435);
+    PlaceTwips(PgBarFind, 7110, 1575, 3240, 315);
+    PgBarFind->setVisible(false);
+    TxtMemo->setVisible(false);
+    SetTabChain({CmdOutFile, CboGuest, CmdNew, CmdClose, HFlexGridRoom, TxtMemo});
+
+    ui::installValidate(CboGuest, [this](bool &cancel) { CboGuest_Validate(cancel); });
+    connect(CmdNew, &QPushButton::clicked, this, &FrmListForGuest::CmdNew_Click);
+    connect(CmdOutFile, &QPushButton::clicked, this, &FrmListForGuest::CmdOutFile_Click);
+    connect(CmdClose, &QPushButton::clicked, this, &FrmListForGuest::CmdClose_Click);
+    connect(HFlexGridRoom, &ui::TextGrid::Click, this, &FrmListForGuest::HFlexGridRoom_Click);
+}
+
+FrmListForGuest::~FrmListForGuest() = default;
+
+void FrmListForGuest::ReportError(const std::exception &e)
+{
+    RecordForm::ReportError(e, RecordForm::ErrorText::NumberBlankDescription);
+}
+
+// ---------------------------------------------------------------- load
+
+void FrmListForGuest::Form_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    ui::runGuarded(
+        [this] {
+            FillPickList({CboGuest},
+                         EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"),
+                                         QStringLiteral("客户名称ID")),
+                         1, 0);
+            const QSize screen = ui::screenSizeTwips();
+            move(px(20), py(10));
+            resize(px(screen.width() - 150 - ui::kSideBordersTwips),
+                   py(screen.height() - 600 - ui::kCaptionAndBordersTwips));
+            placeGrid();
+            const double gridW = ui::pixelsToTwipsX(HFlexGridRoom->width());
+            m_colTwips.clear();
+            for (double f : kColumnFractions)
+                m_colTwips << std::round(gridW * f);
+            applyColumnWidths();
+            TxtMemo->setVisible(false);
+            CmdOutFile->setFocus();
+            ::AppendFirmCaption(this);
+        },
+        [](const std::exception &e) { ReportError(e); });
+}
+
+// Below the band, the window's width less 500 twips and its height less 2800,
+// as the opening size gives it; a resized window keeps the grid in view.
+void FrmListForGuest::placeGrid()
+{
+    const double outerW = ui::pixelsToTwipsX(width()) + ui::kSideBordersTwips;
+    const double outerH = ui::pixelsToTwipsY(height()) + ui::kCaptionAndBordersTwips;
+    HFlexGridRoom->setGeometry(px(120), py(2010), std::max(px(outerW - 500), px(1500)),
+                               std::max(py(outerH - 2800), py(600)));
+}
+
+void FrmListForGuest::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    placeGrid();
+}
+
+void FrmListForGuest::applyColumnWidths()
+{
+    const int n = std::min(int(m_colTwips.size()), HFlexGridRoom->Cols());
+    for (int c = 0; c < n; ++c)
+        HFlexGridRoom->setColWidthTwips(c, m_colTwips[c]);
+}
+
+// ---------------------------------------------------------------- the client box
+
+int FrmListForGuest::clientEntry(const QString &text) const
+{
+    for (int i = 0; i < CboGuest->count(); ++i)
+        if (CboGuest->itemText(i) == text)
+            return i;
+    return -1;
+}
+
+void FrmListForGuest::CboGuest_Validate(bool &cancel)
+{
+    cancel = false;
+    ui::runGuarded(
+        [this] {
+            const QString text = CboGuest->currentText();
+            if (text.isEmpty())
+                return;
+            const int entry = clientEntry(text);
+            if (entry >= 0) {
+                TxtGuestID->setText(QString::number(CboGuest->itemData(entry).toLongLong()));
+                return;
+            }
+            ui::msgBox(notFoundMessage(text));
+            // The run that this leaving may lead to does not say it again.
+            m_warnedText = text;
+        },
+        [](const std::exception &e) { ReportError(e); });
+}
+
+// ---------------------------------------------------------------- the run
+
+void FrmListForGuest::CmdNew_Click()
+{
+    ui::runGuarded(
+        [this] {
+            TxtMemo->setVisible(false);
+            const QString warned = m_warnedText;
+            m_warnedText.clear();
+            const QString text = CboGuest->currentText();
+            if (text.isEmpty()) {
+                ui::msgBox(QStringLiteral("客户名称是必填项!"));
+                return;
+            }
+            // The run names the client by the box check's own rule, never by an
+            // earlier match: a text that is no entry lists nobody.
+            const int entry = clientEntry(text);
+            if (entry < 0) {
+                if (warned != text)
+                    ui::msgBox(notFoundMessage(text));
+                return;
+            }
+            const qint64 clientId = CboGuest->itemData(entry).toLongLong();
+            TxtGuestID->setText(QString::number(clientId));
+
+            db::Connection &conn = mdl::DbConn();
+            const std::vector<WorkItem> items = readWorkItems(conn, clientId);
+            // The table and the list change together or not at all.
+            db::Recordset rs;
+            {
+                db::Transaction tx(conn);
+                conn.execute(db::SqlQuery(QStringLiteral("DELETE FROM 客户工作分析")));
+                db::PreparedCommand insert(
+                    conn, QStringLiteral("INSERT INTO 客户工作分析 (分析ID, 日期, 事由, 承办人, 日期ymd) VALUES (?, ?, ?, ?, ?)"));
+                for (const WorkItem &w : items)
+                    insert.run({w.id, w.date, w.reason, w.lawyers, qlonglong(w.ymd)});
+                rs.Open(db::SqlQuery(QStringLiteral("SELECT 分析ID, 日期, 事由, 承办人, 日期ymd FROM 客户工作分析 "
+                                                    "ORDER BY 日期ymd DESC, 分析ID")),
+                        conn);
+                tx.commit();
+            }
+            HFlexGridRoom->bindRecordset(rs);
+            // Row numbers in place of the ids, dates in the long form.
+            for (int r = 1; r < HFlexGridRoom->Rows(); ++r) {
+                HFlexGridRoom->setTextMatrix(r, 0, QString::number(r));
+                const QVariant date = rs.cell(r - 1, 1);
+                if (date.typeId() == QMetaType::QDate)
+                    HFlexGridRoom->setTextMatrix(r, 1, dates::longDate(date.toDate()));
+            }
+            rs.Close();
+            applyColumnWidths();
+            m_listShown = true;
+        },
+        [](const std::exception &e) { ReportError(e); });
+}
+
+// ---------------------------------------------------------------- grid, export, close
+
+void FrmListForGuest::HFlexGridRoom_Click()
+{
+    ui::runGuarded(
+        [this] {
+            if (!m_listShown)
+                return;
+            if (HFlexGridRoom->MouseRow() == 0) {
+                // Only a header click sorts; the first row after the sort is shown.
+                HFlexGridRoom->sortGeneric(!blnSortDesc);
+                blnSortDesc = !blnSortDesc;
+                showMemo(1);
+            } else {
+                showMemo(HFlexGridRoom->Row());
+            }
+        },
+        [](const std::exception &e) { ReportError(e); });
+}
+
+void FrmListForGuest::showMemo(int row)
+{
+    const bool inList = row >= 1 && row < HFlexGridRoom->Rows() && HFlexGridRoom->Cols() > 2;
+    const QString text = inList ? HFlexGridRoom->TextMatrix(row, 2) : QString();
+    TxtMemo->setPlainText(text);
+    TxtMemo->setVisible(TrimBlanks(text).size() > 25);
+}
+
+void FrmListForGuest::CmdOutFile_Click()
+{
+    // The hidden date number is the sort key, not part of the list.
+    ui::runGuarded([this] { ExportGridToExcel(*HFlexGridRoom, PgBarFind, AnalysisExportOptions(true)); },
+                   [](const std::exception &e) { ReportError(e); });
+}
+
+void FrmListForGuest::CmdClose_Click()
+{
+    close();
+}
