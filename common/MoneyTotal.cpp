@@ -128,6 +128,13 @@ QString MoneyTotal::text() const
     return negative ? QLatin1Char('-') + s : s;
 }
 
+MoneyTotal MoneyTotal::ofUnits(__int128 tenThousandths)
+{
+    MoneyTotal total;
+    total.m_units = tenThousandths;
+    return total;
+}
+
 MoneyTotal MoneyTotal::ofColumn(const ui::TextGrid &grid, int column, const db::Recordset *rows)
 {
     MoneyTotal total;

@@ -20,6 +20,10 @@ public:
     // "500.5", "0", "-12.25".
     QString text() const;
 
+    // A total counted elsewhere in the same ten-thousandths (sums of the database).
+    static MoneyTotal ofUnits(__int128 tenThousandths);
+    __int128 units() const { return m_units; }
+
     // The total of one grid column over its data rows (the header row left out).
     // When rows holds exactly the grid's rows, in order, its stored values are
     // summed instead of the texts the grid shows.

@@ -74,13 +74,13 @@ std::vector<reports::PeriodRow> SumStaffTotals(db::Connection &conn, const std::
         return hits;
     };
 
-    std::vector<qint64> caseSums(staff.size(), 0);
+    std::vector<reports::Amount> caseSums(staff.size());
     for (const reports::ColumnSums &g :
          reports::SumByColumn(conn, reports::SourceTable::Cases, QStringLiteral("承办人"), first, last))
         for (size_t i : named(g.value))
             caseSums[i] += g.sums[0];
     for (size_t i = 0; i < rows.size(); ++i)
-        rows[i].caseFees = std::max<qint64>(caseSums[i], 0);
+        rows[i].caseFees = std::max(caseSums[i], reports::Amount());
     step(1);
 
     for (const reports::ColumnSums &g :

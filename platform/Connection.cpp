@@ -241,6 +241,7 @@ static sqlite3 *openHandle(const QString &path, const QString &key, int flags)
     // A page cache that holds a firm's lists: the case window reads its table
     // once for the list and again for each pick list.
     sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    detail::registerExactSum(h);
     return h;
 }
 

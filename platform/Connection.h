@@ -20,6 +20,15 @@ struct SqlQuery {
 
 // A keyed database file. Opening never creates the file; a wrong key or a
 // file that is no database fails at open.
+//
+// Its queries know the aggregate exact_sum(x, decimals), 0 to 6 decimals: the
+// sum of the values, each rounded half away from zero to the decimals, or to
+// the fewer decimals of the fifteen significant digits a REAL keeps faithfully
+// (a value stored as 9999999999999.99 counts as that), added in 128-bit
+// integers: exact and never wrapping, whatever the number of rows. Text is read
+// as a number as arithmetic reads it; Null adds nothing. The result is plain
+// decimal text with all its decimals ("-12.3400"), Null when no value counted.
+// A value beyond 10^20 fails the query rather than count wrong.
 class Connection {
 public:
     Connection();

@@ -53,6 +53,8 @@ void bindValue(sqlite3 *db, sqlite3_stmt *s, int index, const QVariant &v);
 QVariant rawValue(sqlite3_value *v);
 // The same for a column of the current row.
 QVariant rawColumn(sqlite3_stmt *s, int col);
+// Makes the aggregate exact_sum known to the handle (see Connection).
+void registerExactSum(sqlite3 *db);
 
 } // namespace detail
 } // namespace db

@@ -1,5 +1,6 @@
 #include "reports/PeriodFill.h"
 
+#include "common/MoneyTotal.h"
 #include "platform/Connection.h"
 #include "platform/PreparedCommand.h"
 #include "platform/Recordset.h"
@@ -27,10 +28,18 @@ QString periodKeySql(PeriodKind kind, const QString &column)
     return QStringLiteral("%1 * 12 + CAST(substr(%2, 6, 2) AS INTEGER) - 1").arg(year, column);
 }
 
-// An amount as whole ten-thousandths, rounded as the money type rounds it; Null stays Null.
-QString moneySql(const QString &column)
+// The sum of an amount column in ten-thousandths, each amount as the money
+// type reads it back, exact whatever the size and number of the rows.
+QString moneySumSql(const QString &column)
 {
-    return QStringLiteral("CAST(round(%1 * 10000) AS INTEGER)").arg(column);
+    return QStringLiteral("exact_sum(%1, 4)").arg(column);
+}
+
+Amount moneyOfSum(const QVariant &sum)
+{
+    MoneyTotal total;
+    total.add(sum);
+    return Amount::ofUnits(total.units());
 }
 
 // The first day of the period with the given key, as the stored dates are written.
@@ -74,7 +83,7 @@ void sumGrouped(db::Connection &conn, SourceTable source, const QStringList &gro
     const SourceColumns s = columnsOf(source);
     QStringList sums;
     for (const QString &a : s.amountColumns)
-        sums << QStringLiteral("sum(%1)").arg(moneySql(a));
+        sums << moneySumSql(a);
     QStringList keys;
     for (int g = 0; g < groupBy.size(); ++g)
         keys << QStringLiteral("g%1").arg(g);
@@ -93,9 +102,9 @@ void sumGrouped(db::Connection &conn, SourceTable source, const QStringList &gro
         QVariantList group;
         for (int c = 0; c < nKeys; ++c)
             group << rs.cell(r, c);
-        std::vector<qint64> values;
+        std::vector<Amount> values;
         for (int c = nKeys; c < rs.fieldCount(); ++c)
-            values.push_back(rs.cell(r, c).toLongLong());
+            values.push_back(moneyOfSum(rs.cell(r, c)));
         post(group, values);
     }
 }
@@ -112,7 +121,7 @@ std::vector<ColumnSums> SumByColumn(db::Connection &conn, SourceTable source, co
 {
     std::vector<ColumnSums> out;
     sumGrouped(conn, source, {column}, dayText(first), dayText(last.addDays(1)), QString(), {},
-               [&](const QVariantList &group, const std::vector<qint64> &values) {
+               [&](const QVariantList &group, const std::vector<Amount> &values) {
                    out.push_back({group.value(0), values});
                });
     return out;
@@ -147,7 +156,7 @@ std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const Q
     // test runs once per distinct text and period, not per row.
     auto sumSource = [&](SourceTable source, bool byHandler, const QString &filterSql,
                          const QVariantList &filterParams) {
-        std::vector<std::vector<qint64>> sums(rows.size(), std::vector<qint64>(columnsOf(source).amountColumns.size()));
+        std::vector<std::vector<Amount>> sums(rows.size(), std::vector<Amount>(columnsOf(source).amountColumns.size()));
         QStringList groupBy{periodKeySql(kind, columnsOf(source).dateColumn)};
         QString where = filterSql;
         QVariantList params = filterParams;
@@ -157,7 +166,7 @@ std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const Q
             params << NameKey(filter.staffName);
         }
         sumGrouped(conn, source, groupBy, from, until, where, params,
-                   [&](const QVariantList &group, const std::vector<qint64> &values) {
+                   [&](const QVariantList &group, const std::vector<Amount> &values) {
                        const qint64 i = group.value(0).toLongLong() - firstKey;
                        if (i < 0 || i >= count)
                            return; // a stored text that only looks like a date of the range
@@ -175,7 +184,7 @@ std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const Q
         // Case and retainer fees count where their period sum is above 0.
         const auto cases = sumSource(SourceTable::Cases, byHandler, QString(), {});
         for (size_t i = 0; i < rows.size(); ++i)
-            rows[i].caseFees = std::max<qint64>(cases[i][0], 0);
+            rows[i].caseFees = std::max(cases[i][0], Amount());
         const auto diary = sumSource(SourceTable::Diary, byHandler, QString(), {});
         for (size_t i = 0; i < rows.size(); ++i) {
             rows[i].income = diary[i][0];
@@ -191,7 +200,7 @@ std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const Q
         }
         const auto retainers = sumSource(SourceTable::Retainers, false, where, params);
         for (size_t i = 0; i < rows.size(); ++i)
-            rows[i].retainerFees = std::max<qint64>(retainers[i][0], 0);
+            rows[i].retainerFees = std::max(retainers[i][0], Amount());
     }
     for (PeriodRow &r : rows)
         r.total = r.caseFees + r.retainerFees + r.income - r.expense;
@@ -225,12 +234,33 @@ std::vector<PeriodRow> MergeHalfYears(const std::vector<PeriodRow> &months)
     return halves;
 }
 
-namespace {
-double money(qint64 tenThousandths)
+Amount Amount::ofUnits(__int128 tenThousandths)
 {
-    return double(tenThousandths) / 10000.0;
+    Amount a;
+    a.m_units = tenThousandths;
+    return a;
 }
-} // namespace
+
+Amount Amount::stored() const
+{
+    constexpr __int128 kFourDecimalsBelow = __int128(100000000000LL) * 10000; // 10^11 yuan
+    if (m_units < kFourDecimalsBelow && m_units > -kFourDecimalsBelow)
+        return *this;
+    const __int128 cents = ((m_units < 0 ? -m_units : m_units) + 50) / 100 * 100;
+    return ofUnits(m_units < 0 ? -cents : cents);
+}
+
+QString Amount::text() const
+{
+    return MoneyTotal::ofUnits(m_units).text();
+}
+
+double Amount::toDouble() const
+{
+    // Read from the decimal text, the one rounding to the nearest REAL; a
+    // division in floating point would round twice.
+    return text().toDouble();
+}
 
 void WriteAnalysisRows(db::Connection &conn, const std::vector<PeriodRow> &rows)
 {
@@ -240,8 +270,8 @@ void WriteAnalysisRows(db::Connection &conn, const std::vector<PeriodRow> &rows)
                                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"));
     int id = 0;
     for (const PeriodRow &r : rows)
-        insert.run({++id, r.label, money(r.caseFees), money(r.income), money(r.expense), money(r.retainerFees),
-                    money(r.total)});
+        insert.run({++id, r.label, r.caseFees.stored().toDouble(), r.income.stored().toDouble(),
+                    r.expense.stored().toDouble(), r.retainerFees.stored().toDouble(), r.total.stored().toDouble()});
     tx.commit();
 }
 
@@ -261,9 +291,9 @@ QStringList AnalysisColumns()
             QStringLiteral("支出"), QStringLiteral("顾问费"), QStringLiteral("合计")};
 }
 
-QString MoneyText(qint64 tenThousandths)
+QString MoneyText(const Amount &amount)
 {
-    return db::Recordset::displayText(money(tenThousandths), db::FieldType::Money);
+    return amount.stored().text();
 }
 
 QStringList RowTexts(int id, const PeriodRow &row)

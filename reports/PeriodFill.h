@@ -14,17 +14,56 @@ namespace reports {
 
 enum class PeriodKind { Month, Year };
 
-// One row of 收支分析. Amounts are counted in ten-thousandths of a yuan, the
-// money type of the analyses, so sums stay exact whatever their size.
+// An amount of the analyses in ten-thousandths of a yuan, the money type of
+// the columns, counted in 128 bits as MoneyTotal counts: sums stay exact and
+// never wrap, whatever their size and number of rows.
+class Amount {
+public:
+    Amount(qint64 tenThousandths = 0) : m_units(tenThousandths) {} // any 64-bit count converts
+    static Amount ofUnits(__int128 tenThousandths);
+    __int128 units() const { return m_units; }
+
+    Amount &operator+=(const Amount &o)
+    {
+        m_units += o.m_units;
+        return *this;
+    }
+    Amount &operator-=(const Amount &o)
+    {
+        m_units -= o.m_units;
+        return *this;
+    }
+    friend Amount operator+(Amount a, const Amount &b) { return a += b; }
+    friend Amount operator-(Amount a, const Amount &b) { return a -= b; }
+    friend bool operator==(const Amount &a, const Amount &b) { return a.m_units == b.m_units; }
+    friend bool operator!=(const Amount &a, const Amount &b) { return a.m_units != b.m_units; }
+    friend bool operator<(const Amount &a, const Amount &b) { return a.m_units < b.m_units; }
+    friend bool operator>(const Amount &a, const Amount &b) { return b < a; }
+
+    // The figure a row of 收支分析 keeps: all four decimals where its REAL
+    // columns hold them (below 10^11 yuan), else rounded half away from zero
+    // to the cent.
+    Amount stored() const;
+    // The nearest REAL.
+    double toDouble() const;
+    // In full, as the lists show money: "1234.5", "-0.01", never an exponent form.
+    QString text() const;
+    operator QString() const { return text(); } // where text is wanted: QString::arg, messages
+
+private:
+    __int128 m_units = 0;
+};
+
+// One row of 收支分析.
 struct PeriodRow {
     int year = 0;
     int month = 0; // 1 to 12; 0 in a year row
     QString label; // "2005-8", "2005年", "2005年7-12月"
-    qint64 caseFees = 0;     // 代理案件收费
-    qint64 income = 0;       // 收入
-    qint64 expense = 0;      // 支出
-    qint64 retainerFees = 0; // 顾问费
-    qint64 total = 0;        // 合计 = 代理案件收费 + 顾问费 + 收入 - 支出
+    Amount caseFees;     // 代理案件收费
+    Amount income;       // 收入
+    Amount expense;      // 支出
+    Amount retainerFees; // 顾问费
+    Amount total;        // 合计 = 代理案件收费 + 顾问费 + 收入 - 支出
 };
 
 // Which source rows count.
@@ -46,10 +85,10 @@ struct PeriodFilter {
 enum class SourceTable { Cases, Retainers, Diary };
 
 // One value of the grouping column and the sums of the source's amounts, in
-// ten-thousandths, in the order above (Null amounts add nothing).
+// the order above (Null amounts add nothing).
 struct ColumnSums {
     QVariant value;
-    std::vector<qint64> sums;
+    std::vector<Amount> sums;
 };
 // The amounts of the source rows dated from first to last, both days
 // included, whatever the time of day, summed per value of column (承办人,
@@ -84,8 +123,9 @@ std::vector<PeriodRow> FillPeriodRows(db::Connection &conn, PeriodKind kind, con
 
 // The column names of 收支分析, in table order.
 QStringList AnalysisColumns();
-// An amount as the lists show a stored money value: plain decimal, no exponent.
-QString MoneyText(qint64 tenThousandths);
+// An amount as the list of 收支分析 shows it once written (Amount::stored):
+// plain decimal, no exponent.
+QString MoneyText(const Amount &amount);
 // A row as a list shows it under AnalysisColumns(), with the given 分析ID.
 QStringList RowTexts(int id, const PeriodRow &row);
 

@@ -1,3 +1,4 @@
+#include "performance/StaffTotals.h"
 #include "platform/Recordset.h"
 #include "reports/HandlerNames.h"
 #include "reports/PeriodFill.h"
@@ -207,6 +208,8 @@ private slots:
     void wholeNamesOnly_data();
     void wholeNamesOnly();
     void exactSumsOfLargeAmounts();
+    void exactWhateverTheRows_data();
+    void exactWhateverTheRows();
     void failureLeavesTableAsItWas();
 };
 
@@ -338,6 +341,92 @@ void TstPeriodFill::exactSumsOfLargeAmounts()
 
     reports::WriteAnalysisRows(db.conn(), halves);
     QCOMPARE(db.conn().scalar("SELECT 合计 FROM 收支分析 WHERE 分析ID = 1").toDouble(), 333333283.27);
+}
+
+void TstPeriodFill::exactWhateverTheRows_data()
+{
+    QTest::addColumn<QVariantList>("amounts"); // amount, times, amount, times ...
+    QTest::addColumn<QString>("sum");          // of each source's amounts
+    QTest::addColumn<QString>("expense");      // 0.01 an item
+    QTest::addColumn<QString>("total");
+    // Past what a 64-bit count of ten-thousandths holds.
+    QTest::newRow("2,000 of the largest amount")
+        << QVariantList{9999999999999.99, 2000} << "19999999999999980" << "20" << "59999999999999920";
+    // round(x * 10000) in floating point counts each of these 0.0004 too much.
+    QTest::newRow("a cent that rounding each row loses")
+        << QVariantList{4999999999999.99, 13} << "64999999999999.87" << "0.13" << "194999999999999.48";
+    // A floating-point sum of these in this order gives 40000000000000.02.
+    QTest::newRow("a cent that a floating-point sum loses")
+        << QVariantList{9999999999999.99, 4, 0.01, 8} << "40000000000000.04" << "0.12" << "120000000000000";
+    // Four decimals below 10^11 yuan, where a REAL holds them; cents above.
+    QTest::newRow("ten-thousandths, then cents")
+        << QVariantList{12345678901.2345, 3, 0.0001, 1} << "37037036703.7036" << "0.04" << "111111110111.07";
+}
+
+void TstPeriodFill::exactWhateverTheRows()
+{
+    QFETCH(QVariantList, amounts);
+    QFETCH(QString, sum);
+    QFETCH(QString, expense);
+    QFETCH(QString, total);
+    DbFixture db;
+    const qint64 client = db.insertClient(QStringLiteral("甲公司"));
+    const qint64 staff = db.insertStaff(QStringLiteral("张伟"), QVariant());
+    {
+        // Each amount a case fee, a retainer fee and a diary income of March 2005.
+        db::Transaction tx(db.conn());
+        for (int i = 0; i + 1 < amounts.size(); i += 2) {
+            for (int n = 0; n < amounts[i + 1].toInt(); ++n) {
+                db.insertCase(client, "案", {{"收款日期", "2005-03-09"}, {"代理费用", amounts[i]}, {"承办人", "张伟"}});
+                db.insertRow("常年法律顾问", {{"当事人ID", client}, {"实收日期", "2005-03-10"},
+                                             {"实收顾问费", amounts[i]}, {"承办人ID", staff}});
+                db.insertRow("公务记事", {{"当事人ID", client}, {"日期", "2005-03-11 10:00:00"}, {"收入", amounts[i]},
+                                         {"支出", 0.01}, {"承办人", "张伟"}});
+            }
+        }
+        // Large refunds in April.
+        for (int n = 0; n < 2; ++n)
+            db.insertRow("公务记事", {{"当事人ID", client}, {"日期", "2005-04-02"}, {"收入", -4999999999999.99},
+                                     {"承办人", "张伟"}});
+        tx.commit();
+    }
+    const QStringList expected{sum, sum, expense, sum, total};
+    auto figures = [](const PeriodRow &r) {
+        return QStringList{reports::MoneyText(r.caseFees), reports::MoneyText(r.income), reports::MoneyText(r.expense),
+                           reports::MoneyText(r.retainerFees), reports::MoneyText(r.total)};
+    };
+    // 收支分析 keeps the nearest REAL of each figure, and the list shows the
+    // figure itself wherever a REAL holds it to the cent.
+    auto checkStored = [&](const QStringList &want, int id) {
+        db::Recordset rs;
+        rs.Open(db::SqlQuery("SELECT * FROM 收支分析 WHERE 分析ID = ?", {id}), db.conn());
+        QCOMPARE(rs.rowCount(), 1);
+        for (int c = 2; c < 7; ++c)
+            QCOMPARE(rs.cell(0, c).toDouble(), want[c - 2].toDouble());
+        QCOMPARE(rs.cellText(0, 2), want[0]);
+    };
+
+    const auto firm = reports::FillPeriodRows(db.conn(), PeriodKind::Month, QDate(2005, 3, 1), 2);
+    QCOMPARE(figures(firm[0]), expected);
+    checkStored(expected, 1);
+    const QStringList april{"0", "-9999999999999.98", "0", "0", "-9999999999999.98"};
+    QCOMPARE(figures(firm[1]), april);
+    checkStored(april, 2);
+    QCOMPARE(db.conn().scalar("SELECT 合计 FROM 收支分析 WHERE 分析ID = 2").toString(), april[4]);
+
+    const auto lawyer = reports::FillPeriodRows(db.conn(), PeriodKind::Month, QDate(2005, 3, 1), 2,
+                                                reports::PeriodFilter::lawyer(QStringLiteral("张伟"), staff));
+    QCOMPARE(figures(lawyer[0]), expected);
+    QCOMPARE(figures(lawyer[1]), april);
+    checkStored(expected, 1);
+
+    const auto members = performance::LoadStaff(db.conn());
+    const auto ranked = performance::FillLawyerTotals(db.conn(), members, QDate(2005, 3, 1), QDate(2005, 3, 31));
+    const auto it = std::find_if(members.begin(), members.end(), [&](const auto &m) { return m.id == staff; });
+    QVERIFY(it != members.end());
+    const int at = int(it - members.begin());
+    QCOMPARE(figures(ranked[size_t(at)]), expected);
+    checkStored(expected, at + 1);
 }
 
 void TstPeriodFill::failureLeavesTableAsItWas()

@@ -38,6 +38,8 @@ private slots:
     void executeBindsEveryType();
     void failuresNamedByCause_data();
     void failuresNamedByCause();
+    void exactSum_data();
+    void exactSum();
 
     // Adding and editing
     void addNewMakesIdentityReadable();
@@ -771,6 +773,59 @@ void TstRecordset::storedFormsReadBack()
         rs.setValue(1, 1); // the row is read back from the table
         rs.Update();
         QCOMPARE(rs.value(1), QVariant(qlonglong(1)));
+    }
+}
+
+void TstRecordset::exactSum_data()
+{
+    QTest::addColumn<QStringList>("values"); // as written in SQL
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("sum"); // empty: Null; "error": the query fails
+    QTest::newRow("no rows") << QStringList{} << 1 << 4 << "";
+    QTest::newRow("Null adds nothing") << QStringList{"NULL"} << 3 << 4 << "";
+    QTest::newRow("whole amounts, stored as integers") << QStringList{"300", "NULL", "-7"} << 1 << 4 << "293.0000";
+    QTest::newRow("the largest amount to the cent, 2,000 times")
+        << QStringList{"9999999999999.99"} << 2000 << 4 << "19999999999999980.0000";
+    QTest::newRow("cents past a double sum") << QStringList{"9999999999999.99", "0.01", "0.01"} << 4 << 2
+                                            << "40000000000000.04";
+    QTest::newRow("every magnitude, negative") << QStringList{"-123456789012.345", "-1234567890123.45",
+                                                             "-12345678901234.5", "-123456789012345", "-0.0001"}
+                                               << 1 << 4 << "-137160492592715.2951";
+    QTest::newRow("half away from zero") << QStringList{"0.125", "-0.375", "1.23456"} << 1 << 2 << "0.98";
+    QTest::newRow("text read as arithmetic reads it") << QStringList{"'12.5'", "'abc'"} << 1 << 0 << "13";
+    QTest::newRow("beyond 10^20") << QStringList{"1e21"} << 1 << 4 << "error";
+    QTest::newRow("decimals beyond 6") << QStringList{"1"} << 1 << 7 << "error";
+}
+
+void TstRecordset::exactSum()
+{
+    QFETCH(QStringList, values);
+    QFETCH(int, times);
+    QFETCH(int, decimals);
+    QFETCH(QString, sum);
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute("CREATE TABLE t (v CURRENCY)");
+    for (const QString &v : values)
+        conn.execute(SqlQuery(QStringLiteral("INSERT INTO t (v) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                             "SELECT i + 1 FROM n WHERE i < %1) SELECT %2 FROM n")
+                                  .arg(times)
+                                  .arg(v)));
+    Recordset rs;
+    try {
+        rs.Open(SqlQuery("SELECT exact_sum(v, ?) FROM t", {decimals}), conn);
+    } catch (const db::DbError &e) {
+        QVERIFY2(sum == "error", qPrintable(e.description()));
+        return;
+    }
+    QVERIFY(sum != "error");
+    const QVariant got = rs.cell(0, 0);
+    QCOMPARE(got.isNull(), sum.isEmpty());
+    if (!sum.isEmpty()) {
+        QCOMPARE(got.typeId(), QMetaType::QString);
+        QCOMPARE(got.toString(), sum);
     }
 }
 
