@@ -88,6 +88,11 @@ AnalysisForm::AnalysisForm(const Config &config, QWidget *parent) : QWidget(pare
     // The design shape until the first list is bound.
     HFlexGridRoom->setCols(14);
     HFlexGridRoom->setRows(2);
+    // The area may begin above the lower edge of the option frames (the ranking
+    // window's does): the band stays on top, so every option shows whole and
+    // takes its clicks.
+    HFlexGridRoom->lower();
+    MSChartShow->lower();
 
     connect(CmdNew, &QPushButton::clicked, this, &AnalysisForm::CmdNew_Click);
     connect(CmdOutFile, &QPushButton::clicked, this, &AnalysisForm::CmdOutFile_Click);
@@ -175,6 +180,7 @@ void AnalysisForm::Form_Load()
     ui::runGuarded(
         [this] {
             LoadInputs();
+            keepBandWhole();
             // The window, then the chart and the grid below the band.
             const QSize screen = ui::screenSizeTwips();
             move(px(20), py(10));
@@ -192,6 +198,17 @@ void AnalysisForm::Form_Load()
             ::AppendFirmCaption(this);
         },
         [](const std::exception &e) { ReportError(e); });
+}
+
+// The band's controls stand at fixed places and cannot make room: shrunk, the
+// window keeps the whole band and the least chart.
+void AnalysisForm::keepBandWhole()
+{
+    QRect band;
+    for (QWidget *c : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (c != MSChartShow && c != HFlexGridRoom && !c->isWindow())
+            band |= c->geometry();
+    setMinimumSize(band.right() + px(60), py(m_cfg.cmdClose.top + 800 + 600 + 60));
 }
 
 // The chart fills the area below the band; the grid lies inside the chart's

@@ -181,6 +181,7 @@ protected:
 private:
     void buildBand();
     void placeViews();
+    void keepBandWhole();
     const PeriodKind *periodKind(int index) const;
     QString chartText(const QString &pattern, const QString &periodWord) const;
 

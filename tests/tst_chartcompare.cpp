@@ -234,6 +234,7 @@ private slots:
     void progressAndFailure();
     void printsAndExportsEveryColumn();
     void listStaysWhenOtherWindowRebuilds();
+    void everyOptionStaysInSight();
     void screenshots();
 };
 
@@ -532,6 +533,36 @@ void TstChartCompare::listStaysWhenOtherWindowRebuilds()
     run(ranking.get(), "2005-1-1", "2005-3-1", true);
     QCOMPARE(gridDataRows(grid(lawyer.get())), lawyerList);
     QCOMPARE(storedAnalysisRows(db.conn()), kRanked);
+}
+
+void TstChartCompare::everyOptionStaysInSight()
+{
+    // The chart starts above the lower edge of the option frames: a click on
+    // the whole of every option, its lowest line included, must reach it.
+    DbFixture db;
+    fixture(db);
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    run(w.get(), "2005-1-1", "2005-3-1", false, 4);
+    const QStringList options{"OptIncomePay0", "OptIncomePay1", "OptIncomePay2", "OptIncomePay3", "OptIncomePay4",
+                              "OptChartType0", "OptChartType1", "OptChartType2", "OptListOrChart0", "OptListOrChart1"};
+    for (const QString &name : options) {
+        auto *opt = child<QRadioButton>(w.get(), name.toLatin1().constData());
+        const QRect r = opt->rect();
+        for (const QPoint &p : {QPoint(r.center().x(), r.top() + 1), QPoint(r.center().x(), r.bottom() - 1)}) {
+            QWidget *hit = w->childAt(opt->mapTo(w.get(), p));
+            QVERIFY2(hit == opt, qPrintable(name + QStringLiteral(" is covered by ") +
+                                             (hit ? hit->objectName() : QStringLiteral("nothing"))));
+        }
+    }
+    QTest::mouseClick(child<QRadioButton>(w.get(), "OptIncomePay2"), Qt::LeftButton);
+    QVERIFY(child<QRadioButton>(w.get(), "OptIncomePay2")->isChecked());
+    checkShrunkWindowShowsBand(w.get());
+
+    auto lawyer = std::make_unique<FrmChartLawyer>();
+    lawyer->Form_Load();
+    showActive(lawyer.get());
+    checkShrunkWindowShowsBand(lawyer.get());
 }
 
 void TstChartCompare::screenshots()

@@ -119,6 +119,7 @@ private slots:
     void printsBeforeFirstRun();
     void printsIntoPdf();
     void exportsListInItsOrder();
+    void shrunkKeepsBandWhole();
     void screenshots();
 };
 
@@ -698,6 +699,16 @@ void TstChartMYr::exportsListInItsOrder()
     QCOMPARE(WatchedWorkbook::hiddenWrites, 0);
     QVERIFY(!bar->isVisible());
     WatchedWorkbook::bar = nullptr;
+}
+
+void TstChartMYr::shrunkKeepsBandWhole()
+{
+    DbFixture db;
+    fixture(db);
+    ui::ScopedDialogs dlg;
+    auto w = openReport();
+    runReport(w.get(), "2005-1-1", "2006-8-28", 1, false);
+    checkShrunkWindowShowsBand(w.get());
 }
 
 void TstChartMYr::screenshots()

@@ -4,6 +4,7 @@
 #include "platform/TextGrid.h"
 #include "tests/support/WindowProbe.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -52,4 +53,20 @@ void retype(QWidget *box, const QString &text)
 void clickGridRow(ui::TextGrid *g, int row)
 {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
+}
+
+void checkShrunkWindowShowsBand(QWidget *w)
+{
+    w->resize(300, 200);
+    QCoreApplication::processEvents();
+    QList<QWidget *> shown;
+    for (QWidget *c : w->findChildren<QWidget *>())
+        if (c->isVisibleTo(w) && (qobject_cast<QAbstractButton *>(c) || qobject_cast<QLineEdit *>(c)))
+            shown << c;
+    QVERIFY(shown.size() > 10);
+    QVERIFY(w->height() >= w->findChild<QWidget *>(QStringLiteral("MSChartShow"))->y());
+    for (QWidget *c : shown) {
+        const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+        QVERIFY2(w->rect().contains(r), qPrintable(c->objectName()));
+    }
 }

@@ -19,3 +19,6 @@ void chooseOption(QWidget *w, const QString &option);
 void retype(QWidget *box, const QString &text);
 // Clicks a data row of the grid, in its second column.
 void clickGridRow(ui::TextGrid *g, int row);
+// Shrinks the window as far as it goes and fails the test unless every button
+// and box of its band still lie whole inside it.
+void checkShrunkWindowShowsBand(QWidget *w);
