@@ -295,6 +295,7 @@ void TstArchiveSearch::exportWritesColumnsAToN()
 {
     RecordingWorkbook::cells.clear();
     gridexport::setWorkbookFactory([] { return std::make_unique<RecordingWorkbook>(); });
+    gridexport::setTempDir(m_db->dir()); // the file the recording workbook leaves goes with the fixture
     desktop::setOpenHook([](const QString &) { return true; });
     ui::ScopedDialogs dlg;
     QWidget *w = openSearch();
@@ -303,6 +304,7 @@ void TstArchiveSearch::exportWritesColumnsAToN()
     press(w, 9);
     child<QPushButton>(w, "CmdOutFile")->click();
     gridexport::setWorkbookFactory({});
+    gridexport::setTempDir(QString());
     desktop::setOpenHook({});
     QVERIFY(dlg->shown().isEmpty());
     const QStringList headers{"客户名称", "文书ID", "案由", "文书类别", "文件路径", "文件名称", "收案日期",
