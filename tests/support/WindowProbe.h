@@ -1,4 +1,5 @@
 #pragma once
+#include <QFile>
 #include "platform/Dialogs.h"
 #include "platform/XlsxWriter.h"
 
@@ -103,13 +104,27 @@ private:
 class RecordingWorkbook : public xlsx::Workbook {
 public:
     static inline QMap<QString, QString> cells;
-    bool open(const QString &) override { return true; }
+    // The export reserves its file before writing; nothing is written into it
+    // here, so the empty file goes when the export is done with the workbook.
+    ~RecordingWorkbook() override
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    bool open(const QString &path) override
+    {
+        m_path = path;
+        return true;
+    }
     bool writeCell(int row, int column, const QString &text) override
     {
         cells.insert(xlsx::columnLetters(column + 1) + QString::number(row + 1), text);
         return true;
     }
     bool save() override { return true; }
+
+private:
+    QString m_path;
 };
 
 // Installs d, a dialog double with records of its own, for its lifetime and
