@@ -55,15 +55,7 @@ void FrmRule::buildInputs()
 {
     // The record's boxes at the left; beside them the picker, which covers
     // "打开文件" while it is open.
-    QWidget *f = RecordBoxes();
-    auto *record = new QWidget(f);
-    record->setObjectName(QStringLiteral("FraRecordBoxes"));
-    auto *side = new QWidget(f);
-    side->setObjectName(QStringLiteral("FraSide"));
-    auto *row = new QHBoxLayout(f);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(record, 1);
-    row->addWidget(side, 1);
+    const auto [record, side] = SplitRecordFrame(RecordBoxes());
 
     CboZDMC = MakeCombo(record, QStringLiteral("CboZDMC"));
     TxtFilePath = MakeLine(record, QStringLiteral("TxtFilePath"));

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -128,4 +129,17 @@ void PlaceTwips(QWidget *w, double left, double top, double width, double height
 {
     w->setGeometry(ui::twipsToPixelsX(left), ui::twipsToPixelsY(top), ui::twipsToPixelsX(width),
                    ui::twipsToPixelsY(height));
+}
+
+RecordFrameHalves SplitRecordFrame(QWidget *frame)
+{
+    auto *record = new QWidget(frame);
+    record->setObjectName(QStringLiteral("FraRecordBoxes"));
+    auto *side = new QWidget(frame);
+    side->setObjectName(QStringLiteral("FraSide"));
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(record, 1);
+    row->addWidget(side, 1);
+    return {record, side};
 }

@@ -43,6 +43,14 @@ QLabel *MakeCaption(QWidget *parent, const QString &text, QWidget *buddy);
 
 // Record windows lay their boxes out with FormGrid (common/FormGrid.h).
 
+// Two halves of equal width in frame: the record's boxes at the left
+// (FraRecordBoxes) and what stands beside them at the right (FraSide).
+struct RecordFrameHalves {
+    QWidget *record;
+    QWidget *side;
+};
+RecordFrameHalves SplitRecordFrame(QWidget *frame);
+
 // Tab moves through the controls in this order.
 void SetTabChain(const QList<QWidget *> &order);
 

@@ -89,17 +89,9 @@ FrmLawPaper::FrmLawPaper(QWidget *parent)
 
 void FrmLawPaper::buildInputs()
 {
-    QWidget *f = RecordBoxes();
     // The record's boxes on the left; the case details, or the picker in their
     // place, on the right with "打开文件" below.
-    auto *record = new QWidget(f);
-    record->setObjectName(QStringLiteral("FraRecordBoxes"));
-    auto *side = new QWidget(f);
-    side->setObjectName(QStringLiteral("FraSide"));
-    auto *row = new QHBoxLayout(f);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(record, 1);
-    row->addWidget(side, 1);
+    const auto [record, side] = SplitRecordFrame(RecordBoxes());
 
     CboGuest = MakeCombo(record, QStringLiteral("CboGuest"),
                          QStringLiteral("在下拉菜单中选择当事人(当事人信息已经在“客户信息”窗口中填写"));
