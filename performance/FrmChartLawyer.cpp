@@ -5,7 +5,7 @@
 #include "performance/StaffTotals.h"
 #include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
-#include "reports/PeriodFill.h"
+#include "common/PeriodFill.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "common/ListOrder.h"
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
-#include "reports/HandlerNames.h"
+#include "common/HandlerNames.h"
 
 #include <QComboBox>
 #include <QHash>

@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/PeriodFill.h"
+#include "common/PeriodFill.h"
 
 #include <QDate>
 #include <QString>

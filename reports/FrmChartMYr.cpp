@@ -2,7 +2,7 @@
 
 #include "common/Mdl.h"
 #include "platform/Connection.h"
-#include "reports/PeriodFill.h"
+#include "common/PeriodFill.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 #include "reports/FrmChartMYr.h"
-#include "reports/PeriodFill.h"
+#include "common/PeriodFill.h"
 #include "tests/support/AnalysisProbe.h"
 #include "tests/support/ChartProbe.h"
 #include "tests/support/DbFixture.h"

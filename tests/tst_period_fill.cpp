@@ -1,7 +1,7 @@
 #include "performance/StaffTotals.h"
 #include "platform/Recordset.h"
-#include "reports/HandlerNames.h"
-#include "reports/PeriodFill.h"
+#include "common/HandlerNames.h"
+#include "common/PeriodFill.h"
 #include "tests/support/DbFixture.h"
 
 #include <QRandomGenerator>

@@ -1,10 +1,10 @@
-#include "reports/PeriodFill.h"
+#include "common/PeriodFill.h"
 
 #include "common/MoneyTotal.h"
 #include "platform/Connection.h"
 #include "platform/PreparedCommand.h"
 #include "platform/Recordset.h"
-#include "reports/HandlerNames.h"
+#include "common/HandlerNames.h"
 
 #include <QVariantList>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "reports/HandlerNames.h"
+#include "common/HandlerNames.h"
 
 #include "common/InputChecks.h"
 
