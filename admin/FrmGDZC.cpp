@@ -270,15 +270,9 @@ void FrmGDZC::SaveRecord()
     }
 
     if (AskSaveRecord(TxtXH->text())) {
-        try {
-            if (strEditMode == QLatin1String("add"))
-                InsertRow(kTable, kKey, values);
-            else
-                UpdateRow(kTable, kKey, currentKey(), values, QStringLiteral("该资产已不在数据库中。"));
-        } catch (const std::exception &e) {
-            ReportError(e, ErrorText::NumberBlankDescription);
+        const bool adding = strEditMode == QLatin1String("add");
+        if (!StoreRow(adding, kTable, kKey, [this] { return currentKey(); }, values, QStringLiteral("该资产已不在数据库中。")))
             return;
-        }
         ForgetPick(CboCBR);
         Step([&] { ReleaseList(); });
         Step([&] { RefillList(); });

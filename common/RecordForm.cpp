@@ -422,6 +422,22 @@ void RecordForm::RefillList()
     SetNewADO(strListSQL);
 }
 
+bool RecordForm::StoreRow(bool adding, const QString &table, const QString &keyColumn,
+                          const std::function<qint64()> &editedKey, const ColumnValues &values,
+                          const QString &goneText)
+{
+    try {
+        if (adding)
+            InsertRow(table, keyColumn, values);
+        else
+            UpdateRow(table, keyColumn, editedKey(), values, goneText);
+        return true;
+    } catch (const std::exception &e) {
+        ReportError(e, ErrorText::NumberBlankDescription);
+        return false;
+    }
+}
+
 void RecordForm::ReleaseList()
 {
     if (rsList)

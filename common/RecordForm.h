@@ -1,5 +1,6 @@
 #pragma once
 #include "common/BoundInputs.h"
+#include "common/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
 
@@ -244,6 +245,13 @@ protected:
     bool HasSavedBookmark() const;
     void ApplySavedBookmark();
     void ReleaseList();
+    // The write of a field-by-field save: values inserted as a new row (adding)
+    // or written over the row whose key editedKey gives (asked only when
+    // editing; goneText when the row is gone). A failure, of the key included,
+    // is shown with its number and description; nothing is stored and the
+    // window stays adding or editing. True when the row is stored.
+    bool StoreRow(bool adding, const QString &table, const QString &keyColumn,
+                  const std::function<qint64()> &editedKey, const ColumnValues &values, const QString &goneText);
 
     // Bound inputs.
     void BindInput(QWidget *box, int column, BoundFormat format = BoundFormat::Text);

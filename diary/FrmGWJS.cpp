@@ -365,15 +365,8 @@ void FrmGWJS::SaveRecord()
         LockInputs(true);
         return;
     }
-    try {
-        if (adding)
-            InsertRow(kTable, kKey, values);
-        else
-            UpdateRow(kTable, kKey, currentKey(), values, QStringLiteral("该记事已不在数据库中。"));
-    } catch (const std::exception &e) {
-        ReportError(e, ErrorText::NumberBlankDescription);
+    if (!StoreRow(adding, kTable, kKey, [this] { return currentKey(); }, values, QStringLiteral("该记事已不在数据库中。")))
         return;
-    }
     ForgetPick(CboDSR);
     Step([&] { ReleaseList(); });
     Step([&] { RefillList(); });

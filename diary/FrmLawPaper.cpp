@@ -403,15 +403,8 @@ void FrmLawPaper::SaveRecord()
         LockInputs(true);
         return;
     }
-    try {
-        if (adding)
-            InsertRow(kTable, kKey, values);
-        else
-            UpdateRow(kTable, kKey, m_editKey, values, kGone);
-    } catch (const std::exception &e) {
-        ReportError(e, ErrorText::NumberBlankDescription);
+    if (!StoreRow(adding, kTable, kKey, [this] { return m_editKey; }, values, kGone))
         return;
-    }
     // The list comes back on its first record.
     Step([&] { ReleaseList(); });
     Step([&] { RefillList(); });

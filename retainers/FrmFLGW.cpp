@@ -525,16 +525,8 @@ void FrmFLGW::SaveRecord()
         declineSave(adding);
         return;
     }
-    try {
-        if (adding)
-            InsertRow(kTable, kKey, values);
-        else
-            UpdateRow(kTable, kKey, contractId, values, QStringLiteral("该法律顾问合同已不在数据库中。"));
-    } catch (const std::exception &e) {
-        // Nothing was stored: the window stays adding or editing.
-        ReportError(e, config().buttonErrors.text);
+    if (!StoreRow(adding, kTable, kKey, [contractId] { return contractId; }, values, QStringLiteral("该法律顾问合同已不在数据库中。")))
         return;
-    }
     finishSave();
 }
 
