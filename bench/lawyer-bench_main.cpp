@@ -556,81 +556,41 @@ std::vector<Op> buildOps(Bench &b)
         values("图书资料", "书籍种类", "rowid");
     }));
 
-    // ----- a search by a name on an open window, its text in one box
+    // ----- a search on an open window, its text typed into one search box
+    // (a line or a list box); the first hit must show it in the given column
     auto searchOp = [&raw](const QString &op, const QString &window, const char *box, const QString &text,
-                           const char *rawSql) -> Op {
+                           const QByteArray &rawSql, int column = 1) -> Op {
         return {op, 2.0,
                 [window, box, text] {
-                    if (auto *b = child<QLineEdit>(openedWindow(window), box))
-                        b->setText(text);
+                    QWidget *w = openedWindow(window);
+                    if (auto *line = child<QLineEdit>(w, box))
+                        line->setText(text);
+                    else if (auto *list = child<QComboBox>(w, box))
+                        list->setEditText(text);
                 },
                 [window] {
                     if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(window)))
                         w->CmdSQL_Click();
                     settle();
                 },
-                [window, text, op] {
+                [window, text, op, column] {
                     auto *grid = child<ui::TextGrid>(ui::findWindow(window), "HFlexGridRoom");
-                    expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 1).contains(text),
+                    expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, column).contains(text),
                            qPrintable(op + QStringLiteral(": nothing listed")));
                 },
                 {},
-                [&raw, text, rawSql] { raw.run(rawSql, {text}); },
+                [&raw, text, rawSql] { raw.run(rawSql.constData(), {text}); },
                 {}};
     };
     ops.push_back(searchOp(QStringLiteral("staff search by name"), QStringLiteral("FrmEmployee"), "TxtWorkerF",
                            QStringLiteral("王"), "select * from 事务所名录  where 事务所名录.姓名 like '%' || ? || '%'"));
     ops.push_back(searchOp(QStringLiteral("library search by title"), QStringLiteral("FrmBooks"), "TxtBookF",
                            QStringLiteral("法"), "select * from 图书资料  where 图书资料.书名 like '%' || ? || '%'"));
-
-    // ----- case search by title, on an open case window
-    const QString titleWord = QStringLiteral("合同");
-    ops.push_back({QStringLiteral("case search by title"), 2.0,
-                   [titleWord] {
-                       QWidget *w = openedWindow(QStringLiteral("FrmInput"));
-                       if (auto *box = child<QLineEdit>(w, "TxtAJBTF"))
-                           box->setText(titleWord);
-                   },
-                   [] {
-                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmInput"))))
-                           w->CmdSQL_Click();
-                       settle();
-                   },
-                   [titleWord] {
-                       auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmInput")), "HFlexGridRoom");
-                       expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 3).contains(titleWord),
-                              "the case search did not list the cases found");
-                   },
-                   {},
-                   [&raw, titleWord] {
-                       raw.run((QByteArray(kCaseList) + " where 案由 like '%' || ? || '%'").constData(), {titleWord});
-                   },
-                   {}});
-
-    // ----- diary search by client, on an open diary window
-    const QString diaryClient = QStringLiteral("张");
-    ops.push_back({QStringLiteral("diary search by client"), 2.0,
-                   [diaryClient] {
-                       QWidget *w = openedWindow(QStringLiteral("FrmGWJS"));
-                       if (auto *box = child<QComboBox>(w, "CboDSRf"))
-                           box->setEditText(diaryClient);
-                   },
-                   [] {
-                       if (auto *w = qobject_cast<RecordForm *>(ui::findWindow(QStringLiteral("FrmGWJS"))))
-                           w->CmdSQL_Click();
-                       settle();
-                   },
-                   [diaryClient] {
-                       auto *grid = child<ui::TextGrid>(ui::findWindow(QStringLiteral("FrmGWJS")), "HFlexGridRoom");
-                       expect(grid && grid->Rows() > 1 && grid->TextMatrix(1, 1).contains(diaryClient),
-                              "the diary search did not list the items found");
-                   },
-                   {},
-                   [&raw, diaryClient] {
-                       raw.run((QByteArray(kDiaryList) + " where 客户通讯录.客户名称 like '%' || ? || '%'").constData(),
-                               {diaryClient});
-                   },
-                   {}});
+    ops.push_back(searchOp(QStringLiteral("case search by title"), QStringLiteral("FrmInput"), "TxtAJBTF",
+                           QStringLiteral("合同"), QByteArray(kCaseList) + " where 案由 like '%' || ? || '%'", 3));
+    ops.push_back(searchOp(QStringLiteral("diary search by client"), QStringLiteral("FrmGWJS"), "CboDSRf",
+                           QStringLiteral("张"),
+                           QByteArray(kDiaryList) + " where 客户通讯录.客户名称 like '%' || ? || '%'"));
 
     // ----- archive search by client, on an open archive window: the client
     // with the most documents, picked from the list
