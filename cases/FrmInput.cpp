@@ -511,11 +511,7 @@ bool FrmInput::writeCaseNumberFile(const QString &number)
 void FrmInput::finishSave()
 {
     ForgetPick(CboWTR);
-    Step([&] { ReleaseList(); });
-    Step([&] { RefillList(); });
-    Step([&] { ApplySavedBookmark(); });
-    Step([&] { SetButtonsState(); });
-    Step([&] { LockInputs(true); });
+    ShowListAfterSave();
 }
 
 void FrmInput::declineSave()

@@ -422,6 +422,15 @@ void RecordForm::RefillList()
     SetNewADO(strListSQL);
 }
 
+void RecordForm::ShowListAfterSave()
+{
+    Step([&] { ReleaseList(); });
+    Step([&] { RefillList(); });
+    Step([&] { ApplySavedBookmark(); });
+    Step([&] { SetButtonsState(); });
+    Step([&] { LockInputs(true); });
+}
+
 bool RecordForm::StoreRow(bool adding, const QString &table, const QString &keyColumn,
                           const std::function<qint64()> &editedKey, const ColumnValues &values,
                           const QString &goneText)

@@ -250,6 +250,10 @@ protected:
     // editing; goneText when the row is gone). A failure, of the key included,
     // is shown with its number and description; nothing is stored and the
     // window stays adding or editing. True when the row is stored.
+    // The tail of a stored field-by-field save: the list read again and back on
+    // the record 修改 last started on (while the list still has its place),
+    // the buttons set, the inputs locked.
+    void ShowListAfterSave();
     bool StoreRow(bool adding, const QString &table, const QString &keyColumn,
                   const std::function<qint64()> &editedKey, const ColumnValues &values, const QString &goneText);
 

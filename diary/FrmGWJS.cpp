@@ -368,12 +368,7 @@ void FrmGWJS::SaveRecord()
     if (!StoreRow(adding, kTable, kKey, [this] { return currentKey(); }, values, QStringLiteral("该记事已不在数据库中。")))
         return;
     ForgetPick(CboDSR);
-    Step([&] { ReleaseList(); });
-    Step([&] { RefillList(); });
-    // Back to the item on which 修改 last started, if the list still has its place.
-    Step([&] { ApplySavedBookmark(); });
-    Step([&] { SetButtonsState(); });
-    Step([&] { LockInputs(true); });
+    ShowListAfterSave();
 }
 
 void FrmGWJS::DeleteRecord()

@@ -468,11 +468,7 @@ ColumnValues FrmFLGW::collectValues(bool editing) const
 void FrmFLGW::finishSave()
 {
     ForgetPick(CboDSR);
-    Step([&] { ReleaseList(); });
-    Step([&] { RefillList(); });
-    Step([&] { ApplySavedBookmark(); });
-    Step([&] { SetButtonsState(); });
-    Step([&] { LockInputs(true); });
+    ShowListAfterSave();
 }
 
 void FrmFLGW::declineSave(bool adding)
