@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QGroupBox;
@@ -98,7 +99,9 @@ namespace ui { class TextGrid; }
  * Helpers for the hooks:
  *   Step(fn)               one step of a button branch under the button error policy
  *   RefillList()           SetNewADO(strListSQL)
- *   ApplySavedBookmark()   back to varSavedBookmark; a position the list no longer has is ignored
+ *   ApplySavedBookmark()   back to the record 修改 (or a bound 添加) started on, found by its
+ *                          key (Config::keyField), wherever the refilled list holds it (after
+ *                          a search, elsewhere); a record the list no longer has is ignored
  *   PrepareInputsForAdd()  the add step of field-by-field windows: unlock, unbind, empty
  *   RebindInputs()         bind the inputs again and show the current record
  *   ReleaseList()          rsList := an unopened recordset (the inputs keep their texts)
@@ -269,6 +272,11 @@ protected:
     // True while box shows, unchanged, the value of the current record (a
     // field-by-field save then leaves that column as it is stored).
     bool InputShowsStored(const QWidget *box) const;
+    // What a field-by-field save writes from a money box into column: nothing
+    // (the stored amount stays to its last decimal) while the box shows it
+    // unchanged; else the typed amount, Null for an empty text. Throws
+    // db::DbError naming the column for a text that is no amount.
+    std::optional<QVariant> ChangedAmount(const QWidget *box, const QString &column) const;
     int BoundEditMode() const;
     void WriteInputsToRecord();
     void BeginBoundAdd(QWidget *focusBox);
@@ -329,6 +337,13 @@ private:
     struct StopOperation {};
 
     bool runStep(const ErrorPolicy &policy, const std::function<void()> &fn);
+    // varSavedBookmark with the key of the record it stands on.
+    void keepPlace();
+    // The key of rsList's current record as the look-up compares it (a whole
+    // number, or the text of a text key); invalid when there is none.
+    QVariant currentKeyValue() const;
+    // The row (from 0) of rsList whose key equals key; -1 when none does.
+    int rowOfKey(const QVariant &key) const;
     // SetNewADO with its own policy for opening the query.
     void fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors);
     void guard(const std::function<void()> &fn);
@@ -340,6 +355,10 @@ private:
     QString boxShownText(const Binding &b) const;
 
     Config m_cfg;
+    // The key of the record varSavedBookmark was kept on (m_savedKeyAt): the
+    // way back after a search, whose list held it at another position.
+    QVariant m_savedKey;
+    QVariant m_savedKeyAt;
     bool m_loaded = false;
     bool m_inputsLocked = false; // the inputs are editable until the load locks them
     int m_suppressRefresh = 0;
