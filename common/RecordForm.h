@@ -79,6 +79,7 @@ namespace ui { class TextGrid; }
  *   FormGrid (FormGrid.h)            the record and search boxes
  *   FillPickList (PickList.h)        a pick list from a query
  *   LookUpClientId, ResolveClientName (ResolveClientName.h)   which client a box names
+ *   MatchBoxText (ListEntry.h)       which entry a client, case or staff box names
  *   InsertRow, UpdateRow (RowWrite.h)   the field-by-field save of one row
  *   AskSaveRecord, AskDeleteRecord... (RecordQuestions.h)   the save and delete questions
  *
@@ -107,6 +108,7 @@ namespace ui { class TextGrid; }
  *   ReleaseList()          rsList := an unopened recordset (the inputs keep their texts)
  *   BeginBoundAdd(focus), SaveThroughBinding(), BoundUndo()   the bound-input branches
  *   WriteInputsToRecord(), BoundEditMode(), InputsChanged(), RefreshInputs()
+ *   ChangedAmount(box, column)  what a save writes from a money box (nothing while left as shown)
  *   ShowSearchResult(query) the tail of a one-condition search (see common/OneConditionSearch.h)
  *   SetStatusPanel(n, text), StatusPanelText(n)
  *
