@@ -3,6 +3,7 @@
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
+#include "common/ListEntry.h"
 #include "common/FormGrid.h"
 #include "common/ListOrder.h"
 #include "common/InputChecks.h"
@@ -206,9 +207,8 @@ void FrmWorker::CboGuest_Validate(bool &cancel)
     const QString text = CboGuest->currentText();
     if (TrimBlanks(text).isEmpty())
         return;
-    for (int i = 0; i < CboGuest->count(); ++i)
-        if (CboGuest->itemText(i) == text)
-            return;
+    if (MatchBoxText(CboGuest).found())
+        return;
     if (text.size() >= 2)
         ui::msgBox(noClientMessage(text));
 }

@@ -5,6 +5,7 @@
 #include "common/Mdl.h"
 #include "app/TitleFonts.h"
 #include "common/FormControls.h"
+#include "common/ListEntry.h"
 #include "common/ListOrder.h"
 #include "platform/Dates.h"
 #include "platform/DbError.h"
@@ -240,10 +241,8 @@ void FrmDatePassWord::Timer1_Timer()
 void FrmDatePassWord::CboWaiterName_Validate(bool &cancel)
 {
     const QString name = CboWaiterName->currentText();
-    for (int i = 0; i < CboWaiterName->count(); ++i) {
-        if (CboWaiterName->itemText(i) == name)
-            return;
-    }
+    if (MatchBoxText(CboWaiterName).found())
+        return;
     ui::msgBox(QStringLiteral("系统中没有：") + name + QStringLiteral(" 的记录"));
     cancel = true;
 }

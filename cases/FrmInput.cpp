@@ -465,8 +465,9 @@ FrmInput::CaseValues FrmInput::collectValues(qint64 clientId) const
     CaseValues v;
     auto add = [&](const char *column, const QVariant &value) { v.columns << qMakePair(QString::fromUtf8(column), value); };
     auto money = [&](const QLineEdit *box, const char *column) {
-        // A bound box shows "￥1,234.00": the same amount goes back.
-        return parseText(box->text(), db::FieldType::Money, BoundFormat::Money, QString::fromUtf8(column));
+        // A bound box shows "￥1,234.00"; an amount left as shown keeps its stored decimals.
+        if (const std::optional<QVariant> amount = ChangedAmount(box, QString::fromUtf8(column)))
+            add(column, *amount);
     };
     auto date = [&](const QLineEdit *box, const char *column) {
         if (!box->text().isEmpty())
@@ -477,8 +478,8 @@ FrmInput::CaseValues FrmInput::collectValues(qint64 clientId) const
     add("对方当事人", CboDFDSR->currentText());
     add("第三人", WithOneBlank(TxtThird->text()));
     add("当事人是", CboDSRis->currentText());
-    add("诉讼标的", money(TxtSSBD, "诉讼标的"));
-    add("代理费用", money(TxtDLFY, "代理费用"));
+    money(TxtSSBD, "诉讼标的");
+    money(TxtDLFY, "代理费用");
     date(TxtSARQ, "收案日期");
     date(TxtJARQ, "结案日期");
     if (!TxtKTRQ->text().isEmpty()) {

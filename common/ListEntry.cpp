@@ -1,5 +1,6 @@
 #include "common/ListEntry.h"
 
+#include "common/BoundInputs.h"
 #include "common/FormControls.h"
 
 #include <QComboBox>
@@ -25,14 +26,44 @@ std::optional<qint64> EntryNumber(const QComboBox *box, int index)
     return n;
 }
 
-ListMatch MatchBoxText(const QComboBox *box)
+std::optional<qint64> HeldNumber(const QWidget *idBox)
 {
-    ListMatch m;
+    if (!idBox)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = boundinputs::boxText(idBox).trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+ListMatch MatchBoxText(const QComboBox *box, const NameRule &rule)
+{
     if (!box)
-        return m;
-    m.index = PickedEntry(box);
-    if (m.index < 0)
-        m.index = FindEqualEntry(box, box->currentText());
-    m.number = EntryNumber(box, m.index);
-    return m;
+        return {};
+    const QString text = rule.text ? *rule.text : box->currentText();
+    auto counts = [&](const std::optional<qint64> &n) { return !rule.stillNamed || (n && rule.stillNamed(*n)); };
+
+    const int picked = PickedEntry(box);
+    if (picked >= 0 && box->itemText(picked) == text) {
+        const std::optional<qint64> n = EntryNumber(box, picked);
+        if (counts(n))
+            return {picked, n};
+    }
+
+    if (rule.held) {
+        for (int i = FindEqualEntry(box, text); i >= 0; i = FindEqualEntry(box, text, i + 1))
+            if (EntryNumber(box, i) == rule.held && counts(rule.held))
+                return {i, rule.held};
+        // A row added after the list was filled.
+        if (rule.stillNamed && rule.stillNamed(*rule.held))
+            return {-1, rule.held};
+    }
+
+    for (int i = FindEqualEntry(box, text); i >= 0; i = FindEqualEntry(box, text, i + 1)) {
+        const std::optional<qint64> n = EntryNumber(box, i);
+        if (counts(n))
+            return {i, n};
+    }
+    return {};
 }

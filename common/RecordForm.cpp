@@ -2,6 +2,7 @@
 
 #include "common/Mdl.h"
 #include "common/FirmCaption.h"
+#include "common/FormControls.h"
 #include "common/GridExport.h"
 #include "platform/Dates.h"
 #include "platform/DbError.h"
@@ -11,6 +12,7 @@
 #include "platform/WaitCursor.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -459,10 +461,30 @@ bool RecordForm::HasSavedBookmark() const
     return varSavedBookmark.toString().length() > 0;
 }
 
+void RecordForm::keepPlace()
+{
+    varSavedBookmark = rsList->Bookmark();
+    m_savedKey = QVariant();
+    try {
+        m_savedKey = currentKeyValue();
+    } catch (const std::exception &) {
+        // Without a key the position serves.
+    }
+    m_savedKeyAt = varSavedBookmark;
+}
+
 void RecordForm::ApplySavedBookmark()
 {
     if (!HasSavedBookmark() || !listOpen())
         return;
+    // The record itself, by its key: the list it was kept in may have been a
+    // search's, which held it at another position.
+    if (m_savedKey.isValid() && m_savedKeyAt == varSavedBookmark) {
+        const int row = rowOfKey(m_savedKey);
+        if (row >= 0)
+            rsList->setBookmark(row + 1);
+        return;
+    }
     bool ok = false;
     const int bm = varSavedBookmark.toInt(&ok);
     // A position the refilled list no longer has is ignored: the list stays on its first record.
@@ -645,7 +667,7 @@ void RecordForm::DefaultModify()
     bool noEdit = false;
     Step([&] { noEdit = rsList->EditMode() == db::Recordset::EditNone; });
     if (noEdit) {
-        Step([&] { varSavedBookmark = rsList->Bookmark(); });
+        Step([&] { keepPlace(); });
         Step([&] { SetButtonsState(); });
     }
     Step([&] { LockInputs(false); });
@@ -778,27 +800,9 @@ void RecordForm::LocateGridRecord()
         }
     });
     runStep(skip, [&] {
-        const int field = rsList->fieldIndex(m_cfg.keyField);
-        if (field < 0)
-            throw db::DbError(db::DbError::BadField, m_cfg.keyField);
-        const int n = rsList->rowCount();
-        if (n == 0)
+        const int found = rowOfKey(m_cfg.keyIsText ? QVariant(keyText) : QVariant(key));
+        if (rsList->rowCount() == 0)
             return;
-        int found = -1;
-        for (int r = 0; r < n && found < 0; ++r) {
-            const QVariant v = rsList->cell(r, field);
-            if (!v.isValid() || v.isNull())
-                continue;
-            if (m_cfg.keyIsText) {
-                if (db::Recordset::displayText(v, rsList->fieldType(field)) == keyText)
-                    found = r;
-            } else {
-                bool ok = false;
-                const double d = v.toDouble(&ok);
-                if (ok && std::llround(d) == key && d == std::floor(d))
-                    found = r;
-            }
-        }
         if (found >= 0) {
             rsList->setBookmark(found + 1);
         } else {
@@ -807,6 +811,48 @@ void RecordForm::LocateGridRecord()
             rsList->MoveNext();
         }
     });
+}
+
+QVariant RecordForm::currentKeyValue() const
+{
+    if (!listOpen() || rsList->BOF() || rsList->EOF_())
+        return QVariant();
+    const int field = rsList->fieldIndex(m_cfg.keyField);
+    if (field < 0)
+        return QVariant();
+    const QVariant v = rsList->value(field);
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    if (m_cfg.keyIsText)
+        return db::Recordset::displayText(v, rsList->fieldType(field));
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || d != std::floor(d))
+        return QVariant();
+    return qlonglong(std::llround(d));
+}
+
+int RecordForm::rowOfKey(const QVariant &key) const
+{
+    const int field = rsList->fieldIndex(m_cfg.keyField);
+    if (field < 0)
+        throw db::DbError(db::DbError::BadField, m_cfg.keyField);
+    const int n = rsList->rowCount();
+    for (int r = 0; r < n; ++r) {
+        const QVariant v = rsList->cell(r, field);
+        if (!v.isValid() || v.isNull())
+            continue;
+        if (m_cfg.keyIsText) {
+            if (db::Recordset::displayText(v, rsList->fieldType(field)) == key.toString())
+                return r;
+        } else {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok && std::llround(d) == key.toLongLong() && d == std::floor(d))
+                return r;
+        }
+    }
+    return -1;
 }
 
 // ---------------------------------------------------------------- bound inputs
@@ -884,6 +930,9 @@ void RecordForm::showCurrentRecord()
                 text = QStringLiteral("0");
         }
         boundinputs::setBoxText(b.box, text);
+        // The box shows a stored record: a pick made for another names nothing.
+        if (auto *c = qobject_cast<QComboBox *>(b.box.data()))
+            ForgetPick(c);
         b.shown = boundinputs::boxText(b.box);
     }
 }
@@ -928,6 +977,14 @@ bool RecordForm::InputShowsStored(const QWidget *box) const
         if (b.box == box)
             return b.active && boundinputs::boxText(b.box) == b.shown;
     return false;
+}
+
+std::optional<QVariant> RecordForm::ChangedAmount(const QWidget *box, const QString &column) const
+{
+    // The box shows the amount to the cent; the column may hold more decimals.
+    if (InputShowsStored(box))
+        return std::nullopt;
+    return boundinputs::parseText(boundinputs::boxText(box), db::FieldType::Money, BoundFormat::Money, column);
 }
 
 int RecordForm::BoundEditMode() const
@@ -1000,7 +1057,7 @@ void RecordForm::BeginBoundAdd(QWidget *focusBox)
         if (rsList->EditMode() != db::Recordset::EditNone)
             varSavedBookmark = QString();
         else
-            varSavedBookmark = rsList->Bookmark();
+            keepPlace();
     }
     rsList->AddNew();
     SetButtonsState();

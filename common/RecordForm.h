@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QGroupBox;
@@ -78,6 +79,7 @@ namespace ui { class TextGrid; }
  *   FormGrid (FormGrid.h)            the record and search boxes
  *   FillPickList (PickList.h)        a pick list from a query
  *   LookUpClientId, ResolveClientName (ResolveClientName.h)   which client a box names
+ *   MatchBoxText (ListEntry.h)       which entry a client, case or staff box names
  *   InsertRow, UpdateRow (RowWrite.h)   the field-by-field save of one row
  *   AskSaveRecord, AskDeleteRecord... (RecordQuestions.h)   the save and delete questions
  *
@@ -98,12 +100,15 @@ namespace ui { class TextGrid; }
  * Helpers for the hooks:
  *   Step(fn)               one step of a button branch under the button error policy
  *   RefillList()           SetNewADO(strListSQL)
- *   ApplySavedBookmark()   back to varSavedBookmark; a position the list no longer has is ignored
+ *   ApplySavedBookmark()   back to the record 修改 (or a bound 添加) started on, found by its
+ *                          key (Config::keyField), wherever the refilled list holds it (after
+ *                          a search, elsewhere); a record the list no longer has is ignored
  *   PrepareInputsForAdd()  the add step of field-by-field windows: unlock, unbind, empty
  *   RebindInputs()         bind the inputs again and show the current record
  *   ReleaseList()          rsList := an unopened recordset (the inputs keep their texts)
  *   BeginBoundAdd(focus), SaveThroughBinding(), BoundUndo()   the bound-input branches
  *   WriteInputsToRecord(), BoundEditMode(), InputsChanged(), RefreshInputs()
+ *   ChangedAmount(box, column)  what a save writes from a money box (nothing while left as shown)
  *   ShowSearchResult(query) the tail of a one-condition search (see common/OneConditionSearch.h)
  *   SetStatusPanel(n, text), StatusPanelText(n)
  *
@@ -269,6 +274,11 @@ protected:
     // True while box shows, unchanged, the value of the current record (a
     // field-by-field save then leaves that column as it is stored).
     bool InputShowsStored(const QWidget *box) const;
+    // What a field-by-field save writes from a money box into column: nothing
+    // (the stored amount stays to its last decimal) while the box shows it
+    // unchanged; else the typed amount, Null for an empty text. Throws
+    // db::DbError naming the column for a text that is no amount.
+    std::optional<QVariant> ChangedAmount(const QWidget *box, const QString &column) const;
     int BoundEditMode() const;
     void WriteInputsToRecord();
     void BeginBoundAdd(QWidget *focusBox);
@@ -329,6 +339,13 @@ private:
     struct StopOperation {};
 
     bool runStep(const ErrorPolicy &policy, const std::function<void()> &fn);
+    // varSavedBookmark with the key of the record it stands on.
+    void keepPlace();
+    // The key of rsList's current record as the look-up compares it (a whole
+    // number, or the text of a text key); invalid when there is none.
+    QVariant currentKeyValue() const;
+    // The row (from 0) of rsList whose key equals key; -1 when none does.
+    int rowOfKey(const QVariant &key) const;
     // SetNewADO with its own policy for opening the query.
     void fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors);
     void guard(const std::function<void()> &fn);
@@ -340,6 +357,10 @@ private:
     QString boxShownText(const Binding &b) const;
 
     Config m_cfg;
+    // The key of the record varSavedBookmark was kept on (m_savedKeyAt): the
+    // way back after a search, whose list held it at another position.
+    QVariant m_savedKey;
+    QVariant m_savedKeyAt;
     bool m_loaded = false;
     bool m_inputsLocked = false; // the inputs are editable until the load locks them
     int m_suppressRefresh = 0;

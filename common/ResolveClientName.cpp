@@ -2,7 +2,6 @@
 
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
-#include "common/FormControls.h"
 #include "common/ListEntry.h"
 #include "common/RecordForm.h"
 #include "platform/Connection.h"
@@ -45,11 +44,17 @@ std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *id
     return LookUpNameId(nameBox, idBox, ClientTable());
 }
 
+bool RowCarriesName(const NameTable &names, qint64 id, const QString &name)
+{
+    const QVariant same = mdl::DbConn().scalar(
+        db::SqlQuery(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND %3 = ?")
+                         .arg(quotedName(names.idColumn), quotedName(names.table), quotedName(names.nameColumn)),
+                     {id, name}));
+    return same.isValid() && !same.isNull();
+}
+
 std::optional<qint64> LookUpNameId(const QComboBox *nameBox, const QWidget *idBox, const NameTable &names)
 {
-    const QString table = quotedName(names.table);
-    const QString idColumn = quotedName(names.idColumn);
-    const QString nameColumn = quotedName(names.nameColumn);
     if (!nameBox)
         return std::nullopt;
     const QString name = boundinputs::boxText(nameBox);
@@ -57,34 +62,21 @@ std::optional<qint64> LookUpNameId(const QComboBox *nameBox, const QWidget *idBo
         return std::nullopt;
 
     // A number counts only while its row carries the name: a list loaded
-    // earlier may hold a client since renamed or deleted.
-    auto carriesName = [&](qint64 id) {
-        const QVariant same = mdl::DbConn().scalar(db::SqlQuery(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND %3 = ?").arg(idColumn, table, nameColumn), {id, name}));
-        return same.isValid() && !same.isNull();
-    };
-
-    // The entry the user picked.
-    const int picked = PickedEntry(nameBox);
-    if (picked >= 0 && nameBox->itemText(picked) == name)
-        if (auto id = EntryNumber(nameBox, picked); id && carriesName(*id))
-            return id;
-
-    // The client already resolved (a stored case shows its own client): of two
-    // clients with one name it must not turn into the other.
-    bool held = false;
-    const qint64 current = idBox ? boundinputs::boxText(idBox).trimmed().toLongLong(&held) : 0;
-    if (held && carriesName(current))
-        return current;
-
-    // The first list entry of exactly that text.
-    for (int i = FindEqualEntry(nameBox, name); i >= 0; i = FindEqualEntry(nameBox, name, i + 1))
-        if (auto id = EntryNumber(nameBox, i); id && carriesName(*id))
-            return id;
+    // earlier may hold a client since renamed or deleted. The client already
+    // resolved (a stored case shows its own client) must not turn into
+    // another of the same name.
+    NameRule rule;
+    rule.held = HeldNumber(idBox);
+    rule.text = name;
+    rule.stillNamed = [&](qint64 id) { return RowCarriesName(names, id, name); };
+    if (const ListMatch m = MatchBoxText(nameBox, rule); m.number)
+        return m.number;
 
     // A client the list does not hold (added after the window was loaded).
-    const QVariant found = mdl::DbConn().scalar(db::SqlQuery(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1").arg(idColumn, table, nameColumn), {name}));
+    const QVariant found = mdl::DbConn().scalar(
+        db::SqlQuery(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1")
+                         .arg(quotedName(names.idColumn), quotedName(names.table), quotedName(names.nameColumn)),
+                     {name}));
     if (found.isValid() && !found.isNull())
         return found.toLongLong();
     return std::nullopt;

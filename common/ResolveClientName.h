@@ -25,14 +25,16 @@ NameTable StaffTable();  // 事务所名录: 职员ID, 姓名
 // chosen one wins.
 
 // The client number the box text stands for, without asking or writing: the
-// entry the user picked when the box still shows it, else the number the id box holds
-// when that client carries the name, else the first list entry of exactly that
-// text (the three only while that client still carries the name in 客户通讯录:
-// the list may be older), else the first client of that name. Nothing for a blank
+// rule of MatchBoxText (common/ListEntry.h) with the number the id box holds,
+// each number only while that client still carries the name in 客户通讯录 (the
+// list may be older), else the first client of that name. Nothing for a blank
 // text or a name no client has. Throws db::DbError when the table cannot be read.
 std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *idBox);
 // The same over another table of names.
 std::optional<qint64> LookUpNameId(const QComboBox *nameBox, const QWidget *idBox, const NameTable &names);
+// Whether the row numbered id of the table carries name (the table's own comparison).
+// Throws db::DbError.
+bool RowCarriesName(const NameTable &names, qint64 id, const QString &name);
 
 // The texts of a window's offer to add a client. The question and the
 // confirmation keep their frame; each window names the table its own way and

@@ -305,7 +305,7 @@ ColumnValues FrmGWJS::collectValues(qint64 clientId, bool adding) const
     add(QStringLiteral("公务记事"), WithOneBlank(TxtGWJS->toPlainText()));
     add(QStringLiteral("完成"), ChkYWC->isChecked() ? 1 : 0);
 
-    auto money = [&](const QLineEdit *box, int column, const QString &name) {
+    auto money = [&](const QLineEdit *box, const QString &name) {
         const QString text = box->text();
         if (adding) {
             // A new item takes the column's default for an amount that is none.
@@ -318,13 +318,11 @@ ColumnValues FrmGWJS::collectValues(qint64 clientId, bool adding) const
             return;
         }
         // An amount shown as it is stored goes back unchanged, to the last decimal.
-        if (rsList && rsList->isOpen() && !rsList->BOF() && !rsList->EOF_()
-            && text == boundinputs::formatValue(rsList->value(column), rsList->fieldType(column), BoundFormat::Money))
-            return;
-        add(name, parseText(text, db::FieldType::Money, BoundFormat::Money, name));
+        if (const std::optional<QVariant> amount = ChangedAmount(box, name))
+            add(name, *amount);
     };
-    money(TxtIncome, 10, QStringLiteral("收入"));
-    money(TxtPay, 11, QStringLiteral("支出"));
+    money(TxtIncome, QStringLiteral("收入"));
+    money(TxtPay, QStringLiteral("支出"));
     add(QStringLiteral("承办人"), WithOneBlank(CboCBR->currentText()));
     add(QStringLiteral("收费用途"), WithOneBlank(CboSFYT->currentText()));
     return v;

@@ -436,7 +436,10 @@ void FrmLawPaper::CboGuest_Validate(bool &cancel)
     if (text.trimmed().isEmpty())
         return;
     reportingErrors([&] {
-        const ListMatch m = MatchBoxText(CboGuest);
+        // The record's own client stays while its name is shown; only a pick
+        // or another name confirms anew.
+        const std::optional<qint64> held = HeldNumber(TxtIDguest);
+        const ListMatch m = MatchBoxText(CboGuest, {held});
         if (!m.number) {
             ui::msgBox(QStringLiteral("没有找到：") + text + QStringLiteral(" 的相关记录!\n")
                            + QStringLiteral("请先在“客户信息”窗口中填写客户信息，再填写常年法律顾问等信息。\n")
@@ -445,6 +448,9 @@ void FrmLawPaper::CboGuest_Validate(bool &cancel)
             cancel = true;
             return;
         }
+        // The same client keeps its case list and the case chosen in it.
+        if (m.number == held)
+            return;
         TxtIDguest->setText(QString::number(*m.number));
         fillCaseList(*m.number);
     });
@@ -456,7 +462,8 @@ void FrmLawPaper::CboAJBT_Validate(bool &)
     if (text.trimmed().isEmpty())
         return;
     reportingErrors([&] {
-        const ListMatch m = MatchBoxText(CboAJBT);
+        // Of two cases of one title the record's own stays, unless the other is picked.
+        const ListMatch m = MatchBoxText(CboAJBT, {HeldNumber(TxtIDajbt)});
         if (!m.number) {
             ui::msgBox(kNoCase, ui::Buttons::Ok);
             return;

@@ -1,6 +1,7 @@
 #include "performance/FrmChartLawyer.h"
 
 #include "common/FormControls.h"
+#include "common/ListEntry.h"
 #include "common/Mdl.h"
 #include "performance/StaffTotals.h"
 #include "platform/Dialogs.h"
@@ -104,11 +105,7 @@ void FrmChartLawyer::AfterLoad()
 
 int FrmChartLawyer::listedEntry() const
 {
-    const QString text = CboName->currentText();
-    for (int i = 0; i < CboName->count(); ++i)
-        if (CboName->itemText(i) == text)
-            return i;
-    return -1;
+    return MatchBoxText(CboName).index;
 }
 
 QString FrmChartLawyer::notFoundMessage() const

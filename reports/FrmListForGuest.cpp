@@ -2,6 +2,7 @@
 
 #include "common/FirmCaption.h"
 #include "common/FormControls.h"
+#include "common/ListEntry.h"
 #include "common/GridExport.h"
 #include "common/InputChecks.h"
 #include "common/ListOrder.h"
@@ -216,10 +217,7 @@ void FrmListForGuest::applyColumnWidths()
 
 int FrmListForGuest::clientEntry(const QString &text) const
 {
-    for (int i = 0; i < CboGuest->count(); ++i)
-        if (CboGuest->itemText(i) == text)
-            return i;
-    return -1;
+    return MatchBoxText(CboGuest, {std::nullopt, text}).index;
 }
 
 void FrmListForGuest::CboGuest_Validate(bool &cancel)

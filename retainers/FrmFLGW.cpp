@@ -4,6 +4,7 @@
 #include "common/FormControls.h"
 #include "common/FormGrid.h"
 #include "common/InputChecks.h"
+#include "common/ListEntry.h"
 #include "common/ListOrder.h"
 #include "common/Mdl.h"
 #include "common/MoneyTotal.h"
@@ -377,22 +378,13 @@ std::optional<qint64> FrmFLGW::lawyerId() const
     const QString name = TrimBlanks(CboCBR->currentText());
     if (name.isEmpty())
         return std::nullopt;
-    for (int i = 0; i < CboCBR->count(); ++i) {
-        bool ok = false;
-        const qint64 id = CboCBR->itemData(i).toLongLong(&ok);
-        if (ok && CboCBR->itemText(i) == name)
-            return id;
-    }
-    // A lawyer added after the window was loaded still names the contract he holds.
-    bool held = false;
-    const qint64 current = TxtCBRid->text().trimmed().toLongLong(&held);
-    if (held) {
-        const QVariant same = mdl::DbConn().scalar(
-            db::SqlQuery(QStringLiteral("SELECT 职员ID FROM 事务所名录 WHERE 职员ID = ? AND 姓名 = ?"), {current, name}));
-        if (same.isValid() && !same.isNull())
-            return current;
-    }
-    return std::nullopt;
+    // The contract's own lawyer stays while his name is shown, also when a
+    // colleague has the same name or he was added after the window was loaded.
+    NameRule rule;
+    rule.held = HeldNumber(TxtCBRid);
+    rule.text = name;
+    rule.stillNamed = [&](qint64 id) { return RowCarriesName(StaffTable(), id, name); };
+    return MatchBoxText(CboCBR, rule).number;
 }
 
 ColumnValues FrmFLGW::collectValues(bool editing) const
@@ -435,12 +427,13 @@ ColumnValues FrmFLGW::collectValues(bool editing) const
             add(ymdColumn, QVariant());
         }
     };
-    // An empty fee is 0 on add and Null on edit; the display form "￥1,234.00" reads back as typed.
+    // An empty fee is 0 on add and Null on edit; the display form "￥1,234.00" reads back as typed,
+    // and a fee left as shown keeps its stored decimals.
     auto fee = [&](QLineEdit *box, const char *column) {
         if (box->text().trimmed().isEmpty())
             add(column, editing ? QVariant() : QVariant(0));
-        else
-            add(column, parseText(box->text(), db::FieldType::Money, BoundFormat::Money, QString::fromUtf8(column)));
+        else if (const std::optional<QVariant> amount = ChangedAmount(box, QString::fromUtf8(column)))
+            add(column, *amount);
     };
 
     add("当事人ID", *clientId);
@@ -583,14 +576,16 @@ void FrmFLGW::showClientDetails()
 void FrmFLGW::CboCBR_Validate(bool &)
 {
     const QString text = CboCBR->currentText();
-    const QString name = TrimBlanks(text);
-    if (name.isEmpty())
+    if (TrimBlanks(text).isEmpty())
         return;
-    for (int i = 0; i < CboCBR->count(); ++i) {
-        if (CboCBR->itemText(i) == name) {
-            TxtCBRid->setText(CboCBR->itemData(i).toString());
+    try {
+        if (const std::optional<qint64> id = lawyerId()) {
+            TxtCBRid->setText(QString::number(*id));
             return;
         }
+    } catch (const std::exception &e) {
+        ReportError(e, config().buttonErrors.text);
+        return;
     }
     // Only a staff member of the list may hold a contract; the focus moves on.
     ui::msgBox(unknownLawyerMessage(text), ui::Buttons::Ok);

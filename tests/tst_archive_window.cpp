@@ -131,6 +131,8 @@ private slots:
     void saveRefuses();
     void declinedSaveWritesNothing();
     void editKeepsTheRecordsOwnLink();
+    void equalNamesKeepTheRecordsOwnRow_data();
+    void equalNamesKeepTheRecordsOwnRow();
     void editOfARecordDeletedMeanwhile();
     void deleteRemovesOnlyTheRecord();
     void modifyAndDeleteNeedACurrentRecord();
@@ -619,6 +621,77 @@ void TstArchiveWindow::editKeepsTheRecordsOwnLink()
     press(w, 6);
     QCOMPARE(dlg->texts(), QStringList{kRequired});
     QCOMPARE(storedDoc(*m_db, m_seed.complaint).value("案件ID").toLongLong(), m_seed.sale);
+}
+
+void TstArchiveWindow::equalNamesKeepTheRecordsOwnRow_data()
+{
+    // Steps as the user takes them: "edit:<file>" shows that document and presses 修改;
+    // "<box>" clicks into the box and leaves it with Tab; "<box>#n" picks entry n and
+    // leaves; "<box>=text" types text over it and leaves; "save" answers 是 to 保存.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("doc");    // the document whose link is read after a last save
+    QTest::addColumn<QString>("client"); // its client and case then
+    QTest::addColumn<QString>("kase");
+    QTest::newRow("second client of one name, left as shown")
+        << QStringList{"edit:仲裁申请书.doc", "CboGuest", "CboAJBT"} << "chenDoc" << "chen2" << "chenCase";
+    QTest::newRow("second case of one title, left as shown")
+        << QStringList{"edit:上诉状.doc", "CboGuest", "CboAJBT"} << "tradeDoc" << "trade" << "tradeAppeal";
+    QTest::newRow("the same name typed again")
+        << QStringList{"edit:仲裁申请书.doc", "CboGuest=陈建国", "CboAJBT=劳动争议"} << "chenDoc" << "chen2"
+        << "chenCase";
+    QTest::newRow("the other case of that title picked")
+        << QStringList{"edit:上诉状.doc", "CboGuest", "CboAJBT#0"} << "tradeDoc" << "trade" << "tradeFirst";
+    QTest::newRow("the other client of that name picked")
+        << QStringList{"edit:仲裁申请书.doc", "CboGuest#1", "CboAJBT=房屋买卖合同纠纷"} << "chenDoc" << "chen1"
+        << "house";
+    QTest::newRow("a pick made for another document")
+        << QStringList{"edit:仲裁申请书.doc", "CboGuest#2", "save", "edit:房屋.doc", "CboGuest", "CboAJBT"}
+        << "houseDoc" << "chen1" << "house";
+}
+
+void TstArchiveWindow::equalNamesKeepTheRecordsOwnRow()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, doc);
+    QFETCH(QString, client);
+    QFETCH(QString, kase);
+    const qint64 houseDoc = insertDocument(*m_db, m_seed.chen1, m_seed.house, QStringLiteral("房屋.doc"));
+    ui::ScopedDialogs dlg;
+    QWidget *w = open();
+    for (const QString &step : steps) {
+        if (step.startsWith(QLatin1String("edit:"))) {
+            showDoc(w, step.mid(5));
+            press(w, 5);
+        } else if (step == QLatin1String("save")) {
+            dlg->pushAnswer(ui::Answer::Yes);
+            press(w, 6);
+        } else if (step.contains(QLatin1Char('='))) {
+            erase(w, step.section(QLatin1Char('='), 0, 0));
+            enter(w, step.section(QLatin1Char('='), 0, 0), step.section(QLatin1Char('='), 1));
+        } else {
+            QComboBox *box = combo(w, step.section(QLatin1Char('#'), 0, 0));
+            const QString shown = combo(w, "CboAJBT")->currentText();
+            box->setFocus();
+            if (step.contains(QLatin1Char('#')))
+                pickEntry(box, step.section(QLatin1Char('#'), 1).toInt());
+            QTest::keyClick(box, Qt::Key_Tab);
+            // Leaving the client as it was keeps the case list and the case shown.
+            if (box->objectName() == QLatin1String("CboGuest") && !step.contains(QLatin1Char('#')))
+                QCOMPARE(combo(w, "CboAJBT")->currentText(), shown);
+        }
+    }
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(w, 6);
+    QVERIFY2(!dlg->texts().contains(kRequired), qPrintable(dlg->texts().join('\n')));
+    QVERIFY(boundinputs::isLocked(combo(w, "CboGuest")));
+    const QMap<QString, qint64> ids{{"chenDoc", m_seed.chenDoc},   {"tradeDoc", m_seed.tradeDoc},
+                                    {"houseDoc", houseDoc},         {"chen1", m_seed.chen1},
+                                    {"chen2", m_seed.chen2},       {"trade", m_seed.trade},
+                                    {"chenCase", m_seed.chenCase}, {"house", m_seed.house},
+                                    {"tradeFirst", m_seed.tradeFirst}, {"tradeAppeal", m_seed.tradeAppeal}};
+    const QVariantMap v = storedDoc(*m_db, ids.value(doc));
+    QCOMPARE(v.value("客户名称ID").toLongLong(), ids.value(client));
+    QCOMPARE(v.value("案件ID").toLongLong(), ids.value(kase));
 }
 
 void TstArchiveWindow::editOfARecordDeletedMeanwhile()

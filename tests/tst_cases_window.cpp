@@ -634,7 +634,7 @@ void TstCasesWindow::editSavesTheSameTwice()
     db.insertCase(a, QStringLiteral("一"));
     db.insertCase(a, QStringLiteral("二"));
     const qint64 id = db.insertCase(a, QStringLiteral("三"),
-                                    {{"第三人", "甲"}, {"审级", "一审"}, {"诉讼标的", 1234}, {"代理费用", 1234567.5},
+                                    {{"第三人", "甲"}, {"审级", "一审"}, {"诉讼标的", 1234.1251}, {"代理费用", 1234567.5},
                                      {"开庭日期", "2005-06-28"}, {"开庭日期ymd", 20050628}, {"对方当事人", "乙"},
                                      {"证据保全", 1}});
     db.insertCase(a, QStringLiteral("四"));
@@ -648,7 +648,7 @@ void TstCasesWindow::editSavesTheSameTwice()
     for (int round = 0; round < 2; ++round) {
         press(w.get(), 5);
         QCOMPARE(panel(w.get(), 4), QStringLiteral("修改: 三"));
-        QCOMPARE(line(w.get(), "TxtSSBD")->text(), QStringLiteral("￥1,234.00"));
+        QCOMPARE(line(w.get(), "TxtSSBD")->text(), QStringLiteral("￥1,234.13"));
         QCOMPARE(line(w.get(), "TxtDLFY")->text(), QStringLiteral("￥1,234,567.50"));
         line(w.get(), "TxtKTRQ")->clear(); // an emptied date keeps the stored one
         line(w.get(), "TxtAJBH")->setText(QStringLiteral("2009999"));
@@ -656,7 +656,8 @@ void TstCasesWindow::editSavesTheSameTwice()
         press(w.get(), 6);
         QCOMPARE(dlg->lastText(), confirmation(QStringLiteral("三")));
 
-        QCOMPARE(stored(db, id, "诉讼标的").toDouble(), 1234.0);
+        // An amount left as shown keeps the decimals the box does not show.
+        QCOMPARE(stored(db, id, "诉讼标的").toDouble(), 1234.1251);
         QCOMPARE(stored(db, id, "代理费用").toDouble(), 1234567.5);
         QCOMPARE(stored(db, id, "开庭日期").toDate(), QDate(2005, 6, 28));
         QCOMPARE(stored(db, id, "开庭日期ymd").toLongLong(), 20050628);

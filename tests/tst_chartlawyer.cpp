@@ -218,6 +218,12 @@ void TstChartLawyer::nameCheckAndRunChecks()
     run(w.get(), nameBox(w.get())->currentText(), "2005-1-1", "2005-2-28", 1, true);
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
     QCOMPARE(child<QLineEdit>(w.get(), "TxtCBRid")->text(), QStringLiteral("2"));
+    // Picked and run as it stands, the second 张伟 is his own number.
+    nameBox(w.get())->setFocus();
+    pickEntry(nameBox(w.get()), 4);
+    pressRun(w.get());
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+    QCOMPARE(child<QLineEdit>(w.get(), "TxtCBRid")->text(), QStringLiteral("6"));
 }
 
 void TstChartLawyer::listsOneLawyer_data()

@@ -353,6 +353,15 @@ void TstClientWorkList::listsTheClientsWork()
     QCOMPARE(s.dlg->texts(), QStringList{"输入日期类型有错。请重新输入!"});
     QCOMPARE(stored(s.db), (QStringList{"1|0|旧案 受理案件|、", "2|20060303|常年法律顾问签约  |李明  "}));
     QCOMPARE(gridRows(g), (QStringList{"1|2006年3月3日|常年法律顾问签约  |李明  |20060303", "2|不详|旧案 受理案件|、|0"}));
+
+    // The second client of one name, picked from the list: that client's own work.
+    s.dlg->clear();
+    guestBox(s.w.get())->setFocus();
+    pickEntry(guestBox(s.w.get()), 2);
+    QTest::mouseClick(child<QPushButton>(s.w.get(), "CmdNew"), Qt::LeftButton);
+    QVERIFY2(s.dlg->shown().isEmpty(), qPrintable(s.dlg->lastText()));
+    QCOMPARE(line(s.w.get(), "TxtGuestID")->text(), QString::number(s.firm.ocean2));
+    QCOMPARE(gridRows(g), QStringList{"1|2006年2月1日|别家的案件 受理案件|、|20060201"});
 }
 
 void TstClientWorkList::clientWithoutDatedWork()

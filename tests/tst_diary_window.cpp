@@ -696,16 +696,18 @@ void TstDiaryWindow::savesReturnToWhereModifyStarted()
     addItem(w.get(), *dlg, QStringLiteral("第五项"));
     QCOMPARE(line(w.get(), "TxtID")->text(), g->TextMatrix(3, 2));
 
-    // A position the list no longer has leaves it on the first item.
+    // Items removed meanwhile move the edited one up the list: it comes back where it now stands.
     press(w.get(), 3);
     press(w.get(), 5);
+    const QString last = line(w.get(), "TxtID")->text();
     m_db->conn().execute(db::SqlQuery("DELETE FROM 公务记事 WHERE 记事ID IN (SELECT 记事ID FROM 公务记事 "
                                       "WHERE 记事ID <> ? AND 当事人ID <> 999 LIMIT 2)",
-                                      {line(w.get(), "TxtID")->text().toLongLong()}));
+                                      {last.toLongLong()}));
     dlg->pushAnswer(ui::Answer::Yes);
     press(w.get(), 6);
     QCOMPARE(g->Rows(), 4);
-    QCOMPARE(line(w.get(), "TxtID")->text(), g->TextMatrix(1, 2));
+    QCOMPARE(line(w.get(), "TxtID")->text(), last);
+    QCOMPARE(g->TextMatrix(3, 2), last);
 }
 
 // ---------------------------------------------------------------- the boxes' checks

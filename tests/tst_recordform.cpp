@@ -46,6 +46,8 @@ private slots:
     void modifyAndDeleteNeedACurrentRecord();
     void staleBookmarkIgnored_data();
     void staleBookmarkIgnored();
+    void afterASearchTheEditedRecordComesBack_data();
+    void afterASearchTheEditedRecordComesBack();
     void sortAlternatesAndLocateFindsSortedRow();
     void sortPutsLatinBeforeChinese();
     void searchFrameSwapsAndCloses();
@@ -409,6 +411,40 @@ void TstRecordForm::staleBookmarkIgnored()
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项1"));
     QCOMPARE(w->ButtonMask(), QStringLiteral("ffttttftftt"));
     QVERIFY(dlg->shown().isEmpty());
+}
+
+void TstRecordForm::afterASearchTheEditedRecordComesBack_data()
+{
+    savingModes();
+}
+
+void TstRecordForm::afterASearchTheEditedRecordComesBack()
+{
+    QFETCH(bool, throughBinding);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    qint64 ids[5] = {};
+    const char *places[5] = {"北京", "上海法院", "广州", "上海仲裁", "深圳"};
+    for (int i = 0; i < 5; ++i)
+        ids[i] = addItem(db, QStringLiteral("事项%1").arg(i + 1), {{QStringLiteral("地点"), QString::fromUtf8(places[i])}});
+    auto w = openWindow(bound(throughBinding));
+    // The search lists the second and the fourth item; 修改 on the fourth, second of that list.
+    press(w.get(), 9);
+    w->TxtPlaceF->setFocus();
+    typeKeys(w->TxtPlaceF, QStringLiteral("上海"));
+    QTest::mouseClick(child<QPushButton>(w.get(), "CmdSQL"), Qt::LeftButton);
+    QCOMPARE(gridColumn(w->grid(), 1), (QStringList{"事项2", "事项4"}));
+    press(w.get(), 2);
+    press(w.get(), 5);
+    typeOver(w->TxtTitle, QStringLiteral("事项4改"));
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(w.get(), 6);
+    // The whole list, on the edited item.
+    QCOMPARE(w->grid()->Rows(), 6);
+    QCOMPARE(w->TxtID->text(), QString::number(ids[3]));
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项4改"));
+    QCOMPARE(storedTitle(db, ids[3]), QStringLiteral("事项4改"));
+    QCOMPARE(w->ButtonMask(), QStringLiteral("ttttttftftt"));
 }
 
 // ---------------------------------------------------------------- sort and locate

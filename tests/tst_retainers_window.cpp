@@ -93,6 +93,10 @@ private slots:
     void editOfDeletedContractWritesNothing();
     void editSavesTheSameTwice();
     void undoReturnsToRememberedContract();
+    void lawyerOfOneNameKept_data();
+    void lawyerOfOneNameKept();
+    void unchangedFeesKeepTheirDecimals();
+    void afterASearchTheEditedContractComesBack();
 
     void clientResolution();
     void lawyerResolution();
@@ -616,6 +620,99 @@ void TstRetainersWindow::undoReturnsToRememberedContract()
     QCOMPARE(memoText(W, "TxtMemo"), QStringLiteral("第2份"));
     QCOMPARE(mask(W), QStringLiteral("ttttttftftt"));
     QVERIFY(boundinputs::isLocked(child<QPlainTextEdit>(W, "TxtMemo")));
+}
+
+void TstRetainersWindow::lawyerOfOneNameKept_data()
+{
+    QTest::addColumn<QString>("step"); // "": the lawyer box untouched; "Tab": left as shown; "#n": entry n picked
+    QTest::addColumn<bool>("second");  // the contract stays with the second 周明远
+    QTest::newRow("untouched") << "" << true;
+    QTest::newRow("left as shown") << "Tab" << true;
+    QTest::newRow("the other picked") << "#1" << false;
+}
+
+void TstRetainersWindow::lawyerOfOneNameKept()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, second);
+    const qint64 zhou2 = m_db->insertStaff(QStringLiteral("周明远"), QStringLiteral("3"));
+    const qint64 id = contract(m_chen, zhou2, {{"备注", "原备注"}});
+    auto w = openWindow();
+    QWidget *W = w.get();
+    QCOMPARE(comboItems(combo(W, "CboCBR")), (QStringList{"管理员", "周明远", "李明", "周明远"}));
+    press(W, 5);
+    QComboBox *lawyer = combo(W, "CboCBR");
+    if (!step.isEmpty()) {
+        lawyer->setFocus();
+        if (step.startsWith(QLatin1Char('#')))
+            pickEntry(lawyer, step.mid(1).toInt());
+        QTest::keyClick(lawyer, Qt::Key_Tab);
+    }
+    typeInto(child<QPlainTextEdit>(W, "TxtMemo"), QStringLiteral("改过"));
+    m_dlg->get().pushAnswer(ui::Answer::Yes);
+    press(W, 6);
+    QCOMPARE(m_dlg->get().texts(), QStringList{confirmation(QStringLiteral("陈建国"))});
+    QCOMPARE(stored(id, QStringLiteral("承办人ID")).toLongLong(), second ? zhou2 : m_zhou);
+    QCOMPARE(stored(id, QStringLiteral("备注")).toString(), QStringLiteral("改过 "));
+}
+
+void TstRetainersWindow::unchangedFeesKeepTheirDecimals()
+{
+    const qint64 id = contract(m_ocean, m_zhou, {{"应收顾问费", 500.125}, {"实收顾问费", 200.0049}});
+    auto w = openWindow();
+    QWidget *W = w.get();
+    QCOMPARE(line(W, "TxtYSGWF")->text(), QStringLiteral("￥500.13"));
+    // An edit of the remarks leaves both fees as stored.
+    press(W, 5);
+    typeInto(child<QPlainTextEdit>(W, "TxtMemo"), QStringLiteral("续签"));
+    m_dlg->get().pushAnswer(ui::Answer::Yes);
+    press(W, 6);
+    QCOMPARE(stored(id, QStringLiteral("应收顾问费")).toDouble(), 500.125);
+    QCOMPARE(stored(id, QStringLiteral("实收顾问费")).toDouble(), 200.0049);
+    // A fee typed anew is stored as typed.
+    press(W, 5);
+    typeInto(line(W, "TxtSSGWF"), QStringLiteral("600"));
+    m_dlg->get().pushAnswer(ui::Answer::Yes);
+    press(W, 6);
+    QCOMPARE(stored(id, QStringLiteral("实收顾问费")).toDouble(), 600.0);
+    QCOMPARE(stored(id, QStringLiteral("应收顾问费")).toDouble(), 500.125);
+}
+
+void TstRetainersWindow::afterASearchTheEditedContractComesBack()
+{
+    contract(m_ocean, m_zhou, {{"备注", "甲"}});
+    contract(m_ocean, m_zhou, {{"备注", "乙"}});
+    contract(m_chen, m_li, {{"备注", "丙"}});
+    const qint64 fourth = contract(m_chen, m_li, {{"备注", "丁"}});
+    auto w = openWindow();
+    QWidget *W = w.get();
+    auto search = [&] {
+        press(W, 9);
+        typeInto(combo(W, "CboCBRf"), QStringLiteral("李"), false);
+        QTest::mouseClick(child<QPushButton>(W, "CmdSQL"), Qt::LeftButton);
+        press(W, 3);
+    };
+    // The whole list comes back standing on the contract edited in the search's list.
+    search();
+    QCOMPARE(gridColumn(grid(W), 12), (QStringList{"丙", "丁"}));
+    QCOMPARE(line(W, "TxtID")->text(), QString::number(fourth));
+    press(W, 5);
+    typeInto(child<QPlainTextEdit>(W, "TxtMemo"), QStringLiteral("丁改"));
+    m_dlg->get().pushAnswer(ui::Answer::Yes);
+    press(W, 6);
+    QCOMPARE(grid(W)->Rows(), 5);
+    QCOMPARE(line(W, "TxtID")->text(), QString::number(fourth));
+    QCOMPARE(memoText(W, "TxtMemo"), QStringLiteral("丁改 "));
+    QCOMPARE(mask(W), QStringLiteral("ttffttftftt"));
+    // So does 撤消.
+    search();
+    QCOMPARE(line(W, "TxtID")->text(), QString::number(fourth));
+    press(W, 5);
+    typeInto(child<QPlainTextEdit>(W, "TxtMemo"), QStringLiteral("不要了"));
+    press(W, 8);
+    QCOMPARE(grid(W)->Rows(), 5);
+    QCOMPARE(line(W, "TxtID")->text(), QString::number(fourth));
+    QCOMPARE(memoText(W, "TxtMemo"), QStringLiteral("丁改 "));
 }
 
 // ---------------------------------------------------------------- checks of the boxes
