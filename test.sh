@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under the offscreen platform.
+# Installs what is missing, builds into build/ (the folder and type run.sh
+# uses), and runs every test under the offscreen platform.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh

@@ -369,7 +369,7 @@ void FrmWorker::RunSearch()
     const OneConditionQuery q = BuildOneConditionQuery(strListSQL, {
                                                                        LikeCondition(TxtNameF, QStringLiteral("客户联系人.姓名")),
                                                                        LikeCondition(TxtAddressF, QStringLiteral("客户联系人.住址")),
-                                                                       LikeCondition(CboGuestF, QStringLiteral("客户通讯录.客户名称")),
+                                                                       ClientNameCondition(CboGuestF, QStringLiteral("客户联系人.客户名称ID"), QStringLiteral("客户联系人.联系人ID")),
                                                                        LikeCondition(CboJobF, QStringLiteral("客户联系人.职务")),
                                                                    });
     // With every box empty the search frame stays as it is.

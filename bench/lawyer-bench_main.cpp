@@ -59,6 +59,7 @@
 #include <ctime>
 #include <functional>
 #include <malloc.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -218,6 +219,14 @@ void removeFiles(const QString &dir)
 
 // ---------------------------------------------------------------- operations
 
+// The targets: a window opening or a search within 1.5 times its SQL, a fill
+// within 2.0 times one GROUP BY per table; an operation under 100 ms meets its
+// target whatever its ratio; at most 300 MB resident with a window open.
+constexpr double kOpenOrSearch = 1.5;
+constexpr double kFill = 2.0;
+constexpr double kAlwaysMetMs = 100;
+constexpr double kResidentMb = 300;
+
 struct Op {
     QString name;
     double target;                  // largest acceptable ratio
@@ -275,18 +284,22 @@ struct Result {
     double target = 0;
     double program = 0, raw = 0, programCpu = 0, rawCpu = 0, growth = 0;
     double rows = 0; // what the operation shows, where that is its measure
+    double resident = 0; // a window opening: the resident size with the window open
     double ratio() const { return raw > 0 ? program / raw : 0; }
+    bool over() const { return program >= kAlwaysMetMs && ratio() > target; }
     double cpuRatio() const { return rawCpu > 0 ? programCpu / rawCpu : 0; }
 };
 
 Result measure(const Op &op, int repeat)
 {
     std::vector<double> prog, raw, progCpu, rawCpu;
-    double growth = 0;
+    double growth = 0, resident = 0;
     // The first run of each side warms the page cache and Qt's lazy set-up.
     for (int i = 0; i <= repeat; ++i) {
         call(op.before);
         const Run p = timed(op.program);
+        if (op.opensWindow)
+            resident = std::max(resident, rssMb());
         call(op.after);
         call(op.beforeRaw);
         const Run r = timed(op.raw);
@@ -307,6 +320,7 @@ Result measure(const Op &op, int repeat)
     res.programCpu = median(progCpu);
     res.rawCpu = median(rawCpu);
     res.growth = growth;
+    res.resident = resident;
     return res;
 }
 
@@ -317,8 +331,8 @@ const char *const kResultTag = "RESULT";
 
 void printResultLine(const Result &r)
 {
-    out() << QString::asprintf("%s\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.0f\n", kResultTag, qPrintable(r.name),
-                               r.program, r.raw, r.programCpu, r.rawCpu, r.growth, r.rows);
+    out() << QString::asprintf("%s\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.0f\t%.1f\n", kResultTag, qPrintable(r.name),
+                               r.program, r.raw, r.programCpu, r.rawCpu, r.growth, r.rows, r.resident);
     out().flush();
 }
 
@@ -337,7 +351,7 @@ std::vector<Result> runChild(const QStringList &args)
     }
     for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> f = line.split('\t');
-        if (f.size() != 8 || f[0] != kResultTag)
+        if (f.size() != 9 || f[0] != kResultTag)
             continue;
         Result r;
         r.name = QString::fromUtf8(f[1]);
@@ -347,6 +361,7 @@ std::vector<Result> runChild(const QStringList &args)
         r.rawCpu = f[5].toDouble();
         r.growth = f[6].toDouble();
         r.rows = f[7].toDouble();
+        r.resident = f[8].toDouble();
         results.push_back(r);
     }
     return results;
@@ -360,6 +375,7 @@ Result measureCold(const Op &op)
     call(op.before);
     const Run r = timed(op.raw);
     const Run p = timed(op.program);
+    const double resident = rssMb();
     call(op.after);
     Result res;
     res.name = op.name;
@@ -369,6 +385,7 @@ Result measureCold(const Op &op)
     res.growth = p.growth;
     res.raw = r.ms;
     res.rawCpu = r.cpu;
+    res.resident = resident;
     return res;
 }
 
@@ -376,6 +393,7 @@ Result measureCold(const Op &op)
 Result coldInFreshProcesses(const QString &workDir, const QString &opName, int runs)
 {
     std::vector<double> prog, raw, progCpu, rawCpu, growth;
+    double resident = 0;
     for (int i = 0; i < runs; ++i) {
         for (const Result &r : runChild({workDir, QStringLiteral("--in-place"), QStringLiteral("--cold"), opName})) {
             prog.push_back(r.program);
@@ -383,6 +401,7 @@ Result coldInFreshProcesses(const QString &workDir, const QString &opName, int r
             progCpu.push_back(r.programCpu);
             rawCpu.push_back(r.rawCpu);
             growth.push_back(r.growth);
+            resident = std::max(resident, r.resident);
         }
     }
     Result res;
@@ -392,6 +411,7 @@ Result coldInFreshProcesses(const QString &workDir, const QString &opName, int r
     res.programCpu = median(progCpu);
     res.rawCpu = median(rawCpu);
     res.growth = median(growth);
+    res.resident = resident; // the largest: the target holds for every opening
     return res;
 }
 
@@ -442,6 +462,10 @@ struct Bench {
 std::vector<Op> buildOps(Bench &b)
 {
     std::vector<Op> ops;
+    // The operations run after this function has returned: they capture by
+    // reference only what main() keeps alive (the bench, the raw connection,
+    // the dialogs; a reference captured by reference names its object), every
+    // local by value.
     RawDb &raw = *b.raw;
     ui::ScopedDialogs &dialogs = *b.dialogs;
 
@@ -462,12 +486,18 @@ std::vector<Op> buildOps(Bench &b)
 
     // ----- window openings (the menu's own path: build, load, show, paint)
     auto openOp = [](const QString &label, const QString &window, std::function<void()> rawSide) {
-        Op op{label, 2.0, {},
+        Op op{label, kOpenOrSearch, {},
               [window] {
                   openNamedWindow(window);
                   settle();
               },
-              [window] { closeWindow(window); }, {}, std::move(rawSide), {}};
+              [window] {
+                  closeWindow(window);
+                  // What the window freed goes back to the system, so the next
+                  // window's resident size is its own and not this one's leftovers.
+                  malloc_trim(0);
+              },
+              {}, std::move(rawSide), {}};
         op.opensWindow = true;
         return op;
     };
@@ -560,7 +590,7 @@ std::vector<Op> buildOps(Bench &b)
     // (a line or a list box); the first hit must show it in the given column
     auto searchOp = [&raw](const QString &op, const QString &window, const char *box, const QString &text,
                            const QByteArray &rawSql, int column = 1) -> Op {
-        return {op, 2.0,
+        return {op, kOpenOrSearch,
                 [window, box, text] {
                     QWidget *w = openedWindow(window);
                     if (auto *line = child<QLineEdit>(w, box))
@@ -590,13 +620,15 @@ std::vector<Op> buildOps(Bench &b)
                            QStringLiteral("合同"), QByteArray(kCaseList) + " where 案由 like '%' || ? || '%'", 3));
     ops.push_back(searchOp(QStringLiteral("diary search by client"), QStringLiteral("FrmGWJS"), "CboDSRf",
                            QStringLiteral("张"),
-                           QByteArray(kDiaryList) + " where 客户通讯录.客户名称 like '%' || ? || '%'"));
+                           QByteArray(kDiaryList)
+                               + " where 公务记事.当事人ID IN (SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称 "
+                                 "like '%' || ? || '%') ORDER BY 公务记事.记事ID"));
 
     // ----- archive search by client, on an open archive window: the client
     // with the most documents, picked from the list
     const QVariant archiveClient = mdl::DbConn().scalar(db::SqlQuery(
         "SELECT 客户名称ID FROM 法律文书 GROUP BY 客户名称ID ORDER BY COUNT(*) DESC, 客户名称ID LIMIT 1"));
-    ops.push_back({QStringLiteral("archive search by client"), 2.0,
+    ops.push_back({QStringLiteral("archive search by client"), kOpenOrSearch,
                    [archiveClient] {
                        QWidget *w = openedWindow(QStringLiteral("FrmLawPaper"));
                        if (auto *box = child<QComboBox>(w, "CboGuestf")) {
@@ -627,7 +659,7 @@ std::vector<Op> buildOps(Bench &b)
     // ----- retainer expiry search, on an open retainer window: the contracts
     // expired or expiring within 30 days
     const QString expiryDays = QStringLiteral("30");
-    ops.push_back({QStringLiteral("retainer expiry search"), 2.0,
+    ops.push_back({QStringLiteral("retainer expiry search"), kOpenOrSearch,
                    [expiryDays] {
                        QWidget *w = openedWindow(QStringLiteral("FrmFLGW"));
                        if (auto *box = child<QComboBox>(w, "CboDays"))
@@ -653,7 +685,7 @@ std::vector<Op> buildOps(Bench &b)
 
     // ----- conflict-of-interest search for a common surname
     const QString surname = QStringLiteral("张");
-    ops.push_back({QStringLiteral("conflict search"), 2.0, {},
+    ops.push_back({QStringLiteral("conflict search"), kOpenOrSearch, {},
                    [surname] {
                        auto *dlg = static_cast<FrmForLYCTSC *>(createWindow(QStringLiteral("FrmForLYCTSC")));
                        dlg->setAttribute(Qt::WA_DeleteOnClose);
@@ -745,15 +777,17 @@ std::vector<Op> buildOps(Bench &b)
     const QDate reportEnd = dates::today();
     const QDate reportStart = dates::addMonthsClamped(reportEnd, -240);
     // The operations outlive this function: they keep copies of the dates.
-    auto reportRun = [&](int period, bool list) {
-        return [reportStart, reportEnd, period, list] {
+    auto reportRun = [&](int period, bool list, QDate from = QDate()) {
+        if (!from.isValid())
+            from = reportStart;
+        return [from, reportEnd, period, list] {
             QWidget *w = ui::findWindow(QStringLiteral("FrmChartMYr"));
             if (!w) {
                 openNamedWindow(QStringLiteral("FrmChartMYr"));
                 settle();
                 w = ui::findWindow(QStringLiteral("FrmChartMYr"));
             }
-            child<QLineEdit>(w, "TxtDateB")->setText(dates::shortDate(reportStart));
+            child<QLineEdit>(w, "TxtDateB")->setText(dates::shortDate(from));
             child<QLineEdit>(w, "TxtDateE")->setText(dates::shortDate(reportEnd));
             child<QRadioButton>(w, qPrintable(QStringLiteral("OptTime%1").arg(period)))->setChecked(true);
             child<QRadioButton>(w, list ? "OptListOrChart1" : "OptListOrChart0")->setChecked(true);
@@ -783,9 +817,11 @@ std::vector<Op> buildOps(Bench &b)
     // The same sums as bare SQL: one GROUP BY per source table over the
     // periods' rows, the scratch table rewritten with the rows, then read for
     // the list (or the charted column).
-    auto rawReport = [&](int keyChars, int rows, bool list) {
-        return [&raw, reportStart, reportEnd, keyChars, rows, list] {
-            const QVariant from = reportStart.toString(QStringLiteral("yyyy-MM-01"));
+    auto rawReport = [&](int keyChars, int rows, bool list, QDate start = QDate()) {
+        if (!start.isValid())
+            start = reportStart;
+        return [&raw, start, reportEnd, keyChars, rows, list] {
+            const QVariant from = start.toString(QStringLiteral("yyyy-MM-01"));
             const QVariant to = reportEnd.addMonths(1).toString(QStringLiteral("yyyy-MM-01"));
             const QByteArray k = QByteArray::number(keyChars);
             raw.exec("BEGIN");
@@ -805,20 +841,30 @@ std::vector<Op> buildOps(Bench &b)
         };
     };
     const int months = 241, halves = 41, years = 21;
-    ops.push_back({QStringLiteral("period report month list"), 2.0, reportRun(1, true), pressRun,
+    ops.push_back({QStringLiteral("period report month list"), kFill, reportRun(1, true), pressRun,
                    reportShown(months, true), {}, rawReport(7, months, true), {}});
-    ops.push_back({QStringLiteral("period report half-year list"), 2.0, reportRun(3, true), pressRun,
+    ops.push_back({QStringLiteral("period report half-year list"), kFill, reportRun(3, true), pressRun,
                    reportShown(halves, true), {}, rawReport(7, halves, true), {}});
-    ops.push_back({QStringLiteral("period report year list"), 2.0, reportRun(2, true), pressRun,
+    ops.push_back({QStringLiteral("period report year list"), kFill, reportRun(2, true), pressRun,
                    reportShown(years, true), {}, rawReport(4, years, true), {}});
-    ops.push_back({QStringLiteral("period report month bar chart"), 2.0, reportRun(1, false), pressRun,
+    ops.push_back({QStringLiteral("period report month bar chart"), kFill, reportRun(1, false), pressRun,
                    reportShown(months, false), {}, rawReport(7, months, false), {}});
+    // The last twelve months: a range of one year reads one year.
+    const QDate yearStart = dates::addMonthsClamped(reportEnd, -12);
+    ops.push_back({QStringLiteral("period report one-year list"), kFill, reportRun(1, true, yearStart), pressRun,
+                   reportShown(13, true), {}, rawReport(7, 13, true, yearStart), {}});
 
     // ----- the client work list of the client with the most work items
     // The window stays open; each run types the client's name and presses 开始分析.
-    qint64 workClient = -1;
-    QString workClientName;
-    int workItems = 0;
+    // The operation outlives this function: what it keeps between its runs
+    // (and what the raw side writes back) lives in a block of its own.
+    struct WorkList {
+        qint64 client = -1;
+        QString name;
+        int items = 0;
+        std::vector<QVariantList> rows; // what the program wrote
+    };
+    const auto work = std::make_shared<WorkList>();
     {
         db::Recordset rs;
         rs.Open("SELECT id, count(*) AS n FROM (SELECT 委托人ID AS id FROM 受理案件 UNION ALL "
@@ -826,18 +872,16 @@ std::vector<Op> buildOps(Bench &b)
                 "GROUP BY id ORDER BY n DESC LIMIT 1",
                 mdl::DbConn());
         if (rs.rowCount() > 0) {
-            workClient = rs.cell(0, 0).toLongLong();
-            workItems = rs.cell(0, 1).toInt();
-            workClientName = mdl::DbConn()
+            work->client = rs.cell(0, 0).toLongLong();
+            work->items = rs.cell(0, 1).toInt();
+            work->name = mdl::DbConn()
                                  .scalar(db::SqlQuery(QStringLiteral("SELECT 客户名称 FROM 客户通讯录 WHERE 客户名称ID = ?"),
-                                                      {workClient}))
+                                                      {work->client}))
                                  .toString();
         }
     }
-    // What the program wrote, for the raw side to write the same rows.
-    std::vector<QVariantList> workRows;
-    ops.push_back({QStringLiteral("client work list"), 2.0,
-                   [&] {
+    ops.push_back({QStringLiteral("client work list"), kFill,
+                   [work] {
                        QWidget *w = ui::findWindow(QStringLiteral("FrmListForGuest"));
                        if (!w) {
                            openNamedWindow(QStringLiteral("FrmListForGuest"));
@@ -845,31 +889,31 @@ std::vector<Op> buildOps(Bench &b)
                            w = ui::findWindow(QStringLiteral("FrmListForGuest"));
                        }
                        if (auto *box = child<QComboBox>(w, "CboGuest"))
-                           box->setEditText(workClientName);
+                           box->setEditText(work->name);
                    },
                    [] {
                        if (auto *w = qobject_cast<FrmListForGuest *>(ui::findWindow(QStringLiteral("FrmListForGuest"))))
                            w->CmdNew_Click();
                        settle();
                    },
-                   [&] {
+                   [work, &dialogs] {
                        auto *w = ui::findWindow(QStringLiteral("FrmListForGuest"));
                        auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom");
                        auto *id = child<QLineEdit>(w, "TxtGuestID");
-                       expect(grid && grid->Rows() > 1 && id && id->text() == QString::number(workClient),
+                       expect(grid && grid->Rows() > 1 && id && id->text() == QString::number(work->client),
                               "the client work list did not list the client's work");
                        expect(dialogs->shown().isEmpty(), "the client work list showed a message");
                        dialogs->clear();
                    },
-                   [&] {
+                   [work] {
                        db::Recordset rs;
                        rs.Open("SELECT 分析ID, 日期, 事由, 承办人, 日期ymd FROM 客户工作分析", mdl::DbConn());
                        for (int r = 0; r < rs.rowCount(); ++r)
-                           workRows.push_back({rs.cell(r, 0).toLongLong(), rs.cell(r, 1).toDate().toString(Qt::ISODate),
+                           work->rows.push_back({rs.cell(r, 0).toLongLong(), rs.cell(r, 1).toDate().toString(Qt::ISODate),
                                                rs.cellText(r, 2), rs.cellText(r, 3), rs.cell(r, 4).toLongLong()});
                    },
-                   [&raw, &workRows, &workClient] {
-                       const QVariantList client{qlonglong(workClient)};
+                   [&raw, work] {
+                       const QVariantList client{qlonglong(work->client)};
                        raw.run("SELECT 收案日期, 案由, 承办人, 合办律师 FROM 受理案件 WHERE 委托人ID = ? ORDER BY 案件ID", client);
                        raw.run("SELECT 日期, 公务标题, 公务记事, 承办人 FROM 公务记事 WHERE 当事人ID = ? ORDER BY 记事ID", client);
                        raw.run("SELECT 常年法律顾问.签约日期, 常年法律顾问.备注, 事务所名录.姓名, 常年法律顾问.合办律师 "
@@ -878,13 +922,13 @@ std::vector<Op> buildOps(Bench &b)
                                client);
                        raw.exec("BEGIN");
                        raw.exec("DELETE FROM 客户工作分析");
-                       for (const QVariantList &row : workRows)
+                       for (const QVariantList &row : work->rows)
                            raw.run("INSERT INTO 客户工作分析 (分析ID, 日期, 事由, 承办人, 日期ymd) VALUES (?, ?, ?, ?, ?)", row);
                        raw.run("SELECT 分析ID, 日期, 事由, 承办人, 日期ymd FROM 客户工作分析 ORDER BY 日期ymd DESC, 分析ID");
                        raw.exec("COMMIT");
                    },
-                   [&] { workRows.clear(); }});
-    out() << QStringLiteral("客户工作列表：客户 %1（%2 项）\n").arg(workClientName).arg(workItems);
+                   [work] { work->rows.clear(); }});
+    out() << QStringLiteral("客户工作列表：客户 %1（%2 项）\n").arg(work->name).arg(work->items);
 
     // ----- one lawyer's month report and the staff ranking, over the same twenty years
     // The lawyer with the most cases; the raw side sums the same rows by the
@@ -938,7 +982,7 @@ std::vector<Op> buildOps(Bench &b)
         raw.exec("COMMIT");
         raw.run("select * from 收支分析");
     };
-    ops.push_back({QStringLiteral("lawyer month report"), 2.0,
+    ops.push_back({QStringLiteral("lawyer month report"), kFill,
                    [analysisWindow, busiest] {
                        QWidget *w = analysisWindow(QStringLiteral("FrmChartLawyer"));
                        child<QComboBox>(w, "CboName")->setEditText(busiest);
@@ -963,7 +1007,7 @@ std::vector<Op> buildOps(Bench &b)
                        rewriteAndRead(months);
                    },
                    {}});
-    ops.push_back({QStringLiteral("staff ranking"), 2.0,
+    ops.push_back({QStringLiteral("staff ranking"), kFill,
                    [analysisWindow] { analysisWindow(QStringLiteral("FrmChartCompare")); },
                    pressIn(QStringLiteral("FrmChartCompare")),
                    listed(QStringLiteral("FrmChartCompare"), staffRows, "the staff ranking did not list every member"),
@@ -1209,8 +1253,9 @@ int main(int argc, char **argv)
                      .arg(repeat)
                      .arg(coldRuns)
                      .arg(dates::today().toString(Qt::ISODate));
-        out() << QString::asprintf("%-30s %10s %10s %6s %6s %9s %7s %10s %10s %9s\n", "operation", "program ms",
-                                   "raw ms", "ratio", "target", "cpu ratio", "mem MB", "cold ms", "cold raw", "cold mem");
+        out() << QString::asprintf("%-30s %10s %10s %6s %6s %9s %7s %7s %10s %10s %9s %9s\n", "operation",
+                                   "program ms", "raw ms", "ratio", "target", "cpu ratio", "mem MB", "rss MB", "cold ms",
+                                   "cold raw", "cold mem", "cold rss");
         out().flush();
     }
 
@@ -1228,15 +1273,18 @@ int main(int argc, char **argv)
             printResultLine(r);
             continue;
         }
-        QString cold = QString::asprintf(" %10s %10s %9s", "-", "-", "-");
+        QString cold = QString::asprintf(" %10s %10s %9s %9s", "-", "-", "-", "-");
+        // A window's resident size is checked with the window open, warm and cold.
+        bool overMemory = op.opensWindow && r.resident > kResidentMb;
         if (op.opensWindow && coldRuns > 0) {
             const Result c = coldInFreshProcesses(workDir, op.name, coldRuns);
-            cold = QString::asprintf(" %10.1f %10.1f %9.0f", c.program, c.raw, c.growth);
+            cold = QString::asprintf(" %10.1f %10.1f %9.0f %9.0f", c.program, c.raw, c.growth, c.resident);
+            overMemory = overMemory || c.resident > kResidentMb;
         }
-        const bool over = r.ratio() > r.target;
+        const QString rss = op.opensWindow ? QString::asprintf(" %7.0f", r.resident) : QString::asprintf(" %7s", "-");
         out() << QString::asprintf("%-30s %10.1f %10.1f %6.2f %6.1f %9.2f %7.0f", qPrintable(r.name), r.program, r.raw,
                                    r.ratio(), r.target, r.cpuRatio(), r.growth)
-              << cold << (over ? "  OVER" : "") << "\n";
+              << rss << cold << (r.over() ? "  OVER" : "") << (overMemory ? "  OVER 300 MB" : "") << "\n";
         out().flush();
     }
     if (machine) {
@@ -1260,17 +1308,17 @@ int main(int argc, char **argv)
                                        "target 2.0) for %.2f times the rows%s\n",
                                        sm.program, sm.programCpu, sm.rows, reminders->program, reminders->programCpu,
                                        reminders->rows, reminders->program / sm.program, cpuRatio,
-                                       reminders->rows / sm.rows, reminders->program / sm.program > 2.0 ? "  OVER" : "");
+                                       reminders->rows / sm.rows, reminders->program / sm.program > 2.0 && reminders->program >= kAlwaysMetMs ? "  OVER" : "");
         }
     }
 
     out() << QString::asprintf("\nmain window loaded:      resident %.0f MB\n", baseRss);
     out() << QString::asprintf("case window open:        resident %.0f MB (target 300 MB), grew %.0f MB%s\n", caseRss,
-                               caseGrowth, caseRss > 300 ? "  OVER" : "");
+                               caseGrowth, caseRss > kResidentMb ? "  OVER" : "");
     out() << QString::asprintf("after one whole export:  resident %.0f MB (target 300 MB); the export grew %.0f MB "
                                "(target 100 MB)%s\n",
                                afterExportRss, exportGrowth,
-                               afterExportRss > 300 || exportGrowth > 100 ? "  OVER" : "");
+                               afterExportRss > kResidentMb || exportGrowth > 100 ? "  OVER" : "");
     out() << QString::asprintf("largest growth of one operation: %.0f MB\n", worstGrowth);
     ui::closeAllWindows();
     delete main;

@@ -666,7 +666,7 @@ private:
                     .integer(caseId)
                     .text(kind)
                     .text("D:\\律所档案\\" + std::to_string(year) + "\\")
-                    .text(std::string(number) + kind + (m_rng.chance(0.7) ? ".doc" : ".pdf"))
+                    .text(std::string(number) + kind + (m_rng.chance(0.7) ? ".doc" : ".rtf"))
                     .run();
             }
         }
@@ -829,7 +829,7 @@ private:
                 .text(address())
                 .date(bought)
                 .money(m_rng.between(5, 3000) * 100.0)
-                .real(0.05 * m_rng.between(1, 6))
+                .real(5.0 * m_rng.between(1, 6)) // a whole percentage, as 年折旧率% is typed
                 .textOrNull(m_rng.chance(0.1) ? "已报废" : std::string())
                 .integer(m_staff[size_t(m_rng.below(int(m_staff.size())))].id)
                 .ymd(bought)

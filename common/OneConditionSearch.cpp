@@ -26,6 +26,21 @@ SearchCondition LikeCondition(const QWidget *box, const QString &column)
                         [](const QString &t) { return QVariant(t); });
 }
 
+SearchCondition KeySetLikeCondition(const QWidget *box, const QString &keyColumn, const QString &smallTable,
+                                    const QString &smallKey, const QString &nameColumn, const QString &orderBy)
+{
+    return BoxCondition(box,
+                        QStringLiteral(" where %1 IN (SELECT %2 FROM %3 WHERE %4 like '%' || ? || '%') ORDER BY %5")
+                            .arg(keyColumn, smallKey, smallTable, nameColumn, orderBy),
+                        [](const QString &t) { return QVariant(t); });
+}
+
+SearchCondition ClientNameCondition(const QWidget *box, const QString &clientIdColumn, const QString &orderBy)
+{
+    return KeySetLikeCondition(box, clientIdColumn, QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID"),
+                               QStringLiteral("客户名称"), orderBy);
+}
+
 SearchCondition FixedCondition(const QWidget *box, const QString &sql)
 {
     QPointer<const QWidget> b(box);

@@ -29,6 +29,17 @@ SearchCondition BoxCondition(const QWidget *box, const QString &sql,
                              std::function<QVariant(const QString &)> value);
 // A fragment without parameters when the box is filled (a ticked check box).
 SearchCondition FixedCondition(const QWidget *box, const QString &sql);
+// A name searched in a small table and its keys looked up in a large one:
+// " where <keyColumn> IN (SELECT <smallKey> FROM <smallTable> WHERE <nameColumn>
+// like '%' || ? || '%') ORDER BY <orderBy>". Written so, the engine finds the
+// few matching names first and reads only their rows through the index on
+// keyColumn, instead of testing the name on every row of the large table;
+// orderBy keeps the order in which the whole-table scan listed them. The rows
+// are those of the join the list makes, as the small table's key is unique.
+SearchCondition KeySetLikeCondition(const QWidget *box, const QString &keyColumn, const QString &smallTable,
+                                    const QString &smallKey, const QString &nameColumn, const QString &orderBy);
+// The same for a client name (客户通讯录.客户名称) held by keyColumn's client number.
+SearchCondition ClientNameCondition(const QWidget *box, const QString &clientIdColumn, const QString &orderBy);
 // A date range over a yyyymmdd column (...ymd): filled only when both boxes
 // hold a text (blanks count); fragment " where <ymdColumn> between ? and ?"
 // with the date numbers of the two boxes, so both days are included. A box

@@ -73,12 +73,12 @@ SourceColumns columnsOf(SourceTable source)
 }
 
 // The amounts of one source summed per group, over the rows dated from
-// `from` up to before `until` (texts compared as the dates are stored). The
-// groups are the given expressions; each result row holds them, then the sums
-// (Null: no amount, 0). The table is read once, however many groups.
-template <class Post>
-void sumGrouped(db::Connection &conn, SourceTable source, const QStringList &groupBy, const QString &from,
-                const QString &until, const QString &filterSql, const QVariantList &filterParams, Post post)
+// `from` up to before `until` (texts compared as the dates are stored, a range
+// the covering index on the date answers). The groups are the given
+// expressions; each result row holds them, then the sums (Null: no amount, 0).
+// The table is read once, however many groups.
+db::SqlQuery groupedSumQuery(SourceTable source, const QStringList &groupBy, const QString &from, const QString &until,
+                             const QString &filterSql, const QVariantList &filterParams)
 {
     const SourceColumns s = columnsOf(source);
     QStringList sums;
@@ -95,9 +95,14 @@ void sumGrouped(db::Connection &conn, SourceTable source, const QStringList &gro
                                  s.dateColumn, filterSql, keys.join(QStringLiteral(", ")));
     QVariantList params{from, until};
     params += filterParams;
+    return db::SqlQuery(sql, params);
+}
+
+template <class Post>
+void sumGrouped(db::Connection &conn, const db::SqlQuery &query, int nKeys, Post post)
+{
     db::Recordset rs;
-    rs.Open(db::SqlQuery(sql, params), conn);
-    const int nKeys = int(groupBy.size());
+    rs.Open(query, conn);
     for (int r = 0; r < rs.rowCount(); ++r) {
         QVariantList group;
         for (int c = 0; c < nKeys; ++c)
@@ -107,6 +112,29 @@ void sumGrouped(db::Connection &conn, SourceTable source, const QStringList &gro
             values.push_back(moneyOfSum(rs.cell(r, c)));
         post(group, values);
     }
+}
+
+// The query of one source for SumPeriods: grouped by period, for one lawyer
+// also by 承办人 (byHandler). The database narrows the rows to the texts that
+// contain the name (its LIKE folds Latin letters as NameKey does; a % or _ of
+// the name only widens that) and groups them by text, so the whole-name test
+// runs once per distinct text and period, not per row.
+db::SqlQuery periodQuery(SourceTable source, PeriodKind kind, qint64 firstKey, int count, const PeriodFilter &filter,
+                         bool byHandler)
+{
+    QStringList groupBy{periodKeySql(kind, columnsOf(source).dateColumn)};
+    QString where;
+    QVariantList params;
+    if (byHandler) {
+        groupBy << QStringLiteral("承办人");
+        where += QStringLiteral(" AND 承办人 LIKE '%' || ? || '%'");
+        params << NameKey(filter.staffName);
+    } else if (filter.oneLawyer && source == SourceTable::Retainers) {
+        where = QStringLiteral(" AND 承办人ID = ?");
+        params = {filter.staffId ? QVariant(*filter.staffId) : QVariant()};
+    }
+    return groupedSumQuery(source, groupBy, periodStartText(kind, firstKey), periodStartText(kind, firstKey + count),
+                           where, params);
 }
 
 QString dayText(const QDate &d)
@@ -120,11 +148,18 @@ std::vector<ColumnSums> SumByColumn(db::Connection &conn, SourceTable source, co
                                     const QDate &first, const QDate &last)
 {
     std::vector<ColumnSums> out;
-    sumGrouped(conn, source, {column}, dayText(first), dayText(last.addDays(1)), QString(), {},
+    sumGrouped(conn, groupedSumQuery(source, {column}, dayText(first), dayText(last.addDays(1)), QString(), {}), 1,
                [&](const QVariantList &group, const std::vector<Amount> &values) {
                    out.push_back({group.value(0), values});
                });
     return out;
+}
+
+db::SqlQuery PeriodSumQuery(SourceTable source, PeriodKind kind, const QDate &start, int count,
+                            const PeriodFilter &filter)
+{
+    return periodQuery(source, kind, periodKey(kind, start.year(), start.month()), count, filter,
+                       filter.oneLawyer && source != SourceTable::Retainers);
 }
 
 std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const QDate &start, int count,
@@ -147,25 +182,12 @@ std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const Q
     if (rows.empty())
         return rows;
 
-    const QString from = periodStartText(kind, firstKey);
-    const QString until = periodStartText(kind, firstKey + count);
     // The sums of one source per period; for one lawyer only the groups whose
-    // 承办人 names the lawyer. The database narrows the rows to the texts that
-    // contain the name (its LIKE folds Latin letters as NameKey does; a % or _
-    // of the name only widens that) and groups them by text, so the whole-name
-    // test runs once per distinct text and period, not per row.
-    auto sumSource = [&](SourceTable source, bool byHandler, const QString &filterSql,
-                         const QVariantList &filterParams) {
+    // 承办人 names the lawyer.
+    auto sumSource = [&](SourceTable source) {
+        const bool byHandler = filter.oneLawyer && source != SourceTable::Retainers;
         std::vector<std::vector<Amount>> sums(rows.size(), std::vector<Amount>(columnsOf(source).amountColumns.size()));
-        QStringList groupBy{periodKeySql(kind, columnsOf(source).dateColumn)};
-        QString where = filterSql;
-        QVariantList params = filterParams;
-        if (byHandler) {
-            groupBy << QStringLiteral("承办人");
-            where += QStringLiteral(" AND 承办人 LIKE '%' || ? || '%'");
-            params << NameKey(filter.staffName);
-        }
-        sumGrouped(conn, source, groupBy, from, until, where, params,
+        sumGrouped(conn, periodQuery(source, kind, firstKey, count, filter, byHandler), byHandler ? 2 : 1,
                    [&](const QVariantList &group, const std::vector<Amount> &values) {
                        const qint64 i = group.value(0).toLongLong() - firstKey;
                        if (i < 0 || i >= count)
@@ -177,28 +199,21 @@ std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const Q
                    });
         return sums;
     };
-    const bool byHandler = filter.oneLawyer;
-    if (byHandler && NameKey(filter.staffName).isEmpty()) {
+    if (filter.oneLawyer && NameKey(filter.staffName).isEmpty()) {
         // A blank name names nobody: only the contracts can count.
     } else {
         // Case and retainer fees count where their period sum is above 0.
-        const auto cases = sumSource(SourceTable::Cases, byHandler, QString(), {});
+        const auto cases = sumSource(SourceTable::Cases);
         for (size_t i = 0; i < rows.size(); ++i)
             rows[i].caseFees = std::max(cases[i][0], Amount());
-        const auto diary = sumSource(SourceTable::Diary, byHandler, QString(), {});
+        const auto diary = sumSource(SourceTable::Diary);
         for (size_t i = 0; i < rows.size(); ++i) {
             rows[i].income = diary[i][0];
             rows[i].expense = diary[i][1];
         }
     }
     if (!filter.oneLawyer || filter.staffId) {
-        QString where;
-        QVariantList params;
-        if (filter.oneLawyer) {
-            where = QStringLiteral(" AND 承办人ID = ?");
-            params = {*filter.staffId};
-        }
-        const auto retainers = sumSource(SourceTable::Retainers, false, where, params);
+        const auto retainers = sumSource(SourceTable::Retainers);
         for (size_t i = 0; i < rows.size(); ++i)
             rows[i].retainerFees = std::max(retainers[i][0], Amount());
     }

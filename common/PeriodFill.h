@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace db { class Connection; }
+namespace db { class Connection; struct SqlQuery; }
 
 // The sums of the analyses per month or calendar year, and the scratch table
 // 收支分析 that the lists and charts show them from.
@@ -105,6 +105,10 @@ std::vector<ColumnSums> SumByColumn(db::Connection &conn, SourceTable source, co
 // the database. Throws db::DbError.
 std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const QDate &start, int count,
                                   const PeriodFilter &filter = PeriodFilter::firm());
+
+// The query SumPeriods runs on one source table (for the query plan).
+db::SqlQuery PeriodSumQuery(SourceTable source, PeriodKind kind, const QDate &start, int count,
+                            const PeriodFilter &filter = PeriodFilter::firm());
 
 // Month rows as half-years: the months of each half-year in the rows merged
 // into one row labelled "Y年1-6月" or "Y年7-12月", in date order.

@@ -386,11 +386,12 @@ void FrmGWJS::DeleteRecord()
 void FrmGWJS::RunSearch()
 {
     const OneConditionQuery q = BuildOneConditionQuery(
-        strListSQL, {LikeCondition(CboDSRf, QStringLiteral("客户通讯录.客户名称")),
+        strListSQL, {ClientNameCondition(CboDSRf, QStringLiteral("公务记事.当事人ID"), QStringLiteral("公务记事.记事ID")),
                      LikeCondition(CboGWBTf, QStringLiteral("公务记事.公务标题")),
                      LikeCondition(CboAddressF, QStringLiteral("公务记事.地点")),
                      FixedCondition(ChkYWCf, QStringLiteral(" where 公务记事.完成 = 0")),
-                     FixedCondition(ChkGWDWf, QStringLiteral(" where 客户通讯录.顾问单位 <> 0")),
+                     FixedCondition(ChkGWDWf, QStringLiteral(" where 公务记事.当事人ID IN (SELECT 客户名称ID FROM 客户通讯录 "
+                                                             "WHERE 顾问单位 <> 0) ORDER BY 公务记事.记事ID")),
                      DateRangeCondition(TxtDateB, TxtDateE, QStringLiteral("公务记事.日期ymd"))});
     if (q.refused)
         return; // a date of the range is none: DateToYmd has said so

@@ -642,8 +642,9 @@ void FrmFLGW::RunSearch()
 
     const OneConditionQuery q = BuildOneConditionQuery(
         strListSQL, {
-                        LikeCondition(CboDSRf, QStringLiteral("客户通讯录.客户名称")),
-                        LikeCondition(CboCBRf, QStringLiteral("事务所名录.姓名")),
+                        ClientNameCondition(CboDSRf, QStringLiteral("常年法律顾问.当事人ID"), QStringLiteral("常年法律顾问.顾问ID")),
+                        KeySetLikeCondition(CboCBRf, QStringLiteral("常年法律顾问.承办人ID"), QStringLiteral("事务所名录"),
+                                            QStringLiteral("职员ID"), QStringLiteral("姓名"), QStringLiteral("常年法律顾问.顾问ID")),
                         DateRangeCondition(TxtQ1, TxtQ2, QStringLiteral("常年法律顾问.签约日期ymd")),
                         DateRangeCondition(TxtY1, TxtY2, QStringLiteral("常年法律顾问.应收日期ymd")),
                         DateRangeCondition(TxtS1, TxtS2, QStringLiteral("常年法律顾问.实收日期ymd")),

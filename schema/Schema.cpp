@@ -169,6 +169,20 @@ void relaxAnalysisAmounts(db::Connection &conn)
     conn.execute("DROP TABLE 收支分析_旧");
 }
 
+// Covering indexes for the analyses' date ranges: the period, lawyer and
+// ranking sums read the rows of a range on the stored date text (日期,
+// 收款日期, 实收日期) with the columns they sum and group by, from the index
+// alone; a one-year report reads one year, not the whole diary.
+void addReportIndexes(db::Connection &conn)
+{
+    createIndex(conn, QStringLiteral("公务记事"),
+                {QStringLiteral("日期"), QStringLiteral("承办人"), QStringLiteral("收入"), QStringLiteral("支出")});
+    createIndex(conn, QStringLiteral("受理案件"),
+                {QStringLiteral("收款日期"), QStringLiteral("承办人"), QStringLiteral("代理费用")});
+    createIndex(conn, QStringLiteral("常年法律顾问"),
+                {QStringLiteral("实收日期"), QStringLiteral("承办人ID"), QStringLiteral("实收顾问费")});
+}
+
 struct Step {
     int version; // the file's user_version once the step is done
     void (*apply)(db::Connection &);
@@ -179,6 +193,7 @@ const std::vector<Step> &steps()
     static const std::vector<Step> s = {
         {1, addListIndexes},
         {2, relaxAnalysisAmounts},
+        {3, addReportIndexes},
     };
     return s;
 }

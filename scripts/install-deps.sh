@@ -25,9 +25,20 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
+# Installing needs root: as root directly, else through sudo.
 SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "These packages are missing: ${missing[*]}" >&2
+    echo "Installing them needs root, and sudo is not installed. Run this script as root" >&2
+    echo "(su -c ./scripts/install-deps.sh), or install the packages with apt-get as root." >&2
+    exit 1
+  fi
+  SUDO="sudo"
+  echo "Installing needs root; sudo asks for your password: ${missing[*]}"
+else
+  echo "Installing: ${missing[*]}"
+fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -4,6 +4,7 @@
 #include "addressbook/FrmGuest.h"
 #include "app/Reminders.h"
 #include "common/Mdl.h"
+#include "common/PeriodFill.h"
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
@@ -22,13 +23,16 @@
 
 namespace {
 
-// The indexes the upgrade adds for the lists and reminders.
+// The indexes the upgrade adds for the lists, reminders and analyses.
 const QStringList kListIndexes = {
     QStringLiteral("ix_公务记事_完成_日期ymd"), QStringLiteral("ix_公务记事_地点"),
     QStringLiteral("ix_受理案件_受理法院"),     QStringLiteral("ix_受理案件_对方当事人"),
     QStringLiteral("ix_受理案件_主审法官"),     QStringLiteral("ix_受理案件_合办律师"),
     QStringLiteral("ix_受理案件_结案日期"),     QStringLiteral("ix_客户通讯录_类别"),
     QStringLiteral("ix_客户联系人_职务"),
+    QStringLiteral("ix_公务记事_日期_承办人_收入_支出"),
+    QStringLiteral("ix_受理案件_收款日期_承办人_代理费用"),
+    QStringLiteral("ix_常年法律顾问_实收日期_承办人ID_实收顾问费"),
 };
 
 QStringList column(db::Connection &c, const QString &sql, int col = 0)
@@ -190,6 +194,22 @@ private slots:
             {QStringLiteral("ix_受理案件_开庭日期ymd")});
         row("diary of the coming days", reminders::diaryBetweenQuery(20240315, 20240322),
             {QStringLiteral("ix_公务记事_完成_日期ymd")});
+        // The analyses read their range from the covering index alone.
+        using reports::PeriodKind;
+        using reports::SourceTable;
+        const QDate year2005(2005, 3, 1);
+        row("one-year diary fill", reports::PeriodSumQuery(SourceTable::Diary, PeriodKind::Year, year2005, 1),
+            {QStringLiteral("COVERING INDEX ix_公务记事_日期_承办人_收入_支出")});
+        row("one lawyer's diary by month",
+            reports::PeriodSumQuery(SourceTable::Diary, PeriodKind::Month, year2005, 12,
+                                    reports::PeriodFilter::lawyer(QStringLiteral("张明"), 3)),
+            {QStringLiteral("COVERING INDEX ix_公务记事_日期_承办人_收入_支出")});
+        row("case fees by year", reports::PeriodSumQuery(SourceTable::Cases, PeriodKind::Year, year2005, 20),
+            {QStringLiteral("COVERING INDEX ix_受理案件_收款日期_承办人_代理费用")});
+        row("one lawyer's retainer fees",
+            reports::PeriodSumQuery(SourceTable::Retainers, PeriodKind::Month, year2005, 12,
+                                    reports::PeriodFilter::lawyer(QStringLiteral("张明"), 3)),
+            {}); // the staff number's index or the date's: either reads a few rows
     }
 
     void reminderQueriesUseTheirIndexes()

@@ -1,8 +1,13 @@
 // Keeps the benchmark data generator building and producing a usable file:
 // a tiny firm, opened the way the program opens its database.
+#include "common/DocumentFilePicker.h"
 #include "common/Mdl.h"
 #include "platform/Connection.h"
+#include "platform/FileLists.h"
+#include "platform/Recordset.h"
 #include "schema/Schema.h"
+
+#include <QDir>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,6 +20,7 @@ private slots:
     void tinyFirmOpensWithTheKey();
     void sameArgumentsGiveTheSameRows();
     void refusesAnExistingFile();
+    void valuesAreWhatTheWindowsAccept();
 
 private:
     static int runGendb(const QStringList &args, QString *output = nullptr);
@@ -106,5 +112,28 @@ void TstGendbSmoke::refusesAnExistingFile()
     QCOMPARE(runGendb(args + QStringList{QStringLiteral("--force")}), 0);
 }
 
-QTEST_GUILESS_MAIN(TstGendbSmoke)
+// The rates are typed into 年折旧率% as whole percentages, and every document
+// of the archive and the regulations is one the document picker lists.
+void TstGendbSmoke::valuesAreWhatTheWindowsAccept()
+{
+    QTemporaryDir dir;
+    QCOMPARE(runGendb({dir.path(), QStringLiteral("--size"), QStringLiteral("tiny")}), 0);
+    db::Connection c;
+    c.open(dir.filePath(QStringLiteral("lawyer.mdb")), mdl::DatabasePassword());
+    QVERIFY(c.scalar("SELECT count(*) FROM 固定资产").toLongLong() > 0);
+    QCOMPARE(c.scalar("SELECT count(*) FROM 固定资产 WHERE 年折旧率 IS NULL OR 年折旧率 < 1 OR 年折旧率 > 100 "
+                      "OR 年折旧率 <> CAST(年折旧率 AS INTEGER)")
+                 .toLongLong(),
+             0LL);
+
+    DocumentFilePicker picker(DocumentPickerHost{});
+    const QStringList listed = picker.FileList->pattern().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    db::Recordset rs;
+    rs.Open("SELECT 文件名称 FROM 法律文书 UNION ALL SELECT 文件名称 FROM 本所制度", c);
+    QVERIFY(rs.rowCount() > 0);
+    for (int r = 0; r < rs.rowCount(); ++r)
+        QVERIFY2(QDir::match(listed, rs.cellText(r, 0)), qPrintable(rs.cellText(r, 0)));
+}
+
+QTEST_MAIN(TstGendbSmoke)
 #include "tst_gendb_smoke.moc"

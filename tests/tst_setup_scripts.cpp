@@ -1,0 +1,182 @@
+// The set-up scripts a newcomer runs: where run.sh keeps the firm's database
+// (never inside build/, which a clean build deletes), and what install-deps.sh
+// says when it cannot install.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString sourceFile(const QString &relative)
+{
+    return QDir(QStringLiteral(LAWYER_SOURCE_DIR)).filePath(relative);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct Ran {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Ran runScript(const QString &script, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(script, {});
+    Ran r;
+    if (!p.waitForFinished(30000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// A copy of the sources' scripts folder in a folder of its own, with the
+// files an earlier run.sh left in build/.
+class Checkout {
+public:
+    Checkout()
+    {
+        QDir().mkpath(path(QStringLiteral("scripts")));
+        QFile::copy(sourceFile(QStringLiteral("scripts/program-home.sh")), path(QStringLiteral("scripts/program-home.sh")));
+        QFile(path(QStringLiteral("scripts/program-home.sh"))).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    QString path(const QString &relative) const { return QDir(m_dir.path()).filePath(relative); }
+    Ran programHome(const QString &lawyerHome = QString()) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("LAWYER_HOME"));
+        if (!lawyerHome.isEmpty())
+            env.insert(QStringLiteral("LAWYER_HOME"), lawyerHome);
+        return runScript(path(QStringLiteral("scripts/program-home.sh")), env);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+class TstSetupScripts : public QObject {
+    Q_OBJECT
+private slots:
+    void databaseLeftInBuildMovesToDataOnce();
+    void nothingInDataIsOverwritten();
+    void lawyerHomeIsTakenAsItIs();
+    void installDepsSaysWhenItNeedsRoot();
+};
+
+void TstSetupScripts::databaseLeftInBuildMovesToDataOnce()
+{
+    Checkout c;
+    writeFile(c.path(QStringLiteral("build/lawyer.mdb")), "the firm's records");
+    writeFile(c.path(QStringLiteral("build/strPath.text")), "D:\r\nD:\\docs");
+    writeFile(c.path(QStringLiteral("build/AJBH.txt")), "2005-118");
+    writeFile(c.path(QStringLiteral("build/CMakeCache.txt")), "cmake's own");
+
+    const Ran r = c.programHome();
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, c.path(QStringLiteral("data")));
+    QCOMPARE(readFile(c.path(QStringLiteral("data/lawyer.mdb"))), QByteArray("the firm's records"));
+    QCOMPARE(readFile(c.path(QStringLiteral("data/strPath.text"))), QByteArray("D:\r\nD:\\docs"));
+    QCOMPARE(readFile(c.path(QStringLiteral("data/AJBH.txt"))), QByteArray("2005-118"));
+    QVERIFY(!QFile::exists(c.path(QStringLiteral("build/lawyer.mdb"))));
+    QVERIFY(QFile::exists(c.path(QStringLiteral("build/CMakeCache.txt"))));
+    QVERIFY(!QFile::exists(c.path(QStringLiteral("data/CMakeCache.txt"))));
+
+    // Cleaning the build leaves the records; the next run finds them in data/.
+    QVERIFY(QDir(c.path(QStringLiteral("build"))).removeRecursively());
+    const Ran again = c.programHome();
+    QCOMPARE(again.out, c.path(QStringLiteral("data")));
+    QCOMPARE(readFile(c.path(QStringLiteral("data/lawyer.mdb"))), QByteArray("the firm's records"));
+}
+
+void TstSetupScripts::nothingInDataIsOverwritten()
+{
+    // data/ with a database: build/'s stays where it is.
+    {
+        Checkout c;
+        writeFile(c.path(QStringLiteral("data/lawyer.mdb")), "current");
+        writeFile(c.path(QStringLiteral("build/lawyer.mdb")), "older");
+        writeFile(c.path(QStringLiteral("build/strPath.text")), "older path");
+        const Ran r = c.programHome();
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readFile(c.path(QStringLiteral("data/lawyer.mdb"))), QByteArray("current"));
+        QCOMPARE(readFile(c.path(QStringLiteral("build/lawyer.mdb"))), QByteArray("older"));
+        QVERIFY(!QFile::exists(c.path(QStringLiteral("data/strPath.text"))));
+        QVERIFY2(r.err.contains(QLatin1String("left as it is")), qPrintable(r.err));
+    }
+    // data/ with a settings file of its own but no database: the database
+    // moves, the settings file there stays.
+    {
+        Checkout c;
+        writeFile(c.path(QStringLiteral("data/MainForm.txt")), "mine");
+        writeFile(c.path(QStringLiteral("build/lawyer.mdb")), "records");
+        writeFile(c.path(QStringLiteral("build/MainForm.txt")), "older");
+        QCOMPARE(c.programHome().exitCode, 0);
+        QCOMPARE(readFile(c.path(QStringLiteral("data/lawyer.mdb"))), QByteArray("records"));
+        QCOMPARE(readFile(c.path(QStringLiteral("data/MainForm.txt"))), QByteArray("mine"));
+        QCOMPARE(readFile(c.path(QStringLiteral("build/MainForm.txt"))), QByteArray("older"));
+    }
+}
+
+void TstSetupScripts::lawyerHomeIsTakenAsItIs()
+{
+    Checkout c;
+    QTemporaryDir elsewhere;
+    writeFile(c.path(QStringLiteral("build/lawyer.mdb")), "records");
+    const Ran r = c.programHome(elsewhere.path());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, elsewhere.path());
+    QCOMPARE(readFile(c.path(QStringLiteral("build/lawyer.mdb"))), QByteArray("records"));
+    QVERIFY(!QFile::exists(c.path(QStringLiteral("data"))));
+    QVERIFY(!QFile::exists(QDir(elsewhere.path()).filePath(QStringLiteral("lawyer.mdb"))));
+}
+
+// A user without root on a machine without sudo: the script names the
+// packages and what to do, and installs nothing.
+void TstSetupScripts::installDepsSaysWhenItNeedsRoot()
+{
+    QTemporaryDir bin;
+    auto stub = [&](const QString &name, const QByteArray &body) {
+        const QString path = QDir(bin.path()).filePath(name);
+        writeFile(path, "#!/bin/sh\n" + body + "\n");
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    };
+    stub(QStringLiteral("id"), "echo 1000");
+    stub(QStringLiteral("dpkg-query"), "exit 1"); // every package missing
+    const QString called = QDir(bin.path()).filePath(QStringLiteral("apt-get-called"));
+    stub(QStringLiteral("apt-get"), "touch '" + QFile::encodeName(called) + "'");
+    for (const char *tool : {"bash", "grep"})
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(QString::fromLatin1(tool)),
+                            QDir(bin.path()).filePath(QString::fromLatin1(tool))));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin.path()); // no sudo on it
+
+    const Ran r = runScript(sourceFile(QStringLiteral("scripts/install-deps.sh")), env);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QLatin1String("needs root")) && r.err.contains(QLatin1String("sudo is not installed"))
+                 && r.err.contains(QLatin1String("libsqlcipher-dev")),
+             qPrintable(r.err));
+    QVERIFY(!QFile::exists(called));
+}
+
+QTEST_GUILESS_MAIN(TstSetupScripts)
+#include "tst_setup_scripts.moc"
