@@ -11,7 +11,7 @@ FakeDesktopOpener::FakeDesktopOpener(int exitCode, bool keepsRunning)
         const QByteArray log = QFile::encodeName(m_dir.filePath(QStringLiteral("opened.log")));
         f.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log + "'\n");
         if (keepsRunning)
-            f.write("exec sleep 30\n");
+            f.write("exec sleep 10 >/dev/null 2>&1\n"); // off the test's output, which the runner waits on
         f.write("exit " + QByteArray::number(exitCode) + "\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
