@@ -11,7 +11,6 @@
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
 #include "platform/DbError.h"
-#include "platform/FileLists.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -78,10 +77,6 @@ void FrmRule::buildInputs()
     host.nameBox = TxtFileName;
     host.openButton = CmdOpenFile;
     FraPath = new DocumentFilePicker(host, side);
-    for (QWidget *list : {static_cast<QWidget *>(FraPath->DirList), static_cast<QWidget *>(FraPath->FileList)}) {
-        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-        list->setMinimumHeight(list->fontMetrics().height() * 7);
-    }
     auto *sideGrid = new QGridLayout(side);
     sideGrid->setContentsMargins(0, 0, 0, 0);
     sideGrid->addWidget(CmdOpenFile, 0, 0, Qt::AlignLeft | Qt::AlignTop);

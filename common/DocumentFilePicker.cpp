@@ -28,6 +28,12 @@ DocumentFilePicker::DocumentFilePicker(const DocumentPickerHost &host, QWidget *
     FileList->setPattern(QStringLiteral("*.doc;*.rtf"));
     CmdExitFra = MakeButton(this, QStringLiteral("CmdExitFra"), QStringLiteral("X"));
     CmdExitFra->setAutoDefault(false);
+    // The lists take the height the host's frame gives, never less than a few
+    // lines: the frame grows no taller than the record boxes beside it.
+    for (QListWidget *list : {static_cast<QListWidget *>(DirList), static_cast<QListWidget *>(FileList)}) {
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+        list->setMinimumHeight(list->fontMetrics().height() * 7);
+    }
 
     auto *g = new QGridLayout(this);
     auto *driveRow = new QHBoxLayout;
@@ -97,6 +103,7 @@ void DocumentFilePicker::CmdFindFile_Click()
         // Pressed again while open, the picker keeps what the box held before it.
         if (!isOpen())
             m_folderOnOpen = m_host.folderBox ? m_host.folderBox->text() : QString();
+        DriveList->refresh(); // a volume mounted since
         try {
             goToRememberedPlace();
         } catch (const std::exception &e) {
@@ -105,6 +112,8 @@ void DocumentFilePicker::CmdFindFile_Click()
             RecordForm::ReportError(e, RecordForm::ErrorText::DescriptionNewlineNumber);
             DirList->setPath(programDir());
         }
+        // Read anew also when the place is the one shown last: a file saved since is offered.
+        FileList->setPath(DirList->path());
         setVisible(true);
         if (m_host.coveredFrame)
             m_host.coveredFrame->setVisible(false);

@@ -73,25 +73,18 @@ GridExportOptions AnalysisExportOptions(bool leaveOutLastColumn)
     o.firstColumn = 0;
     o.columnsLeftOut = leaveOutLastColumn ? 1 : 0;
     o.firstColumnPrefix = QStringLiteral("  ");
-    o.refuseWithoutData = true;
     return o;
 }
 
-namespace {
-
-bool hasData(const ui::TextGrid &grid, int firstCol, int lastCol)
+bool GridHasData(const ui::TextGrid &grid, int firstCol, int lastCol)
 {
-    if (grid.Rows() < 2)
-        return false;
-    if (grid.Rows() > 2)
-        return true;
-    for (int k = firstCol; k <= lastCol; ++k)
-        if (!grid.TextMatrix(1, k).isEmpty())
-            return true;
+    // Rows whose cells were emptied (an analysis shown as a chart) are no data.
+    for (int r = 1; r < grid.Rows(); ++r)
+        for (int k = firstCol; k <= lastCol; ++k)
+            if (!grid.TextMatrix(r, k).isEmpty())
+                return true;
     return false;
 }
-
-} // namespace
 
 bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress)
 {
@@ -102,7 +95,7 @@ bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress, const G
 {
     const int firstCol = std::max(0, options.firstColumn);
     const int lastCol = grid.Cols() - 1 - std::max(0, options.columnsLeftOut);
-    if (options.refuseWithoutData && !hasData(grid, firstCol, lastCol)) {
+    if (!GridHasData(grid, firstCol, lastCol)) {
         ui::msgBox(QStringLiteral("尚无列表数据。无法导出！"));
         return false;
     }
@@ -118,8 +111,7 @@ bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress, const G
         const int lastRow = grid.Rows() - 1;
         if (progress) {
             progress->setMinimum(0);
-            // A list without data rows still exports its header; keep the bar from turning into a busy indicator.
-            progress->setMaximum(lastRow > 0 ? lastRow : 1);
+            progress->setMaximum(lastRow);
             progress->setValue(0);
             progress->setVisible(true);
         }
@@ -137,12 +129,17 @@ bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress, const G
         }
         if (!book->save())
             throw std::runtime_error(book->errorText().toStdString());
-        if (!desktop::openFile(file.path()))
-            throw std::runtime_error("the desktop did not open the workbook");
+        // The workbook is whole: it stays, also when no application shows it.
         file.keep();
         if (progress)
             progress->setVisible(false);
-        return true;
+        const desktop::OpenResult opened = desktop::openFile(file.path());
+        if (opened.ok())
+            return true;
+        ui::msgBox(ExportFailureMessage() + QLatin1Char('\n') + opened.cause + QLatin1Char('\n')
+                       + QStringLiteral("导出的工作簿已保存为：") + QDir::toNativeSeparators(file.path()),
+                   ui::Buttons::Ok);
+        return false;
     } catch (const std::exception &) {
     }
     if (progress)

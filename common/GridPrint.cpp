@@ -1,6 +1,7 @@
 #include "common/GridPrint.h"
 
 #include "common/FirmInfo.h"
+#include "common/GridExport.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/TextGrid.h"
@@ -43,14 +44,14 @@ QString PrintTimeLine(int leadingBlanks)
 
 void PrintGridList(const ui::TextGrid &grid, const GridPrintLayout &layout, QWidget *parent)
 {
-    if (grid.Rows() < 2) {
+    int last = layout.lastColumn >= 0 ? layout.lastColumn : grid.Cols() + layout.lastColumn;
+    last = std::min(last, grid.Cols() - 1);
+    // Blank pages are no printout: rows whose printed cells are all empty are no list.
+    if (!GridHasData(grid, 0, last)) {
         ui::msgBox(QStringLiteral("尚无列表数据。无法打印！"));
         return;
     }
     ui::msgBox(QStringLiteral("请检查打印机是否已经联接通电并装好打印纸"), ui::Buttons::Ok, QStringLiteral("操作提示"));
-
-    int last = layout.lastColumn >= 0 ? layout.lastColumn : grid.Cols() + layout.lastColumn;
-    last = std::min(last, grid.Cols() - 1);
     auto tabOf = [&](int k) { return k < int(layout.tabs.size()) ? layout.tabs[size_t(k)] : 14 * k; };
 
     // The whole job is made before the printer starts, so a failing read sends nothing.

@@ -31,6 +31,7 @@ struct GridPrintLayout {
 // Prints the list grid as it stands, rows in their current order, the header
 // row first: after the reminder to check the printer, an empty line, the
 // heading (ten blanks, the firm name, layout.heading), the line after it, the
-// rows, and the time of printing. A grid without data rows gives
+// rows, and the time of printing. A grid without data (no row below the
+// header, or only rows whose printed cells are empty) gives
 // "尚无列表数据。无法打印！" and prints nothing.
 void PrintGridList(const ui::TextGrid &grid, const GridPrintLayout &layout, QWidget *parent);

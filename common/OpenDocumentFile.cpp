@@ -20,6 +20,8 @@ void notFound(const QString &path, const QString &description)
 
 QString DocumentPath(const QString &folder, const QString &name)
 {
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
     return folder + QLatin1Char('/') + name;
 }
 
@@ -44,8 +46,15 @@ bool OpenDocumentFile(const QString &folder, const QString &name)
         return false;
     }
     // Cleaned: a path that starts with two slashes would name a network host.
-    if (!desktop::openFile(QDir::cleanPath(file.absoluteFilePath()))) {
-        notFound(path, QStringLiteral("系统没有能打开该文件的应用程序。"));
+    const desktop::OpenResult opened = desktop::openFile(QDir::cleanPath(file.absoluteFilePath()));
+    if (opened.outcome == desktop::OpenOutcome::Executable) {
+        ui::msgBox(QStringLiteral("不能打开文件：") + path + QLatin1Char('\n') + opened.cause
+                       + QStringLiteral("\n为了安全，这里只打开文书，不运行程序。"),
+                   ui::Buttons::Ok);
+        return false;
+    }
+    if (!opened.ok()) {
+        notFound(path, opened.cause);
         return false;
     }
     return true;

@@ -16,7 +16,6 @@
 #include "common/RecordQuestions.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
-#include "platform/FileLists.h"
 #include "platform/InputEvents.h"
 #include "platform/TextGrid.h"
 
@@ -129,10 +128,6 @@ void FrmLawPaper::buildInputs()
     host.openButton = CmdOpenFile;
     host.coveredFrame = FraAJXX;
     FraPath = new DocumentFilePicker(host, side);
-    for (QWidget *list : {static_cast<QWidget *>(FraPath->DirList), static_cast<QWidget *>(FraPath->FileList)}) {
-        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-        list->setMinimumHeight(list->fontMetrics().height() * 7);
-    }
     auto *sideGrid = new QGridLayout(side);
     sideGrid->setContentsMargins(0, 0, 0, 0);
     sideGrid->addWidget(FraAJXX, 0, 0);

@@ -1,23 +1,157 @@
 #include "platform/DesktopOpen.h"
+#include "platform/WaitCursor.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QTimer>
 #include <QUrl>
 
 namespace desktop {
 
 namespace {
+
 OpenHook &hook()
 {
     static OpenHook h;
     return h;
 }
+
+// Kinds of file that a desktop runs, or may run, instead of showing them.
+// Scripts of every language inherit application/x-executable.
+const char *const kRunnableKinds[] = {
+    "application/x-executable",   "application/x-sharedlib",          "application/x-desktop",
+    "application/x-ms-dos-executable", "application/x-msdownload",     "application/vnd.microsoft.portable-executable",
+    "application/x-msi",          "application/x-ms-shortcut",        "application/x-java-archive",
+    "application/vnd.appimage",   "application/x-iso9660-appimage",
+};
+
+bool isRunnableKind(const QMimeType &type)
+{
+    for (const char *kind : kRunnableKinds)
+        if (type.inherits(QLatin1String(kind)))
+            return true;
+    return false;
+}
+
+QString noApplication() { return QStringLiteral("系统没有能打开该文件的应用程序。"); }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// xdg-open returns at once where the desktop hands the file on (gio, kde-open);
+// without a desktop environment it runs the application itself and returns when
+// that ends. A failure comes within a second or so.
+constexpr int kOpenerWaitMs = 3000;
+
+OpenResult runOpener(const QString &path)
+{
+    const QString opener = QStringLiteral("xdg-open");
+    auto *p = new QProcess;
+    p->setProgram(opener);
+    p->setArguments({path});
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(p, &QProcess::finished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QObject::connect(p, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            done = true;
+            loop.quit();
+        }
+    });
+    p->start();
+    {
+        const ui::WaitCursor wait;
+        if (!done) {
+            if (QCoreApplication::instance()) {
+                QTimer::singleShot(kOpenerWaitMs, &loop, &QEventLoop::quit);
+                // Painted but deaf: a second click cannot start a second opener meanwhile.
+                loop.exec(QEventLoop::ExcludeUserInputEvents);
+            } else {
+                p->waitForFinished(kOpenerWaitMs);
+            }
+        }
+    }
+    QObject::disconnect(p, nullptr, &loop, nullptr);
+    if (p->state() != QProcess::NotRunning) {
+        // The application runs under the opener: leave both running.
+        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        return {};
+    }
+    OpenResult r;
+    r.outcome = OpenOutcome::Failed;
+    if (p->error() == QProcess::FailedToStart) {
+        r.cause = QStringLiteral("无法运行 %1：%2").arg(opener, p->errorString());
+    } else if (p->exitStatus() == QProcess::CrashExit) {
+        r.cause = QStringLiteral("%1 异常结束。").arg(opener);
+    } else {
+        switch (p->exitCode()) {
+        case 0:
+            r = OpenResult();
+            break;
+        case 2:
+            r.cause = QStringLiteral("文件不存在（%1 退出码 2）。").arg(opener);
+            break;
+        case 3: // no method available for opening the file
+            r.outcome = OpenOutcome::NoApplication;
+            r.cause = QStringLiteral("系统没有能打开该文件的应用程序（%1 退出码 3）。").arg(opener);
+            break;
+        case 4: // the desktop's own opener failed, with no application as the usual reason
+            r.outcome = OpenOutcome::NoApplication;
+            r.cause = QStringLiteral("系统没有能打开该文件的应用程序，或应用程序无法启动（%1 退出码 4）。").arg(opener);
+            break;
+        default:
+            r.cause = QStringLiteral("打开文件失败（%1 退出码 %2）。").arg(opener).arg(p->exitCode());
+            break;
+        }
+    }
+    delete p;
+    return r;
+}
+#else
+OpenResult runOpener(const QString &path)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return {};
+    return {OpenOutcome::NoApplication, noApplication()};
+}
+#endif
+
 } // namespace
 
-bool openFile(const QString &path)
+bool isExecutable(const QString &path)
 {
-    if (hook())
-        return hook()(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QFileInfo file(path);
+    const QMimeDatabase mimes;
+    // A script renamed to "x.doc" is still a script: the name and the content count apart.
+    if (isRunnableKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchExtension))
+        || isRunnableKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchContent)))
+        return true;
+    // A document copied from a stick often carries the execute bit: it counts
+    // only where the content is no known kind of document.
+    if (file.isFile() && file.isExecutable()) {
+        const QString name = mimes.mimeTypeForFile(file).name();
+        return name == QLatin1String("application/octet-stream") || name == QLatin1String("text/plain");
+    }
+    return false;
+}
+
+OpenResult openFile(const QString &path)
+{
+    if (isExecutable(path))
+        return {OpenOutcome::Executable, QStringLiteral("这是程序、脚本或桌面启动文件，不是文书。")};
+    if (hook()) {
+        if (hook()(path))
+            return {};
+        return {OpenOutcome::NoApplication, noApplication()};
+    }
+    return runOpener(path);
 }
 
 void setOpenHook(OpenHook h) { hook() = std::move(h); }

@@ -4,12 +4,36 @@
 
 namespace desktop {
 
-// Opens a file with the application the desktop associates with it.
-// Returns false when the desktop refused.
-bool openFile(const QString &path);
+// How handing a file to the desktop ended.
+enum class OpenOutcome {
+    Opened,        // the desktop's application took it
+    Executable,    // a program, a script or a launcher: never handed on
+    NoApplication, // the desktop has no application for this kind of file
+    Failed,        // the desktop's opener could not be run, or failed otherwise
+};
 
-// Tests replace the opener so that nothing is launched; an empty function
-// restores the desktop's own.
+struct OpenResult {
+    OpenOutcome outcome = OpenOutcome::Opened;
+    QString cause; // in Chinese, why it was not opened; empty when opened
+    bool ok() const { return outcome == OpenOutcome::Opened; }
+};
+
+// A program, a script or a desktop launcher, by its MIME type (from its name
+// and from its content), or a file with its execute bit set whose content is
+// no known kind of document.
+bool isExecutable(const QString &path);
+
+// Opens a file with the application the desktop associates with it, never
+// through a shell. An executable (above) is refused without being handed on.
+// The desktop's opener (xdg-open) runs as a child process; its exit status
+// tells whether an application took the file. While it runs (a few seconds at
+// most) the windows are painted but take no input. An opener still running
+// then is an application that was found and runs in its place: opened.
+OpenResult openFile(const QString &path);
+
+// Tests replace the desktop's opener (what runs after the executable test) so
+// that nothing is launched: false stands for an opener that fails, as with no
+// application for the file. An empty function restores the desktop's own.
 using OpenHook = std::function<bool(const QString &path)>;
 void setOpenHook(OpenHook hook);
 

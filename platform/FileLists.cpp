@@ -120,11 +120,26 @@ void DirList::setPath(const QString &folder)
     const QString path = cleanFolder(folder);
     if (folder.isEmpty() || !QFileInfo(path).isDir())
         throwMissing(QStringLiteral("路径未找到："), folder);
-    if (path == m_path)
+    if (path == m_path) {
+        fill(); // a folder made since shows
         return;
+    }
     m_path = path;
     fill();
     emit pathChanged();
+}
+
+void DirList::showEvent(QShowEvent *e)
+{
+    QListWidget::showEvent(e);
+    showCurrentFolderAtTop();
+}
+
+void DirList::showCurrentFolderAtTop()
+{
+    // The way up stays above, a scroll away; the folders in it are what the user wants next.
+    if (m_currentRow >= 0 && m_currentRow < count())
+        scrollToItem(item(m_currentRow), QAbstractItemView::PositionAtTop);
 }
 
 void DirList::fill()
@@ -146,13 +161,15 @@ void DirList::fill()
         item->setData(kPathRole, p);
         ++depth;
     }
-    setCurrentRow(count() - 1);
+    m_currentRow = count() - 1;
+    setCurrentRow(m_currentRow);
     const QStringList subfolders =
         QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : subfolders) {
         auto *item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + name, this);
         item->setData(kPathRole, QDir(m_path).filePath(name));
     }
+    showCurrentFolderAtTop();
 }
 
 // ---------------------------------------------------------------- files

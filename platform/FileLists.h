@@ -41,8 +41,10 @@ public:
     explicit DirList(QWidget *parent = nullptr);
 
     QString path() const { return m_path; }
-    // Shows folder (made absolute and clean). Emits pathChanged when the path
-    // changes. A folder that cannot be read shows no folders in it.
+    // Shows folder (made absolute and clean), read anew also when it is the
+    // one shown, scrolled so that the folder stands at the top with the folders
+    // in it below. Emits pathChanged when the path changes. A folder that
+    // cannot be read shows no folders in it.
     void setPath(const QString &folder);
 
 signals:
@@ -51,11 +53,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override; // Enter enters the current folder
+    void showEvent(QShowEvent *e) override;
 
 private:
     void enter(QListWidgetItem *item);
     void fill();
+    void showCurrentFolderAtTop();
     QString m_path;
+    int m_currentRow = -1;
 };
 
 // The files of one folder that match a pattern of one or more wildcards

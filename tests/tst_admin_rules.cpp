@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -88,6 +89,7 @@ private slots:
     void cleanup()
     {
         desktop::setOpenHook({});
+        ui::DriveList::setRootsProvider({});
         ui::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -104,6 +106,8 @@ private slots:
     void undoDropsTheNewRowAndClosesThePicker();
     void pickerTakesAFile();
     void closedPickerLeavesOpenHidden();
+    void pickerReadsItsListsAnewEachTime();
+    void shrunkWindowKeepsThePickersCloseReachable();
     void openFile_data();
     void openFile();
     void doubleClickShowsTheRow();
@@ -392,6 +396,76 @@ void TstAdminRules::closedPickerLeavesOpenHidden()
     QVERIFY(dlg->shown().isEmpty());
 }
 
+// Each opening reads the drive, folder and file lists anew (a file saved since
+// is offered), and the folders in the current one show without scrolling,
+// however long the way up to it.
+void TstAdminRules::pickerReadsItsListsAnewEachTime()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const QString docs = makeDocs(db);
+    const QString deep = docs + QStringLiteral("/2006/合同/审核/定稿/归档");
+    for (const char *sub : {"/甲", "/乙"})
+        QVERIFY(QDir().mkpath(deep + QString::fromUtf8(sub)));
+    writeBytes(deep + QStringLiteral("/章程.doc"), "x");
+    writeBytes(QDir(db.dir()).filePath(QStringLiteral("strRulePath.text")), ("/\r\n" + deep).toUtf8());
+    const Rules r(db, docs);
+    auto w = openRules();
+    QVERIFY(showActive(w.get()));
+    DocumentFilePicker *p = picker(w.get());
+    auto inView = [p](const QString &folder) {
+        for (int i = 0; i < p->DirList->count(); ++i)
+            if (p->DirList->item(i)->text().trimmed() == folder)
+                return p->DirList->viewport()->rect().contains(p->DirList->visualItemRect(p->DirList->item(i)));
+        return false;
+    };
+    press(w.get(), 5);
+    child<QPushButton>(w.get(), "CmdFindFile")->click();
+    QCOMPARE(p->FileList->names(), QStringList{"章程.doc"});
+    for (const QString &folder : {QStringLiteral("归档"), QStringLiteral("甲"), QStringLiteral("乙")})
+        QVERIFY2(inView(folder), qPrintable(folder));
+    p->CmdExitFra->click();
+
+    writeBytes(deep + QStringLiteral("/细则.doc"), "x");
+    QVERIFY(QDir().mkpath(deep + QStringLiteral("/丙")));
+    child<QPushButton>(w.get(), "CmdFindFile")->click();
+    QCOMPARE(p->FileList->names(), (QStringList{"章程.doc", "细则.doc"}));
+    for (const QString &folder : {QStringLiteral("归档"), QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")})
+        QVERIFY2(inView(folder), qPrintable(folder));
+    QVERIFY(dlg->shown().isEmpty());
+}
+
+// Shrunk to its least size, narrower or lower, the window still lets the user
+// reach the picker's "X": in view, or scrolled into view in the record frame.
+void TstAdminRules::shrunkWindowKeepsThePickersCloseReachable()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Rules r(db, makeDocs(db));
+    ui::DriveList::setRootsProvider([] { return QStringList{"/", "/media/办公室/二〇一六年案卷备份移动硬盘"}; });
+    auto w = openRules();
+    QVERIFY(showActive(w.get()));
+    const QSize least = w->minimumSize();
+    for (const QSize size : {least, QSize(least.width(), least.height() + 80), QSize(least.width() + 200, least.height())}) {
+        w->resize(size);
+        press(w.get(), 5);
+        child<QPushButton>(w.get(), "CmdFindFile")->click();
+        QTest::qWait(20);
+        QPushButton *x = picker(w.get())->CmdExitFra;
+        auto *frame = child<QScrollArea>(w.get(), "FraTxtShowScroll");
+        // Every frame from the button up to the scrolled boxes holds it whole.
+        for (QWidget *c = x; c != frame->widget(); c = c->parentWidget())
+            QVERIFY2(c->parentWidget()->rect().contains(c->geometry()), qPrintable(c->objectName()));
+        frame->ensureWidgetVisible(x, 0, 0);
+        const QRect shown(x->mapTo(frame->viewport(), QPoint(0, 0)), x->size());
+        QVERIFY2(frame->viewport()->rect().contains(shown), qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        QTest::mouseClick(x, Qt::LeftButton);
+        QVERIFY(!picker(w.get())->isOpen());
+        press(w.get(), 8);
+    }
+    QVERIFY(dlg->shown().isEmpty());
+}
+
 void TstAdminRules::openFile_data()
 {
     QTest::addColumn<int>("moves");
@@ -477,6 +551,9 @@ void TstAdminRules::screenshots()
     picker(w.get())->DirList->setPath(docs);
     QTest::qWait(100);
     QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("rules-picker.png"))));
+    w->resize(w->minimumSize());
+    QTest::qWait(100);
+    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("rules-picker-shrunk.png"))));
 }
 
 QTEST_MAIN(TstAdminRules)

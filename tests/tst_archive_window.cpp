@@ -13,6 +13,7 @@
 #include "platform/WindowRegistry.h"
 #include "tests/support/ArchiveSeed.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/FakeDesktopOpener.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -836,45 +837,103 @@ void TstArchiveWindow::undoClosesThePicker()
 
 void TstArchiveWindow::openFile_data()
 {
-    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("editing");     // the name typed by hand while editing
+    QTest::addColumn<QString>("folder");   // %D: the fixture's folder
     QTest::addColumn<QString>("fileName"); // "": emptied
-    QTest::addColumn<bool>("exists");
-    QTest::newRow("browsing, the file is there") << false << "起诉状.doc" << true;
-    QTest::newRow("browsing, the file is gone") << false << "起诉状.doc" << false;
-    QTest::newRow("editing, a name typed by hand") << true << "手写.rtf" << true;
-    QTest::newRow("editing, no name") << true << "" << true;
+    QTest::addColumn<QByteArray>("bytes"); // the file's content; "<none>": no file
+    QTest::addColumn<bool>("executeBit");
+    QTest::addColumn<QString>("desktop"); // "takes", "fails" (the replaced opener), or the exit of xdg-open, "runs"
+    QTest::addColumn<QString>("message"); // "": opened; %P the path tried
+    const QString notFound = QStringLiteral("没有找到文件：%P\n可能移动了文件或文件改名。请重新定位文件。\n"
+                                            "如果系统中没有安装Office系统，也无法打开文件。\n");
+    const QString refused = QStringLiteral("不能打开文件：%P\n这是程序、脚本或桌面启动文件，不是文书。\n"
+                                           "为了安全，这里只打开文书，不运行程序。");
+    const QByteArray program = fileBytes(QCoreApplication::applicationFilePath()).left(4096);
+    auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+    row("browsing, the file is there") << false << "%D" << "起诉状.doc" << QByteArray("x") << false << "takes" << "";
+    row("browsing, the file is gone") << false << "%D" << "起诉状.doc" << QByteArray("<none>") << false << "takes"
+                                      << notFound + "文件不存在。";
+    row("a folder ending in a slash: one separator") << false << "%D/" << "起诉状.doc" << QByteArray("<none>") << false
+                                                     << "takes" << notFound + "文件不存在。";
+    row("editing, a name typed by hand") << true << "%D" << "手写.rtf" << QByteArray("x") << false << "takes" << "";
+    row("editing, no name") << true << "%D" << "" << QByteArray("x") << false << "takes" << "没有选择被打开的文件";
+    row("a document with the execute bit, as from a stick")
+        << false << "%D" << "起诉状.doc" << QByteArray("x") << true << "takes" << "";
+    // The desktop's own opener: its exit status is the outcome.
+    row("the desktop's opener takes it") << false << "%D" << "起诉状.doc" << QByteArray("x") << false << "0" << "";
+    row("an application runs in the opener's place") << false << "%D" << "起诉状.doc" << QByteArray("x") << false
+                                                     << "runs" << "";
+    row("no application for the kind of file") << false << "%D" << "起诉状.doc" << QByteArray("x") << false << "3"
+                                               << notFound + "系统没有能打开该文件的应用程序（xdg-open 退出码 3）。";
+    row("the desktop's application fails") << false << "%D" << "起诉状.doc" << QByteArray("x") << false << "4"
+                                           << notFound
+            + "系统没有能打开该文件的应用程序，或应用程序无法启动（xdg-open 退出码 4）。";
+    row("the replaced opener fails") << false << "%D" << "起诉状.doc" << QByteArray("x") << false << "fails"
+                                     << notFound + "系统没有能打开该文件的应用程序。";
+    // Never handed on, whatever the desktop would do with them.
+    row("a script named as a document") << false << "%D" << "起诉状.doc" << QByteArray("#!/bin/sh\necho 已运行\n")
+                                        << false << "0" << refused;
+    row("a program") << false << "%D" << "程序" << program << true << "0" << refused;
+    row("a program named as a document") << false << "%D" << "判决书.doc" << program << false << "takes" << refused;
+    row("a launcher") << false << "%D" << "起诉状.desktop"
+                      << QByteArray("[Desktop Entry]\nType=Application\nExec=sh -c true\n") << false << "takes"
+                      << refused;
+    row("text with the execute bit") << false << "%D" << "说明" << QByteArray("echo 已运行\n") << true << "0"
+                                     << refused;
 }
 
 void TstArchiveWindow::openFile()
 {
     QFETCH(bool, editing);
+    QFETCH(QString, folder);
     QFETCH(QString, fileName);
-    QFETCH(bool, exists);
-    const QString folder = QDir::cleanPath(m_db->dir());
-    if (exists)
-        writeBytes(QDir(folder).filePath(fileName.isEmpty() ? QStringLiteral("x") : fileName), "x");
-    m_db->conn().execute(db::SqlQuery("UPDATE 法律文书 SET 文件路径 = ? WHERE 文书ID = ?", {folder, m_seed.complaint}));
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, executeBit);
+    QFETCH(QString, desktop);
+    QFETCH(QString, message);
+    const QString dir = QDir::cleanPath(m_db->dir());
+    folder.replace(QStringLiteral("%D"), dir);
+    const QString path = QDir(dir).filePath(fileName);
+    if (bytes != "<none>" && !fileName.isEmpty()) {
+        writeBytes(path, bytes);
+        if (executeBit)
+            QFile(path).setPermissions(QFile::permissions(path) | QFile::ExeOwner);
+    }
+    const QString stored = editing ? QStringLiteral("起诉状.doc") : fileName;
+    m_db->conn().execute(db::SqlQuery("UPDATE 法律文书 SET 文件路径 = ?, 文件名称 = ? WHERE 文书ID = ?",
+                                      {folder, stored, m_seed.complaint}));
+    bool ok = false;
+    const int exitCode = desktop.toInt(&ok);
+    std::unique_ptr<FakeDesktopOpener> xdgOpen;
+    if (ok || desktop == u"runs") {
+        desktop::setOpenHook({});
+        xdgOpen = std::make_unique<FakeDesktopOpener>(exitCode, desktop == u"runs");
+    } else if (desktop == u"fails") {
+        desktop::setOpenHook([this](const QString &p) {
+            m_opened << p;
+            return false;
+        });
+    }
     ui::ScopedDialogs dlg;
     QWidget *w = open();
-    showDoc(w, QStringLiteral("起诉状.doc"));
+    showDoc(w, stored);
     if (editing) {
         press(w, 5);
         erase(w, "TxtFileName");
         enter(w, "TxtFileName", fileName);
     }
     child<QPushButton>(w, "CmdOpenFile")->click();
-    const QString path = folder + QLatin1Char('/') + fileName;
-    if (fileName.isEmpty()) {
-        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("没有选择被打开的文件")});
-        QVERIFY(m_opened.isEmpty());
-    } else if (!exists) {
-        QCOMPARE(dlg->texts().size(), 1);
-        QVERIFY(dlg->lastText().startsWith(QStringLiteral("没有找到文件：") + path + QLatin1Char('\n')));
-        QVERIFY(m_opened.isEmpty());
-    } else {
-        QVERIFY(dlg->shown().isEmpty());
-        QCOMPARE(m_opened, QStringList{path});
+    const QStringList handedOn = xdgOpen ? xdgOpen->opened() : m_opened;
+    message.replace(QStringLiteral("%P"), path);
+    if (message.isEmpty()) {
+        QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+        QCOMPARE(handedOn, QStringList{path});
+        return;
     }
+    QCOMPARE(dlg->texts(), QStringList{message});
+    QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
+    const bool reachedTheDesktop = message.contains(QStringLiteral("应用程序"));
+    QCOMPARE(handedOn, reachedTheDesktop ? QStringList{path} : QStringList());
 }
 
 void TstArchiveWindow::screenshots()

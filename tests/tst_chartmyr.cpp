@@ -116,7 +116,7 @@ private slots:
     void listStaysWhenTableRebuilt();
     void databaseFailureChangesNothing();
     void printsListInItsOrder();
-    void printsBeforeFirstRun();
+    void nothingToPrintOrExport();
     void printsIntoPdf();
     void exportsListInItsOrder();
     void shrunkKeepsBandWhole();
@@ -587,19 +587,36 @@ void TstChartMYr::printsListInItsOrder()
         QVERIFY2(job.lines[i] == expected[i], qPrintable(QString::number(i)));
 }
 
-void TstChartMYr::printsBeforeFirstRun()
+// Before the first run, and after a chart (its list's cells emptied), the list
+// holds nothing: 打印 and 导出 say so and print or write nothing.
+void TstChartMYr::nothingToPrintOrExport()
 {
     DbFixture db;
+    fixture(db);
     ui::ScopedDialogs dlg;
     print::RecordingPrinterHook printer;
+    QStringList opened;
+    desktop::setOpenHook([&opened](const QString &path) {
+        opened << path;
+        return true;
+    });
+    gridexport::setTempDir(db.dir());
     auto w = openReport();
-    w->CmdPrint_Click();
-    QCOMPARE(printer.jobs.size(), size_t(1));
-    const QList<print::TabLine> &lines = printer.jobs[0].lines;
-    QCOMPARE(lines.size(), 6); // empty line, heading, empty line, two rows of empty cells, footer
-    for (int r : {3, 4}) {
-        QCOMPARE(lines[r].size(), 14);
-        QCOMPARE(lines[r].last(), (print::TabItem{14 * 13 + 1, QString()}));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    for (const bool afterChart : {false, true}) {
+        if (afterChart) {
+            runReport(w.get(), "2005-1-1", "2005-12-31", 1, true);
+            runReport(w.get(), "2005-1-1", "2005-12-31", 1, false);
+            QVERIFY(chartOf(w.get())->isVisible());
+            QCOMPARE(grid(w.get())->Rows(), 13);
+        }
+        dlg->clear();
+        QTest::mouseClick(child<QPushButton>(w.get(), "CmdPrint"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w.get(), "CmdOutFile"), Qt::LeftButton);
+        QCOMPARE(dlg->texts(), (QStringList{"尚无列表数据。无法打印！", "尚无列表数据。无法导出！"}));
+        QCOMPARE(printer.jobs.size(), size_t(0));
+        QVERIFY(opened.isEmpty());
+        QVERIFY(QDir(db.dir()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).isEmpty());
     }
 }
 

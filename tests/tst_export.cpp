@@ -4,6 +4,7 @@
 #include "platform/TextGrid.h"
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/FakeDesktopOpener.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestRecordWindow.h"
 #include "tests/support/WindowProbe.h"
@@ -24,10 +25,13 @@ private slots:
     void columnLetters_data();
     void columnLetters();
     void exportsEveryRowAndColumnButTheFirst();
-    void headerOnlyGrid();
+    void listWithoutDataWritesNothing_data();
+    void listWithoutDataWritesNothing();
     void failureLeavesNoFile_data();
     void failureLeavesNoFile();
     void windowExportsItsGrid();
+    void workbookNoApplicationTookStays_data();
+    void workbookNoApplicationTookStays();
     void analysisOptions_data();
     void analysisOptions();
     void numberLikeTextsBecomeNumbers_data();
@@ -177,17 +181,45 @@ void TstExport::exportsEveryRowAndColumnButTheFirst()
         QVERIFY2(!it.value().endsWith(QLatin1String("c0")), qPrintable(it.key())); // column 0 stays out
 }
 
-void TstExport::headerOnlyGrid()
+// A list of no rows, or of rows whose cells are all empty, is no workbook:
+// said, and nothing written or opened, in every window that exports.
+void TstExport::listWithoutDataWritesNothing_data()
 {
-    if (!haveUnzip())
-        QSKIP("unzip is needed to read the workbook back");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("the header alone") << 0 << false;
+    QTest::newRow("rows of empty cells") << 3 << true;
+}
+
+void TstExport::listWithoutDataWritesNothing()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, emptied);
     ui::ScopedDialogs dlg;
     ui::TextGrid grid;
-    grid.setData(headersOf(3), {});
+    grid.setData(headersOf(3), rowsOf(rows, 3));
+    if (emptied)
+        grid.Clear();
     QProgressBar bar;
-    QVERIFY(ExportGridToExcel(grid, &bar));
-    const QMap<QString, QString> cells = readSheet(m_opened.first());
-    QCOMPARE(cells, (QMap<QString, QString>{{"A1", "列1"}, {"B1", "列2"}}));
+    bar.setVisible(false);
+    QVERIFY(!ExportGridToExcel(grid, &bar));
+    QCOMPARE(dlg->texts(), QStringList{"尚无列表数据。无法导出！"});
+    QCOMPARE(dlg->shown().first().title, ui::appTitle());
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!bar.isVisible());
+
+    // A record window whose list is empty.
+    DbFixture db;
+    TestRecordWindow w;
+    w.Form_Load();
+    w.show();
+    dlg->clear();
+    press(&w, 9);
+    child<QPushButton>(&w, QStringLiteral("CmdOutFile"))->click();
+    QCOMPARE(dlg->texts(), QStringList{"尚无列表数据。无法导出！"});
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TstExport::failureLeavesNoFile_data()
@@ -195,18 +227,14 @@ void TstExport::failureLeavesNoFile_data()
     QTest::addColumn<QString>("where");
     QTest::newRow("a refused cell") << "cell";
     QTest::newRow("a failed save") << "save";
-    QTest::newRow("no application opens it") << "open";
 }
 
 void TstExport::failureLeavesNoFile()
 {
     QFETCH(QString, where);
     ui::ScopedDialogs dlg;
-    if (where == u"cell" || where == u"save") {
-        const bool atSave = where == u"save";
-        gridexport::setWorkbookFactory([atSave] { return std::make_unique<FailingWorkbook>(atSave); });
-    }
-    m_openResult = where != u"open";
+    const bool atSave = where == u"save";
+    gridexport::setWorkbookFactory([atSave] { return std::make_unique<FailingWorkbook>(atSave); });
     ui::TextGrid grid;
     grid.setData(headersOf(4), rowsOf(5, 4));
     QProgressBar bar;
@@ -241,6 +269,54 @@ void TstExport::windowExportsItsGrid()
     QVERIFY(!child<QProgressBar>(&w, QStringLiteral("PgBarFind"))->isVisible());
 }
 
+// Written whole but taken by no application (none for the kind of file, or
+// the desktop's opener failing): the workbook stays, and the message says
+// why and where it is.
+void TstExport::workbookNoApplicationTookStays_data()
+{
+    QTest::addColumn<int>("xdgOpenExit"); // -1: the replaced opener fails
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("the replaced opener fails") << -1 << "系统没有能打开该文件的应用程序。";
+    QTest::newRow("xdg-open finds no application") << 3 << "系统没有能打开该文件的应用程序（xdg-open 退出码 3）。";
+    QTest::newRow("xdg-open fails otherwise") << 1 << "打开文件失败（xdg-open 退出码 1）。";
+}
+
+void TstExport::workbookNoApplicationTookStays()
+{
+    if (!haveUnzip())
+        QSKIP("unzip is needed to read the workbook back");
+    QFETCH(int, xdgOpenExit);
+    QFETCH(QString, cause);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    for (int i = 1; i <= 2; ++i)
+        db.insertRow(QStringLiteral("公务记事"), {{QStringLiteral("公务标题"), QStringLiteral("事项%1").arg(i)}});
+    std::unique_ptr<FakeDesktopOpener> xdgOpen;
+    if (xdgOpenExit >= 0) {
+        desktop::setOpenHook({});
+        xdgOpen = std::make_unique<FakeDesktopOpener>(xdgOpenExit);
+    } else {
+        m_openResult = false;
+    }
+    TestRecordWindow w;
+    w.Form_Load();
+    w.show();
+    press(&w, 9);
+    child<QPushButton>(&w, QStringLiteral("CmdOutFile"))->click();
+
+    const QStringList files = QDir(m_tmp->path()).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString path = QDir(m_tmp->path()).filePath(files.first());
+    QCOMPARE(dlg->texts(), QStringList{QStringLiteral("您的电脑上没有安装Office系统或Excel损坏。无法完成导出到Excel的任务！\n")
+                                       + cause + QStringLiteral("\n导出的工作簿已保存为：") + path});
+    QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
+    QCOMPARE(xdgOpen ? xdgOpen->opened() : m_opened, QStringList{path});
+    const QMap<QString, QString> cells = readSheet(path);
+    QCOMPARE(cells.value("A1"), QStringLiteral("公务标题"));
+    QCOMPARE(cells.value("A3"), QStringLiteral("事项2"));
+    QVERIFY(!child<QProgressBar>(&w, QStringLiteral("PgBarFind"))->isVisible());
+}
+
 using Cells = QMap<QString, QString>;
 
 void TstExport::analysisOptions_data()
@@ -261,9 +337,7 @@ void TstExport::analysisOptions_data()
         << Cells{{"A1", "  列0"}, {"B1", "列1"}, {"C1", "列2"}, {"A2", "  r1c0"}, {"B2", "r1c1"}, {"C2", "r1c2"}};
     QTest::newRow("header alone refused") << 0 << false << false << Cells{};
     QTest::newRow("one empty row refused") << 1 << true << false << Cells{};
-    // Emptied cells of several rows are what the list holds: they are written.
-    QTest::newRow("several empty rows export")
-        << 2 << true << false << Cells{{"A1", "  "}, {"A2", "  "}, {"A3", "  "}};
+    QTest::newRow("several empty rows refused") << 2 << true << false << Cells{};
 }
 
 void TstExport::analysisOptions()

@@ -122,6 +122,7 @@ void TstGridPrint::refusals_data()
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("header alone") << "empty" << QStringList{"尚无列表数据。无法打印！"};
+    QTest::newRow("rows of empty cells") << "emptied" << QStringList{"尚无列表数据。无法打印！"};
     QTest::newRow("printer cannot start") << "begin" << QStringList{kReminder, "无法打印：打印机无法启动。"};
     QTest::newRow("printer fails on the way") << "end" << QStringList{kReminder, "无法打印：纸张用完。"};
 }
@@ -132,7 +133,9 @@ void TstGridPrint::refusals()
     QFETCH(QStringList, messages);
     ui::ScopedDialogs dlg;
     ui::TextGrid grid;
-    grid.setData({"分析ID", "期间"}, situation == "empty" ? QVector<QStringList>{} : QVector<QStringList>{{"1", "2005-1"}});
+    grid.setData({"分析ID", "期间"}, situation == "empty" ? QVector<QStringList>{} : QVector<QStringList>{{"1", "2005-1"}, {"2", "2005-2"}});
+    if (situation == "emptied")
+        grid.Clear();
     print::RecordingPrinterHook recording;
     recording.failBegin = situation == "begin";
     int failingLines = 0;
