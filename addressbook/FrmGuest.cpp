@@ -4,25 +4,17 @@
 #include "addressbook/ClientListPrint.h"
 #include "common/FirmInfo.h"
 #include "common/Mdl.h"
-#include "common/BoundInputs.h"
 #include "common/FormControls.h"
-#include "common/FormGrid.h"
 #include "common/ListOrder.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
-#include "platform/DbError.h"
-#include "platform/Dialogs.h"
-#include "platform/InputEvents.h"
-#include "platform/Screen.h"
+#include "common/RecordQuestions.h"
 #include "platform/TextGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -74,96 +66,52 @@ FrmGuest::FrmGuest(QWidget *parent)
 
 void FrmGuest::buildInputs()
 {
-    QWidget *f = RecordBoxes();
-    TxtGuestID = MakeLine(f, QStringLiteral("TxtGuestID"));
-    TxtGuestID->setVisible(false);
-    TxtGuestName = MakeLine(f, QStringLiteral("TxtGuestName"), QStringLiteral("必填项目"));
-    TxtAddress = MakeLine(f, QStringLiteral("TxtAddress"));
-    CboKind = MakeCombo(f, QStringLiteral("CboKind"));
-    TxtTel = MakeLine(f, QStringLiteral("TxtTel"), QStringLiteral("可以输入多个电话号码"));
-    TxtHttp = MakeLine(f, QStringLiteral("TxtHttp"));
-    ChkAdviser = MakeCheck(f, QStringLiteral("ChkAdviser"), QStringLiteral("顾问单位"));
-    ChkWTDL = MakeCheck(f, QStringLiteral("ChkWTDL"), QStringLiteral("委托代理"));
-    TxtEmail = MakeLine(f, QStringLiteral("TxtEmail"));
-    TxtFax = MakeLine(f, QStringLiteral("TxtFax"));
-    TxtPostcode = MakeLine(f, QStringLiteral("TxtPostcode"));
-    TxtFRDB = MakeLine(f, QStringLiteral("TxtFRDB"), QStringLiteral("填写主要联系人姓名和电话"));
-    TxtZYLXR = MakeLine(f, QStringLiteral("TxtZYLXR"), QStringLiteral("填写主要联系人姓名和电话"));
-    CboFLGW = MakeCombo(f, QStringLiteral("CboFLGW"),
-                       QStringLiteral("在下拉菜单中直接选中顾问律师(律师姓名已经在职员名录中有记录)"));
-    TxtMemo = MakeMemo(f, QStringLiteral("TxtMemo"));
-    TxtMemo->setToolTip(QStringLiteral("备注"));
-    TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
+    const QString twoContacts = QStringLiteral("填写主要联系人姓名和电话");
     // Left column; the category box is two rows high, the two marks stacked
     // beside it. Right column; then the remarks, to the end of the frame.
-    FormGrid g(f, 4);
-    g.setWidths({3, 2, 5, 6});
-    g.column(0, {{QStringLiteral("客户名称"), TxtGuestName, 1, 2}, {QStringLiteral("地址"), TxtAddress, 1, 2},
-                 {QStringLiteral("类别"), CboKind, 2}, {QStringLiteral("电话"), TxtTel, 1, 2},
-                 {QStringLiteral("http://"), TxtHttp, 1, 2}});
-    g.column(1, {{QString(), ChkWTDL}, {QString(), ChkAdviser}}, 2);
-    g.column(2, {{QStringLiteral("Email"), TxtEmail}, {QStringLiteral("传真"), TxtFax}, {QStringLiteral("邮编"), TxtPostcode},
-                 {QStringLiteral("法人代表"), TxtFRDB}, {QStringLiteral("主要联系人"), TxtZYLXR},
-                 {QStringLiteral("顾问律师"), CboFLGW}});
-    g.add(0, 3, {QString(), TxtMemo, 6});
-
-    const QList<QWidget *> tabOrder = {TxtGuestName, TxtAddress, CboKind,  TxtTel,  TxtHttp,
-                                       ChkAdviser,   TxtEmail,   TxtFax,   TxtPostcode, TxtZYLXR,
-                                       CboFLGW,      TxtMemo,    TxtFRDB,  ChkWTDL};
-    SetTabChain(tabOrder);
-
-    BindInput(TxtGuestID, 0);
-    BindInput(TxtGuestName, 1);
-    BindInput(CboKind, 2);
-    BindInput(TxtAddress, 3);
-    BindInput(TxtPostcode, 4);
-    BindInput(TxtTel, 5);
-    BindInput(TxtEmail, 6);
-    BindInput(TxtFax, 7);
-    BindInput(ChkAdviser, 8);
-    BindInput(TxtHttp, 9);
-    BindInput(TxtMemo, 10);
-    BindInput(TxtZYLXR, 11);
-    BindInput(CboFLGW, 12);
-    BindInput(ChkWTDL, 13);
-    BindInput(TxtFRDB, 14);
-    SetLockExtras({ChkAdviser, ChkWTDL});
+    BuildBoxes(RecordBoxes(), 4, {3, 2, 5, 6}, {
+        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip
+        {&TxtGuestID, QStringLiteral("TxtGuestID"), BoxKind::Line, {}, 0},
+        {&TxtGuestName, QStringLiteral("TxtGuestName"), BoxKind::Line, QStringLiteral("客户名称"), 1, {0, 0, 1, 2}, 1,
+         QStringLiteral("必填项目")},
+        {&TxtAddress, QStringLiteral("TxtAddress"), BoxKind::Line, QStringLiteral("地址"), 3, {1, 0, 1, 2}, 2},
+        {&CboKind, QStringLiteral("CboKind"), BoxKind::Combo, QStringLiteral("类别"), 2, {2, 0, 2}, 3},
+        {&TxtTel, QStringLiteral("TxtTel"), BoxKind::Line, QStringLiteral("电话"), 5, {4, 0, 1, 2}, 4,
+         QStringLiteral("可以输入多个电话号码")},
+        {&TxtHttp, QStringLiteral("TxtHttp"), BoxKind::Line, QStringLiteral("http://"), 9, {5, 0, 1, 2}, 5},
+        {&ChkAdviser, QStringLiteral("ChkAdviser"), BoxKind::Check, QStringLiteral("顾问单位"), 8, {3, 1}, 6},
+        {&ChkWTDL, QStringLiteral("ChkWTDL"), BoxKind::Check, QStringLiteral("委托代理"), 13, {2, 1}, 14},
+        {&TxtEmail, QStringLiteral("TxtEmail"), BoxKind::Line, QStringLiteral("Email"), 6, {0, 2}, 7},
+        {&TxtFax, QStringLiteral("TxtFax"), BoxKind::Line, QStringLiteral("传真"), 7, {1, 2}, 8},
+        {&TxtPostcode, QStringLiteral("TxtPostcode"), BoxKind::Line, QStringLiteral("邮编"), 4, {2, 2}, 9},
+        {&TxtFRDB, QStringLiteral("TxtFRDB"), BoxKind::Line, QStringLiteral("法人代表"), 14, {3, 2}, 13, twoContacts},
+        {&TxtZYLXR, QStringLiteral("TxtZYLXR"), BoxKind::Line, QStringLiteral("主要联系人"), 11, {4, 2}, 10, twoContacts},
+        {&CboFLGW, QStringLiteral("CboFLGW"), BoxKind::Combo, QStringLiteral("顾问律师"), 12, {5, 2}, 11,
+         QStringLiteral("在下拉菜单中直接选中顾问律师(律师姓名已经在职员名录中有记录)")},
+        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 10, {0, 3, 6}, 12, QStringLiteral("备注")},
+    });
 }
 
 void FrmGuest::buildSearchBoxes()
 {
-    QWidget *f = FindBoxes();
-    TxtGuestF = MakeLine(f, QStringLiteral("TxtGuestF"));
-    TxtTelF = MakeLine(f, QStringLiteral("TxtTelF"));
-    TxtAddressF = MakeLine(f, QStringLiteral("TxtAddressF"));
-    ChkAdviserF = MakeCheck(f, QStringLiteral("ChkAdviserF"), QStringLiteral("顾问单位"));
-
-    QPalette boxes = TxtGuestF->palette();
-    boxes.setColor(QPalette::Base, kSearchBoxColor);
-    for (QLineEdit *box : {TxtGuestF, TxtTelF, TxtAddressF}) {
-        boundinputs::setTag(box, QStringLiteral("2"));
-        box->setPalette(boxes);
-    }
-    QPalette frame = FraFind->palette();
-    frame.setColor(QPalette::Window, kSearchFrameColor);
-    FraFind->setPalette(frame);
-    FraFind->setAutoFillBackground(true);
-
-    FormGrid g(f, 2);
-    g.setWidths({2, 3});
-    g.column(0, {{QStringLiteral("客户名称"), TxtGuestF}, {QStringLiteral("电话"), TxtTelF},
-                 {QStringLiteral("地址"), TxtAddressF}});
-    g.add(0, 1, {QString(), ChkAdviserF});
-
+    const QString search = QStringLiteral("2");
     // One condition at a time: what the user types or leaves in one box empties
     // the others. The address box reacts to typing only, not to being emptied
     // by another box, or a name would be emptied in turn and the search list everything.
+    BuildBoxes(FindBoxes(), 2, {2, 3}, {
+        {&TxtGuestF, QStringLiteral("TxtGuestF"), BoxKind::Line, QStringLiteral("客户名称"), kNoField, {0, 0}, 0, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes({TxtAddressF, TxtTelF, ChkAdviserF}); }, true},
+        {&TxtTelF, QStringLiteral("TxtTelF"), BoxKind::Line, QStringLiteral("电话"), kNoField, {1, 0}, 0, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes({TxtGuestF, TxtAddressF, ChkAdviserF}); }, true},
+        {&TxtAddressF, QStringLiteral("TxtAddressF"), BoxKind::Line, QStringLiteral("地址"), kNoField, {2, 0}, 0, {}, search},
+        {&ChkAdviserF, QStringLiteral("ChkAdviserF"), BoxKind::Check, QStringLiteral("顾问单位"), kNoField, {0, 1}, 0, {}, {},
+         [this](bool &) { ClearOtherSearchBoxes({TxtGuestF, TxtAddressF, TxtTelF}); }, true},
+    });
+    for (QLineEdit *box : {TxtGuestF, TxtTelF, TxtAddressF})
+        SetBoxColor(box, kSearchBoxColor);
+    SetFrameColor(FraFind, kSearchFrameColor);
     connect(TxtAddressF, &QLineEdit::textEdited, this,
             [this] { ClearOtherSearchBoxes({TxtGuestF, TxtTelF, ChkAdviserF}); });
-    ui::installValidate(TxtGuestF, [this](bool &) { ClearOtherSearchBoxes({TxtAddressF, TxtTelF, ChkAdviserF}); });
-    ui::installValidate(TxtTelF, [this](bool &) { ClearOtherSearchBoxes({TxtGuestF, TxtAddressF, ChkAdviserF}); });
-    ui::installValidate(ChkAdviserF, [this](bool &) { ClearOtherSearchBoxes({TxtGuestF, TxtAddressF, TxtTelF}); });
 }
 
 db::SqlQuery FrmGuest::BuildListSQL()
@@ -202,11 +150,8 @@ void FrmGuest::AddRecord()
 
 void FrmGuest::SaveRecord()
 {
-    if (TxtGuestName->text().isEmpty()) {
-        ui::msgBox(QStringLiteral("客户名称为必填项！"), ui::Buttons::Ok, firm::AppTitle());
-        TxtGuestName->setFocus();
-        return;
-    }
+    if (TxtGuestName->text().isEmpty())
+        return ShowRefusal({QStringLiteral("客户名称为必填项！"), firm::AppTitle(), TxtGuestName});
     // A refused write throws before anything is stored: the window stays
     // adding or editing with what was typed.
     SaveThroughBinding();
@@ -217,22 +162,11 @@ void FrmGuest::DeleteRecord()
     const QString name = TxtGuestName->text();
     const QString question = QStringLiteral("确定要删除 ") + name + QStringLiteral(" 的记录吗？\n") + name
         + QStringLiteral(" 的相关：\n1、联系人记录\n2、案件记录\n3、常年法律顾问记录\n4、公务记事\n5、归档文书\n也将一并删除！");
-    if (ui::msgBox(question, ui::Buttons::YesNo, QString(), ui::Icon::Question) == ui::Answer::Yes) {
-        const bool deleted = Step([&] {
-            bool ok = false;
-            const qlonglong id = TxtGuestID->text().trimmed().toLongLong(&ok);
-            if (!ok)
-                throw db::DbError(db::DbError::TypeMismatch, QStringLiteral("类型不匹配"));
-            addressbook::DeleteClientCascade(mdl::DbConn(), id);
-        });
-        if (deleted) {
-            Step([&] {
-                rsList->Close();
-                RefillList();
-            });
-        }
-    }
-    Step([&] { SetButtonsState(); });
+    // The client and everything that belongs to it.
+    DeleteStep step;
+    step.remove = RemoveRow::Own;
+    step.removeOwn = [](qint64 id) { addressbook::DeleteClientCascade(mdl::DbConn(), id); };
+    DeleteCurrentRecord(AskYesNo(question), step);
 }
 
 void FrmGuest::RunSearch()

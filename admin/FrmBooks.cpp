@@ -1,17 +1,12 @@
 #include "admin/FrmBooks.h"
 
-#include "common/BoundInputs.h"
 #include "common/FirmInfo.h"
-#include "common/FormControls.h"
-#include "common/FormGrid.h"
 #include "common/InputChecks.h"
 #include "common/ListOrder.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
 #include "platform/Dates.h"
-#include "platform/Dialogs.h"
-#include "platform/InputEvents.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -49,62 +44,34 @@ FrmBooks::FrmBooks(QWidget *parent)
 
 void FrmBooks::buildInputs()
 {
-    QWidget *f = RecordBoxes();
-    TxtISBN = MakeLine(f, QStringLiteral("TxtISBN"));
-    TxtBookName = MakeLine(f, QStringLiteral("TxtBookName"), QStringLiteral("必填项目"));
-    TxtAuther = MakeLine(f, QStringLiteral("TxtAuther"));
-    TxtPublication = MakeLine(f, QStringLiteral("TxtPublication"));
-    TxtPrice = MakeLine(f, QStringLiteral("TxtPrice"));
-    TxtBookNum = MakeLine(f, QStringLiteral("TxtBookNum"));
-    CboKind = MakeCombo(f, QStringLiteral("CboKind"));
-    TxtDate = MakeLine(f, QStringLiteral("TxtDate"));
-    TxtMemo = MakeMemo(f, QStringLiteral("TxtMemo"));
-    TxtMemo->setToolTip(QStringLiteral("备注"));
-    TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
     // The book at the left, its publication in the middle, the remarks at the right.
-    FormGrid g(f, 3);
-    g.setWidths({3, 2, 4});
-    g.column(0, {{QStringLiteral("书名"), TxtBookName}, {QStringLiteral("作者"), TxtAuther},
-                 {QStringLiteral("书籍种类"), CboKind}, {QStringLiteral("ISBN"), TxtISBN}});
-    g.column(1, {{QStringLiteral("出版商"), TxtPublication}, {QStringLiteral("出版日期"), TxtDate},
-                 {QStringLiteral("书号"), TxtBookNum}, {QStringLiteral("定价"), TxtPrice}});
-    g.add(0, 2, {QString(), TxtMemo, 4});
-
-    SetTabChain({TxtBookName, TxtAuther, CboKind, TxtPublication, TxtPrice, TxtBookNum, TxtDate, TxtISBN, TxtMemo});
-
-    BindInput(TxtISBN, 0);
-    BindInput(TxtBookName, 1);
-    BindInput(TxtAuther, 2);
-    BindInput(TxtPublication, 3);
-    BindInput(TxtPrice, 4, BoundFormat::Money);
-    BindInput(TxtBookNum, 5);
-    BindInput(CboKind, 6);
-    BindInput(TxtDate, 7, BoundFormat::Date);
-    BindInput(TxtMemo, 8);
-
-    ui::installValidate(TxtDate, StandAsideWhenLocked(TxtDate, [this](bool &c) { TxtDate_Validate(c); }));
+    const auto date = [this](bool &c) { TxtDate_Validate(c); };
+    BuildBoxes(RecordBoxes(), 3, {3, 2, 4}, {
+        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
+        {&TxtISBN, QStringLiteral("TxtISBN"), BoxKind::Line, QStringLiteral("ISBN"), 0, {3, 0}, 8},
+        {&TxtBookName, QStringLiteral("TxtBookName"), BoxKind::Line, QStringLiteral("书名"), 1, {0, 0}, 1, QStringLiteral("必填项目")},
+        {&TxtAuther, QStringLiteral("TxtAuther"), BoxKind::Line, QStringLiteral("作者"), 2, {1, 0}, 2},
+        {&TxtPublication, QStringLiteral("TxtPublication"), BoxKind::Line, QStringLiteral("出版商"), 3, {0, 1}, 4},
+        {&TxtPrice, QStringLiteral("TxtPrice"), BoxKind::Money, QStringLiteral("定价"), 4, {3, 1}, 5},
+        {&TxtBookNum, QStringLiteral("TxtBookNum"), BoxKind::Line, QStringLiteral("书号"), 5, {2, 1}, 6},
+        {&CboKind, QStringLiteral("CboKind"), BoxKind::Combo, QStringLiteral("书籍种类"), 6, {2, 0}, 3},
+        {&TxtDate, QStringLiteral("TxtDate"), BoxKind::Date, QStringLiteral("出版日期"), 7, {1, 1}, 7, {}, {}, date},
+        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 8, {0, 2, 4}, 9, QStringLiteral("备注")},
+    });
 }
 
 void FrmBooks::buildSearchBoxes()
 {
-    QWidget *f = FindBoxes();
-    TxtBookF = MakeLine(f, QStringLiteral("TxtBookF"));
-    TxtAutherF = MakeLine(f, QStringLiteral("TxtAutherF"));
-    TxtISBNf = MakeLine(f, QStringLiteral("TxtISBNf"));
-    for (QLineEdit *box : {TxtBookF, TxtAutherF, TxtISBNf})
-        boundinputs::setTag(box, QStringLiteral("2"));
-
-    FormGrid g(f, 2);
-    g.setWidths({3, 2});
-    g.column(0, {{QStringLiteral("书名"), TxtBookF}, {QStringLiteral("作者"), TxtAutherF}});
-    g.add(0, 1, {QStringLiteral("ISBN"), TxtISBNf});
-    SetTabChain({TxtBookF, TxtAutherF, TxtISBNf});
-
+    const QString search = QStringLiteral("2");
     // One condition at a time. The author box reacts to the user's typing
     // only, not to being emptied by another box, or it would empty that box in turn.
-    ui::installValidate(TxtBookF, [this](bool &) { ClearOtherSearchBoxes({TxtAutherF, TxtISBNf}); });
-    ui::installValidate(TxtISBNf, [this](bool &) { ClearOtherSearchBoxes({TxtBookF, TxtAutherF}); });
+    BuildBoxes(FindBoxes(), 2, {3, 2}, {
+        {&TxtBookF, QStringLiteral("TxtBookF"), BoxKind::Line, QStringLiteral("书名"), kNoField, {0, 0}, 1, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes({TxtAutherF, TxtISBNf}); }, true},
+        {&TxtAutherF, QStringLiteral("TxtAutherF"), BoxKind::Line, QStringLiteral("作者"), kNoField, {1, 0}, 2, {}, search},
+        {&TxtISBNf, QStringLiteral("TxtISBNf"), BoxKind::Line, QStringLiteral("ISBN"), kNoField, {0, 1}, 3, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes({TxtBookF, TxtAutherF}); }, true},
+    });
     connect(TxtAutherF, &QLineEdit::textEdited, this, [this] { ClearOtherSearchBoxes({TxtBookF, TxtISBNf}); });
 }
 
@@ -128,11 +95,8 @@ void FrmBooks::AddRecord()
 
 void FrmBooks::SaveRecord()
 {
-    if (TxtBookName->text().isEmpty() || TxtISBN->text().length() < 4) {
-        ui::msgBox(QStringLiteral("书名、ISBN 为必填项！"), ui::Buttons::Ok, firm::AppTitle());
-        TxtBookName->setFocus();
-        return;
-    }
+    if (TxtBookName->text().isEmpty() || TxtISBN->text().length() < 4)
+        return ShowRefusal({QStringLiteral("书名、ISBN 为必填项！"), firm::AppTitle(), TxtBookName});
     // A value the column cannot take throws before anything is stored: the
     // book stays in adding or editing with what was typed.
     SaveThroughBinding();
@@ -140,15 +104,10 @@ void FrmBooks::SaveRecord()
 
 void FrmBooks::DeleteRecord()
 {
-    if (AskDeleteNamedRecord(TxtBookName->text())) {
-        // The row the list stands on, and no other of the same ISBN.
-        rsList->Delete();
-        Step([&] {
-            rsList->Close();
-            RefillList();
-        });
-    }
-    SetButtonsState();
+    // The row the list stands on, and no other of the same ISBN.
+    DeleteStep step;
+    step.remove = RemoveRow::ListRow;
+    DeleteCurrentRecord(AskDeleteNamedRecord(TxtBookName->text()), step);
 }
 
 void FrmBooks::RunSearch()

@@ -1,5 +1,7 @@
 #include "common/BoundInputs.h"
 
+#include "common/FormControls.h"
+
 #include "platform/Dates.h"
 #include "platform/DbError.h"
 
@@ -275,13 +277,6 @@ private:
     using QObject::QObject;
 };
 
-void paintBase(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    w->setPalette(p);
-}
-
 } // namespace
 
 QColor lockedColor() { return QColor(220, 255, 253); }
@@ -306,10 +301,10 @@ void setLocked(QWidget *box, bool locked)
         }
         if (cb->lineEdit()) {
             cb->lineEdit()->setReadOnly(locked);
-            paintBase(cb->lineEdit(), c);
+            SetBoxColor(cb->lineEdit(), c);
         }
     }
-    paintBase(box, c);
+    SetBoxColor(box, c);
 }
 
 bool isLocked(const QWidget *box)

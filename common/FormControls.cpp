@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPalette>
 #include <QPushButton>
 
 namespace {
@@ -142,4 +143,25 @@ RecordFrameHalves SplitRecordFrame(QWidget *frame)
     row->addWidget(record, 1);
     row->addWidget(side, 1);
     return {record, side};
+}
+
+void LengthenLists(QWidget *window)
+{
+    for (QComboBox *c : window->findChildren<QComboBox *>())
+        c->setMaxVisibleItems(kLongListEntries);
+}
+
+void SetBoxColor(QWidget *box, const QColor &color)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, color);
+    box->setPalette(p);
+}
+
+void SetFrameColor(QWidget *frame, const QColor &color)
+{
+    QPalette p = frame->palette();
+    p.setColor(QPalette::Window, color);
+    frame->setPalette(p);
+    frame->setAutoFillBackground(true);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +41,17 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &cap
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text);
 // The label of buddy, named "Lbl" followed by the buddy's name.
 QLabel *MakeCaption(QWidget *parent, const QString &text, QWidget *buddy);
+
+// The pick lists of names (clients, staff, courts) grow long: each drops down
+// this many entries at a time.
+constexpr int kLongListEntries = 20;
+// Every combo box of window drops down kLongListEntries entries.
+void LengthenLists(QWidget *window);
+
+// Tints the background of a box's text (a text box, a combo box's line).
+void SetBoxColor(QWidget *box, const QColor &color);
+// Tints the background of a frame and fills it with that colour.
+void SetFrameColor(QWidget *frame, const QColor &color);
 
 // Record windows lay their boxes out with FormGrid (common/FormGrid.h).
 

@@ -4,9 +4,12 @@
 #include "common/FirmCaption.h"
 #include "common/FormControls.h"
 #include "common/GridExport.h"
+#include "common/InputChecks.h"
+#include "common/RecordQuestions.h"
 #include "platform/Dates.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/InputEvents.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
 #include "platform/WaitCursor.h"
@@ -312,6 +315,8 @@ void RecordForm::Form_Load()
     const ErrorPolicy &p = m_cfg.loadErrors;
     try {
         runStep(p, [this] {
+            if (m_cfg.longLists)
+                LengthenLists(this);
             LayoutRecordForm();
             LayoutExtras();
         });
@@ -1113,4 +1118,136 @@ QString RecordForm::StatusPanelText(int panel) const
     if (StBarShow && panel >= 1 && panel <= 4)
         return m_panels[panel - 1]->text();
     return QString();
+}
+
+// ---------------------------------------------------------------- the table of boxes
+
+FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &widths, const QList<RecordBox> &boxes)
+{
+    std::vector<QWidget *> made;
+    for (const RecordBox &b : boxes) {
+        QWidget *w = b.member.make(b.kind, frame, b.name, b.caption, b.tip);
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && !b.entries.isEmpty())
+            combo->addItems(b.entries);
+        if (!b.entries.isEmpty() || !b.text.isEmpty())
+            boundinputs::setBoxText(w, b.text);
+        made.push_back(w);
+    }
+
+    FormGrid grid(frame, columns);
+    grid.setWidths(widths);
+    std::vector<std::pair<int, QWidget *>> tabs;
+    std::vector<std::pair<int, size_t>> bound;
+    QList<QWidget *> extras;
+    for (size_t i = 0; i < made.size(); ++i) {
+        const RecordBox &b = boxes.at(int(i));
+        QWidget *w = made[i];
+        if (b.place.row == GridPlace::kNoPlace)
+            w->setVisible(false);
+        else
+            grid.add(b.place.row, b.place.column,
+                     {b.kind == BoxKind::Check ? QString() : b.caption, w, b.place.rowSpan, b.place.columnSpan,
+                      b.captionName});
+        if (b.tab > 0)
+            tabs.emplace_back(b.tab, w);
+        if (b.tag)
+            boundinputs::setTag(w, *b.tag);
+        if (b.field != kNoField)
+            bound.emplace_back(b.field, i);
+        const bool lockTag = b.tag ? *b.tag == QLatin1String("1") : b.field != kNoField;
+        if (b.kind == BoxKind::Check && lockTag)
+            extras << w;
+        if (b.validate)
+            ui::installValidate(w, b.validateWhileLocked ? b.validate : StandAsideWhenLocked(w, b.validate));
+        if (b.keyPress)
+            ui::installKeyPress(w, StandAsideWhenLocked(w, b.keyPress));
+    }
+    // Bound by field position, as the list's columns stand.
+    std::stable_sort(bound.begin(), bound.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &f : bound) {
+        const BoxKind kind = boxes.at(int(f.second)).kind;
+        const BoundFormat format = kind == BoxKind::Money ? BoundFormat::Money
+            : kind == BoxKind::Date                       ? BoundFormat::Date
+            : kind == BoxKind::Time                       ? BoundFormat::Time
+                                                          : BoundFormat::Text;
+        BindInput(made[f.second], f.first, format);
+    }
+    if (!extras.isEmpty()) {
+        for (const auto &w : m_lockExtras)
+            if (w && !extras.contains(w))
+                extras.prepend(w);
+        SetLockExtras(extras);
+    }
+    std::stable_sort(tabs.begin(), tabs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<QWidget *> chain;
+    for (const auto &t : tabs)
+        chain << t.second;
+    if (chain.size() > 1)
+        SetTabChain(chain);
+    return grid;
+}
+
+// ---------------------------------------------------------------- key, delete, save
+
+qint64 RecordForm::CurrentKey() const
+{
+    const QString none = QStringLiteral("没有当前记录。");
+    if (!listOpen() || rsList->BOF() || rsList->EOF_())
+        throw db::DbError(db::DbError::NoCurrentRecord, none);
+    bool ok = false;
+    const qint64 key = rsList->value(m_cfg.keyField).toLongLong(&ok);
+    if (!ok)
+        throw db::DbError(db::DbError::NoCurrentRecord, none);
+    return key;
+}
+
+void RecordForm::DeleteCurrentRecord(bool confirmed, const DeleteStep &step)
+{
+    if (confirmed) {
+        qint64 key = 0;
+        const bool byList = step.remove == RemoveRow::ListRow;
+        const bool releaseFirst = step.releaseListFirst && !byList; // the list's own row needs the list
+        bool deleted = byList || Step([&] { key = CurrentKey(); });
+        if (deleted && releaseFirst)
+            Step([&] { ReleaseList(); });
+        if (deleted) {
+            deleted = Step([&] {
+                switch (step.remove) {
+                case RemoveRow::ByKey:
+                    DeleteRow(m_cfg.table, m_cfg.keyField, key);
+                    break;
+                case RemoveRow::ListRow:
+                    rsList->Delete();
+                    break;
+                case RemoveRow::Own:
+                    step.removeOwn(key);
+                    break;
+                }
+            });
+        }
+        if (deleted || releaseFirst)
+            Step([&] {
+                ReleaseList();
+                RefillList();
+            });
+    }
+    Step([&] { SetButtonsState(); });
+}
+
+bool RecordForm::CollectForSave(const std::function<void()> &collect)
+{
+    try {
+        collect();
+        return true;
+    } catch (const SaveRefusal &r) {
+        ShowRefusal(r);
+    } catch (const std::exception &e) {
+        ReportError(e, m_cfg.buttonErrors.text);
+    }
+    return false;
+}
+
+bool RecordForm::StoreRow(bool adding, const ColumnValues &values, const QString &goneText)
+{
+    return StoreRow(adding, m_cfg.table, m_cfg.keyField, [this] { return CurrentKey(); }, values, goneText);
 }

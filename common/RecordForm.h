@@ -1,5 +1,6 @@
 #pragma once
 #include "common/BoundInputs.h"
+#include "common/RecordBoxes.h"
 #include "common/RowWrite.h"
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
@@ -42,17 +43,27 @@ namespace ui { class TextGrid; }
  *      buttonFrameTop    space above the button bar, twips; buttonFrameHeight its least height
  *      inputFrameHeight, findFrameHeight   least opening height of the record and search
  *                        frames, twips; 0 (usual): what their boxes ask for
- * 2. In the constructor create the record boxes in RecordBoxes() and lay them out
- *    with one FormGrid (common/FormGrid.h): columns of caption and box, which box
- *    beside which, spans, relative widths; the search boxes likewise in FindBoxes().
+ * 2. In the constructor describe the record boxes in one table and build them:
+ *    BuildBoxes(RecordBoxes(), columns, widths, {rows}); the search boxes
+ *    likewise in FindBoxes() (kNoField, tag "2"). One row a box
+ *    (common/RecordBoxes.h):
+ *      {&TxtPrice, "TxtPrice", BoxKind::Money, "定价", 4, {3, 1}, 5, tip, tag, validate, ...}
+ *    member, objectName, kind, caption, field position in the list (kNoField:
+ *    unbound), place {row, column, rowSpan, columnSpan} in the frame's FormGrid
+ *    (none: hidden, for key boxes), tab position (0: not chained), tip, lock
+ *    tag (default "1" when bound, none otherwise; a check box tagged "1" is
+ *    enabled only while adding or editing), the Validate check (stands aside
+ *    while locked unless validateWhileLocked) and the KeyPress filter. Rows
+ *    in the order the boxes were made (Tab leaves the chain's last box for the
+ *    next control made). What a table cannot say stays code after BuildBoxes:
+ *    a signal of the window's own, a colour (SetBoxColor, SetFrameColor), a
+ *    row that takes the spare height (the FormGrid BuildBoxes returns).
  *    Never place a box at a fixed position: the window's layout gives the boxes
  *    the room the window has, and the frame scrolls when the window is too small.
- *    Give every control its name as objectName (the factories of
- *    common/FormControls.h do), and the tab order with SetTabChain.
- *    Register each bound input with BindInput(box, column, format): it gets
- *    the tag "1" unless it already has a tag (setTag before binding to give another).
- *    Tag "1" controls that are not bound: boundinputs::setTag(box, "1").
- *    Controls LockInputs disables/enables besides the tag "1" boxes: SetLockExtras({...}).
+ *    (The older pieces remain: FormGrid, BindInput(box, column, format),
+ *    boundinputs::setTag, SetLockExtras, SetTabChain.)
+ *    Config::longLists: every pick list drops down kLongListEntries entries.
+ *    Config::table with keyField: the table and key the base saves and deletes by.
  * 3. Override the hooks:
  *      BuildListSQL()     the base list query (strListSQL), required
  *      RewriteHeaders()   header cells after the grid is filled (SetNewADO step 4)
@@ -60,6 +71,12 @@ namespace ui { class TextGrid; }
  *      LayoutExtras()     work after the window has its opening size (rarely needed)
  *      FillLists()        the pick lists of Form_Load: FillPickList (common/PickList.h)
  *      AddRecord(), SaveRecord(), DeleteRecord()   添加, 保存, 删除
+ *                         删除: DeleteCurrentRecord(AskDeleteRecord(name), step);
+ *                         保存 field by field: CollectForSave([&] { values = ...; })
+ *                         (a broken rule throws SaveRefusal), the question, then
+ *                         StoreRow(adding, values, goneText) and ShowListAfterSave();
+ *                         bound windows: the rule (ShowRefusal), SaveThroughBinding().
+ *                         The record's key: CurrentKey() ("没有当前记录。").
  *      ModifyRecord(), UndoRecord()  修改 and 撤消; the defaults are the framework's own
  *                         (field-by-field or, with savesThroughBinding, through the binding)
  *      PresetSearch()     presets of ShowSearchFrame;  RunSearch() the search (CmdSQL)
@@ -159,6 +176,8 @@ public:
         int keyColumn = 0;
         QString keyField;
         bool keyIsText = false;
+        QString table; // the table whose row the record is, by keyField (save and delete)
+        bool longLists = false; // every pick list drops down kLongListEntries entries
         bool hasStatusBar = false;
         bool statusModeTexts = false;
         bool hasSearchFrame = true;
@@ -261,6 +280,44 @@ protected:
     void ShowListAfterSave();
     bool StoreRow(bool adding, const QString &table, const QString &keyColumn,
                   const std::function<qint64()> &editedKey, const ColumnValues &values, const QString &goneText);
+
+    // The boxes of a frame from the window's table of them (common/RecordBoxes.h):
+    // made in the table's order, laid out in a FormGrid of `columns` columns of
+    // the relative widths given, bound, tagged, chained for Tab by their tab
+    // numbers and given their checks. Returns the grid for what the table
+    // cannot say (a row that takes the spare height).
+    FormGrid BuildBoxes(QWidget *frame, int columns, const QList<int> &widths, const QList<RecordBox> &boxes);
+
+    // The key of the record on display: Config::keyField of rsList's current
+    // record. Throws db::DbError NoCurrentRecord ("没有当前记录。") without one.
+    qint64 CurrentKey() const;
+
+    // 删除 after the user's answer: on yes the record's row goes, the list is
+    // read again (it stands at its first record) and, on either answer, the
+    // buttons are set. Each step runs under the button error policy.
+    enum class RemoveRow {
+        ByKey,   // DELETE FROM Config::table WHERE Config::keyField = CurrentKey()
+        ListRow, // the row the list stands on, through the list (a key that is not unique)
+        Own,     // DeleteStep::removeOwn(CurrentKey()): the window's own statements (a cascade)
+    };
+    struct DeleteStep {
+        RemoveRow remove = RemoveRow::ByKey;
+        std::function<void(qint64 key)> removeOwn;
+        // The list lets go of its rows before the row is deleted, and is read
+        // again whether or not the delete went through; otherwise it is read
+        // again only after a delete that went through.
+        bool releaseListFirst = false;
+    };
+    void DeleteCurrentRecord(bool confirmed, const DeleteStep &step);
+    void DeleteCurrentRecord(bool confirmed) { DeleteCurrentRecord(confirmed, DeleteStep()); }
+
+    // The save step of a field-by-field window. CollectForSave runs collect,
+    // which converts and checks every value: a SaveRefusal it throws is shown
+    // (common/RecordQuestions.h), another error reported under the button
+    // policy's text; true when the values are ready. StoreRow then writes them
+    // into Config::table, the edited row found by CurrentKey().
+    bool CollectForSave(const std::function<void()> &collect);
+    bool StoreRow(bool adding, const ColumnValues &values, const QString &goneText);
 
     // Bound inputs.
     void BindInput(QWidget *box, int column, BoundFormat format = BoundFormat::Text);

@@ -2,6 +2,8 @@
 
 #include "platform/Dialogs.h"
 
+#include <QWidget>
+
 bool AskYesNo(const QString &text)
 {
     return ui::msgBox(text, ui::Buttons::YesNo, QString(), ui::Icon::Question) == ui::Answer::Yes;
@@ -26,4 +28,11 @@ bool AskDeleteRecordFullWidth(const QString &name)
 bool AskDeleteNamedRecord(const QString &name)
 {
     return AskYesNo(QStringLiteral("确定要删除 ") + name + QStringLiteral(" 的记录吗？"));
+}
+
+void ShowRefusal(const SaveRefusal &refusal)
+{
+    ui::msgBox(refusal.message, ui::Buttons::Ok, refusal.title);
+    if (refusal.focus)
+        refusal.focus->setFocus();
 }

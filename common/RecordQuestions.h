@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QWidget;
+
 // The save and delete questions of the record windows: Yes/No with the question
 // icon, No the default, under the application title. Each returns true when the
 // user answers Yes. The window passes the part that names the record (the text
@@ -22,3 +24,15 @@ bool AskDeleteNamedRecord(const QString &name);
 
 // A window's own question in the same form (Yes/No, question icon, No the default).
 bool AskYesNo(const QString &text);
+
+// A save that cannot go ahead: the message the user sees (OK only) under
+// title (the message box's own when empty), and the box the focus goes back
+// to. Nothing is stored and the window stays adding or editing.
+struct SaveRefusal {
+    QString message;
+    QString title;
+    QWidget *focus = nullptr;
+};
+
+// Shows refusal and puts the focus on its box.
+void ShowRefusal(const SaveRefusal &refusal);

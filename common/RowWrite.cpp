@@ -49,3 +49,9 @@ void UpdateRow(const QString &table, const QString &keyColumn, qint64 key, const
     rs.Update();
     rs.Close();
 }
+
+void DeleteRow(const QString &table, const QString &keyColumn, qint64 key)
+{
+    mdl::DbConn().execute(db::SqlQuery(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedName(table), quotedName(keyColumn)), {key}));
+}

@@ -23,3 +23,7 @@ qint64 InsertRow(const QString &table, const QString &keyColumn, const ColumnVal
 // words, e.g. "该案件已不在数据库中。"). Throws db::DbError.
 void UpdateRow(const QString &table, const QString &keyColumn, qint64 key, const ColumnValues &values,
                const QString &goneText);
+
+// Deletes the row of table whose keyColumn holds key (none when it is gone).
+// Throws db::DbError.
+void DeleteRow(const QString &table, const QString &keyColumn, qint64 key);

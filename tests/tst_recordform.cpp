@@ -44,6 +44,8 @@ private slots:
     void declinedAddSaveRebindsInputs();
     void modifyAndDeleteNeedACurrentRecord_data();
     void modifyAndDeleteNeedACurrentRecord();
+    void deleteStep_data();
+    void deleteStep();
     void staleBookmarkIgnored_data();
     void staleBookmarkIgnored();
     void afterASearchTheEditedRecordComesBack_data();
@@ -385,6 +387,54 @@ void TstRecordForm::modifyAndDeleteNeedACurrentRecord()
     doubleClickRow(w->grid(), 3);
     press(w.get(), 5);
     QCOMPARE(w->ButtonMask(), QStringLiteral("fffffftftff"));
+}
+
+void TstRecordForm::deleteStep_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("releaseFirst");
+    QTest::addColumn<bool>("refused"); // the database refuses the delete
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("no") << false << false << false << 3 << 3 << 2 << 1;
+    QTest::newRow("yes") << true << false << false << 2 << 2 << 1 << 1;
+    QTest::newRow("yes, released first") << true << true << false << 2 << 2 << 1 << 1;
+    // A refused delete keeps the list where it was, unless it had let go of it.
+    QTest::newRow("refused") << true << false << true << 3 << 3 << 2 << 2;
+    QTest::newRow("refused, released first") << true << true << true << 3 << 3 << 1 << 2;
+}
+
+void TstRecordForm::deleteStep()
+{
+    QFETCH(bool, yes);
+    QFETCH(bool, releaseFirst);
+    QFETCH(bool, refused);
+    QFETCH(int, left);
+    QFETCH(int, listed);
+    QFETCH(int, position);
+    QFETCH(int, messages);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 3);
+    if (refused)
+        db.conn().execute(db::SqlQuery(QStringLiteral(
+            "CREATE TRIGGER keep BEFORE DELETE ON 公务记事 BEGIN SELECT RAISE(ABORT, '不许删除'); END")));
+    TestRecordOptions o;
+    o.releaseListFirst = releaseFirst;
+    auto w = openWindow(o);
+    press(w.get(), 2);
+    const QString title = w->TxtTitle->text();
+    dlg->pushAnswer(yes ? ui::Answer::Yes : ui::Answer::No);
+    press(w.get(), 7);
+
+    QCOMPARE(dlg->shown().size(), messages);
+    QCOMPARE(itemCount(db), left);
+    QCOMPARE(w->rsList->RecordCount(), listed);
+    QCOMPARE(w->rsList->AbsolutePosition(), position);
+    QCOMPARE(w->TxtTitle->text() == title, position == 2);
+    QCOMPARE(w->ButtonMask(), position == 1 ? RecordForm::MaskFirst() : RecordForm::MaskBetween());
 }
 
 void TstRecordForm::staleBookmarkIgnored_data()

@@ -31,6 +31,7 @@ RecordForm::Config TestRecordWindow::MakeConfig(const Options &o)
     c.columnWidths = {0.03, 0.25, 0.0001, 0.1, 0.08, 0.12, 0.0001, 0.05, 0.1, 0.1, 0.1};
     c.keyColumn = 2;
     c.keyField = QStringLiteral("记事ID");
+    c.table = QStringLiteral("公务记事");
     c.hasStatusBar = true;
     c.statusModeTexts = true;
     c.savesThroughBinding = o.throughBinding;
@@ -152,12 +153,9 @@ void TestRecordWindow::SaveRecord()
 
 void TestRecordWindow::DeleteRecord()
 {
-    if (ui::msgBox(QStringLiteral("确定要删除吗？"), ui::Buttons::YesNo) == ui::Answer::Yes) {
-        const qlonglong key = rsList->value(2).toLongLong();
-        mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 公务记事 WHERE 记事ID = ?"), {key}));
-        RefillList();
-    }
-    SetButtonsState();
+    DeleteStep step;
+    step.releaseListFirst = m_opt.releaseListFirst;
+    DeleteCurrentRecord(ui::msgBox(QStringLiteral("确定要删除吗？"), ui::Buttons::YesNo) == ui::Answer::Yes, step);
 }
 
 void TestRecordWindow::PresetSearch()

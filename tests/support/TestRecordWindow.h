@@ -10,6 +10,7 @@ struct TestRecordOptions {
     bool throughBinding = false;
     db::SqlQuery listSql; // empty: the window's own list query
     RecordForm::ErrorPolicy setNewAdoErrors{RecordForm::OnError::Skip, RecordForm::ErrorText::Number};
+    bool releaseListFirst = false; // 删除: the list lets go of its rows before the delete
 };
 
 // A small record window over 公务记事 that proves the framework before the real

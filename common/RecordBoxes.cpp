@@ -1,0 +1,39 @@
+#include "common/RecordBoxes.h"
+
+#include "common/FormControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+QWidget *BoxMember::make(BoxKind kind, QWidget *parent, const QString &name, const QString &caption,
+                         const QString &tip) const
+{
+    switch (kind) {
+    case BoxKind::Line:
+    case BoxKind::Date:
+    case BoxKind::Money:
+    case BoxKind::Time:
+        Q_ASSERT(m_line);
+        return *m_line = MakeLine(parent, name, tip);
+    case BoxKind::Combo:
+        Q_ASSERT(m_combo);
+        return *m_combo = MakeCombo(parent, name, tip);
+    case BoxKind::Check: {
+        Q_ASSERT(m_check);
+        QCheckBox *c = MakeCheck(parent, name, caption);
+        if (!tip.isEmpty())
+            c->setToolTip(tip);
+        return *m_check = c;
+    }
+    case BoxKind::Memo: {
+        Q_ASSERT(m_memo);
+        QPlainTextEdit *m = MakeMemo(parent, name);
+        m->setToolTip(tip);
+        m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return *m_memo = m;
+    }
+    }
+    return nullptr;
+}
