@@ -158,13 +158,18 @@ void Chart::draw(Type type, const QStringList &labels, const QVector<double> &va
     case Type::Pie: {
         auto *pie = new QPieSeries;
         pie->setName(seriesName);
+        // All slices in one append: one at a time recomputes every share each time.
+        QList<QPieSlice *> slices;
+        slices.reserve(n);
         for (int i = 0; i < n; ++i) {
-            QPieSlice *slice = pie->append(labels.at(i), std::max(0.0, shown.at(i)));
+            auto *slice = new QPieSlice(labels.at(i), std::max(0.0, shown.at(i)));
             // Labels beside the slices only while they can be told apart; the legend always names them.
             slice->setLabelVisible(n <= 24 && shown.at(i) > 0);
             slice->setLabelFont(uiFont(8));
             slice->setColor(kSliceColours[i % int(std::size(kSliceColours))]);
+            slices << slice;
         }
+        pie->append(slices);
         pie->setPieSize(0.75);
         c->addSeries(pie);
         c->legend()->setVisible(true);
