@@ -746,15 +746,8 @@ void TstChartMYr::waitCursorAndRangeBound()
     QCOMPARE(cursorShape(), -1);
 
     // An export, until the workbook is handed to the spreadsheet program.
-    gridexport::setTempDir(db.dir());
-    QList<int> whileExporting;
-    desktop::setOpenHook([&](const QString &) {
-        whileExporting << cursorShape();
-        return true;
-    });
-    QTest::mouseClick(child<QPushButton>(&w, "CmdOutFile"), Qt::LeftButton);
+    QCOMPARE(cursorsWhileExporting(&w, db.dir()), QList<int>{wait});
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
-    QCOMPARE(whileExporting, QList<int>{wait});
     QCOMPARE(cursorShape(), -1);
 
     // A range of thousands of years, typed by mistake, is refused at once; the

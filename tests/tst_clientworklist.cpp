@@ -523,14 +523,7 @@ void TstClientWorkList::waitCursorWhileBusy()
     QCOMPARE(dlg.d.cursors, QList<int>{int(Qt::ArrowCursor)});
     QCOMPARE(cursorShape(), -1);
 
-    gridexport::setTempDir(db.dir());
-    QList<int> whileExporting;
-    desktop::setOpenHook([&](const QString &) {
-        whileExporting << cursorShape();
-        return true;
-    });
-    QTest::mouseClick(child<QPushButton>(w.get(), "CmdOutFile"), Qt::LeftButton);
-    QCOMPARE(whileExporting, QList<int>{int(Qt::WaitCursor)});
+    QCOMPARE(cursorsWhileExporting(w.get(), db.dir()), QList<int>{int(Qt::WaitCursor)});
     QCOMPARE(cursorShape(), -1);
 }
 

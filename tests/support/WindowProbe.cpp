@@ -147,6 +147,19 @@ int cursorShape()
     return c ? int(c->shape()) : -1;
 }
 
+QList<int> cursorsWhileExporting(QWidget *w, const QString &tempDir)
+{
+    gridexport::setTempDir(tempDir);
+    QList<int> seen;
+    desktop::setOpenHook([&seen](const QString &) {
+        seen << cursorShape();
+        return true;
+    });
+    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("CmdOutFile")), Qt::LeftButton);
+    desktop::setOpenHook({});
+    return seen;
+}
+
 void processDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -77,6 +77,11 @@ void processDeletes();
 // The shape of the program's override cursor (Qt::WaitCursor while busy), or -1 without one.
 int cursorShape();
 
+// Clicks the window's export button CmdOutFile (the workbook written into
+// tempDir) and returns the cursor shapes seen while the workbook was handed
+// to the spreadsheet program.
+QList<int> cursorsWhileExporting(QWidget *w, const QString &tempDir);
+
 // The scripted dialogs, noting the cursor each message is shown under.
 class CursorDialogs : public ui::ScriptedDialogs {
 public:
