@@ -12,9 +12,11 @@
 #include "platform/TextGrid.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -133,6 +135,30 @@ FrmMain::FrmMain(QWidget *parent)
     for (ui::TextGrid *g : {m_gridRoom, m_mwork})
         g->setFont(titlefonts::songti(14.25, false));
 
+    // The two title lines centred at the top; below them each list with its
+    // narrow label at its left, the two lists sharing the height.
+    const double lblWidth = 315;
+    // Shrunk, each list keeps a few rows and its label the whole of its text.
+    for (auto [l, g] : {std::pair{m_lblAJ, m_gridRoom}, std::pair{m_lblSW, m_mwork}}) {
+        l->setFixedWidth(px(lblWidth));
+        g->setMinimumHeight(std::max(4 * g->fontMetrics().height(), l->heightForWidth(px(lblWidth))));
+    }
+    auto *grid = new QGridLayout(central);
+    grid->setContentsMargins(px(45), py(100), px(130), py(100));
+    grid->setHorizontalSpacing(px(50));
+    grid->setVerticalSpacing(0);
+    grid->addWidget(m_lblShow0, 0, 0, 1, 2, Qt::AlignHCenter);
+    grid->addWidget(m_lblShow1, 1, 0, 1, 2, Qt::AlignHCenter);
+    grid->setRowMinimumHeight(2, py(150));
+    grid->addWidget(m_lblAJ, 3, 0, Qt::AlignTop);
+    grid->addWidget(m_gridRoom, 3, 1);
+    grid->setRowMinimumHeight(4, py(100));
+    grid->addWidget(m_lblSW, 5, 0, Qt::AlignTop);
+    grid->addWidget(m_mwork, 5, 1);
+    grid->setRowStretch(3, 1);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(1, 1);
+
     m_commands = new MainCommands(this);
     m_tbar = m_commands->toolbar();
 }
@@ -147,33 +173,8 @@ QPointer<FrmMain> FrmMain::instance()
 void FrmMain::layoutWindow()
 {
     const QSize screen = ui::screenSizeTwips();
-    const double sw = screen.width();
-    const double sh = screen.height();
     move(px(20), py(10));
-    resize(px(sw - 100), py(sh - 500));
-    const int winWidth = px(sw - 100);
-
-    for (QLabel *l : {m_lblShow0, m_lblShow1})
-        l->adjustSize();
-    m_lblShow0->move(winWidth / 2 - m_lblShow0->width() / 2, py(100));
-    m_lblShow1->move(winWidth / 2 - m_lblShow1->width() / 2, m_lblShow0->y() + m_lblShow0->height() + py(10));
-
-    const double lblWidth = 315;
-    const int gridLeft = px(lblWidth + 50);
-    const int gridWidth = px(sw - 400 - lblWidth);
-    const int gridHeight = py(sh / 3.1);
-    const int roomTop = 2 * m_lblShow0->height() + m_lblShow0->y() + py(50);
-    m_gridRoom->setGeometry(gridLeft, roomTop, gridWidth, gridHeight);
-    m_mwork->setGeometry(gridLeft, roomTop + gridHeight + py(100), gridWidth, gridHeight);
-
-    // The labels keep their designed place; the height grows to fit the text
-    // where the font is taller than the design assumed.
-    auto placeLabel = [](QLabel *l, int left, int width, int height, int top, int maxHeight) {
-        const int need = l->heightForWidth(width);
-        l->setGeometry(left, top, width, std::min(std::max(height, need), maxHeight));
-    };
-    placeLabel(m_lblAJ, px(75), px(lblWidth), py(2040), m_gridRoom->y(), gridHeight);
-    placeLabel(m_lblSW, px(45), px(lblWidth), py(1770), m_mwork->y(), gridHeight);
+    resize(px(screen.width() - 100), py(screen.height() - 500));
 }
 
 void FrmMain::Form_Load()

@@ -11,15 +11,19 @@
 #include "platform/Recordset.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
+#include "platform/WaitCursor.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -42,6 +46,12 @@ const std::vector<Option> kMeasures = {{1, QStringLiteral("代理案件")}, {0, 
 const std::vector<Option> kChartTypes = {{0, QStringLiteral("直方图")}, {1, QStringLiteral("曲线图")},
                                          {2, QStringLiteral("饼形图")}};
 const std::vector<Option> kViews = {{0, QStringLiteral("图示分析")}, {1, QStringLiteral("列表分析")}};
+
+// The most months a run analyses.
+constexpr int kMaxMonths = 32767;
+// The most slices a pie is drawn with: past a few thousand the chart takes
+// minutes to build, and no one tells such slices apart.
+constexpr int kMaxPieSlices = 2000;
 
 // The money column of 收支分析 that each OptIncomePay index charts.
 const char *const kMeasureColumns[5] = {"顾问费", "代理案件收费", "收入", "支出", "合计"};
@@ -66,11 +76,6 @@ QRadioButton *addOption(QGroupBox *frame, QButtonGroup *group, const QString &ar
     return b;
 }
 
-void place(QWidget *w, const AnalysisForm::Rect &r)
-{
-    PlaceTwips(w, r.left, r.top, r.width, r.height);
-}
-
 } // namespace
 
 AnalysisForm::AnalysisForm(const Config &config, QWidget *parent) : QWidget(parent, Qt::Window), m_cfg(config)
@@ -88,11 +93,28 @@ AnalysisForm::AnalysisForm(const Config &config, QWidget *parent) : QWidget(pare
     // The design shape until the first list is bound.
     HFlexGridRoom->setCols(14);
     HFlexGridRoom->setRows(2);
-    // The area may begin above the lower edge of the option frames (the ranking
-    // window's does): the band stays on top, so every option shows whole and
-    // takes its clicks.
-    HFlexGridRoom->lower();
-    MSChartShow->lower();
+
+    // The chart fills the area below the band; the grid lies inside the chart's
+    // rectangle, in the same cell. Each keeps its place while the other shows.
+    for (QWidget *view : {static_cast<QWidget *>(MSChartShow), static_cast<QWidget *>(HFlexGridRoom)}) {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        policy.setRetainSizeWhenHidden(true);
+        view->setSizePolicy(policy);
+        view->setMinimumSize(px(600), py(600));
+    }
+    auto *views = new QGridLayout;
+    views->setContentsMargins(px(80), 0, 0, 0);
+    views->addWidget(MSChartShow, 0, 0);
+    auto *gridCell = new QVBoxLayout;
+    gridCell->setContentsMargins(0, py(300), px(500), py(300));
+    gridCell->addWidget(HFlexGridRoom);
+    views->addLayout(gridCell, 0, 0);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(px(90), py(45), px(60), py(60));
+    root->setSpacing(py(60));
+    root->addLayout(m_band);
+    root->addLayout(views, 1);
 
     connect(CmdNew, &QPushButton::clicked, this, &AnalysisForm::CmdNew_Click);
     connect(CmdOutFile, &QPushButton::clicked, this, &AnalysisForm::CmdOutFile_Click);
@@ -106,8 +128,13 @@ AnalysisForm::~AnalysisForm() = default;
 
 void AnalysisForm::buildBand()
 {
-    place(MakeLabel(this, m_cfg.dateLabelName, QStringLiteral("分析期间")), m_cfg.dateLabel);
-    place(MakeLabel(this, QStringLiteral("Label28"), QStringLiteral("至")), m_cfg.toLabel);
+    // The band, left to right: the captions and boxes, the four option frames,
+    // the buttons in two columns with the progress bar below them.
+    m_band = new QHBoxLayout;
+    m_band->setSpacing(px(100));
+
+    QLabel *dateLabel = MakeLabel(this, m_cfg.dateLabelName, QStringLiteral("分析期间"));
+    QLabel *toLabel = MakeLabel(this, QStringLiteral("Label28"), QStringLiteral("至"));
     QFont dateFont = ui::uiFont(9);
     dateFont.setPointSizeF(10.5);
     dateFont.setBold(true);
@@ -118,31 +145,44 @@ void AnalysisForm::buildBand()
         QPalette p = box->palette();
         p.setColor(QPalette::Text, Qt::red);
         box->setPalette(p);
+        box->setFixedWidth(px(1500));
     }
-    place(TxtDateB, m_cfg.dateB);
-    place(TxtDateE, m_cfg.dateE);
+    m_inputs = new QFormLayout;
+    m_inputs->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_inputs->setHorizontalSpacing(px(50));
+    m_inputs->setVerticalSpacing(py(90));
+    m_inputs->addRow(dateLabel, TxtDateB);
+    m_inputs->addRow(toLabel, TxtDateE);
+    auto *inputs = new QVBoxLayout;
+    inputs->addStretch(1);
+    inputs->addLayout(m_inputs);
+    inputs->addStretch(1);
+    m_band->addLayout(inputs);
 
-    // An option array in its frame: members top to bottom.
+    // An option array in its frame: members top to bottom. A frame that hides
+    // keeps its room, so nothing beside it moves.
     auto optionFrame = [this](const QString &frameName, const QString &arrayName, const std::vector<Option> &members,
-                              const Rect &rect, QButtonGroup **group) {
+                              double widthTwips, QButtonGroup **group) {
         QGroupBox *frame = makeFrame(this, frameName);
         *group = new QButtonGroup(this);
         for (const Option &o : members)
             addOption(frame, *group, arrayName, o.index, o.caption);
-        place(frame, rect);
+        frame->setMinimumSize(px(widthTwips), py(1350));
+        QSizePolicy policy = frame->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        frame->setSizePolicy(policy);
+        m_band->addWidget(frame, 0, Qt::AlignTop);
         return frame;
     };
     std::vector<Option> periods;
     for (const PeriodKind &k : m_cfg.periods)
         periods.push_back({k.index, k.caption});
-    Frame1 = optionFrame(QStringLiteral("Frame1"), QStringLiteral("OptIncomePay"), kMeasures, m_cfg.measureFrame,
-                         &OptIncomePay);
-    Frame4 = optionFrame(QStringLiteral("Frame4"), QStringLiteral("OptTime"), periods, m_cfg.periodFrame, &OptTime);
+    Frame1 = optionFrame(QStringLiteral("Frame1"), QStringLiteral("OptIncomePay"), kMeasures, 1500, &OptIncomePay);
+    Frame4 = optionFrame(QStringLiteral("Frame4"), QStringLiteral("OptTime"), periods, 1305, &OptTime);
     Frame4->setVisible(m_cfg.periodFrameVisible);
-    FraChartZQB = optionFrame(QStringLiteral("FraChartZQB"), QStringLiteral("OptChartType"), kChartTypes,
-                              m_cfg.chartTypeFrame, &OptChartType);
-    Frame3 = optionFrame(QStringLiteral("Frame3"), QStringLiteral("OptListOrChart"), kViews, m_cfg.viewFrame,
-                         &OptListOrChart);
+    FraChartZQB = optionFrame(QStringLiteral("FraChartZQB"), QStringLiteral("OptChartType"), kChartTypes, 1065,
+                              &OptChartType);
+    Frame3 = optionFrame(QStringLiteral("Frame3"), QStringLiteral("OptListOrChart"), kViews, 1185, &OptListOrChart);
 
     OptIncomePay->button(m_cfg.defaultMeasure)->setChecked(true);
     if (!m_cfg.periods.empty())
@@ -156,18 +196,34 @@ void AnalysisForm::buildBand()
     CmdPrint = MakeButton(this, QStringLiteral("CmdPrint"), QStringLiteral("打印"));
     CmdPrint->setToolTip(m_cfg.printTip);
     CmdClose = MakeButton(this, QStringLiteral("CmdClose"), QStringLiteral("关闭"));
-    for (QPushButton *b : {CmdNew, CmdOutFile, CmdPrint, CmdClose})
+    for (QPushButton *b : {CmdNew, CmdOutFile, CmdPrint, CmdClose}) {
         b->setAutoDefault(false);
-    place(CmdNew, m_cfg.cmdNew);
-    place(CmdOutFile, m_cfg.cmdOutFile);
-    place(CmdPrint, m_cfg.cmdPrint);
-    place(CmdClose, m_cfg.cmdClose);
-
+        b->setMinimumSize(px(1536), py(390));
+    }
     PgBarFind = new QProgressBar(this);
     PgBarFind->setObjectName(QStringLiteral("PgBarFind"));
     PgBarFind->setTextVisible(false);
-    place(PgBarFind, m_cfg.progress);
+    PgBarFind->setFixedSize(px(3240), py(315));
+    QSizePolicy barPolicy = PgBarFind->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    PgBarFind->setSizePolicy(barPolicy);
     PgBarFind->setVisible(false);
+    auto *buttons = new QGridLayout;
+    buttons->setHorizontalSpacing(px(190));
+    buttons->setVerticalSpacing(py(120));
+    buttons->addWidget(CmdNew, 0, 0);
+    buttons->addWidget(CmdPrint, 0, 1);
+    buttons->addWidget(CmdOutFile, 1, 0);
+    buttons->addWidget(CmdClose, 1, 1);
+    buttons->addWidget(PgBarFind, 2, 0, 1, 2, Qt::AlignLeft);
+    buttons->setRowStretch(3, 1);
+    m_band->addLayout(buttons);
+    m_band->addStretch(1);
+}
+
+void AnalysisForm::AddBandInput(QLabel *caption, QWidget *box)
+{
+    m_inputs->insertRow(0, caption, box);
 }
 
 // ---------------------------------------------------------------- load
@@ -180,13 +236,12 @@ void AnalysisForm::Form_Load()
     ui::runGuarded(
         [this] {
             LoadInputs();
-            keepBandWhole();
-            // The window, then the chart and the grid below the band.
+            // The window, then the chart and the grid below the band, as its layout places them.
             const QSize screen = ui::screenSizeTwips();
             move(px(20), py(10));
             resize(px(screen.width() - 80 - ui::kSideBordersTwips),
                    py(screen.height() - 500 - ui::kCaptionAndBordersTwips));
-            placeViews();
+            layout()->activate();
             HFlexGridRoom->setVisible(false);
             MSChartShow->clear();
             QCoreApplication::processEvents();
@@ -198,42 +253,6 @@ void AnalysisForm::Form_Load()
             ::AppendFirmCaption(this);
         },
         [](const std::exception &e) { ReportError(e); });
-}
-
-// The band's controls stand at fixed places and cannot make room: shrunk, the
-// window keeps the whole band and the least chart.
-void AnalysisForm::keepBandWhole()
-{
-    QRect band;
-    for (QWidget *c : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (c != MSChartShow && c != HFlexGridRoom && !c->isWindow())
-            band |= c->geometry();
-    setMinimumSize(band.right() + px(60), py(m_cfg.cmdClose.top + 800 + 600 + 60));
-}
-
-// The chart fills the area below the band; the grid lies inside the chart's
-// rectangle. Placed from the window's size, so a resized window keeps them in view.
-void AnalysisForm::placeViews()
-{
-    const double clientW = ui::pixelsToTwipsX(width());
-    const double clientH = ui::pixelsToTwipsY(height());
-    const double outerW = clientW + ui::kSideBordersTwips;
-    const double outerH = clientH + ui::kCaptionAndBordersTwips;
-    const double closeTop = m_cfg.cmdClose.top;
-
-    const double chartLeft = 170;
-    const double chartTop = closeTop + 800;
-    const double chartW = std::min(outerW - 300, clientW - chartLeft - 60);
-    const double chartH = std::min(outerH - closeTop - 1200, clientH - chartTop - 60);
-    MSChartShow->setGeometry(px(chartLeft), py(chartTop), std::max(px(chartW), px(600)), std::max(py(chartH), py(600)));
-    HFlexGridRoom->setGeometry(px(chartLeft), py(chartTop + 300), std::max(px(chartW - 500), px(600)),
-                               std::max(py(chartH - 600), py(600)));
-}
-
-void AnalysisForm::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    placeViews();
 }
 
 void AnalysisForm::SetColumnWidths()
@@ -286,6 +305,11 @@ bool AnalysisForm::CheckAnalysisInputs(const PeriodKind &kind, QDate *start, QDa
             ui::msgBox(QStringLiteral("选取的区间不足2个月，无法分析!"));
             return false;
         }
+        // The month count is a 16-bit number: a range of thousands of years is a typing slip.
+        if (*count > kMaxMonths) {
+            ui::msgBox(QStringLiteral("选取的区间超过%1个月，无法分析!").arg(kMaxMonths));
+            return false;
+        }
     } else {
         *count = e->year() - b->year() + 1;
         if (*count < 2) {
@@ -309,6 +333,7 @@ void AnalysisForm::CmdNew_Click()
             int count = 0;
             if (!CheckAnalysisInputs(*kind, &start, &end, &count))
                 return;
+            ui::WaitCursor wait;
             const std::optional<GridContent> content = Fill(*kind, start, end, count);
             if (selectedView() == 0) {
                 HFlexGridRoom->setVisible(false);
@@ -381,6 +406,11 @@ void AnalysisForm::DrawChart(int chartType, const QString &periodWord)
         }
         rs.Close();
     }
+    if (chartType == 2 && labels.size() > kMaxPieSlices) {
+        MSChartShow->clear();
+        ui::msgBox(QStringLiteral("饼形图最多显示%1项，请缩短分析期间或选用直方图、曲线图!").arg(kMaxPieSlices));
+        return;
+    }
     const ChartTexts &t = m_cfg.chartTexts[size_t(measure)];
     switch (chartType) {
     case 1:
@@ -445,6 +475,7 @@ void AnalysisForm::CmdPrint_Click()
 
 void AnalysisForm::CmdOutFile_Click()
 {
+    ui::WaitCursor wait;
     ui::runGuarded([this] { ExportGridToExcel(*HFlexGridRoom, PgBarFind, AnalysisExportOptions()); },
                    [](const std::exception &e) { ReportError(e); });
 }

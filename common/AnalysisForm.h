@@ -11,6 +11,8 @@
 #include <vector>
 
 class QButtonGroup;
+class QFormLayout;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -39,10 +41,9 @@ namespace ui { class Chart; class TextGrid; }
  *                           %P stands for the period word, %B and %E for the date boxes
  *                           as typed, %N for ChartSubject()
  *      print                the printout's own values (see common/GridPrint.h)
- *      design geometry      the band's controls in twips; the defaults are the period
- *                           report's. The chart and grid are placed from cmdClose.top.
- * 2. In the constructor add any inputs of your own to the window (they keep their
- *    design positions; give each its objectName).
+ *      dateLabelName        objectName of the caption "分析期间"
+ * 2. In the constructor add any inputs of your own to the window, each with its
+ *    objectName; AddBandInput puts a caption and its box above the dates.
  * 3. Override the hooks:
  *      Fill(kind, start, end, count)  required: rebuild 收支分析; return what the grid
  *                           holds after a chart run (nothing: its emptied cells)
@@ -73,9 +74,6 @@ public:
     struct ChartTexts {
         QString barLabel, barTitle, pieLabel, pieTitle, lineTitle;
     };
-    struct Rect {
-        double left, top, width, height; // twips
-    };
     // What a run leaves in the grid after a chart: header cells and rows.
     struct GridContent {
         QStringList headers;
@@ -91,21 +89,7 @@ public:
         bool periodFrameVisible = true;
         std::array<ChartTexts, 5> chartTexts;
         GridPrintLayout print;
-        // Design geometry of the band.
         QString dateLabelName = QStringLiteral("Label0");
-        Rect dateLabel{84, 528, 960, 240};
-        Rect dateB{1092, 492, 1500, 324};
-        Rect toLabel{804, 960, 240, 240};
-        Rect dateE{1092, 912, 1500, 324};
-        Rect measureFrame{2676, 48, 1500, 1485};
-        Rect periodFrame{4294, 48, 1305, 1350};
-        Rect chartTypeFrame{5717, 48, 1065, 1350};
-        Rect viewFrame{6900, 48, 1185, 1350};
-        Rect cmdNew{8196, 192, 1536, 390};
-        Rect cmdOutFile{8196, 795, 1536, 390};
-        Rect cmdPrint{9924, 192, 1536, 390};
-        Rect cmdClose{9924, 765, 1536, 390};
-        Rect progress{8235, 1170, 3240, 315};
         QString dateTip = QStringLiteral("输入日期格式(半角)：2006-8-28");
         QString printTip = QStringLiteral("打印列表，如果要打印排序列表，请先点击列标题。");
     };
@@ -176,15 +160,16 @@ protected:
     QPushButton *CmdClose = nullptr;
     QProgressBar *PgBarFind = nullptr;
 
-    void resizeEvent(QResizeEvent *e) override;
+    // A caption and its box in the band, above the ones added before and the dates.
+    void AddBandInput(QLabel *caption, QWidget *box);
 
 private:
     void buildBand();
-    void placeViews();
-    void keepBandWhole();
     const PeriodKind *periodKind(int index) const;
     QString chartText(const QString &pattern, const QString &periodWord) const;
 
     Config m_cfg;
+    QHBoxLayout *m_band = nullptr;
+    QFormLayout *m_inputs = nullptr; // the band's captions and boxes, the dates lowest
     bool m_loaded = false;
 };

@@ -13,15 +13,29 @@ QString NameKey(const QString &name)
     return key;
 }
 
+namespace {
+
+bool isSeparator(QChar c)
+{
+    // 、 ， , ； ; / and the full-width blank; a half-width blank belongs to a Latin name.
+    switch (c.unicode()) {
+    case 0x3001: case 0xFF0C: case ',': case 0xFF1B: case ';': case '/': case 0x3000:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QStringList HandlerNameKeys(const QString &handlerText)
 {
     QStringList keys;
     qsizetype from = 0;
     for (qsizetype i = 0; i <= handlerText.size(); ++i) {
         if (i < handlerText.size()) {
-            const QChar c = handlerText.at(i);
-            if (c != QChar(0x3001) && c != QChar(0xFF0C) && c != QLatin1Char(','))
-                continue; // 、 ， ,
+            if (!isSeparator(handlerText.at(i)))
+                continue;
         }
         const QString key = NameKey(handlerText.mid(from, i - from));
         if (!key.isEmpty() && !keys.contains(key))

@@ -3,8 +3,9 @@
 #include <QStringList>
 
 // Which cases and diary items count for a staff member in the analyses: the
-// stored 承办人 text names one or more people, separated by "、", "，" or ",";
-// an item counts for a member when one of those names, blanks trimmed, is the
+// stored 承办人 text names one or more people, separated by "、", "，", ",",
+// "；", ";", "/" or the full-width blank (a half-width blank stays inside a
+// Latin name); an item counts for a member when one of those names, blanks trimmed, is the
 // member's 姓名 trimmed: a whole name, never part of a longer one, Latin
 // letters compared without case as the program's name look-ups compare them.
 namespace reports {

@@ -47,19 +47,6 @@ AnalysisForm::Config compareConfig()
     c.print.afterHeading = QString(23, QLatin1Char(' '));
     c.print.lastColumn = 6;
     c.dateLabelName = QStringLiteral("Label27");
-    c.dateLabel = {135, 615, 960, 240};
-    c.dateB = {1140, 585, 1500, 324};
-    c.toLabel = {855, 1050, 255, 240};
-    c.dateE = {1140, 1005, 1500, 324};
-    c.measureFrame = {2745, 45, 1500, 1440};
-    c.periodFrame = {4275, 45, 1305, 1395};
-    c.chartTypeFrame = {5625, 135, 1065, 1290};
-    c.viewFrame = {6810, 135, 1185, 1290};
-    c.cmdNew = {8295, 90, 1536, 435};
-    c.cmdOutFile = {8295, 600, 1536, 435};
-    c.cmdPrint = {10020, 90, 1536, 435};
-    c.cmdClose = {10020, 585, 1536, 435};
-    c.progress = {8295, 1080, 3240, 315};
     c.dateTip.clear();
     return c;
 }
@@ -68,10 +55,9 @@ AnalysisForm::Config compareConfig()
 
 FrmChartCompare::FrmChartCompare(QWidget *parent) : AnalysisForm(compareConfig(), parent)
 {
+    // Never shown: the list gives the rows, the text must not be empty.
     Label0 = MakeLabel(this, QStringLiteral("Label0"), QStringLiteral("律师姓名"));
-    PlaceTwips(Label0, 225, 180, 870, 210);
     CboName = MakeCombo(this, QStringLiteral("CboName"));
-    PlaceTwips(CboName, 1140, 150, 1500, 360);
     Label0->setVisible(false);
     CboName->setVisible(false);
 }

@@ -6,6 +6,7 @@
 #include "performance/StaffTotals.h"
 #include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
+#include "platform/Screen.h"
 #include "common/PeriodFill.h"
 
 #include <QApplication>
@@ -51,21 +52,7 @@ AnalysisForm::Config lawyerConfig()
     c.print.lastColumn = 6;
     c.print.tabs = {0, 9, 20, 35, 45, 55, 70};
     c.print.blankLineAfterRow = true;
-    // The band: the name box above the period.
     c.dateLabelName = QStringLiteral("Label27");
-    c.dateLabel = {144, 720, 960, 240};
-    c.dateB = {1152, 684, 1500, 324};
-    c.toLabel = {864, 1152, 240, 240};
-    c.dateE = {1152, 1104, 1500, 324};
-    c.measureFrame = {2700, 135, 1500, 1350};
-    c.periodFrame = {4354, 135, 1305, 1350};
-    c.chartTypeFrame = {5777, 135, 1065, 1350};
-    c.viewFrame = {6960, 135, 1185, 1350};
-    c.cmdNew = {8304, 192, 1536, 435};
-    c.cmdOutFile = {8304, 720, 1536, 435};
-    c.cmdPrint = {10032, 192, 1536, 435};
-    c.cmdClose = {10032, 720, 1536, 435};
-    c.progress = {8310, 1215, 3240, 315};
     c.dateTip.clear();
     c.printTip.clear();
     return c;
@@ -76,12 +63,12 @@ AnalysisForm::Config lawyerConfig()
 FrmChartLawyer::FrmChartLawyer(QWidget *parent) : AnalysisForm(lawyerConfig(), parent)
 {
     Label0 = MakeLabel(this, QStringLiteral("Label0"), QStringLiteral("律师姓名"));
-    PlaceTwips(Label0, 240, 288, 864, 216);
     CboName = MakeCombo(this, QStringLiteral("CboName"));
-    PlaceTwips(CboName, 1152, 252, 1500, 360);
+    CboName->setFixedWidth(ui::twipsToPixelsX(1500));
     Label0->setBuddy(CboName);
+    // The name box above the period.
+    AddBandInput(Label0, CboName);
     TxtCBRid = MakeLine(this, QStringLiteral("TxtCBRid"));
-    PlaceTwips(TxtCBRid, 0, 225, 240, 270);
     TxtCBRid->setVisible(false);
     ui::installValidate(CboName, [this](bool &cancel) { CboName_Validate(cancel); });
     // A changed name is a new name: no warning of the old one stands for it.

@@ -7,6 +7,8 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -52,6 +54,17 @@ void setValueRange(QValueAxis *axis, const QVector<double> &values)
                                                                                          : QStringLiteral("%.2f"));
 }
 
+// An amount as plain digits, at most four decimals, no trailing zeros.
+QString plainNumber(double v)
+{
+    QString t = QString::number(v, 'f', 4);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    return t;
+}
+
 // Distinct colours for neighbouring slices, so the legend tells them apart.
 const QColor kSliceColours[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),
                                 QColor(214, 39, 40),  QColor(148, 103, 189), QColor(140, 86, 75),
@@ -92,7 +105,10 @@ void Chart::draw(Type type, const QStringList &labels, const QVector<double> &va
 {
     reset();
     QChart *c = chart();
-    c->setTitle(title);
+    // A pie series shows no name of its own: it stands as the title's second line.
+    c->setTitle(type == Type::Pie && !seriesName.isEmpty()
+                    ? title.toHtmlEscaped() + QStringLiteral("<br>") + seriesName.toHtmlEscaped()
+                    : title);
     const int n = int(labels.size());
     auto valueAt = [&](int i) { return i < values.size() ? values.at(i) : 0.0; };
     QVector<double> shown;
@@ -142,17 +158,28 @@ void Chart::draw(Type type, const QStringList &labels, const QVector<double> &va
     case Type::Pie: {
         auto *pie = new QPieSeries;
         pie->setName(seriesName);
+        // All slices in one append: one at a time recomputes every share each time.
+        QList<QPieSlice *> slices;
+        slices.reserve(n);
         for (int i = 0; i < n; ++i) {
-            QPieSlice *slice = pie->append(labels.at(i), std::max(0.0, shown.at(i)));
+            auto *slice = new QPieSlice(labels.at(i), std::max(0.0, shown.at(i)));
             // Labels beside the slices only while they can be told apart; the legend always names them.
             slice->setLabelVisible(n <= 24 && shown.at(i) > 0);
             slice->setLabelFont(uiFont(8));
             slice->setColor(kSliceColours[i % int(std::size(kSliceColours))]);
+            slices << slice;
         }
+        pie->append(slices);
         pie->setPieSize(0.75);
         c->addSeries(pie);
         c->legend()->setVisible(true);
         c->legend()->setAlignment(Qt::AlignRight);
+        // A share below 0 has no slice to show: the legend names its figure.
+        const QList<QLegendMarker *> markers = c->legend()->markers(pie);
+        for (int i = 0; i < n && i < markers.size(); ++i)
+            if (shown.at(i) < 0)
+                markers.at(i)->setLabel(labels.at(i) + QStringLiteral(" (") + QChar(0x2212) +
+                                        plainNumber(-shown.at(i)) + QLatin1Char(')'));
         break;
     }
     }

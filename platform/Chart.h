@@ -19,8 +19,9 @@ public:
     // No data, no title.
     void clear();
     // labels and values pair up by position; a missing value counts as 0. A
-    // pie cannot show a negative share: such a slice keeps its label and has
-    // the value 0.
+    // pie shows its series name as the title's second line, and cannot show a
+    // negative share: such a slice keeps its label and has the value 0, and its
+    // legend entry names the figure ("2007-1 (−8800)").
     void draw(Type type, const QStringList &labels, const QVector<double> &values, const QString &title,
               const QString &seriesName);
     Type type() const { return m_type; }

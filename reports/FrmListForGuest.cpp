@@ -16,8 +16,11 @@
 #include "platform/Recordset.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
+#include "platform/WaitCursor.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -132,16 +135,56 @@ FrmListForGuest::FrmListForGuest(QWidget *parent) : QWidget(parent, Qt::Window)
     TxtGuestID = MakeLine(this, QStringLiteral("TxtGuestID"));
     TxtGuestID->setVisible(false);
 
-    PlaceTwips(Label0, 225, 225, 960, 240);
-    // The box takes the height its bold 15-point line needs.
-    CboGuest->setGeometry(px(1380), py(120), px(5550), CboGuest->sizeHint().height());
-    Label0->setGeometry(Label0->x(), CboGuest->geometry().center().y() - Label0->sizeHint().height() / 2,
-                        std::max(Label0->width(), Label0->sizeHint().width()), Label0->sizeHint().height());
-    PlaceTwips(TxtMemo, 225, 675, 6675, 1035);
-    PlaceTwips(CmdNew, 7110, 135, 1536, 435);
-    PlaceTwips(CmdOutFile, 7110, 630, 1536, 435);
-    PlaceTwips(CmdClose, 7110, 1125, 1536, 435);
-    PlaceTwips(PgBarFind, 7110, 1575, 3240, 315);
+    // The band: the client box with the memo below it, the buttons with the
+    // progress bar at their right; below it the list, which takes the rest. The
+    // memo and the bar keep their room while hidden, so nothing moves when they show.
+    CboGuest->setFixedWidth(px(5550));
+    TxtMemo->setFixedSize(px(6675), py(1035));
+    for (QPushButton *b : {CmdNew, CmdOutFile, CmdClose})
+        b->setFixedSize(px(1536), py(435));
+    PgBarFind->setFixedSize(px(3240), py(315));
+    for (QWidget *hiding : {static_cast<QWidget *>(TxtMemo), static_cast<QWidget *>(PgBarFind)}) {
+        QSizePolicy policy = hiding->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        hiding->setSizePolicy(policy);
+    }
+    auto *client = new QHBoxLayout;
+    client->setSpacing(px(195));
+    client->addWidget(Label0);
+    client->addWidget(CboGuest);
+    client->addStretch(1);
+    auto *left = new QVBoxLayout;
+    left->setContentsMargins(px(225), py(120), 0, 0);
+    left->setSpacing(py(100));
+    left->addLayout(client);
+    left->addWidget(TxtMemo);
+    left->addStretch(1);
+    auto *buttons = new QVBoxLayout;
+    buttons->setContentsMargins(0, py(135), 0, 0);
+    buttons->setSpacing(py(60));
+    for (QWidget *b : {static_cast<QWidget *>(CmdNew), static_cast<QWidget *>(CmdOutFile),
+                       static_cast<QWidget *>(CmdClose), static_cast<QWidget *>(PgBarFind)})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto *band = new QHBoxLayout;
+    band->setSpacing(px(180));
+    band->addLayout(left);
+    band->addLayout(buttons);
+    band->addStretch(1);
+    // The list from 2010 twips down, 120 from the left, 500 less wide and 2800
+    // less high than the window's outer size.
+    HFlexGridRoom->setMinimumSize(px(1500), py(600));
+    auto *list = new QVBoxLayout;
+    list->setContentsMargins(px(120), 0, px(500 - 120 - ui::kSideBordersTwips),
+                             py(2800 - 2010 - ui::kCaptionAndBordersTwips));
+    list->addWidget(HFlexGridRoom);
+    auto *root = new QGridLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addLayout(band, 0, 0, Qt::AlignTop);
+    root->setRowMinimumHeight(0, py(2010));
+    root->addLayout(list, 1, 0);
+    root->setRowStretch(1, 1);
     PgBarFind->setVisible(false);
     TxtMemo->setVisible(false);
     SetTabChain({CmdOutFile, CboGuest, CmdNew, CmdClose, HFlexGridRoom, TxtMemo});
@@ -177,7 +220,7 @@ void FrmListForGuest::Form_Load()
             move(px(20), py(10));
             resize(px(screen.width() - 150 - ui::kSideBordersTwips),
                    py(screen.height() - 600 - ui::kCaptionAndBordersTwips));
-            placeGrid();
+            layout()->activate();
             const double gridW = ui::pixelsToTwipsX(HFlexGridRoom->width());
             m_colTwips.clear();
             for (double f : kColumnFractions)
@@ -188,22 +231,6 @@ void FrmListForGuest::Form_Load()
             ::AppendFirmCaption(this);
         },
         [](const std::exception &e) { ReportError(e); });
-}
-
-// Below the band, the window's width less 500 twips and its height less 2800,
-// as the opening size gives it; a resized window keeps the grid in view.
-void FrmListForGuest::placeGrid()
-{
-    const double outerW = ui::pixelsToTwipsX(width()) + ui::kSideBordersTwips;
-    const double outerH = ui::pixelsToTwipsY(height()) + ui::kCaptionAndBordersTwips;
-    HFlexGridRoom->setGeometry(px(120), py(2010), std::max(px(outerW - 500), px(1500)),
-                               std::max(py(outerH - 2800), py(600)));
-}
-
-void FrmListForGuest::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    placeGrid();
 }
 
 void FrmListForGuest::applyColumnWidths()
@@ -264,8 +291,15 @@ void FrmListForGuest::CmdNew_Click()
             }
             const qint64 clientId = CboGuest->itemData(entry).toLongLong();
             TxtGuestID->setText(QString::number(clientId));
+            ui::WaitCursor wait;
 
             db::Connection &conn = mdl::DbConn();
+            // A client deleted since the list was read is said, not shown as a client without work.
+            if (conn.scalar(db::SqlQuery(QStringLiteral("SELECT COUNT(*) FROM 客户通讯录 WHERE 客户名称ID = ?"),
+                                         {clientId})).toLongLong() == 0) {
+                ui::msgBox(notFoundMessage(text));
+                return;
+            }
             const std::vector<WorkItem> items = readWorkItems(conn, clientId);
             // The table and the list change together or not at all.
             db::Recordset rs;
@@ -327,6 +361,7 @@ void FrmListForGuest::showMemo(int row)
 void FrmListForGuest::CmdOutFile_Click()
 {
     // The hidden date number is the sort key, not part of the list.
+    ui::WaitCursor wait;
     ui::runGuarded([this] { ExportGridToExcel(*HFlexGridRoom, PgBarFind, AnalysisExportOptions(true)); },
                    [](const std::exception &e) { ReportError(e); });
 }

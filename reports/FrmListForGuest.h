@@ -38,14 +38,10 @@ public:
     void CmdOutFile_Click();
     void CmdClose_Click();
 
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-
 private:
     // The first list entry whose text equals text exactly, or -1.
     int clientEntry(const QString &text) const;
     void showMemo(int row);
-    void placeGrid();
     void applyColumnWidths();
     static void ReportError(const std::exception &e);
 

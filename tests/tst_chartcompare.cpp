@@ -94,7 +94,7 @@ bool names(const QVariant &handler, const QString &name)
 {
     if (handler.isNull())
         return false;
-    for (const QString &part : handler.toString().split(QRegularExpression(QStringLiteral("[、，,]"))))
+    for (const QString &part : handler.toString().split(QRegularExpression(QStringLiteral("[、，,；;/　]"))))
         if (sameName(part, name))
             return true;
     return false;
@@ -169,7 +169,8 @@ void randomFixture(DbFixture &db, quint32 seed)
     // Names inside others, the same name twice, a stored trailing blank, Latin names, a Null name.
     const QVariantList staff{"张伟", "张伟明", "李娜", QVariant(), "张伟", "王芳 ", "Li Lei", "伟", "陈静"};
     const QVariantList handlers{"张伟 ", "李娜", "张伟、李娜", "王芳", "", "张伟明", "王芳，张伟明 ", "李娜,张伟",
-                                "LI LEI", "li lei ,伟", "张伟伟", "陈静、陈静", QVariant()};
+                                "LI LEI", "li lei ,伟", "张伟伟", "陈静、陈静", QVariant(), "李娜；张伟明",
+                                "王芳/Li Lei", "张伟　伟"};
     auto date = [&]() -> QVariant {
         if (rnd.bounded(12) == 0)
             return QVariant();
@@ -228,6 +229,7 @@ private slots:
     void equalsPerPersonDefinition_data();
     void equalsPerPersonDefinition();
     void monthTest();
+    void severalLawyersInOneText();
     void clicksRankRows();
     void chartTexts_data();
     void chartTexts();
@@ -352,6 +354,26 @@ void TstChartCompare::monthTest()
     QCOMPARE(gridDataRows(grid(w.get())).at(1), QStringLiteral("2|张伟|500|0|80|0|420"));
     run(w.get(), "", "2005-3-1", true);
     QCOMPARE(dlg->texts(), QStringList{"承办人/律师名称、日期是必填项!"});
+}
+
+void TstChartCompare::severalLawyersInOneText()
+{
+    DbFixture db;
+    for (const char *name : {"张伟", "李娜", "Li Lei", "王芳"})
+        db.insertRow("事务所名录", {{"姓名", QString::fromUtf8(name)}, {"口令", "1"}});
+    const qint64 c = db.insertClient(QStringLiteral("远洋船务有限公司"));
+    // Each separator once; a half-width blank belongs to the Latin name.
+    const QList<QPair<QString, int>> cases{{"李娜；张伟", 1},      {"张伟 ; Li Lei", 10}, {"Li Lei/李娜", 100},
+                                           {"王芳　张伟", 1000}, {"Li Lei 王芳", 10000}};
+    for (const auto &k : cases)
+        db.insertCase(c, QStringLiteral("合同纠纷"), {{"收款日期", "2005-01-10"}, {"代理费用", k.second}, {"承办人", k.first}});
+    ui::ScopedDialogs dlg;
+    auto w = openWindow();
+    run(w.get(), "2005-1-1", "2005-3-1", true);
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+    QCOMPARE(gridDataRows(grid(w.get())),
+             (QStringList{"1|管理员|0|0|0|0|0", "2|张伟|1011|0|0|0|1011", "3|李娜|101|0|0|0|101",
+                          "4|Li Lei|110|0|0|0|110", "5|王芳|1000|0|0|0|1000"}));
 }
 
 void TstChartCompare::clicksRankRows()

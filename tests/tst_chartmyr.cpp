@@ -80,6 +80,19 @@ void runReport(QWidget *w, const QString &from, const QString &to, int period, b
     QTest::mouseClick(child<QPushButton>(w, "CmdNew"), Qt::LeftButton);
 }
 
+// The report noting the cursor its fill runs under.
+class WatchedReport : public FrmChartMYr {
+public:
+    QList<int> cursors;
+
+protected:
+    std::optional<GridContent> Fill(const PeriodKind &kind, const QDate &start, const QDate &end, int count) override
+    {
+        cursors << cursorShape();
+        return FrmChartMYr::Fill(kind, start, end, count);
+    }
+};
+
 ui::Chart *chartOf(QWidget *w) { return child<ui::Chart>(w, "MSChartShow"); }
 
 DrawnChart drawn(QWidget *w) { return readChart(*chartOf(w)); }
@@ -120,6 +133,7 @@ private slots:
     void printsIntoPdf();
     void exportsListInItsOrder();
     void shrunkKeepsBandWhole();
+    void waitCursorAndRangeBound();
     void screenshots();
 };
 
@@ -357,17 +371,18 @@ void TstChartMYr::chartsDrawMeasure_data()
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<QList<double>>("values");
     QTest::addColumn<QStringList>("gridAfter"); // data rows of the grid; empty: the emptied cells stay
+    QTest::addColumn<QStringList>("legend");    // a pie's legend entries
 
     const QStringList months05{"2005-1", "2005-2", "2005-3", "2005-4", "2005-5", "2005-6",
                                "2005-7", "2005-8", "2005-9", "2005-10", "2005-11", "2005-12"};
     QTest::newRow("1 case fees, bar, months")
         << "2005-1-1" << "2005-12-31" << 1 << 1 << 0 << " 2005-1-1 至 2005-12-31 各月代理收费（柱形图）"
         << "  代理收费月报（柱形图）" << months05 << QList<double>{1500.5, 0, 2000, 0, 0, 0, 700, 0, 0, 0, 0, 0}
-        << QStringList{};
+        << QStringList{} << QStringList{};
     QTest::newRow("2 income, pie, years, dates as typed")
         << "2004-06-01" << " 2005-3-1" << 2 << 2 << 2 << " 2004-06-01 至  2005-3-1 各年收入（饼形图）"
         << "  公务记事收入年报（饼形图）" << QStringList{"2004年", "2005年"} << QList<double>{0, 1200}
-        << QStringList{};
+        << QStringList{} << QStringList{"2004年", "2005年"};
     QTest::newRow("3 expenses, line, half-years")
         << "2005-3-15" << "2006-3-15" << 3 << 3 << 1 << " 支出半年报（曲线图）"
         << "元" << QStringList{"2005年1-6月", "2005年7-12月", "2006年1-6月"} << QList<double>{0, 0, 20}
@@ -375,22 +390,22 @@ void TstChartMYr::chartsDrawMeasure_data()
                        "4|2005年1-6月|0|0|0|1500|1500", "5|2005年7-12月|700|0|0|0|700",
                        "6|2005年7-12月|0|1000|0|0|1000", "7|2005年7-12月|0|0|0|0|0", "8|2005年7-12月|0|0|0|0|0",
                        "9|2005年7-12月|0|0|0|0|0", "10|2005年7-12月|0|0|0|0|0", "11|2006年1-6月|0|300|20|0|280",
-                       "12|2006年1-6月|400|0|0|0|400", "13|2006年1-6月|0|0|0|2500|2500"};
+                       "12|2006年1-6月|400|0|0|0|400", "13|2006年1-6月|0|0|0|2500|2500"} << QStringList{};
     QTest::newRow("0 retainer fees, bar")
         << "2005-1-1" << "2005-3-31" << 1 << 0 << 0 << " 2005-1-1 至 2005-3-31 各月顾问费（柱形图）"
         << "  常年法律顾问收费月报（柱形图）" << QStringList{"2005-1", "2005-2", "2005-3"}
-        << QList<double>{3000, 0, 0} << QStringList{};
+        << QList<double>{3000, 0, 0} << QStringList{} << QStringList{};
     QTest::newRow("0 retainer fees, pie")
         << "2005-1-1" << "2005-3-31" << 1 << 0 << 2 << " 2005-1-1 至 2005-3-31 各月顾问费（饼形图）"
         << "  顾问费月报（饼形图）" << QStringList{"2005-1", "2005-2", "2005-3"} << QList<double>{3000, 0, 0}
-        << QStringList{};
+        << QStringList{} << QStringList{"2005-1", "2005-2", "2005-3"};
     QTest::newRow("4 total, pie, a negative month empty")
         << "2005-1-1" << "2005-3-31" << 1 << 4 << 2 << " 2005-1-1 至 2005-3-31 各月合计（饼形图）"
         << "  代理收费、收入、支出之合计月报（饼形图）" << QStringList{"2005-1", "2005-2", "2005-3"}
-        << QList<double>{4650.5, 0, 2000} << QStringList{};
+        << QList<double>{4650.5, 0, 2000} << QStringList{} << QStringList{"2005-1", "2005-2 (−80)", "2005-3"};
     QTest::newRow("4 total, line, months")
         << "2005-1-1" << "2005-3-31" << 1 << 4 << 1 << " 合计月报（曲线图）"
-        << "元" << QStringList{"2005-1", "2005-2", "2005-3"} << QList<double>{4650.5, -80, 2000} << QStringList{};
+        << "元" << QStringList{"2005-1", "2005-2", "2005-3"} << QList<double>{4650.5, -80, 2000} << QStringList{} << QStringList{};
 }
 
 void TstChartMYr::chartsDrawMeasure()
@@ -405,6 +420,7 @@ void TstChartMYr::chartsDrawMeasure()
     QFETCH(QStringList, labels);
     QFETCH(QList<double>, values);
     QFETCH(QStringList, gridAfter);
+    QFETCH(QStringList, legend);
     DbFixture db;
     fixture(db);
     ui::ScopedDialogs dlg;
@@ -423,6 +439,11 @@ void TstChartMYr::chartsDrawMeasure()
     QCOMPARE(d.seriesName, series);
     QCOMPARE(d.labels, labels);
     QCOMPARE(d.values, values);
+    if (chartType == 2) {
+        // The pie names its row label below the title, and the figure of a month below 0.
+        QCOMPARE(d.subtitle, series);
+        QCOMPARE(d.legend, legend);
+    }
     ui::TextGrid *g = grid(w.get());
     if (gridAfter.isEmpty()) {
         QCOMPARE(g->Rows(), 13); // the list's shape, its cells emptied
@@ -726,6 +747,52 @@ void TstChartMYr::shrunkKeepsBandWhole()
     auto w = openReport();
     runReport(w.get(), "2005-1-1", "2006-8-28", 1, false);
     checkShrunkWindowShowsBand(w.get());
+}
+
+void TstChartMYr::waitCursorAndRangeBound()
+{
+    DbFixture db;
+    fixture(db);
+    ui::ScopedDialogs dlg;
+    WatchedReport w;
+    w.Form_Load();
+    w.show();
+    const int wait = int(Qt::WaitCursor);
+    runReport(&w, "2005-1-1", "2005-12-31", 1, true);
+    QCOMPARE(w.cursors, QList<int>{wait});
+    QCOMPARE(cursorShape(), -1);
+
+    // An export, until the workbook is handed to the spreadsheet program.
+    QCOMPARE(cursorsWhileExporting(&w, db.dir()), QList<int>{wait});
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+    QCOMPARE(cursorShape(), -1);
+
+    // A range of thousands of years, typed by mistake, is refused at once; the
+    // list and the table stay as they were.
+    const QStringList table = storedAnalysisRows(db.conn());
+    const QStringList list = gridRowTexts(grid(&w));
+    for (int period : {1, 3}) {
+        dlg->clear();
+        runReport(&w, "1000-1-1", "9999-12-31", period, false);
+        QCOMPARE(dlg->texts(), QStringList{"选取的区间超过32767个月，无法分析!"});
+    }
+    QCOMPARE(w.cursors.size(), 1);
+    QCOMPARE(storedAnalysisRows(db.conn()), table);
+    QCOMPARE(gridRowTexts(grid(&w)).size(), list.size());
+    // A pie of thousands of slices would take minutes: said; the bars draw.
+    dlg->clear();
+    runReport(&w, "1800-1-1", "2006-12-31", 1, false, 1, 2);
+    QCOMPARE(dlg->texts(), QStringList{"饼形图最多显示2000项，请缩短分析期间或选用直方图、曲线图!"});
+    QVERIFY(drawn(&w).seriesType.isEmpty());
+    dlg->clear();
+    runReport(&w, "1800-1-1", "2006-12-31", 1, false, 1, 0);
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+    QCOMPARE(drawn(&w).labels.size(), 2484);
+    // Years count years: the same range passes as a year report.
+    dlg->clear();
+    runReport(&w, "1000-1-1", "9999-12-31", 2, true);
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+    QCOMPARE(grid(&w)->Rows(), 9001);
 }
 
 void TstChartMYr::screenshots()

@@ -9,6 +9,7 @@
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 #include "reports/FrmListForGuest.h"
+#include "tests/support/AnalysisProbe.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
@@ -179,9 +180,12 @@ private slots:
     void runRefusals();
     void listsTheClientsWork();
     void clientWithoutDatedWork();
+    void clientDeletedMeanwhile();
     void gridClicks();
     void failedRunChangesNothing();
     void exportsFourColumns();
+    void waitCursorWhileBusy();
+    void shrunkKeepsBandWhole();
     void screenshot();
 };
 
@@ -386,6 +390,22 @@ void TstClientWorkList::clientWithoutDatedWork()
     QCOMPARE(s.dlg->texts(), QStringList{"尚无列表数据。无法导出！"});
 }
 
+void TstClientWorkList::clientDeletedMeanwhile()
+{
+    Session s;
+    QVERIFY(s.active);
+    runFor(s.w.get(), QStringLiteral("远洋船务有限公司"));
+    // Another window deletes 临江建筑 while this one still offers it.
+    s.db.conn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 客户通讯录 WHERE 客户名称ID = ?"), {s.firm.empty}));
+    pickEntry(guestBox(s.w.get()), 3);
+    QCOMPARE(guestBox(s.w.get())->currentText(), QStringLiteral("临江建筑"));
+    QTest::mouseClick(child<QPushButton>(s.w.get(), "CmdNew"), Qt::LeftButton);
+    QCOMPARE(s.dlg->texts(), QStringList{notFound(QStringLiteral("临江建筑"))});
+    // The list and the table stay as the last run left them.
+    QCOMPARE(stored(s.db), kStored);
+    QCOMPARE(gridRows(grid(s.w.get())), kListed);
+}
+
 void TstClientWorkList::gridClicks()
 {
     Session s;
@@ -495,6 +515,49 @@ void TstClientWorkList::exportsFourColumns()
     QVERIFY2(s.dlg->shown().isEmpty(), qPrintable(s.dlg->lastText()));
     QCOMPARE(RecordingWorkbook::cells.size(), 8);
     QCOMPARE(RecordingWorkbook::cells.value("C2"), QStringLiteral("常年法律顾问签约  "));
+}
+
+void TstClientWorkList::waitCursorWhileBusy()
+{
+    DbFixture db;
+    const Firm f = fixture(db);
+    // A stored date that reads as no date: its message comes half-way through the run.
+    db.insertCase(f.acme, QStringLiteral("旧案"), {{"收案日期", "不详"}});
+    InstallDialogs<CursorDialogs> dlg;
+    auto w = openList();
+    QVERIFY(showActive(w.get()));
+    runFor(w.get(), QStringLiteral("Acme"));
+    QCOMPARE(dlg.d.texts(), QStringList{"输入日期类型有错。请重新输入!"});
+    // The usual arrow over the run's wait cursor while the message asks.
+    QCOMPARE(dlg.d.cursors, QList<int>{int(Qt::ArrowCursor)});
+    QCOMPARE(cursorShape(), -1);
+
+    QCOMPARE(cursorsWhileExporting(w.get(), db.dir()), QList<int>{int(Qt::WaitCursor)});
+    QCOMPARE(cursorShape(), -1);
+}
+
+void TstClientWorkList::shrunkKeepsBandWhole()
+{
+    Session s;
+    QVERIFY(s.active);
+    runFor(s.w.get(), QStringLiteral("远洋船务有限公司"));
+    clickRow(grid(s.w.get()), 3); // the memo box in view
+    QVERIFY(memo(s.w.get())->isVisible());
+    const QSize opening = s.w->size();
+    checkShrunkWindowShowsBand(s.w.get(), QStringLiteral("HFlexGridRoom"), 4);
+    // Every control of the band whole, the list below it with a few rows in view.
+    for (const char *name : {"Label0", "CboGuest", "TxtMemo", "CmdNew", "CmdOutFile", "CmdClose"})
+        QVERIFY2(s.w->rect().contains(placeOf(s.w.get(), name)), name);
+    ui::TextGrid *g = grid(s.w.get());
+    QVERIFY(s.w->rect().contains(g->geometry()));
+    QVERIFY(g->height() >= 2 * g->fontMetrics().height());
+    for (const char *name : {"CboGuest", "TxtMemo", "CmdClose"})
+        QVERIFY2(placeOf(s.w.get(), name).bottom() < g->y(), name);
+    // Back at its opening size, the list grows with it again.
+    s.w->resize(opening);
+    QCoreApplication::processEvents();
+    const double outerH = ui::pixelsToTwipsY(s.w->height()) + ui::kCaptionAndBordersTwips;
+    QCOMPARE(g->height(), ui::twipsToPixelsY(outerH - 2800));
 }
 
 void TstClientWorkList::screenshot()

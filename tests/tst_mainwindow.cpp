@@ -200,6 +200,35 @@ private slots:
             QVERIFY(m_main->grab().save(QDir(dir).filePath(QStringLiteral("main-grids.png"))));
     }
 
+    // Shrunk, the title lines, the list labels and the two lists stay whole in
+    // the window, one list above the other, each with a few rows in view; at
+    // its opening size the lists share the height below the titles.
+    void shrunkKeepsEveryListInView()
+    {
+        DbFixture fx;
+        loadMain();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        QWidget *client = m_main->centralWidget();
+        const QSize opening = m_main->size();
+        for (const QSize &size : {opening, QSize(300, 200)}) {
+            m_main->resize(size);
+            QCoreApplication::processEvents();
+            QWidget *up = m_main->HFlexGridRoom(), *low = m_main->Mwork();
+            for (const char *name : {"LblShow0", "LblShow1", "LblAJ", "LblSW", "HFlexGridRoom", "Mwork"})
+                QVERIFY2(client->rect().contains(placeOf(client, name)), name);
+            QVERIFY(placeOf(client, "LblShow1").bottom() < up->y());
+            QVERIFY(up->geometry().bottom() < low->y());
+            QCOMPARE(placeOf(client, "LblAJ").top(), up->y());
+            QCOMPARE(placeOf(client, "LblSW").top(), low->y());
+            for (QWidget *g : {up, low})
+                QVERIFY(g->height() >= 4 * g->fontMetrics().height());
+            if (size == opening)
+                QVERIFY(qAbs(up->height() - low->height()) <= 1);
+        }
+        QVERIFY(m_main->width() < opening.width());
+        QVERIFY(m_main->height() < opening.height());
+    }
+
     void retainerCount_data()
     {
         QTest::addColumn<QVariant>("expiresInDays"); // null = no expiry number

@@ -282,7 +282,14 @@ void TstPeriodFill::wholeNamesOnly_data()
     QTest::newRow("second of two, 、") << QVariant("李娜、张伟") << "张伟" << true;
     QTest::newRow("full-width comma, blanks") << QVariant("李娜 ， 张伟 ") << "张伟" << true;
     QTest::newRow("comma") << QVariant("李娜,张伟明") << "张伟" << false;
+    QTest::newRow("full-width semicolon") << QVariant("李娜；张伟") << "张伟" << true;
+    QTest::newRow("semicolon, blanks") << QVariant("李娜 ; 张伟 ") << "张伟" << true;
+    QTest::newRow("slash") << QVariant("张伟/李娜") << "张伟" << true;
+    QTest::newRow("full-width blank") << QVariant("李娜　张伟") << "张伟" << true;
+    QTest::newRow("slash, longer name") << QVariant("李娜/张伟明") << "张伟" << false;
     QTest::newRow("a blank is no separator") << QVariant("李娜 张伟") << "张伟" << false;
+    QTest::newRow("Latin name keeps its blank") << QVariant("Li Na；Zhang Wei") << "zhang wei" << true;
+    QTest::newRow("half of a Latin name") << QVariant("Li Na；Zhang Wei") << "Wei" << false;
     QTest::newRow("Latin, other case") << QVariant("Li Na、ZHANG wei") << "zhang Wei" << true;
     QTest::newRow("Null") << QVariant() << "张伟" << false;
     QTest::newRow("blank name") << QVariant("、 ,") << " " << false;

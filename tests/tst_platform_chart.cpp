@@ -50,6 +50,8 @@ void TstPlatformChart::draws_data()
     QTest::newRow("pie, negative slice empty")
         << Chart::Type::Pie << months << QVector<double>{10, -4, 2.25} << "  顾问费月报（饼形图）"
         << QVector<double>{10, 0, 2.25};
+    QTest::newRow("pie, a share below 0 with cents")
+        << Chart::Type::Pie << months << QVector<double>{-8800.5, 3, 0} << "s" << QVector<double>{0, 3, 0};
     QTest::newRow("one row bar") << Chart::Type::Bar << QStringList{"2005年1-6月"} << QVector<double>{9} << "s"
                                  << QVector<double>{9};
     QTest::newRow("one row line") << Chart::Type::Line << QStringList{"2005年"} << QVector<double>{9} << "元"
@@ -78,8 +80,19 @@ void TstPlatformChart::draws()
     QCoreApplication::processEvents(); // a drawing that fails to paint fails here
 
     QCOMPARE(c.type(), type);
-    QCOMPARE(c.chart()->title(), title);
     const DrawnChart d = readChart(c);
+    QCOMPARE(d.title, title);
+    // A pie shows its series name below the title and names a share below 0 in its legend.
+    if (type == Chart::Type::Pie) {
+        QCOMPARE(d.subtitle, series);
+        QStringList legend = labels;
+        for (int i = 0; i < labels.size(); ++i)
+            if (values.value(i) < 0)
+                legend[i] += QStringLiteral(" (−") + QString::number(-values.value(i)) + QLatin1Char(')');
+        QCOMPARE(d.legend, legend);
+    } else {
+        QCOMPARE(c.chart()->title(), title);
+    }
     QCOMPARE(d.seriesType, type == Chart::Type::Bar ? QStringLiteral("bar")
                            : type == Chart::Type::Line ? QStringLiteral("line")
                                                        : QStringLiteral("pie"));

@@ -924,27 +924,6 @@ void TstRecordForm::listBeyond32767Rows()
 
 // ---------------------------------------------------------------- look
 
-namespace {
-
-int cursorShape()
-{
-    const QCursor *c = QGuiApplication::overrideCursor();
-    return c ? int(c->shape()) : -1;
-}
-
-// Notes the cursor each message is shown under.
-class CursorDialogs : public ui::ScriptedDialogs {
-public:
-    QList<int> cursors;
-    ui::Answer message(const QString &text, const QString &title, ui::Buttons b, ui::Icon i) override
-    {
-        cursors << cursorShape();
-        return ScriptedDialogs::message(text, title, b, i);
-    }
-};
-
-} // namespace
-
 void TstRecordForm::waitCursorWhileBusy()
 {
     DbFixture db;

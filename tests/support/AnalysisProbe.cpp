@@ -55,7 +55,7 @@ void clickGridRow(ui::TextGrid *g, int row)
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
 }
 
-void checkShrunkWindowShowsBand(QWidget *w)
+void checkShrunkWindowShowsBand(QWidget *w, const QString &view, int controls)
 {
     w->resize(300, 200);
     QCoreApplication::processEvents();
@@ -63,8 +63,8 @@ void checkShrunkWindowShowsBand(QWidget *w)
     for (QWidget *c : w->findChildren<QWidget *>())
         if (c->isVisibleTo(w) && (qobject_cast<QAbstractButton *>(c) || qobject_cast<QLineEdit *>(c)))
             shown << c;
-    QVERIFY(shown.size() > 10);
-    QVERIFY(w->height() >= w->findChild<QWidget *>(QStringLiteral("MSChartShow"))->y());
+    QVERIFY(shown.size() >= controls);
+    QVERIFY(w->height() >= w->findChild<QWidget *>(view)->y());
     for (QWidget *c : shown) {
         const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
         QVERIFY2(w->rect().contains(r), qPrintable(c->objectName()));

@@ -20,5 +20,6 @@ void retype(QWidget *box, const QString &text);
 // Clicks a data row of the grid, in its second column.
 void clickGridRow(ui::TextGrid *g, int row);
 // Shrinks the window as far as it goes and fails the test unless every button
-// and box of its band still lie whole inside it.
-void checkShrunkWindowShowsBand(QWidget *w);
+// and box of its band (at least `controls` of them) still lie whole inside it
+// and the view below the band begins inside it.
+void checkShrunkWindowShowsBand(QWidget *w, const QString &view = QStringLiteral("MSChartShow"), int controls = 11);

@@ -6,6 +6,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -14,7 +16,20 @@ DrawnChart readChart(const ui::Chart &chart)
 {
     DrawnChart d;
     QChart *c = chart.chart();
-    d.title = c->title();
+    // A title of two lines is HTML: its lines as plain text.
+    auto plain = [](QString t) {
+        return t.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    };
+    const qsizetype br = c->title().indexOf(QStringLiteral("<br>"));
+    d.title = br < 0 ? c->title() : plain(c->title().left(br));
+    if (br >= 0)
+        d.subtitle = plain(c->title().mid(br + 4));
+    if (c->legend()->isVisible())
+        for (QLegendMarker *m : c->legend()->markers())
+            d.legend << m->label();
     const QList<QAbstractSeries *> series = c->series();
     if (series.size() != 1)
         return d;

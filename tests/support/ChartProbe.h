@@ -8,9 +8,11 @@ namespace ui { class Chart; }
 // What a chart shows, read from the Qt Charts objects themselves.
 struct DrawnChart {
     QString seriesType; // "bar", "line", "pie"; empty without one series
-    QString title;
+    QString title;      // the title's first line
+    QString subtitle;   // its second line (a pie's series name), as plain text
     QString seriesName; // a bar chart's: the label of its one bar set
     QStringList labels; // the category axis's, or the slices'
     QList<double> values;
+    QStringList legend; // the legend's entries, as it shows them
 };
 DrawnChart readChart(const ui::Chart &chart);

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -137,6 +139,25 @@ bool showActive(QWidget *w)
     w->show();
     w->activateWindow();
     return QTest::qWaitForWindowActive(w);
+}
+
+int cursorShape()
+{
+    const QCursor *c = QGuiApplication::overrideCursor();
+    return c ? int(c->shape()) : -1;
+}
+
+QList<int> cursorsWhileExporting(QWidget *w, const QString &tempDir)
+{
+    gridexport::setTempDir(tempDir);
+    QList<int> seen;
+    desktop::setOpenHook([&seen](const QString &) {
+        seen << cursorShape();
+        return true;
+    });
+    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("CmdOutFile")), Qt::LeftButton);
+    desktop::setOpenHook({});
+    return seen;
 }
 
 void processDeletes()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QFile>
 #include "platform/Dialogs.h"
+#include "platform/ScriptedDialogs.h"
 #include "platform/XlsxWriter.h"
 
 #include <QMap>
@@ -73,6 +74,24 @@ QString arrangementFault(QWidget *recordWindow, const QSize &size);
 QRect placeOf(const QWidget *window, const char *name);
 // Deletes what deleteLater left for the event loop.
 void processDeletes();
+// The shape of the program's override cursor (Qt::WaitCursor while busy), or -1 without one.
+int cursorShape();
+
+// Clicks the window's export button CmdOutFile (the workbook written into
+// tempDir) and returns the cursor shapes seen while the workbook was handed
+// to the spreadsheet program.
+QList<int> cursorsWhileExporting(QWidget *w, const QString &tempDir);
+
+// The scripted dialogs, noting the cursor each message is shown under.
+class CursorDialogs : public ui::ScriptedDialogs {
+public:
+    QList<int> cursors;
+    ui::Answer message(const QString &text, const QString &title, ui::Buttons b, ui::Icon i) override
+    {
+        cursors << cursorShape();
+        return ScriptedDialogs::message(text, title, b, i);
+    }
+};
 
 // Answers each real message box as it shows with a mouse click on its button
 // `button`, noting first what it shows and whether the box and its buttons lie
