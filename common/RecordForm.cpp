@@ -6,6 +6,7 @@
 #include "platform/Dates.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/InputEvents.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
 #include "platform/WaitCursor.h"
@@ -121,6 +122,9 @@ RecordForm::RecordForm(const Config &config, QWidget *parent)
         bar->addWidget(m_buttons[i], 1); // the eleven buttons share the bar
         connect(m_buttons[i], &QPushButton::clicked, this, [this, i] { CmdButton_Click(i); });
     }
+    // 撤消 always leaves an add or edit: the check of the box being left (an
+    // emptied time, a bad date) must not keep the user in the record.
+    ui::setCausesValidation(m_buttons[8], false);
     FraButton->setMinimumHeight(py(m_cfg.buttonFrameHeight));
     FraButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // While the search frame is shown the bar's place stays empty, as designed.
