@@ -93,6 +93,9 @@ private slots:
     void dateOfJoining_data();
     void dateOfJoining();
     void undoDropsWhatWasTyped();
+    void undoLeavesAnyDateTyped_data();
+    void undoLeavesAnyDateTyped();
+    void arrangement();
     void refusedSaveStaysInEditing();
     void search_data();
     void search();
@@ -357,6 +360,64 @@ void TstAdminEmployee::undoDropsWhatWasTyped()
     QCOMPARE(line(w.get(), "TxtAddress")->text(), QStringLiteral("青石路1号"));
     QVERIFY(boundinputs::isLocked(line(w.get(), "TxtAddress")));
     QVERIFY(dlg->shown().isEmpty());
+}
+
+void TstAdminEmployee::undoLeavesAnyDateTyped_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("adding, an emptied date") << 4 << "";
+    QTest::newRow("adding, no date") << 4 << "2005-2-30";
+    QTest::newRow("editing, an emptied date") << 5 << "";
+}
+
+void TstAdminEmployee::undoLeavesAnyDateTyped()
+{
+    QFETCH(int, button);
+    QFETCH(QString, typed);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Staff staff(db);
+    auto w = openStaff();
+    QVERIFY(showActive(w.get()));
+    press(w.get(), 2); // 周明远
+    press(w.get(), button);
+    typeOver(line(w.get(), "TxtRSRQ"), typed);
+    // Clicked while the date box holds what its check would refuse: the record is left.
+    QTest::mouseClick(child<QPushButton>(w.get(), "CmdButton8"), Qt::LeftButton);
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->texts().join(QLatin1Char('/'))));
+    QVERIFY(!w->IsAddingOrEditing());
+    QCOMPARE(line(w.get(), "TxtRSRQ")->text(), QStringLiteral("1999-3-1"));
+    QVERIFY(boundinputs::isLocked(line(w.get(), "TxtRSRQ")));
+    QCOMPARE(count(db), 4);
+    QCOMPARE(count(db, "入所日期 = '1999-03-01'"), 1);
+}
+
+void TstAdminEmployee::arrangement()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Staff staff(db);
+    auto w = openStaff();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto at = [&](const char *name) { return placeOf(w.get(), name); };
+    for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
+        QCOMPARE(arrangementFault(w.get(), size), QString());
+        // Three columns of caption and box, top to bottom; the remarks directly right of Email.
+        const char *columns[3][4] = {{"TxtWorker", "TxtAddress", "CboKind", "TxtNum"},
+                                     {"TxtPassWord", "TxtTel", "CboSex", nullptr},
+                                     {"CboLimit", "TxtWifeTel", "TxtRSRQ", "TxtEmail"}};
+        for (const auto &column : columns)
+            for (int r = 1; r < 4 && column[r]; ++r) {
+                QVERIFY(at(column[r - 1]).bottom() < at(column[r]).top());
+                QCOMPARE(at(column[r - 1]).left(), at(column[r]).left());
+            }
+        QVERIFY(at("TxtWorker").right() < at("TxtPassWord").left());
+        QVERIFY(at("TxtPassWord").right() < at("CboLimit").left());
+        QCOMPARE(fillsRightOf(w.get(), "TxtEmail", "TxtMemo"), QString());
+        QVERIFY(at("TxtMemo").top() <= at("TxtWorker").top());
+        QVERIFY(at("TxtMemo").bottom() >= at("TxtEmail").bottom());
+    }
 }
 
 void TstAdminEmployee::refusedSaveStaysInEditing()
