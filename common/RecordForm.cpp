@@ -435,6 +435,20 @@ void RecordForm::ShowListAfterSave()
     Step([&] { LockInputs(true); });
 }
 
+void RecordForm::KeepTypedAfterDecline(const QList<QWidget *> &typedBoxes, bool toSavedBookmark)
+{
+    QList<QPair<QPointer<QWidget>, QString>> typed;
+    for (QWidget *box : typedBoxes)
+        typed << qMakePair(QPointer<QWidget>(box), boundinputs::boxText(box));
+    if (toSavedBookmark)
+        Step([&] { ApplySavedBookmark(); });
+    Step([&] { SetButtonsState(); });
+    Step([&] { LockInputs(true); });
+    for (const auto &t : typed)
+        if (t.first)
+            boundinputs::setBoxText(t.first, t.second);
+}
+
 bool RecordForm::StoreRow(bool adding, const QString &table, const QString &keyColumn,
                           const std::function<qint64()> &editedKey, const ColumnValues &values,
                           const QString &goneText)

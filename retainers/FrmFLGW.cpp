@@ -475,17 +475,7 @@ void FrmFLGW::finishSave()
 
 void FrmFLGW::declineSave(bool adding)
 {
-    // Nothing is written: the typed values stay in view, locked. The boxes of
-    // an add follow the list again, so that 修改 and 删除 act on the contract
-    // on display and no typed value of the add can be saved over it.
-    QList<QPair<QWidget *, QString>> typed;
-    if (adding)
-        for (QWidget *box : recordBoxes())
-            typed << qMakePair(box, boundinputs::boxText(box));
-    Step([&] { SetButtonsState(); });
-    Step([&] { LockInputs(true); });
-    for (const auto &t : typed)
-        boundinputs::setBoxText(t.first, t.second);
+    KeepTypedAfterDecline(adding ? recordBoxes() : QList<QWidget *>());
 }
 
 void FrmFLGW::SaveRecord()
