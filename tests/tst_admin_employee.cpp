@@ -93,8 +93,6 @@ private slots:
     void dateOfJoining_data();
     void dateOfJoining();
     void undoDropsWhatWasTyped();
-    void undoLeavesAnyDateTyped_data();
-    void undoLeavesAnyDateTyped();
     void arrangement();
     void refusedSaveStaysInEditing();
     void search_data();
@@ -335,6 +333,16 @@ void TstAdminEmployee::dateOfJoining()
     QCOMPARE(DateHint1985(), QStringLiteral("请输入\u30001985-05-28\u3000格式的日期"));
     QCOMPARE(date->hasFocus(), refused);
     QCOMPARE(date->text(), typed);
+    if (!startButton)
+        return;
+    // 撤消, clicked while the box holds what its check refuses, still leaves the record.
+    QTest::mouseClick(child<QPushButton>(w.get(), "CmdButton8"), Qt::LeftButton);
+    QCOMPARE(dlg->texts().size(), refused ? 1 : 0);
+    QVERIFY(!w->IsAddingOrEditing());
+    QCOMPARE(date->text(), QString());
+    QVERIFY(boundinputs::isLocked(date));
+    QCOMPARE(count(db), 4);
+    QCOMPARE(count(db, "姓名 = ? AND 入所日期 IS NULL", {QStringLiteral("只有姓名")}), 1);
 }
 
 void TstAdminEmployee::undoDropsWhatWasTyped()
@@ -360,37 +368,6 @@ void TstAdminEmployee::undoDropsWhatWasTyped()
     QCOMPARE(line(w.get(), "TxtAddress")->text(), QStringLiteral("青石路1号"));
     QVERIFY(boundinputs::isLocked(line(w.get(), "TxtAddress")));
     QVERIFY(dlg->shown().isEmpty());
-}
-
-void TstAdminEmployee::undoLeavesAnyDateTyped_data()
-{
-    QTest::addColumn<int>("button");
-    QTest::addColumn<QString>("typed");
-    QTest::newRow("adding, an emptied date") << 4 << "";
-    QTest::newRow("adding, no date") << 4 << "2005-2-30";
-    QTest::newRow("editing, an emptied date") << 5 << "";
-}
-
-void TstAdminEmployee::undoLeavesAnyDateTyped()
-{
-    QFETCH(int, button);
-    QFETCH(QString, typed);
-    DbFixture db;
-    ui::ScopedDialogs dlg;
-    const Staff staff(db);
-    auto w = openStaff();
-    QVERIFY(showActive(w.get()));
-    press(w.get(), 2); // 周明远
-    press(w.get(), button);
-    typeOver(line(w.get(), "TxtRSRQ"), typed);
-    // Clicked while the date box holds what its check would refuse: the record is left.
-    QTest::mouseClick(child<QPushButton>(w.get(), "CmdButton8"), Qt::LeftButton);
-    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->texts().join(QLatin1Char('/'))));
-    QVERIFY(!w->IsAddingOrEditing());
-    QCOMPARE(line(w.get(), "TxtRSRQ")->text(), QStringLiteral("1999-3-1"));
-    QVERIFY(boundinputs::isLocked(line(w.get(), "TxtRSRQ")));
-    QCOMPARE(count(db), 4);
-    QCOMPARE(count(db, "入所日期 = '1999-03-01'"), 1);
 }
 
 void TstAdminEmployee::arrangement()

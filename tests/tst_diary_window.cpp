@@ -131,8 +131,6 @@ private slots:
     void failedSaveKeepsWhatWasTyped_data();
     void failedSaveKeepsWhatWasTyped();
     void declinedAddShowsTheItemOnDisplay();
-    void amountsTheColumnCannotHoldAreRefused_data();
-    void amountsTheColumnCannotHoldAreRefused();
     void adviserFlagFollowsTheChosenClient();
 
     void deleteAndUndo();
@@ -356,16 +354,24 @@ void TstDiaryWindow::addSaveStoresColumns_data()
     QTest::addColumn<QVariant>("storedIncome");
     QTest::addColumn<QVariant>("storedPay");
     QTest::addColumn<QVariant>("storedTime");
-    QTest::newRow("as proposed") << "" << "" << "" << QVariant(0.0) << QVariant(0.0) << QVariant(QTime(18, 56));
+    QTest::addColumn<QString>("refused"); // the column an amount is refused for; "": stored
+    QTest::newRow("as proposed") << "" << "" << "" << QVariant(0.0) << QVariant(0.0) << QVariant(QTime(18, 56))
+                                 << QString();
     QTest::newRow("amounts typed") << "1500" << "35" << "8:05" << QVariant(1500.0) << QVariant(35.0)
-                                   << QVariant(QTime(8, 5));
-    QTest::newRow("emptied: left to the column") << "-" << "-" << "-" << QVariant() << QVariant() << QVariant();
+                                   << QVariant(QTime(8, 5)) << QString();
+    QTest::newRow("emptied: left to the column") << "-" << "-" << "-" << QVariant() << QVariant() << QVariant()
+                                                 << QString();
     QTest::newRow("a date as the time: its midnight") << "" << "" << "2005-5-8" << QVariant(0.0) << QVariant(0.0)
-                                                   << QVariant(QTime(0, 0));
+                                                   << QVariant(QTime(0, 0)) << QString();
     QTest::newRow("a date with a time") << "" << "" << "2005-5-8 9:30" << QVariant(0.0) << QVariant(0.0)
-                                        << QVariant(QTime(9, 30));
+                                        << QVariant(QTime(9, 30)) << QString();
     QTest::newRow("the largest amount") << "9999999999999" << "" << "" << QVariant(9999999999999.0) << QVariant(0.0)
-                                        << QVariant(QTime(18, 56));
+                                        << QVariant(QTime(18, 56)) << QString();
+    const QVariant none;
+    QTest::newRow("收入 of 16 digits") << "1234567890123456" << "" << "" << none << none << none << "收入";
+    QTest::newRow("支出 of 16 digits") << "" << "1234567890123456" << "" << none << none << none << "支出";
+    QTest::newRow("支出 of 14 digits: no room for the cents") << "" << "12345678901234" << "" << none << none << none
+                                                           << "支出";
 }
 
 void TstDiaryWindow::addSaveStoresColumns()
@@ -405,6 +411,19 @@ void TstDiaryWindow::addSaveStoresColumns()
 
     dlg->pushAnswer(ui::Answer::Yes);
     child<QPushButton>(w.get(), "CmdButton6")->click();
+    QFETCH(QString, refused);
+    if (!refused.isEmpty()) {
+        // Refused before the question, naming the box; nothing stored, still adding with what was typed.
+        const QString typed = refused == QStringLiteral("收入") ? income : pay;
+        QCOMPARE(dlg->texts().size(), 1);
+        QVERIFY2(dlg->lastText().startsWith(QStringLiteral("1004 ")) && dlg->lastText().contains(refused)
+                     && dlg->lastText().contains(typed),
+                 qPrintable(dlg->lastText()));
+        QCOMPARE(itemCount(*m_db), before);
+        QCOMPARE(mask(w.get()), kEditing);
+        QCOMPARE(line(w.get(), refused == QStringLiteral("收入") ? "TxtIncome" : "TxtPay")->text(), typed);
+        return;
+    }
     QCOMPARE(dlg->texts(), QStringList{confirmation(QStringLiteral("临江贸易公司"))});
     QCOMPARE(dlg->shown().first().icon, ui::Icon::Question);
     QCOMPARE(itemCount(*m_db), before + 1);
@@ -650,42 +669,6 @@ void TstDiaryWindow::declinedAddShowsTheItemOnDisplay()
     dlg->pushAnswer(ui::Answer::No);
     press(w.get(), 7);
     QCOMPARE(dlg->lastText(), QStringLiteral("确定要删除: 起草法律意见书 的相应记录吗？"));
-}
-
-void TstDiaryWindow::amountsTheColumnCannotHoldAreRefused_data()
-{
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("typed");
-    QTest::newRow("收入, 16 digits") << "TxtIncome" << "收入" << "1234567890123456";
-    QTest::newRow("支出, 16 digits") << "TxtPay" << "支出" << "1234567890123456";
-    QTest::newRow("支出, 14 digits: no room for the cents") << "TxtPay" << "支出" << "12345678901234";
-}
-
-void TstDiaryWindow::amountsTheColumnCannotHoldAreRefused()
-{
-    QFETCH(QString, box);
-    QFETCH(QString, column);
-    QFETCH(QString, typed);
-    ui::ScopedDialogs dlg;
-    auto w = openDiary();
-    QVERIFY(activate(w.get()));
-    const int before = itemCount(*m_db);
-    press(w.get(), 4);
-    typeKeys(combo(w.get(), "CboGWBT"), QStringLiteral("调查取证"));
-    typeOver(combo(w.get(), "CboDSR"), QStringLiteral("临江贸易公司"));
-    typeOver(line(w.get(), box), typed);
-    dlg->pushAnswer(ui::Answer::Yes);
-    QTest::mouseClick(child<QPushButton>(w.get(), "CmdButton6"), Qt::LeftButton);
-
-    // Refused before the question, naming the box; nothing stored, still adding with what was typed.
-    QCOMPARE(dlg->texts().size(), 1);
-    QVERIFY2(dlg->lastText().startsWith(QStringLiteral("1004 ")) && dlg->lastText().contains(column)
-                 && dlg->lastText().contains(typed),
-             qPrintable(dlg->lastText()));
-    QCOMPARE(itemCount(*m_db), before);
-    QCOMPARE(mask(w.get()), kEditing);
-    QCOMPARE(line(w.get(), box)->text(), typed);
 }
 
 void TstDiaryWindow::adviserFlagFollowsTheChosenClient()
