@@ -196,8 +196,8 @@ void FrmFLGW::buildInputs()
     BindInput(CboCBR, 17);
     BindInput(TxtHBLS, 19);
 
-    SetTabChain({CboDSR, CboKind, TxtZYLXR, CboCBR, TxtQYRQ, CboGWQX, CboZFFS, TxtHBLS, TxtYSGWF, TxtYSRQ, TxtSSGWF,
-                 TxtSSRQ, TxtMemo});
+    SetTabChain({CboDSR, TxtZYLXR, CboKind, TxtQYRQ, CboGWQX, CboZFFS, TxtYSGWF, TxtYSRQ, CboCBR, TxtSSGWF, TxtSSRQ,
+                 TxtHBLS, TxtMemo});
 }
 
 void FrmFLGW::buildSearchBoxes()

@@ -948,6 +948,14 @@ void TstRetainersWindow::arrangement()
             }
         }
         QCOMPARE(fillsRightOf(w.get(), "CboKind", "TxtMemo"), QString());
+        // Tab follows the rows.
+        QVERIFY(showActive(w.get()));
+        child<QWidget>(w.get(), "CboDSR")->setFocus();
+        for (int i = 1; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QWidget *next = child<QWidget>(w.get(), QString::fromLatin1(rows[i / 3][i % 3]));
+            QVERIFY2(next == QApplication::focusWidget() || next->isAncestorOf(QApplication::focusWidget()), rows[i / 3][i % 3]);
+        }
         QCOMPARE(at("TxtMemo").top(), at("CboKind").top());
         QVERIFY(at("TxtMemo").bottom() >= at("TxtSSRQ").bottom());
     }
