@@ -70,15 +70,16 @@ void FrmEmployee::buildInputs()
     TxtMemo->setToolTip(QStringLiteral("备注"));
     TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    // Name and login first; the remarks take the right part of the frame.
+    // Name and login first; the remarks stand right of Email and take the
+    // right part of the frame.
     FormGrid g(f, 4);
     g.setWidths({3, 2, 3, 4});
     g.column(0, {{QStringLiteral("姓名"), TxtWorker}, {QStringLiteral("住址"), TxtAddress},
                  {QStringLiteral("证件类型"), CboKind}, {QStringLiteral("证件号码"), TxtNum}});
     g.column(1, {{QStringLiteral("登录口令"), TxtPassWord}, {QStringLiteral("电话"), TxtTel},
-                 {QStringLiteral("性别"), CboSex}, {QStringLiteral("Email"), TxtEmail}});
+                 {QStringLiteral("性别"), CboSex}});
     g.column(2, {{QStringLiteral("使用权限"), CboLimit}, {QStringLiteral("配偶或家庭电话"), TxtWifeTel},
-                 {QStringLiteral("入所日期"), TxtRSRQ}});
+                 {QStringLiteral("入所日期"), TxtRSRQ}, {QStringLiteral("Email"), TxtEmail}});
     g.add(0, 3, {QString(), TxtMemo, 4});
 
     SetTabChain({TxtWorker, TxtPassWord, CboLimit, TxtAddress, TxtTel, CboKind, CboSex, TxtRSRQ, TxtNum, TxtEmail,

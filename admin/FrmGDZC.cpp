@@ -107,7 +107,7 @@ void FrmGDZC::buildInputs()
     BindInput(TxtAddress, 5);
     BindInput(TxtDate, 6, BoundFormat::Date);
     BindInput(TxtPrice, 7, BoundFormat::Money);
-    BindInput(TxtDiscount, 8);
+    BindInput(TxtDiscount, 8, BoundFormat::Rate);
     BindInput(TxtMemo, 9);
     BindInput(TxtCBRid, 10);
     BindInput(CboCBR, 11);
@@ -233,15 +233,16 @@ ColumnValues FrmGDZC::collectValues(qint64 staffId) const
         add(QStringLiteral("购入日期"), *date);
         add(QStringLiteral("购入日期ymd"), qlonglong(mdl::DateToYmd(*date)));
     }
-    // The amount exactly as typed, only when it is one; an amount shown as
-    // it is stored goes back unchanged.
+    // The amount and the rate exactly as typed; a text the column cannot hold
+    // exactly is refused. An emptied amount, and a value shown as it is
+    // stored, leave the stored one as it is.
     const QString price = TxtPrice->text();
-    if (!InputShowsStored(TxtPrice) && boundinputs::parseMoney(price, nullptr))
+    if (!InputShowsStored(TxtPrice) && !TrimBlanks(price).isEmpty())
         add(QStringLiteral("金额"), parseText(price, db::FieldType::Money, BoundFormat::Money, QStringLiteral("金额")));
     add(QStringLiteral("承办人ID"), staffId);
-    if (!TxtDiscount->text().isEmpty())
+    if (!TxtDiscount->text().isEmpty() && !InputShowsStored(TxtDiscount))
         add(QStringLiteral("年折旧率"),
-            parseText(TxtDiscount->text().trimmed(), db::FieldType::Real, BoundFormat::Text, QStringLiteral("年折旧率")));
+            parseText(TxtDiscount->text(), db::FieldType::Real, BoundFormat::Rate, QStringLiteral("年折旧率")));
     add(QStringLiteral("备注"), WithOneBlank(TxtMemo->toPlainText()));
     return v;
 }
@@ -269,15 +270,20 @@ void FrmGDZC::SaveRecord()
         return;
     }
 
-    if (AskSaveRecord(TxtXH->text())) {
-        const bool adding = strEditMode == QLatin1String("add");
-        if (!StoreRow(adding, kTable, kKey, [this] { return currentKey(); }, values, QStringLiteral("该资产已不在数据库中。")))
-            return;
-        ForgetPick(CboCBR);
-        Step([&] { ReleaseList(); });
-        Step([&] { RefillList(); });
+    if (!AskSaveRecord(TxtXH->text())) {
+        // Nothing written; what was typed stays in view, locked.
+        KeepTypedAfterDecline({TxtZCMC, TxtXH, TxtGYS, TxtTel, TxtAddress, TxtDate, TxtPrice, TxtDiscount, TxtMemo,
+                               TxtCBRid, CboCBR},
+                              true);
+        return;
     }
-    // After either answer: back on the asset where 修改 last started.
+    const bool adding = strEditMode == QLatin1String("add");
+    if (!StoreRow(adding, kTable, kKey, [this] { return currentKey(); }, values, QStringLiteral("该资产已不在数据库中。")))
+        return;
+    ForgetPick(CboCBR);
+    Step([&] { ReleaseList(); });
+    Step([&] { RefillList(); });
+    // Back on the asset where 修改 last started.
     Step([&] { ApplySavedBookmark(); });
     Step([&] { SetButtonsState(); });
     Step([&] { LockInputs(true); });
@@ -285,6 +291,8 @@ void FrmGDZC::SaveRecord()
 
 void FrmGDZC::DeleteRecord()
 {
+    // The question names the asset on display, which is the one deleted.
+    Step([&] { RefreshInputs(); });
     if (AskDeleteRecord(TxtZCMC->text())) {
         mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 固定资产 WHERE 资产ID = ?"), {currentKey()}));
         Step([&] { ReleaseList(); });

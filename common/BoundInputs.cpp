@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <cmath>
 
@@ -23,21 +24,32 @@ const QChar kYenHalf(0x00A5); // ¥
 
 } // namespace
 
+namespace {
+
+// "1234.50": rounded half away from zero to the cent on the decimal digits of
+// the number itself, written out in full, so no size wraps or loses its cents.
+QString toCents(double v)
+{
+    const QString plain = dates::plainDecimal(v, 2);
+    const int dot = int(plain.indexOf(QLatin1Char('.')));
+    const QString cents = (dot < 0 ? QString() : plain.mid(dot + 1)).leftJustified(2, QLatin1Char('0'));
+    return (dot < 0 ? plain : plain.left(dot)) + QLatin1Char('.') + cents;
+}
+
+} // namespace
+
 QString formatMoney(double amount)
 {
     if (!std::isfinite(amount))
         return dates::plainDecimal(amount, 2);
-    // Rounded half away from zero to the cent on the decimal digits of the
-    // amount itself, so no size of amount wraps or loses its cents.
-    const QString plain = dates::plainDecimal(amount, 2);
+    const QString plain = toCents(amount);
     const bool negative = plain.startsWith(QLatin1Char('-'));
     const QString s = negative ? plain.mid(1) : plain;
     const int dot = int(s.indexOf(QLatin1Char('.')));
-    QString digits = dot < 0 ? s : s.left(dot);
-    const QString cents = (dot < 0 ? QString() : s.mid(dot + 1)).leftJustified(2, QLatin1Char('0'));
+    QString digits = s.left(dot);
     for (int i = int(digits.size()) - 3; i > 0; i -= 3)
         digits.insert(i, QLatin1Char(','));
-    const QString out = QString(kYen) + digits + QLatin1Char('.') + cents;
+    const QString out = QString(kYen) + digits + s.mid(dot);
     return negative ? QLatin1Char('-') + out : out;
 }
 
@@ -94,6 +106,12 @@ bool parseMoney(const QString &text, double *amount)
     return true;
 }
 
+bool parseRate(const QString &text, double *rate)
+{
+    static const QRegularExpression plain(QStringLiteral("^\\s*\\d+(\\.\\d*)?\\s*$"));
+    return plain.match(text).hasMatch() && parseMoney(text, rate);
+}
+
 QString formatValue(const QVariant &v, db::FieldType t, BoundFormat f)
 {
     if (!v.isValid() || v.isNull())
@@ -103,6 +121,11 @@ QString formatValue(const QVariant &v, db::FieldType t, BoundFormat f)
         bool ok = false;
         const double d = v.toDouble(&ok);
         return ok && std::isfinite(d) ? formatMoney(d) : db::Recordset::displayText(v, t);
+    }
+    case BoundFormat::Rate: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok && std::isfinite(d) ? toCents(d) : db::Recordset::displayText(v, t);
     }
     case BoundFormat::Date:
         if (v.typeId() == QMetaType::QDate)
@@ -139,12 +162,18 @@ QVariant parseText(const QString &text, db::FieldType t, BoundFormat f, const QS
             return mismatch();
         return d;
     }
+    case BoundFormat::Rate: {
+        double d = 0;
+        if (!parseRate(text, &d))
+            return mismatch();
+        return d;
+    }
     case BoundFormat::Date:
         if (auto d = dates::parseDate(text))
             return *d;
         return mismatch();
     case BoundFormat::Time:
-        if (auto tm = dates::parseTime(text.trimmed()))
+        if (auto tm = dates::parseTimeOfDay(text))
             return *tm;
         return mismatch();
     case BoundFormat::Text:

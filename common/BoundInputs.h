@@ -13,6 +13,7 @@ enum class BoundFormat {
     Money, // "￥"#,##0.00 with the full-width yen sign: ￥1,234.50
     Date,  // yyyy-M-d
     Time,  // hh:mm
+    Rate,  // 0.00, a rate in percent (年折旧率): a plain decimal without sign, see parseRate
 };
 
 namespace boundinputs {
@@ -41,6 +42,9 @@ QString formatMoney(double amount);
 // Reads "￥1,234.50", "1234.5", "-￥1,234.50", "¥12" (blanks around ignored);
 // false for what is no amount by the rule above.
 bool parseMoney(const QString &text, double *amount);
+// A rate the column keeps exactly: digits with at most one point, no sign,
+// yen sign, grouping or exponent, within the digits of an amount ("12", "12.50").
+bool parseRate(const QString &text, double *rate);
 
 // Text of a text box, combo box (its edit text) or multi-line box; a check box
 // gives "1" or "0". Other widgets give "".

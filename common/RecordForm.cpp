@@ -126,6 +126,9 @@ RecordForm::RecordForm(const Config &config, QWidget *parent)
         bar->addWidget(m_buttons[i], 1); // the eleven buttons share the bar
         connect(m_buttons[i], &QPushButton::clicked, this, [this, i] { CmdButton_Click(i); });
     }
+    // 撤消 always leaves an add or edit: the check of the box being left (an
+    // emptied time, a bad date) must not keep the user in the record.
+    ui::setCausesValidation(m_buttons[8], false);
     FraButton->setMinimumHeight(py(m_cfg.buttonFrameHeight));
     FraButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // While the search frame is shown the bar's place stays empty, as designed.
@@ -436,6 +439,20 @@ void RecordForm::ShowListAfterSave()
     Step([&] { ApplySavedBookmark(); });
     Step([&] { SetButtonsState(); });
     Step([&] { LockInputs(true); });
+}
+
+void RecordForm::KeepTypedAfterDecline(const QList<QWidget *> &typedBoxes, bool toSavedBookmark)
+{
+    QList<QPair<QPointer<QWidget>, QString>> typed;
+    for (QWidget *box : typedBoxes)
+        typed << qMakePair(QPointer<QWidget>(box), boundinputs::boxText(box));
+    if (toSavedBookmark)
+        Step([&] { ApplySavedBookmark(); });
+    Step([&] { SetButtonsState(); });
+    Step([&] { LockInputs(true); });
+    for (const auto &t : typed)
+        if (t.first)
+            boundinputs::setBoxText(t.first, t.second);
 }
 
 bool RecordForm::StoreRow(bool adding, const QString &table, const QString &keyColumn,

@@ -278,6 +278,12 @@ protected:
     // the record 修改 last started on (while the list still has its place),
     // the buttons set, the inputs locked.
     void ShowListAfterSave();
+    // 否 to the save question of a field-by-field window: nothing is written and
+    // the texts of typedBoxes stay in view, locked. Underneath, the boxes of an
+    // add follow the list again (back on the record 修改 last started on, with
+    // toSavedBookmark), so 修改 and 删除 act on the record on display and no
+    // typed value of the add can be saved over it.
+    void KeepTypedAfterDecline(const QList<QWidget *> &typedBoxes, bool toSavedBookmark = false);
     bool StoreRow(bool adding, const QString &table, const QString &keyColumn,
                   const std::function<qint64()> &editedKey, const ColumnValues &values, const QString &goneText);
 

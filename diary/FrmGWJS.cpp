@@ -246,8 +246,9 @@ void FrmGWJS::AddRecord()
 {
     ForgetPick(CboDSR);
     PrepareInputsForAdd();
-    // A new item is not done, whatever the item on display was.
+    // A new item is not done, whatever the item on display was, and has no client yet.
     ChkYWC->setChecked(false);
+    ChkGWDW->setChecked(false);
     CboGWBT->setFocus();
     SetButtons(MaskEditing());
     TxtDate->setText(dates::shortDate(dates::today()));
@@ -308,8 +309,9 @@ ColumnValues FrmGWJS::collectValues(qint64 clientId, bool adding) const
     auto money = [&](const QLineEdit *box, const QString &name) {
         const QString text = box->text();
         if (adding) {
-            // A new item takes the column's default for an amount that is none.
-            if (!text.isEmpty() && boundinputs::parseMoney(text, nullptr))
+            // A new item takes the column's default for an emptied box; a text
+            // that is no amount the column holds is refused, never left out.
+            if (!TrimBlanks(text).isEmpty())
                 add(name, parseText(text, db::FieldType::Money, BoundFormat::Money, name));
             return;
         }
@@ -403,8 +405,31 @@ void FrmGWJS::RunSearch()
 
 void FrmGWJS::CboDSR_Validate(bool &cancel)
 {
-    if (ResolveClientName(CboDSR, TxtGuestID, {QStringLiteral("客户（当事人）信息表中"), QString()}))
+    if (ResolveClientName(CboDSR, TxtGuestID, {QStringLiteral("客户（当事人）信息表中"), QString()})) {
         cancel = true;
+        return;
+    }
+    showClientFlag();
+}
+
+void FrmGWJS::showClientFlag()
+{
+    // Only while an item is typed; browsing shows the listed client's flag.
+    if (boundinputs::isLocked(CboDSR))
+        return;
+    bool adviser = false;
+    bool ok = false;
+    const qint64 id = TxtGuestID->text().trimmed().toLongLong(&ok);
+    try {
+        if (ok && !TrimBlanks(CboDSR->currentText()).isEmpty())
+            adviser = mdl::DbConn()
+                          .scalar(db::SqlQuery(QStringLiteral("SELECT 顾问单位 FROM 客户通讯录 WHERE 客户名称ID = ?"), {id}))
+                          .toInt()
+                != 0;
+    } catch (const std::exception &e) {
+        ReportError(e, ErrorText::NumberBlankDescription);
+    }
+    ChkGWDW->setChecked(adviser);
 }
 
 void FrmGWJS::TxtDate_Validate(bool &cancel)
@@ -420,7 +445,8 @@ void FrmGWJS::TxtDate_Validate(bool &cancel)
 
 void FrmGWJS::txtTime_Validate(bool &cancel)
 {
-    if (dates::parseTime(txtTime->text().trimmed()))
+    // A time, a date or a date with a time.
+    if (dates::parseTimeOfDay(txtTime->text()))
         return;
     ui::msgBox(timeHint(), ui::Buttons::Ok);
     cancel = true;

@@ -47,6 +47,8 @@ private:
     ColumnValues collectValues(qint64 clientId, bool adding) const;
     // The item's key: the record the boxes show.
     qint64 currentKey() const;
+    // While an item is typed, ChkGWDW shows the flag of the client the box names.
+    void showClientFlag();
 
     // Record inputs, in the order of the list's columns.
     QLineEdit *TxtGuestID = nullptr;

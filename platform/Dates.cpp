@@ -98,6 +98,16 @@ std::optional<QTime> parseTime(const QString &text)
     return t;
 }
 
+std::optional<QTime> parseTimeOfDay(const QString &text)
+{
+    if (const auto t = parseTime(text))
+        return t;
+    if (!parseDate(text))
+        return std::nullopt;
+    const QString time = dateRe().match(text).captured(10);
+    return time.isEmpty() ? QTime(0, 0) : parseTime(time);
+}
+
 QString shortDate(const QDate &d)
 {
     if (!d.isValid())

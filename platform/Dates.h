@@ -16,6 +16,9 @@ namespace dates {
 std::optional<QDate> parseDate(const QString &text);
 // "H:mm" or "H:mm:ss".
 std::optional<QTime> parseTime(const QString &text);
+// What a time box takes: a time, a date (its midnight) or a date with a time;
+// the time of day it names.
+std::optional<QTime> parseTimeOfDay(const QString &text);
 
 QString shortDate(const QDate &d); // "2005-5-28"; "" for an invalid date
 QString longDate(const QDate &d);  // "2005年5月28日"

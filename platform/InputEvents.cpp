@@ -17,6 +17,8 @@ namespace ui {
 
 namespace {
 
+const char *const kNoValidation = "causesNoValidation";
+
 // True when w is box or lies inside it, popups of the box included.
 bool insideBox(const QWidget *w, const QWidget *box)
 {
@@ -96,6 +98,8 @@ private:
     QWidget *boxLeftFor(QWidget *from, const QWidget *next) const
     {
         if (m_running || !from || !next)
+            return nullptr;
+        if (next->property(kNoValidation).toBool())
             return nullptr;
         QWidget *box = boxOf(from);
         if (!box || insideBox(next, box) || next->window() != box->window())
@@ -293,6 +297,12 @@ void installValidate(QWidget *box, std::function<void(bool &cancel)> handler)
 {
     if (box && handler)
         ValidateFilter::instance().add(box, std::move(handler));
+}
+
+void setCausesValidation(QWidget *control, bool causes)
+{
+    if (control)
+        control->setProperty(kNoValidation, !causes);
 }
 
 void installKeyPress(QWidget *box, std::function<void(int &keyAscii)> handler)

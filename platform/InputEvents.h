@@ -18,6 +18,11 @@ namespace ui {
 // windows do not run it. One handler per box; it goes away with the box.
 void installValidate(QWidget *box, std::function<void(bool &cancel)> handler);
 
+// A control that causes no validation (causes false): moving the focus onto
+// it, by click, Tab or access key, runs no handler of the box left, so a
+// button that abandons the input is never kept from acting.
+void setCausesValidation(QWidget *control, bool causes);
+
 // Runs handler for every typed character before box sees it: keyAscii is the
 // character's code point (Backspace 8, Enter 13, Esc 27). Setting it to 0
 // drops the key; another code types that character instead. Keys without a

@@ -160,16 +160,18 @@ void FrmFLGW::buildInputs()
     TxtMemo->setToolTip(QStringLiteral("备注"));
     TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    // The client, its details and the lawyers; the term; the fees with their
-    // dates. The remarks take the rest of the width.
+    // A row each: the client with its details, the term, the fee due, the fee
+    // received; the lawyers at the right. The remarks stand right of the
+    // client's category and take the rest of the width.
     FormGrid g(f, 4);
     g.setWidths({3, 2, 2, 3});
-    g.column(0, {{QStringLiteral("当事人"), CboDSR}, {QStringLiteral("类别"), CboKind},
-                 {QStringLiteral("主要联系人"), TxtZYLXR}, {QStringLiteral("承办人"), CboCBR}});
-    g.column(1, {{QStringLiteral("签约日期"), TxtQYRQ}, {QStringLiteral("顾问期限(月)"), CboGWQX},
-                 {QStringLiteral("支付方式"), CboZFFS}, {QStringLiteral("合办律师"), TxtHBLS}});
-    g.column(2, {{QStringLiteral("应收顾问费"), TxtYSGWF}, {QStringLiteral("应收日期"), TxtYSRQ},
-                 {QStringLiteral("实收顾问费"), TxtSSGWF}, {QStringLiteral("实收日期"), TxtSSRQ}});
+    g.row(0, {{QStringLiteral("当事人"), CboDSR}, {QStringLiteral("主要联系人"), TxtZYLXR}, {QStringLiteral("类别"), CboKind}});
+    g.row(1, {{QStringLiteral("签约日期"), TxtQYRQ}, {QStringLiteral("顾问期限(月)"), CboGWQX},
+              {QStringLiteral("支付方式"), CboZFFS}});
+    g.row(2, {{QStringLiteral("应收顾问费"), TxtYSGWF}, {QStringLiteral("应收日期"), TxtYSRQ},
+              {QStringLiteral("承办人"), CboCBR}});
+    g.row(3, {{QStringLiteral("实收顾问费"), TxtSSGWF}, {QStringLiteral("实收日期"), TxtSSRQ},
+              {QStringLiteral("合办律师"), TxtHBLS}});
     g.add(0, 3, {QString(), TxtMemo, 4});
 
     // The client's details only show the client row: never typed, never stored.
@@ -195,8 +197,8 @@ void FrmFLGW::buildInputs()
     BindInput(CboCBR, 17);
     BindInput(TxtHBLS, 19);
 
-    SetTabChain({CboDSR, CboKind, TxtZYLXR, CboCBR, TxtQYRQ, CboGWQX, CboZFFS, TxtHBLS, TxtYSGWF, TxtYSRQ, TxtSSGWF,
-                 TxtSSRQ, TxtMemo});
+    SetTabChain({CboDSR, TxtZYLXR, CboKind, TxtQYRQ, CboGWQX, CboZFFS, TxtYSGWF, TxtYSRQ, CboCBR, TxtSSGWF, TxtSSRQ,
+                 TxtHBLS, TxtMemo});
 }
 
 void FrmFLGW::buildSearchBoxes()
@@ -466,17 +468,7 @@ void FrmFLGW::finishSave()
 
 void FrmFLGW::declineSave(bool adding)
 {
-    // Nothing is written: the typed values stay in view, locked. The boxes of
-    // an add follow the list again, so that 修改 and 删除 act on the contract
-    // on display and no typed value of the add can be saved over it.
-    QList<QPair<QWidget *, QString>> typed;
-    if (adding)
-        for (QWidget *box : recordBoxes())
-            typed << qMakePair(box, boundinputs::boxText(box));
-    Step([&] { SetButtonsState(); });
-    Step([&] { LockInputs(true); });
-    for (const auto &t : typed)
-        boundinputs::setBoxText(t.first, t.second);
+    KeepTypedAfterDecline(adding ? recordBoxes() : QList<QWidget *>());
 }
 
 void FrmFLGW::SaveRecord()

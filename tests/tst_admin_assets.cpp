@@ -15,6 +15,8 @@
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -114,7 +116,9 @@ private slots:
     void addAndSave();
     void requiredFields_data();
     void requiredFields();
-    void declinedAddLeavesTheShownAsset();
+    void declinedAddKeepsWhatWasTyped();
+    void amountAndRateTheColumnCannotHold_data();
+    void amountAndRateTheColumnCannotHold();
     void editSavesTheSameTwice();
     void modelLength_data();
     void modelLength();
@@ -154,6 +158,7 @@ void TstAdminAssets::loadShowsTheAssets()
 
     QCOMPARE(line(w.get(), "TxtZCMC")->text(), QStringLiteral("笔记本电脑"));
     QCOMPARE(line(w.get(), "TxtPrice")->text(), QStringLiteral("￥12,345,678.91"));
+    QCOMPARE(line(w.get(), "TxtDiscount")->text(), QStringLiteral("10.00"));
     QCOMPARE(line(w.get(), "TxtDate")->text(), QStringLiteral("2005-5-27"));
     QCOMPARE(line(w.get(), "TxtCBRid")->text(), QString::number(a.zhou));
     QCOMPARE(combo(w.get(), "CboCBR")->currentText(), QStringLiteral("周明远"));
@@ -341,7 +346,7 @@ void TstAdminAssets::requiredFields()
     QCOMPARE(count(db, "事务所名录"), 3);
 }
 
-void TstAdminAssets::declinedAddLeavesTheShownAsset()
+void TstAdminAssets::declinedAddKeepsWhatWasTyped()
 {
     DbFixture db;
     ui::ScopedDialogs dlg;
@@ -351,20 +356,98 @@ void TstAdminAssets::declinedAddLeavesTheShownAsset()
     press(w.get(), 2); // the printer
     press(w.get(), 4);
     typeKeys(line(w.get(), "TxtZCMC"), QStringLiteral("不要的"));
+    typeOver(line(w.get(), "TxtXH"), QStringLiteral("Z9"));
     typeOver(combo(w.get(), "CboCBR"), QStringLiteral("周明远"));
+    typeOver(line(w.get(), "TxtPrice"), QStringLiteral("880"));
     dlg->pushAnswer(ui::Answer::No);
     press(w.get(), 6);
     QCOMPARE(count(db, kTable), 4);
     QVERIFY(!w->IsAddingOrEditing());
-    // The boxes show the asset on display again, and 修改 and 删除 act on it.
-    QCOMPARE(line(w.get(), "TxtZCMC")->text(), QStringLiteral("打印机 50%_off"));
-    QCOMPARE(line(w.get(), "TxtID")->text(), QString::number(a.printer));
+    // The typed texts stay in view, locked.
+    const QList<QPair<const char *, QString>> typed{
+        {"TxtZCMC", "不要的"}, {"TxtXH", "Z9"}, {"CboCBR", "周明远"}, {"TxtPrice", "880"}, {"TxtDate", ""}};
+    for (const auto &t : typed) {
+        QWidget *box = child<QWidget>(w.get(), QString::fromLatin1(t.first));
+        QCOMPARE(boundinputs::boxText(box), t.second);
+        QVERIFY2(boundinputs::isLocked(box), t.first);
+    }
+    QCOMPARE(w->ButtonMask(), RecordForm::MaskBetween());
+    // 删除 acts on, and names, the asset on display; nothing typed is stored.
     dlg->clear();
     dlg->pushAnswer(ui::Answer::Yes);
     press(w.get(), 7);
     QCOMPARE(dlg->texts(), QStringList{"确定要删除: 打印机 50%_off 的相应记录吗？"});
     QCOMPARE(count(db, kTable), 3);
     QCOMPARE(count(db, kTable, "资产ID = ?", {a.printer}), 0);
+    QCOMPARE(count(db, kTable, "资产名称 = '不要的'"), 0);
+}
+
+void TstAdminAssets::amountAndRateTheColumnCannotHold_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pasted"); // through the box's paste, which the key filter does not see
+    QTest::addColumn<QString>("refusedColumn"); // "": stored
+    QTest::addColumn<double>("stored");
+    QTest::newRow("add, 金额 of 16 digits") << 4 << "TxtPrice" << "1234567890123456" << false << "金额" << 0.0;
+    QTest::newRow("edit, 金额 of 16 digits") << 5 << "TxtPrice" << "1234567890123456" << false << "金额" << 0.0;
+    QTest::newRow("add, 金额 pasted as a word") << 4 << "TxtPrice" << "一千" << true << "金额" << 0.0;
+    QTest::newRow("add, 金额 of 13 digits") << 4 << "TxtPrice" << "9999999999999" << false << "" << 9999999999999.0;
+    QTest::newRow("add, negative rate") << 4 << "TxtDiscount" << "-5" << true << "年折旧率" << 0.0;
+    QTest::newRow("edit, huge rate") << 5 << "TxtDiscount" << "1e300" << true << "年折旧率" << 0.0;
+    QTest::newRow("edit, rate of 17 digits") << 5 << "TxtDiscount" << "12345678901234567" << false << "年折旧率" << 0.0;
+    QTest::newRow("add, rate with decimals") << 4 << "TxtDiscount" << "12.5" << true << "" << 12.5;
+    QTest::newRow("edit, rate typed") << 5 << "TxtDiscount" << "8" << false << "" << 8.0;
+}
+
+void TstAdminAssets::amountAndRateTheColumnCannotHold()
+{
+    QFETCH(int, button);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(bool, pasted);
+    QFETCH(QString, refusedColumn);
+    QFETCH(double, stored);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Assets a(db);
+    auto w = openAssets();
+    QVERIFY(showActive(w.get()));
+    const QVariantMap laptop = assetRow(db, a.laptop);
+    press(w.get(), button);
+    if (button == 4) {
+        typeKeys(line(w.get(), "TxtZCMC"), QStringLiteral("投影仪"));
+        typeOver(combo(w.get(), "CboCBR"), QStringLiteral("许文涛"));
+    }
+    QLineEdit *e = line(w.get(), box);
+    if (pasted) {
+        QTest::mouseClick(e, Qt::LeftButton);
+        e->selectAll();
+        QGuiApplication::clipboard()->setText(text);
+        e->paste();
+    } else {
+        typeOver(e, text);
+    }
+    QCOMPARE(e->text(), text);
+    dlg->pushAnswer(ui::Answer::Yes);
+    QTest::mouseClick(child<QPushButton>(w.get(), "CmdButton6"), Qt::LeftButton);
+
+    const QString column = box == "TxtPrice" ? QStringLiteral("金额") : QStringLiteral("年折旧率");
+    if (!refusedColumn.isEmpty()) {
+        // Refused before the question, naming the box; nothing stored, still adding or editing.
+        QCOMPARE(dlg->texts().size(), 1);
+        QVERIFY2(dlg->lastText().startsWith(QStringLiteral("1004 ")) && dlg->lastText().contains(refusedColumn),
+                 qPrintable(dlg->lastText()));
+        QCOMPARE(count(db, kTable), 4);
+        QCOMPARE(assetRow(db, a.laptop), laptop);
+        QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
+        QCOMPARE(e->text(), text);
+        return;
+    }
+    QCOMPARE(dlg->texts(), QStringList{saveQuestion(button == 4 ? QString() : QStringLiteral("X1 "))});
+    const qint64 id = button == 4 ? db.conn().scalar(db::SqlQuery("SELECT MAX(资产ID) FROM 固定资产")).toLongLong() : a.laptop;
+    QCOMPARE(assetRow(db, id).value(column).toDouble(), stored);
 }
 
 void TstAdminAssets::editSavesTheSameTwice()

@@ -93,6 +93,7 @@ private slots:
     void dateOfJoining_data();
     void dateOfJoining();
     void undoDropsWhatWasTyped();
+    void arrangement();
     void refusedSaveStaysInEditing();
     void search_data();
     void search();
@@ -332,6 +333,16 @@ void TstAdminEmployee::dateOfJoining()
     QCOMPARE(DateHint1985(), QStringLiteral("请输入\u30001985-05-28\u3000格式的日期"));
     QCOMPARE(date->hasFocus(), refused);
     QCOMPARE(date->text(), typed);
+    if (!startButton)
+        return;
+    // 撤消, clicked while the box holds what its check refuses, still leaves the record.
+    QTest::mouseClick(child<QPushButton>(w.get(), "CmdButton8"), Qt::LeftButton);
+    QCOMPARE(dlg->texts().size(), refused ? 1 : 0);
+    QVERIFY(!w->IsAddingOrEditing());
+    QCOMPARE(date->text(), QString());
+    QVERIFY(boundinputs::isLocked(date));
+    QCOMPARE(count(db), 4);
+    QCOMPARE(count(db, "姓名 = ? AND 入所日期 IS NULL", {QStringLiteral("只有姓名")}), 1);
 }
 
 void TstAdminEmployee::undoDropsWhatWasTyped()
@@ -357,6 +368,33 @@ void TstAdminEmployee::undoDropsWhatWasTyped()
     QCOMPARE(line(w.get(), "TxtAddress")->text(), QStringLiteral("青石路1号"));
     QVERIFY(boundinputs::isLocked(line(w.get(), "TxtAddress")));
     QVERIFY(dlg->shown().isEmpty());
+}
+
+void TstAdminEmployee::arrangement()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Staff staff(db);
+    auto w = openStaff();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto at = [&](const char *name) { return placeOf(w.get(), name); };
+    for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
+        QCOMPARE(arrangementFault(w.get(), size), QString());
+        // Three columns of caption and box, top to bottom; the remarks directly right of Email.
+        const char *columns[3][4] = {{"TxtWorker", "TxtAddress", "CboKind", "TxtNum"},
+                                     {"TxtPassWord", "TxtTel", "CboSex", nullptr},
+                                     {"CboLimit", "TxtWifeTel", "TxtRSRQ", "TxtEmail"}};
+        for (const auto &column : columns)
+            for (int r = 1; r < 4 && column[r]; ++r) {
+                QVERIFY(at(column[r - 1]).bottom() < at(column[r]).top());
+                QCOMPARE(at(column[r - 1]).left(), at(column[r]).left());
+            }
+        QVERIFY(at("TxtWorker").right() < at("TxtPassWord").left());
+        QVERIFY(at("TxtPassWord").right() < at("CboLimit").left());
+        QCOMPARE(fillsRightOf(w.get(), "TxtEmail", "TxtMemo"), QString());
+        QVERIFY(at("TxtMemo").top() <= at("TxtWorker").top());
+        QVERIFY(at("TxtMemo").bottom() >= at("TxtEmail").bottom());
+    }
 }
 
 void TstAdminEmployee::refusedSaveStaysInEditing()

@@ -131,8 +131,11 @@ private slots:
     void failedSaveKeepsWhatWasTyped_data();
     void failedSaveKeepsWhatWasTyped();
     void declinedAddShowsTheItemOnDisplay();
+    void adviserFlagFollowsTheChosenClient();
 
     void deleteAndUndo();
+    void undoLeavesWhateverTheBoxHolds_data();
+    void undoLeavesWhateverTheBoxHolds();
     void savesReturnToWhereModifyStarted();
 
     void dateAndTimeChecks_data();
@@ -351,10 +354,24 @@ void TstDiaryWindow::addSaveStoresColumns_data()
     QTest::addColumn<QVariant>("storedIncome");
     QTest::addColumn<QVariant>("storedPay");
     QTest::addColumn<QVariant>("storedTime");
-    QTest::newRow("as proposed") << "" << "" << "" << QVariant(0.0) << QVariant(0.0) << QVariant(QTime(18, 56));
+    QTest::addColumn<QString>("refused"); // the column an amount is refused for; "": stored
+    QTest::newRow("as proposed") << "" << "" << "" << QVariant(0.0) << QVariant(0.0) << QVariant(QTime(18, 56))
+                                 << QString();
     QTest::newRow("amounts typed") << "1500" << "35" << "8:05" << QVariant(1500.0) << QVariant(35.0)
-                                   << QVariant(QTime(8, 5));
-    QTest::newRow("emptied: left to the column") << "-" << "-" << "-" << QVariant() << QVariant() << QVariant();
+                                   << QVariant(QTime(8, 5)) << QString();
+    QTest::newRow("emptied: left to the column") << "-" << "-" << "-" << QVariant() << QVariant() << QVariant()
+                                                 << QString();
+    QTest::newRow("a date as the time: its midnight") << "" << "" << "2005-5-8" << QVariant(0.0) << QVariant(0.0)
+                                                   << QVariant(QTime(0, 0)) << QString();
+    QTest::newRow("a date with a time") << "" << "" << "2005-5-8 9:30" << QVariant(0.0) << QVariant(0.0)
+                                        << QVariant(QTime(9, 30)) << QString();
+    QTest::newRow("the largest amount") << "9999999999999" << "" << "" << QVariant(9999999999999.0) << QVariant(0.0)
+                                        << QVariant(QTime(18, 56)) << QString();
+    const QVariant none;
+    QTest::newRow("收入 of 16 digits") << "1234567890123456" << "" << "" << none << none << none << "收入";
+    QTest::newRow("支出 of 16 digits") << "" << "1234567890123456" << "" << none << none << none << "支出";
+    QTest::newRow("支出 of 14 digits: no room for the cents") << "" << "12345678901234" << "" << none << none << none
+                                                           << "支出";
 }
 
 void TstDiaryWindow::addSaveStoresColumns()
@@ -394,6 +411,19 @@ void TstDiaryWindow::addSaveStoresColumns()
 
     dlg->pushAnswer(ui::Answer::Yes);
     child<QPushButton>(w.get(), "CmdButton6")->click();
+    QFETCH(QString, refused);
+    if (!refused.isEmpty()) {
+        // Refused before the question, naming the box; nothing stored, still adding with what was typed.
+        const QString typed = refused == QStringLiteral("收入") ? income : pay;
+        QCOMPARE(dlg->texts().size(), 1);
+        QVERIFY2(dlg->lastText().startsWith(QStringLiteral("1004 ")) && dlg->lastText().contains(refused)
+                     && dlg->lastText().contains(typed),
+                 qPrintable(dlg->lastText()));
+        QCOMPARE(itemCount(*m_db), before);
+        QCOMPARE(mask(w.get()), kEditing);
+        QCOMPARE(line(w.get(), refused == QStringLiteral("收入") ? "TxtIncome" : "TxtPay")->text(), typed);
+        return;
+    }
     QCOMPARE(dlg->texts(), QStringList{confirmation(QStringLiteral("临江贸易公司"))});
     QCOMPARE(dlg->shown().first().icon, ui::Icon::Question);
     QCOMPARE(itemCount(*m_db), before + 1);
@@ -641,6 +671,46 @@ void TstDiaryWindow::declinedAddShowsTheItemOnDisplay()
     QCOMPARE(dlg->lastText(), QStringLiteral("确定要删除: 起草法律意见书 的相应记录吗？"));
 }
 
+void TstDiaryWindow::adviserFlagFollowsTheChosenClient()
+{
+    ui::ScopedDialogs dlg;
+    auto w = openDiary();
+    QVERIFY(activate(w.get()));
+    QCheckBox *flag = check(w.get(), "ChkGWDW");
+    showItem(w.get(), QStringLiteral("起草法律意见书")); // the adviser client's item
+    QVERIFY(flag->isChecked());
+    press(w.get(), 4);
+    QVERIFY(!flag->isChecked()); // no client chosen yet
+    QComboBox *client = combo(w.get(), "CboDSR");
+    const QList<QPair<QString, bool>> chosen{{QStringLiteral("远洋船务有限公司"), true},
+                                             {QStringLiteral("陈建国"), false},
+                                             {QStringLiteral("远洋船务有限公司"), true},
+                                             {QString(), false}};
+    for (const auto &c : chosen) {
+        typeOver(client, c.first);
+        QTest::keyClick(client->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(flag->isChecked(), c.second);
+        QVERIFY(!flag->isEnabled());
+    }
+    // Picked from the list and left.
+    QTest::mouseClick(client->lineEdit(), Qt::LeftButton);
+    pickEntry(client, 0);
+    QTest::keyClick(client->lineEdit(), Qt::Key_Tab);
+    QVERIFY(flag->isChecked());
+    QVERIFY(dlg->shown().isEmpty());
+
+    // A declined add: the flag of the item on display again.
+    typeOver(client, QStringLiteral("陈建国"));
+    QTest::keyClick(client->lineEdit(), Qt::Key_Tab);
+    QVERIFY(!flag->isChecked());
+    typeOver(combo(w.get(), "CboGWBT"), QStringLiteral("调查取证"));
+    dlg->pushAnswer(ui::Answer::No);
+    press(w.get(), 6);
+    QVERIFY(flag->isChecked());
+    showItem(w.get(), QStringLiteral("会见当事人"));
+    QVERIFY(!flag->isChecked());
+}
+
 // ---------------------------------------------------------------- 删除, 撤消 and the position
 
 void TstDiaryWindow::deleteAndUndo()
@@ -672,6 +742,45 @@ void TstDiaryWindow::deleteAndUndo()
     QCOMPARE(combo(w.get(), "CboGWBT")->currentText(), g->TextMatrix(1, 3));
     QVERIFY(boundinputs::isLocked(combo(w.get(), "CboGWBT")));
     QCOMPARE(m_db->conn().scalar(db::SqlQuery("SELECT COUNT(*) FROM 公务记事 WHERE 公务标题 = '不要了'")).toInt(), 0);
+}
+
+void TstDiaryWindow::undoLeavesWhateverTheBoxHolds_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    for (const int button : {4, 5}) {
+        const char *how = button == 4 ? "adding" : "editing";
+        QTest::addRow("%s, an emptied time", how) << button << "txtTime" << "";
+        QTest::addRow("%s, a time that is none", how) << button << "txtTime" << "25:00";
+        QTest::addRow("%s, a date that is none", how) << button << "TxtDate" << "2005-2-30";
+        QTest::addRow("%s, a client no one has", how) << button << "CboDSR" << "无此客户";
+    }
+}
+
+void TstDiaryWindow::undoLeavesWhateverTheBoxHolds()
+{
+    QFETCH(int, button);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    ui::ScopedDialogs dlg;
+    auto w = openDiary();
+    QVERIFY(activate(w.get()));
+    const QVariantMap before = storedItem(*m_db, m_seed.visit);
+    showItem(w.get(), QStringLiteral("会见当事人"));
+    press(w.get(), button);
+    QWidget *e = child<QWidget>(w.get(), box);
+    typeOver(e, typed);
+    QVERIFY(e->hasFocus() || combo(w.get(), "CboDSR")->lineEdit()->hasFocus());
+    // The user clicks 撤消 while still in the box: no check of the box, the record is left.
+    QTest::mouseClick(child<QPushButton>(w.get(), "CmdButton8"), Qt::LeftButton);
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->texts().join(QLatin1Char('/'))));
+    QVERIFY(!w->IsAddingOrEditing());
+    QCOMPARE(mask(w.get()), QStringLiteral("ffttttftftt"));
+    QVERIFY(boundinputs::isLocked(combo(w.get(), "CboGWBT")));
+    QCOMPARE(line(w.get(), "TxtID")->text(), grid(w.get())->TextMatrix(1, 2));
+    QCOMPARE(itemCount(*m_db), 4);
+    QCOMPARE(storedItem(*m_db, m_seed.visit), before);
 }
 
 void TstDiaryWindow::savesReturnToWhereModifyStarted()
@@ -726,6 +835,10 @@ void TstDiaryWindow::dateAndTimeChecks_data()
     QTest::newRow("a time") << "txtTime" << "8:05" << QStringList() << false << "20050528";
     QTest::newRow("no time") << "txtTime" << "25:00" << QStringList{kTimeHint} << true << "20050528";
     QTest::newRow("empty time") << "txtTime" << "" << QStringList{kTimeHint} << true << "20050528";
+    QTest::newRow("a date as the time") << "txtTime" << "2005-5-8" << QStringList() << false << "20050528";
+    QTest::newRow("a date with a time") << "txtTime" << "2005-5-8 18:56" << QStringList() << false << "20050528";
+    QTest::newRow("a date with no time") << "txtTime" << "2005-5-8 25:00" << QStringList{kTimeHint} << true
+                                         << "20050528";
 }
 
 void TstDiaryWindow::dateAndTimeChecks()

@@ -1028,15 +1028,32 @@ void TstRetainersWindow::arrangement()
     auto at = [&](const char *name) { return placeOf(w.get(), name); };
     for (const QSize size : {QSize(1885, 985), QSize(1100, 700)}) {
         QCOMPARE(arrangementFault(w.get(), size), QString());
-        // Three columns of caption and box read top to bottom; the remarks right of them.
-        const char *columns[3][2] = {{"CboDSR", "CboCBR"}, {"TxtQYRQ", "TxtHBLS"}, {"TxtYSGWF", "TxtSSRQ"}};
-        for (const auto &column : columns) {
-            QVERIFY(at(column[0]).top() < at(column[1]).top());
-            QCOMPARE(at(column[0]).left(), at(column[1]).left());
+        // A row each for the client, the term, the fee due and the fee received,
+        // in three aligned columns; the remarks directly right of the category.
+        const char *rows[4][3] = {{"CboDSR", "TxtZYLXR", "CboKind"},
+                                  {"TxtQYRQ", "CboGWQX", "CboZFFS"},
+                                  {"TxtYSGWF", "TxtYSRQ", "CboCBR"},
+                                  {"TxtSSGWF", "TxtSSRQ", "TxtHBLS"}};
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                if (c > 0)
+                    QVERIFY(at(rows[r][c - 1]).right() < at(rows[r][c]).left());
+                if (r > 0) {
+                    QVERIFY(at(rows[r - 1][c]).bottom() < at(rows[r][c]).top());
+                    QCOMPARE(at(rows[r - 1][c]).left(), at(rows[r][c]).left());
+                }
+            }
         }
-        QVERIFY(at("CboDSR").right() < at("LblTxtQYRQ").left());
-        QVERIFY(at("TxtQYRQ").right() < at("LblTxtYSGWF").left());
-        QVERIFY(at("TxtYSGWF").right() < at("TxtMemo").left());
+        QCOMPARE(fillsRightOf(w.get(), "CboKind", "TxtMemo"), QString());
+        // Tab follows the rows.
+        QVERIFY(showActive(w.get()));
+        child<QWidget>(w.get(), "CboDSR")->setFocus();
+        for (int i = 1; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QWidget *next = child<QWidget>(w.get(), QString::fromLatin1(rows[i / 3][i % 3]));
+            QVERIFY2(next == QApplication::focusWidget() || next->isAncestorOf(QApplication::focusWidget()), rows[i / 3][i % 3]);
+        }
+        QCOMPARE(at("TxtMemo").top(), at("CboKind").top());
         QVERIFY(at("TxtMemo").bottom() >= at("TxtSSRQ").bottom());
     }
     press(w.get(), 9);

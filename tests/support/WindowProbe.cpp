@@ -225,6 +225,25 @@ QRect placeOf(const QWidget *window, const char *name)
     return QRect(c->mapTo(window, QPoint(0, 0)), c->size());
 }
 
+QString fillsRightOf(const QWidget *window, const char *left, const char *box)
+{
+    const QRect l = placeOf(window, left);
+    const QRect b = placeOf(window, box);
+    if (b.left() <= l.right())
+        return QStringLiteral("%1 does not start right of %2").arg(QLatin1String(box), QLatin1String(left));
+    if (b.top() > l.center().y() || b.bottom() < l.center().y())
+        return QStringLiteral("%1 is not level with %2").arg(QLatin1String(box), QLatin1String(left));
+    const QWidget *frame = child<QWidget>(window, QString::fromUtf8(box))->parentWidget();
+    const QRect between(l.right() + 1, l.top(), b.left() - l.right() - 1, l.height());
+    for (const QWidget *c : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (c->isVisible() && QRect(c->mapTo(window, QPoint(0, 0)), c->size()).intersects(between))
+            return QStringLiteral("%1 stands between %2 and %3").arg(c->objectName(), QLatin1String(left), QLatin1String(box));
+    const int frameRight = frame->mapTo(window, QPoint(frame->width(), 0)).x();
+    if (frameRight - b.right() > 20)
+        return QStringLiteral("%1 ends %2 px before the frame's edge").arg(QLatin1String(box)).arg(frameRight - b.right());
+    return QString();
+}
+
 MessageBoxClicker::MessageBoxClicker(QMessageBox::StandardButton button) : m_button(button)
 {
     m_timer.setInterval(20);

@@ -72,6 +72,9 @@ bool showActive(QWidget *w);
 QString arrangementFault(QWidget *recordWindow, const QSize &size);
 // Where the named control of window lies, in the window's coordinates.
 QRect placeOf(const QWidget *window, const char *name);
+// What is wrong with box standing directly right of left (level with it, no
+// other control between) and reaching the right edge of its frame, or "".
+QString fillsRightOf(const QWidget *window, const char *left, const char *box);
 // Deletes what deleteLater left for the event loop.
 void processDeletes();
 // The shape of the program's override cursor (Qt::WaitCursor while busy), or -1 without one.
