@@ -133,7 +133,7 @@ void TstPlatformGrid::boundRowsStayWhileRecordsetChanges()
     db::Connection conn;
     openPeople(conn, dir.filePath(QStringLiteral("t.db")));
     db::Recordset rs;
-    rs.Open("SELECT id, name, fee, born FROM p ORDER BY id", conn);
+    rs.Open("SELECT id, name, fee, born FROM p ORDER BY id", conn, {QStringLiteral("p"), QStringLiteral("id")});
     TextGrid g;
     g.bindRecordset(rs);
     const QStringList before = gridCells(g);
