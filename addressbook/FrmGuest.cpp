@@ -182,10 +182,7 @@ void FrmGuest::PostProcessRows()
     // The adviser mark reads 是/否; the agency mark keeps the grid's own text.
     if (HFlexGridRoom->Cols() <= 8)
         return;
-    for (int r = 1; r < HFlexGridRoom->Rows(); ++r) {
-        const bool no = HFlexGridRoom->TextMatrix(r, 8) == QLatin1String("False");
-        HFlexGridRoom->setTextMatrix(r, 8, no ? QStringLiteral("否") : QStringLiteral("是"));
-    }
+    HFlexGridRoom->setColumnRule(8, ui::TextGrid::ColumnRule::YesNo);
 }
 
 void FrmGuest::FillLists()

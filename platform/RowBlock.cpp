@@ -10,48 +10,61 @@
 
 namespace db {
 
-RowBlock::RowBlock(int cols) : m_cols(cols), m_types(size_t(std::max(cols, 0)), FieldType::Other) {}
+RowBlock::RowBlock(int cols) : m_cols(std::max(cols, 0)), m_types(size_t(std::max(cols, 0)), FieldType::Other) {}
 
-RowBlock::~RowBlock() { std::free(m_bytes); }
+RowBlock::~RowBlock() = default;
+
+void RowBlock::push(quint64 v, Kind kind)
+{
+    if (m_chunks.empty() || m_chunks.back().kinds.size() == size_t(kChunkRows) * size_t(m_cols)) {
+        // The previous chunk is full: its text keeps only the room it uses.
+        if (!m_chunks.empty())
+            m_chunks.back().bytes.shrink_to_fit();
+        Chunk c;
+        c.payload.reserve(size_t(kChunkRows) * size_t(m_cols));
+        c.kinds.reserve(size_t(kChunkRows) * size_t(m_cols));
+        m_chunks.push_back(std::move(c));
+    }
+    Chunk &c = m_chunks.back();
+    c.payload.push_back(v);
+    c.kinds.push_back(kind);
+}
 
 void RowBlock::pushText(const char *utf8, size_t bytes)
 {
-    if (m_byteCount + bytes > m_byteCap) {
-        const size_t cap = std::max({m_byteCap * 2, m_byteCount + bytes, size_t(8192)});
-        auto *p = static_cast<char *>(std::realloc(m_bytes, cap));
-        if (!p)
-            throw std::bad_alloc();
-        m_bytes = p;
-        m_byteCap = cap;
-    }
-    if (bytes)
-        std::memcpy(m_bytes + m_byteCount, utf8, bytes);
-    push(qint64(m_byteCount), quint32(bytes), Text);
-    m_byteCount += bytes;
+    push(0, Text);
+    Chunk &c = m_chunks.back();
+    const size_t at = c.bytes.size();
+    if (at + bytes > 0xFFFFFFFFu)
+        throw std::bad_alloc();
+    c.bytes.insert(c.bytes.end(), utf8, utf8 + bytes);
+    c.payload.back() = quint64(at) << 32 | quint64(bytes);
 }
+
+int RowBlock::endRow() { return m_rows++; }
 
 void RowBlock::appendText(const char *utf8, int bytes)
 {
     pushText(utf8, size_t(std::max(bytes, 0)));
 }
 
-void RowBlock::appendInt(qint64 v) { push(v, 0, Int); }
+void RowBlock::appendInt(qint64 v) { push(quint64(v), Int); }
 
-void RowBlock::appendDate(qint64 julianDay) { push(julianDay, 0, Date); }
+void RowBlock::appendDate(qint64 julianDay) { push(quint64(julianDay), Date); }
 
-void RowBlock::appendBool(bool v) { push(v ? 1 : 0, 0, Bool); }
+void RowBlock::appendBool(bool v) { push(v ? 1 : 0, Bool); }
 
 void RowBlock::appendValue(const QVariant &v)
 {
     if (!v.isValid()) {
-        push(0, 0, Null);
+        push(0, Null);
         return;
     }
     switch (v.typeId()) {
     case QMetaType::QString: {
         const QString &s = *static_cast<const QString *>(v.constData());
         if (s.isNull()) {
-            push(0, 0, NullText);
+            push(0, NullText);
         } else {
             const QByteArray u = s.toUtf8();
             pushText(u.constData(), size_t(u.size()));
@@ -59,41 +72,41 @@ void RowBlock::appendValue(const QVariant &v)
         return;
     }
     case QMetaType::LongLong:
-        push(v.toLongLong(), 0, Int);
+        push(quint64(v.toLongLong()), Int);
         return;
     case QMetaType::Double: {
         const double d = v.toDouble();
-        qint64 bits;
+        quint64 bits;
         std::memcpy(&bits, &d, sizeof bits);
-        push(bits, 0, Real);
+        push(bits, Real);
         return;
     }
     case QMetaType::Bool:
-        push(v.toBool() ? 1 : 0, 0, Bool);
+        push(v.toBool() ? 1 : 0, Bool);
         return;
     case QMetaType::QDate:
         if (v.toDate().isValid()) {
-            push(v.toDate().toJulianDay(), 0, Date);
+            push(quint64(v.toDate().toJulianDay()), Date);
             return;
         }
         break;
     case QMetaType::QTime:
         if (v.toTime().isValid()) {
-            push(v.toTime().msecsSinceStartOfDay(), 0, Time);
+            push(quint64(v.toTime().msecsSinceStartOfDay()), Time);
             return;
         }
         break;
     default:
         break;
     }
-    push(qint64(m_other.size()), 0, Other);
+    push(quint64(m_other.size()), Other);
     m_other.push_back(v);
 }
 
 QVariant RowBlock::value(int row, int col) const
 {
-    const Cell &c = at(row, col);
-    switch (c.kind) {
+    const quint64 v = payloadAt(row, col);
+    switch (kindAt(row, col)) {
     case Null:
         return QVariant();
     case Text:
@@ -101,40 +114,41 @@ QVariant RowBlock::value(int row, int col) const
     case NullText:
         return QVariant(QString());
     case Int:
-        return QVariant(qlonglong(c.v));
+        return QVariant(qlonglong(v));
     case Real: {
         double d;
-        std::memcpy(&d, &c.v, sizeof d);
+        std::memcpy(&d, &v, sizeof d);
         return QVariant(d);
     }
     case Bool:
-        return QVariant(c.v != 0);
+        return QVariant(v != 0);
     case Date:
-        return QVariant(QDate::fromJulianDay(c.v));
+        return QVariant(QDate::fromJulianDay(qint64(v)));
     case Time:
-        return QVariant(QTime::fromMSecsSinceStartOfDay(int(c.v)));
+        return QVariant(QTime::fromMSecsSinceStartOfDay(int(v)));
     case Other:
-        return m_other[size_t(c.v)];
+        return m_other[size_t(v)];
     }
     return QVariant();
 }
 
 QString RowBlock::text(int row, int col) const
 {
-    const Cell &c = at(row, col);
-    switch (c.kind) {
+    const quint64 v = payloadAt(row, col);
+    switch (kindAt(row, col)) {
     case Text: {
         // Never a null string for stored text, even an empty one.
         static const char16_t empty[1] = {0};
-        if (c.len == 0)
+        const quint32 len = quint32(v);
+        if (len == 0)
             return QString(reinterpret_cast<const QChar *>(empty), 0);
-        return QString::fromUtf8(m_bytes + c.v, qsizetype(c.len));
+        return QString::fromUtf8(chunkOf(row).bytes.data() + (v >> 32), qsizetype(len));
     }
     case Null:
     case NullText:
         return QString();
     case Int:
-        return QString::number(c.v);
+        return QString::number(qint64(v));
     default:
         return displayText(value(row, col), type(col));
     }
