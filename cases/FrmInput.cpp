@@ -363,11 +363,11 @@ void FrmInput::FillLists()
     FillPickList({CboWTR, CboWTRf},
                  EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
                  1, 0);
-    FillPickList({CboSLFY}, FirstEntryOrderQuery(cases, QStringLiteral("受理法院"), caseKey));
-    FillPickList({CboDFDSR}, FirstEntryOrderQuery(cases, QStringLiteral("对方当事人"), caseKey));
-    FillPickList({CboZSFG}, FirstEntryOrderQuery(cases, QStringLiteral("主审法官"), caseKey));
+    // The list just read holds every case in key order: the entries come from its rows.
+    FillFirstEntryPickLists(rsList.get(), cases, caseKey,
+                            {{CboSLFY, QStringLiteral("受理法院")}, {CboDFDSR, QStringLiteral("对方当事人")},
+                             {CboZSFG, QStringLiteral("主审法官")}, {cboHBLS, QStringLiteral("合办律师")}});
     FillPickList({CboCBR, CboCBRf}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")));
-    FillPickList({cboHBLS}, FirstEntryOrderQuery(cases, QStringLiteral("合办律师"), caseKey));
 }
 
 // ---------------------------------------------------------------- 添加, 修改, 撤消

@@ -132,6 +132,14 @@ QVariant RowBlock::value(int row, int col) const
     return QVariant();
 }
 
+QByteArrayView RowBlock::utf8(int row, int col) const
+{
+    if (kindAt(row, col) != Text)
+        return QByteArrayView();
+    const quint64 v = payloadAt(row, col);
+    return QByteArrayView(chunkOf(row).bytes.data() + (v >> 32), qsizetype(quint32(v)));
+}
+
 QString RowBlock::text(int row, int col) const
 {
     const quint64 v = payloadAt(row, col);

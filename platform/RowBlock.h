@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     bool isNull(int row, int col) const { return kindAt(row, col) == Null; }
     bool isInteger(int row, int col) const { return kindAt(row, col) == Int; }
     bool isReal(int row, int col) const { return kindAt(row, col) == Real; }
+    bool isText(int row, int col) const { return kindAt(row, col) == Text; }
+    // The stored UTF-8 of a text cell, without decoding it; valid while no row is appended.
+    QByteArrayView utf8(int row, int col) const;
 
     // Building a row: one call per field, in order, then endRow(), which
     // returns the new row's number.
