@@ -17,9 +17,6 @@ RowBlock::~RowBlock() = default;
 void RowBlock::push(quint64 v, Kind kind)
 {
     if (m_chunks.empty() || m_chunks.back().kinds.size() == size_t(kChunkRows) * size_t(m_cols)) {
-        // The previous chunk is full: its text keeps only the room it uses.
-        if (!m_chunks.empty())
-            m_chunks.back().bytes.shrink_to_fit();
         Chunk c;
         c.payload.reserve(size_t(kChunkRows) * size_t(m_cols));
         c.kinds.reserve(size_t(kChunkRows) * size_t(m_cols));
@@ -32,13 +29,32 @@ void RowBlock::push(quint64 v, Kind kind)
 
 void RowBlock::pushText(const char *utf8, size_t bytes)
 {
-    push(0, Text);
-    Chunk &c = m_chunks.back();
-    const size_t at = c.bytes.size();
-    if (at + bytes > 0xFFFFFFFFu)
-        throw std::bad_alloc();
-    c.bytes.insert(c.bytes.end(), utf8, utf8 + bytes);
-    c.payload.back() = quint64(at) << 32 | quint64(bytes);
+    if (bytes == 0) {
+        push(0, Text); // no page needed
+        return;
+    }
+    if (bytes >= kLongText) {
+        push(quint64(m_other.size()), Other);
+        m_other.push_back(QString::fromUtf8(utf8, qsizetype(bytes)));
+        return;
+    }
+    const size_t col = m_chunks.empty() ? 0 : m_chunks.back().kinds.size() % size_t(m_cols);
+    if (m_recent.empty())
+        m_recent.assign(size_t(m_cols) * kRecent, ~quint64(0));
+    quint64 &recent = m_recent[col * kRecent + (qHash(QByteArrayView(utf8, qsizetype(bytes))) & (kRecent - 1))];
+    if (recent != ~quint64(0) && (recent & 0xFFFFF) == bytes && std::memcmp(textAt(recent), utf8, bytes) == 0) {
+        push(recent, Text);
+        return;
+    }
+    if (m_pageUsed + bytes > kPageBytes) {
+        m_pages.emplace_back(new char[kPageBytes]);
+        m_pageUsed = 0;
+    }
+    const quint64 payload = quint64(m_pages.size() - 1) << 40 | quint64(m_pageUsed) << 20 | quint64(bytes);
+    std::memcpy(m_pages.back().get() + m_pageUsed, utf8, bytes);
+    m_pageUsed += bytes;
+    recent = payload;
+    push(payload, Text);
 }
 
 int RowBlock::endRow() { return m_rows++; }
@@ -137,7 +153,8 @@ QByteArrayView RowBlock::utf8(int row, int col) const
     if (kindAt(row, col) != Text)
         return QByteArrayView();
     const quint64 v = payloadAt(row, col);
-    return QByteArrayView(chunkOf(row).bytes.data() + (v >> 32), qsizetype(quint32(v)));
+    const qsizetype len = qsizetype(v & 0xFFFFF);
+    return len ? QByteArrayView(textAt(v), len) : QByteArrayView("", 0);
 }
 
 QString RowBlock::text(int row, int col) const
@@ -147,10 +164,10 @@ QString RowBlock::text(int row, int col) const
     case Text: {
         // Never a null string for stored text, even an empty one.
         static const char16_t empty[1] = {0};
-        const quint32 len = quint32(v);
+        const qsizetype len = qsizetype(v & 0xFFFFF);
         if (len == 0)
             return QString(reinterpret_cast<const QChar *>(empty), 0);
-        return QString::fromUtf8(chunkOf(row).bytes.data() + (v >> 32), qsizetype(len));
+        return QString::fromUtf8(textAt(v), len);
     }
     case Null:
     case NullText:

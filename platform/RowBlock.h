@@ -2,6 +2,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -9,13 +10,14 @@ namespace db {
 enum class FieldType;
 
 // The rows a recordset has read, packed: per field a payload of 8 bytes and a
-// kind of one, all text in one buffer per chunk of rows, so a list of many
-// thousand rows is read and freed with a handful of allocations instead of one
-// or two per cell. The block grows a chunk of rows at a time, each allocated
-// at its full size: a large list never copies what it has read into a doubled
-// buffer. Text is kept as the engine gives it (UTF-8) and decoded when a cell
-// is read: a list shows a screenful of its rows, and decoding them all at
-// reading would cost more than the reading itself.
+// kind of one, the text in pages of a megabyte, so a list of many thousand
+// rows is read and freed with a handful of allocations instead of one or two
+// per cell. The block grows a chunk of rows and a page of text at a time, each
+// allocated at its full size: a large list never copies what it has read into
+// a doubled buffer. A text that a column held a short while before (a client's
+// name, a court, a lawyer) is kept once. Text is kept as the engine gives it
+// (UTF-8) and decoded when a cell is read: a list shows a screenful of its
+// rows, and decoding them all at reading would cost more than the reading itself.
 // Rows are only ever appended: a row once stored never changes, so a grid
 // can keep the block and its row numbers while the recordset goes on.
 class RowBlock {
@@ -52,10 +54,13 @@ private:
     enum Kind : quint8 { Null, Text, NullText, Int, Real, Bool, Date, Time, Other };
     static constexpr int kChunkRows = 4096;
     struct Chunk {
-        std::vector<quint64> payload; // number, day, milliseconds, index into m_other, or text offset << 32 | length
+        std::vector<quint64> payload; // number, day, milliseconds, index into m_other, or text page << 40 | offset << 20 | length
         std::vector<Kind> kinds;
-        std::vector<char> bytes;      // the chunk's text, UTF-8
     };
+    static constexpr size_t kPageBytes = size_t(1) << 20;
+    static constexpr size_t kLongText = size_t(1) << 16; // from this length a text is a value of its own
+    static constexpr size_t kRecent = 1024;              // per column, texts remembered to be kept once
+    const char *textAt(quint64 payload) const { return m_pages[size_t(payload >> 40)].get() + ((payload >> 20) & 0xFFFFF); }
     size_t cellIndex(int row, int col) const { return size_t(row % kChunkRows) * size_t(m_cols) + size_t(col); }
     const Chunk &chunkOf(int row) const { return m_chunks[size_t(row / kChunkRows)]; }
     Kind kindAt(int row, int col) const { return chunkOf(row).kinds[cellIndex(row, col)]; }
@@ -68,6 +73,9 @@ private:
     int m_rows = 0;
     std::vector<FieldType> m_types;
     std::vector<Chunk> m_chunks; // the last one takes the row being built
+    std::vector<std::unique_ptr<char[]>> m_pages;
+    size_t m_pageUsed = kPageBytes; // of the last page
+    std::vector<quint64> m_recent;  // per column kRecent payloads of texts met, ~0 = none
     std::vector<QVariant> m_other; // values of a type the cells do not hold
 };
 
