@@ -76,6 +76,7 @@ private slots:
     void displayTexts();
     void storedFormsReadBack_data();
     void storedFormsReadBack();
+    void manyRowsReadBackExactly();
 };
 
 // ---------------------------------------------------------------- Connection
@@ -761,6 +762,7 @@ void TstRecordset::storedFormsReadBack_data()
     row("yes", "YESNO", "1", true);
     row("no", "YESNO", "0", false);
     row("untyped", "", "7", qlonglong(7));
+    row("long text", "TEXT COLLATE NOCASE", "replace(hex(zeroblob(35000)), '0', 'x')", QString(70000, QLatin1Char('x')));
 }
 
 void TstRecordset::storedFormsReadBack()
@@ -787,6 +789,35 @@ void TstRecordset::storedFormsReadBack()
         rs.setValue(1, 1); // the row is read back from the table
         rs.Update();
         QCOMPARE(rs.value(1), QVariant(qlonglong(1)));
+    }
+}
+
+// Rows past a chunk and a page of text, with texts that repeat, differ only
+// in case or length, are empty or Null, come back exactly as stored.
+void TstRecordset::manyRowsReadBackExactly()
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT COLLATE NOCASE, b TEXT COLLATE NOCASE, n INTEGER)");
+    const QVariantList words = {QStringLiteral("北京市东城区人民法院"), QStringLiteral("北京市东城区人民法"), QStringLiteral("Abc"),
+                                QStringLiteral("abc"), QStringLiteral(""), QVariant()};
+    {
+        db::Transaction tx(conn);
+        for (int i = 0; i < 10000; ++i)
+            conn.execute(SqlQuery(QStringLiteral("INSERT INTO t (a, b, n) VALUES (?, ?, ?)"),
+                                  {words.at(i % words.size()), QString(200, QChar(0x4E00 + i % 500)) + QString::number(i), i}));
+        tx.commit();
+    }
+    Recordset rs;
+    rs.Open("SELECT a, b, n FROM t ORDER BY id", conn);
+    QCOMPARE(rs.rowCount(), 10000);
+    for (int i = 0; i < 10000; ++i) {
+        const QVariant a = words.at(i % words.size());
+        QCOMPARE(rs.cell(i, 0).isValid(), a.isValid());
+        QCOMPARE(rs.cellText(i, 0), a.toString());
+        QCOMPARE(rs.cellText(i, 1), QString(200, QChar(0x4E00 + i % 500)) + QString::number(i));
+        QCOMPARE(rs.cell(i, 2).toInt(), i);
     }
 }
 
