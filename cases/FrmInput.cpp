@@ -365,8 +365,8 @@ void FrmInput::FillLists()
                  1, 0);
     // The list just read holds every case in key order: the entries come from its rows.
     FillFirstEntryPickLists(rsList.get(), cases, caseKey,
-                            {{CboSLFY, QStringLiteral("受理法院")}, {CboDFDSR, QStringLiteral("对方当事人")},
-                             {CboZSFG, QStringLiteral("主审法官")}, {cboHBLS, QStringLiteral("合办律师")}});
+                            {{QStringLiteral("受理法院"), {CboSLFY}}, {QStringLiteral("对方当事人"), {CboDFDSR}},
+                             {QStringLiteral("主审法官"), {CboZSFG}}, {QStringLiteral("合办律师"), {cboHBLS}}});
     FillPickList({CboCBR, CboCBRf}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")));
 }
 

@@ -127,15 +127,17 @@ bool firstEntries(const db::Recordset &rows, int column, QList<PickListEntry> *e
 } // namespace
 
 void FillFirstEntryPickLists(const db::Recordset *rows, const QString &table, const QString &key,
-                             const QList<QPair<QComboBox *, QString>> &boxColumns)
+                             const QList<QPair<QString, QList<QComboBox *>>> &columnBoxes)
 {
     const bool fromRows = wholeTableInKeyOrder(rows, table, key);
-    for (const auto &bc : boxColumns) {
-        const int column = fromRows ? rows->fieldIndex(bc.second) : -1;
+    for (const auto &cb : columnBoxes) {
+        const int column = fromRows ? rows->fieldIndex(cb.first) : -1;
         QList<PickListEntry> entries;
-        if (column >= 0 && firstEntries(*rows, column, &entries))
-            AppendPickList(bc.first, entries);
-        else
-            FillPickList({bc.first}, FirstEntryOrderQuery(table, bc.second, key));
+        if (column >= 0 && firstEntries(*rows, column, &entries)) {
+            for (QComboBox *box : cb.second)
+                AppendPickList(box, entries);
+        } else {
+            FillPickList(cb.second, FirstEntryOrderQuery(table, cb.first, key));
+        }
     }
 }

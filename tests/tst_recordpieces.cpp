@@ -107,7 +107,7 @@ void TstRecordPieces::pickListsFromRowsEqualTheirQueries()
     auto items = [](const db::Recordset *rows, const QString &column) {
         QComboBox box;
         box.setEditable(true);
-        FillFirstEntryPickLists(rows, QStringLiteral("受理案件"), QStringLiteral("案件ID"), {{&box, column}});
+        FillFirstEntryPickLists(rows, QStringLiteral("受理案件"), QStringLiteral("案件ID"), {{column, {&box}}});
         return comboItems(&box);
     };
     for (const QString &column : {court, judge}) {
