@@ -60,7 +60,7 @@ public:
         if (const Written *w = m_written[size_t(c)].get(); w && w->set[i])
             return w->text[i];
         const Rule rule = size_t(c) < m_rules.size() ? m_rules[size_t(c)] : Rule::AsStored;
-        if (rule == Rule::RowNumber && m_numbers[i] > 0)
+        if (rule == Rule::RowNumber && i < m_numbers.size() && m_numbers[i] > 0)
             return QString::number(m_numbers[i]);
         if (c < m_srcCols && m_src[i] >= 0)
             return rule == Rule::AsStored || rule == Rule::RowNumber ? m_block->text(m_src[i], c)
