@@ -34,6 +34,7 @@ RecordForm::Config guestConfig()
     c.keyField = QStringLiteral("客户名称ID");
     c.hasSearchFrame = true;
     c.savesThroughBinding = true;
+    c.writes = {QStringLiteral("客户通讯录"), c.keyField};
     // Errors show their number directly followed by the description; a button
     // whose step fails reports it and leaves the window usable.
     c.setNewAdoErrors = {RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberDescription};
@@ -129,10 +130,7 @@ void FrmGuest::PostProcessRows()
     // The adviser mark reads 是/否; the agency mark keeps the grid's own text.
     if (HFlexGridRoom->Cols() <= 8)
         return;
-    for (int r = 1; r < HFlexGridRoom->Rows(); ++r) {
-        const bool no = HFlexGridRoom->TextMatrix(r, 8) == QLatin1String("False");
-        HFlexGridRoom->setTextMatrix(r, 8, no ? QStringLiteral("否") : QStringLiteral("是"));
-    }
+    HFlexGridRoom->setColumnRule(8, ui::TextGrid::ColumnRule::YesNo);
 }
 
 void FrmGuest::FillLists()

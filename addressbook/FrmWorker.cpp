@@ -224,8 +224,9 @@ void FrmWorker::FillLists()
     FillPickList({CboGuest, CboGuestF},
                  EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
                  1, 0);
-    FillPickList({CboJob, CboJobF},
-                 FirstEntryOrderQuery(QStringLiteral("客户联系人"), QStringLiteral("职务"), QStringLiteral("联系人ID")));
+    // From the list just read when it holds every contact in key order.
+    FillFirstEntryPickLists(rsList.get(), QStringLiteral("客户联系人"), QStringLiteral("联系人ID"),
+                            {{QStringLiteral("职务"), {CboJob, CboJobF}}});
     ForgetPick(CboGuest);
 }
 

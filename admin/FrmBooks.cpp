@@ -24,6 +24,8 @@ RecordForm::Config booksConfig()
     c.keyField = QStringLiteral("ISBN");
     c.keyIsText = true;
     c.savesThroughBinding = true;
+    // ISBN may repeat: a book's row is its rowid, which the list reads last.
+    c.writes = {QStringLiteral("图书资料"), QStringLiteral("rowid"), true};
     // Errors show our number directly followed by the description, and end
     // what was going on; a refused save leaves the book in editing.
     const RecordForm::ErrorPolicy stop{RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberDescription};
@@ -77,7 +79,7 @@ void FrmBooks::buildSearchBoxes()
 
 db::SqlQuery FrmBooks::BuildListSQL()
 {
-    return db::SqlQuery("select * from 图书资料");
+    return db::SqlQuery("select *, rowid from 图书资料");
 }
 
 void FrmBooks::FillLists()
@@ -113,7 +115,7 @@ void FrmBooks::DeleteRecord()
 void FrmBooks::RunSearch()
 {
     const OneConditionQuery q = BuildOneConditionQuery(
-        db::SqlQuery("select * from 图书资料 "), {LikeCondition(TxtBookF, QStringLiteral("图书资料.书名")),
+        db::SqlQuery("select *, rowid from 图书资料 "), {LikeCondition(TxtBookF, QStringLiteral("图书资料.书名")),
                                                  LikeCondition(TxtAutherF, QStringLiteral("图书资料.作者")),
                                                  LikeCondition(TxtISBNf, QStringLiteral("图书资料.ISBN"))});
     // No hits: an empty list, no message.

@@ -32,22 +32,6 @@ void setWidths(ui::TextGrid *grid, std::initializer_list<double> fractions)
     }
 }
 
-// A cell that holds no date keeps its text.
-void showLongDates(ui::TextGrid *grid, int col)
-{
-    for (int r = 1; r < grid->Rows(); ++r) {
-        if (const auto d = dates::parseDate(grid->TextMatrix(r, col)))
-            grid->setTextMatrix(r, col, dates::longDate(*d));
-    }
-}
-
-void showYesNo(ui::TextGrid *grid, int col)
-{
-    for (int r = 1; r < grid->Rows(); ++r)
-        grid->setTextMatrix(r, col, grid->TextMatrix(r, col) == u"False" ? QStringLiteral("否")
-                                                                          : QStringLiteral("是"));
-}
-
 void bind(db::Connection &conn, ui::TextGrid *grid, const db::SqlQuery &q)
 {
     ui::WaitCursor wait;
@@ -114,20 +98,18 @@ void fillComingHearings(db::Connection &conn, ui::TextGrid *grid, const QDate &t
 {
     bind(conn, grid, comingHearingsQuery(today));
     setWidths(grid, {0.03, 0.25, 0.25, 0.21, 0.14, 0.21});
-    for (int r = 1; r < grid->Rows(); ++r)
-        grid->setTextMatrix(r, 0, QString::number(r));
-    showLongDates(grid, 3);
+    grid->setColumnRule(0, ui::TextGrid::ColumnRule::RowNumber);
+    grid->setColumnRule(3, ui::TextGrid::ColumnRule::LongDate);
 }
 
 void fillUnfinishedDiary(db::Connection &conn, ui::TextGrid *grid)
 {
     bind(conn, grid, unfinishedDiaryQuery());
     setWidths(grid, {0.0001, 0.23, 0.0001, 0.23, 0.16, 0.08, 0.0001, 0.0001, 0.06, 0.0001, 0.08, 0.08, 0.06});
-    for (int r = 1; r < grid->Rows(); ++r)
-        grid->setTextMatrix(r, 0, QString::number(r));
-    showLongDates(grid, 4);
-    showYesNo(grid, 8);
-    showYesNo(grid, 12);
+    grid->setColumnRule(0, ui::TextGrid::ColumnRule::RowNumber);
+    grid->setColumnRule(4, ui::TextGrid::ColumnRule::LongDate);
+    for (int c : {8, 12})
+        grid->setColumnRule(c, ui::TextGrid::ColumnRule::YesNo);
 }
 
 int countRetainersDue(db::Connection &conn, const QDate &today)
@@ -168,14 +150,14 @@ void fillHearingsBetween(db::Connection &conn, ui::TextGrid *grid, long firstYmd
 {
     bind(conn, grid, hearingsBetweenQuery(firstYmd, lastYmd));
     setWidths(grid, {0.22, 0.25, 0.18, 0.15, 0.15});
-    showLongDates(grid, 2);
+    grid->setColumnRule(2, ui::TextGrid::ColumnRule::LongDate);
 }
 
 void fillDiaryBetween(db::Connection &conn, ui::TextGrid *grid, long firstYmd, long lastYmd)
 {
     bind(conn, grid, diaryBetweenQuery(firstYmd, lastYmd));
     setWidths(grid, {0.001, 0.25, 0.21, 0.15, 0.06, 0.21, 0.0001, 0.07, 0.0001});
-    showLongDates(grid, 3);
+    grid->setColumnRule(3, ui::TextGrid::ColumnRule::LongDate);
 }
 
 QString comingDaysMessage(const QDate &today, const QString &typedDays, int hearings, int diaryItems)

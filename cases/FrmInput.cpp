@@ -3,7 +3,6 @@
 #include "common/FirmInfo.h"
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
-#include "common/DateNumberCells.h"
 #include "common/FormControls.h"
 #include "common/FormGrid.h"
 #include "common/InputChecks.h"
@@ -347,15 +346,11 @@ void FrmInput::PostProcessRows()
     const int rows = g->Rows();
     if (g->Cols() >= 28) {
         // From the stored dates, not the texts the grid shows.
-        WriteDateNumbers(g, rsList.get(), {12, 22, 23});
-        for (int r = 1; r < rows; ++r) {
-            g->setTextMatrix(r, 0, QString::number(r));
-            for (int c : {16, 17}) {
-                const QString t = g->TextMatrix(r, c);
-                g->setTextMatrix(r, c, t == QLatin1String("False") || t == QLatin1String("0") ? QStringLiteral("否")
-                                                                                               : QStringLiteral("是"));
-            }
-        }
+        for (int c : {12, 22, 23})
+            g->setColumnRule(c, ui::TextGrid::ColumnRule::DateNumber);
+        g->setColumnRule(0, ui::TextGrid::ColumnRule::RowNumber);
+        for (int c : {16, 17})
+            g->setColumnRule(c, ui::TextGrid::ColumnRule::YesNo);
     }
     SetStatusPanel(2, QStringLiteral("共：") + QString::number(rows - 1) + QStringLiteral(" 条记录"));
     SetStatusPanel(3, QStringLiteral("代理费合计：") + MoneyTotal::ofColumn(*g, 8, rsList.get()).text() + QStringLiteral(" 元"));
@@ -368,11 +363,11 @@ void FrmInput::FillLists()
     FillPickList({CboWTR, CboWTRf},
                  EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
                  1, 0);
-    FillPickList({CboSLFY}, FirstEntryOrderQuery(cases, QStringLiteral("受理法院"), caseKey));
-    FillPickList({CboDFDSR}, FirstEntryOrderQuery(cases, QStringLiteral("对方当事人"), caseKey));
-    FillPickList({CboZSFG}, FirstEntryOrderQuery(cases, QStringLiteral("主审法官"), caseKey));
+    // The list just read holds every case in key order: the entries come from its rows.
+    FillFirstEntryPickLists(rsList.get(), cases, caseKey,
+                            {{QStringLiteral("受理法院"), {CboSLFY}}, {QStringLiteral("对方当事人"), {CboDFDSR}},
+                             {QStringLiteral("主审法官"), {CboZSFG}}, {QStringLiteral("合办律师"), {cboHBLS}}});
     FillPickList({CboCBR, CboCBRf}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")));
-    FillPickList({cboHBLS}, FirstEntryOrderQuery(cases, QStringLiteral("合办律师"), caseKey));
 }
 
 // ---------------------------------------------------------------- 添加, 修改, 撤消

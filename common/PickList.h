@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class QComboBox;
+namespace db { class Recordset; }
 
 // The pick lists of the record windows: the entries of a combo box read from a
 // query. The query gives the order (the order the rows were entered:
@@ -32,3 +33,11 @@ void AppendPickList(QComboBox *box, const QList<PickListEntry> &entries);
 // ReadPickList once, then AppendPickList to each box.
 void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, int textColumn = 0,
                   int dataColumn = -1);
+
+// The boxes of each column filled with the entries
+// FirstEntryOrderQuery(table, column, key) gives (each distinct value once, by the column's comparison:
+// Latin letters in either case are one; as first entered; Null skipped). When
+// rows holds every row of table in the order of key, as a window's list just
+// read may, the entries come from those rows and the table is not read again.
+void FillFirstEntryPickLists(const db::Recordset *rows, const QString &table, const QString &key,
+                             const QList<QPair<QString, QList<QComboBox *>>> &columnBoxes);

@@ -394,7 +394,7 @@ void RecordForm::fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors
         rsList = std::make_unique<db::Recordset>();
         const bool opened = runStep(openErrors, [&] {
             try {
-                rsList->Open(sql, mdl::DbConn());
+                rsList->Open(sql, mdl::DbConn(), m_cfg.writes);
             } catch (...) {
                 // The grid and the inputs show what the list holds: nothing.
                 clearGridRows();

@@ -23,7 +23,8 @@ void assign(db::Recordset &rs, const ColumnValues &values)
 qint64 InsertRow(const QString &table, const QString &keyColumn, const ColumnValues &values)
 {
     db::Recordset rs;
-    rs.Open(db::SqlQuery(QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(quotedName(table))), mdl::DbConn());
+    rs.Open(db::SqlQuery(QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(quotedName(table))), mdl::DbConn(),
+            db::WriteTarget{table, keyColumn});
     rs.AddNew();
     assign(rs, values);
     rs.Update();
@@ -42,7 +43,7 @@ void UpdateRow(const QString &table, const QString &keyColumn, qint64 key, const
     db::Recordset rs;
     rs.Open(db::SqlQuery(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(quotedName(table), quotedName(keyColumn)),
                          {key}),
-            mdl::DbConn());
+            mdl::DbConn(), db::WriteTarget{table, keyColumn});
     if (rs.RecordCount() == 0)
         throw db::DbError(db::DbError::NoCurrentRecord, goneText);
     assign(rs, values);

@@ -214,15 +214,9 @@ void FrmGWJS::PostProcessRows()
     ui::TextGrid *g = HFlexGridRoom;
     if (g->Cols() < 15)
         return;
-    const int rows = g->Rows();
-    for (int r = 1; r < rows; ++r) {
-        g->setTextMatrix(r, 0, QString::number(r));
-        for (int c : {8, 12}) {
-            const QString t = g->TextMatrix(r, c);
-            g->setTextMatrix(r, c, t == QLatin1String("False") || t == QLatin1String("0") ? QStringLiteral("否")
-                                                                                           : QStringLiteral("是"));
-        }
-    }
+    g->setColumnRule(0, ui::TextGrid::ColumnRule::RowNumber);
+    for (int c : {8, 12})
+        g->setColumnRule(c, ui::TextGrid::ColumnRule::YesNo);
 }
 
 void FrmGWJS::FillLists()

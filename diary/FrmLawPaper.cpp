@@ -1,7 +1,6 @@
 #include "diary/FrmLawPaper.h"
 
 #include "common/BoundInputs.h"
-#include "common/DateNumberCells.h"
 #include "common/DocumentFilePicker.h"
 #include "common/FirmInfo.h"
 #include "common/FormControls.h"
@@ -249,9 +248,9 @@ void FrmLawPaper::PostProcessRows()
     ui::TextGrid *g = HFlexGridRoom;
     if (g->Cols() < 15)
         return;
-    for (int r = 1; r < g->Rows(); ++r)
-        g->setTextMatrix(r, 0, QString::number(r));
-    WriteDateNumbers(g, rsList.get(), {7, 8});
+    g->setColumnRule(0, ui::TextGrid::ColumnRule::RowNumber);
+    for (int c : {7, 8})
+        g->setColumnRule(c, ui::TextGrid::ColumnRule::DateNumber);
 }
 
 void FrmLawPaper::FillLists()

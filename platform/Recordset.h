@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Connection.h"
+#include "platform/FieldConversion.h"
 #include "platform/RowBlock.h"
 #include <QDate>
 #include <QStringList>
@@ -11,12 +12,21 @@
 
 namespace db {
 
-// Column types as declared in the schema; expressions take the type of their value.
-enum class FieldType { Text, Integer, Money, Real, Date, Time, Bool, Other };
+// Where a recordset's changes are written: the table its fields come from and
+// the column that identifies a row (the table's key, or rowid for a table
+// without one). The query returns the key among its fields or, with
+// extraKeyColumn, as its last column, which is then no field:
+//   SELECT *, rowid FROM 图书资料      {"图书资料", "rowid", true}
+struct WriteTarget {
+    QString table;
+    QString key;
+    bool extraKeyColumn = false;
+};
 
 // Client-side cursor: all rows are read into memory at Open and the statement
-// is finished. Writes go to the single table the query reads, one
-// parameterized INSERT or UPDATE at a time, rows identified by rowid.
+// is finished. Only a recordset opened with a WriteTarget is written, one
+// parameterized INSERT, UPDATE or DELETE at a time (RowWriter), rows
+// identified by their key; every other one is read-only.
 class Recordset {
 public:
     enum EditModeEnum { EditNone = 0, EditInProgress = 1, EditAdd = 2 };
@@ -26,10 +36,13 @@ public:
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
 
-    void Open(const SqlQuery &q, Connection &conn); // throws DbError
+    void Open(const SqlQuery &q, Connection &conn); // read-only; throws DbError
+    // Written to target when every field comes from its table, the statement
+    // reads no other table and returns the key; otherwise read-only.
+    void Open(const SqlQuery &q, Connection &conn, const WriteTarget &target);
     void Close();
     bool isOpen() const;
-    bool isUpdatable() const; // one table, no join, no expression, connection open
+    bool isUpdatable() const; // opened to be written, and the connection still open
 
     // Fields
     int fieldCount() const;

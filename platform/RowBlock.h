@@ -1,18 +1,23 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace db {
 
 enum class FieldType;
 
-// The rows a recordset has read, packed: a 16-byte cell per field and all
-// text in one buffer, so a list of many thousand rows is read and freed with
-// a handful of allocations instead of one or two per cell. Text is kept as the
-// engine gives it (UTF-8) and decoded when a cell is read: a list shows a
-// screenful of its rows, and decoding them all at reading would cost more
-// than the reading itself.
+// The rows a recordset has read, packed: per field a payload of 8 bytes and a
+// kind of one, the text in pages of a megabyte, so a list of many thousand
+// rows is read and freed with a handful of allocations instead of one or two
+// per cell. The block grows a chunk of rows and a page of text at a time, each
+// allocated at its full size: a large list never copies what it has read into
+// a doubled buffer. A text that a column held a short while before (a client's
+// name, a court, a lawyer) is kept once. Text is kept as the engine gives it
+// (UTF-8) and decoded when a cell is read: a list shows a screenful of its
+// rows, and decoding them all at reading would cost more than the reading itself.
 // Rows are only ever appended: a row once stored never changes, so a grid
 // can keep the block and its row numbers while the recordset goes on.
 class RowBlock {
@@ -29,9 +34,12 @@ public:
 
     QVariant value(int row, int col) const;
     QString text(int row, int col) const; // Recordset::displayText of value()
-    bool isNull(int row, int col) const { return at(row, col).kind == Null; }
-    bool isInteger(int row, int col) const { return at(row, col).kind == Int; }
-    bool isReal(int row, int col) const { return at(row, col).kind == Real; }
+    bool isNull(int row, int col) const { return kindAt(row, col) == Null; }
+    bool isInteger(int row, int col) const { return kindAt(row, col) == Int; }
+    bool isReal(int row, int col) const { return kindAt(row, col) == Real; }
+    bool isText(int row, int col) const { return kindAt(row, col) == Text; }
+    // The stored UTF-8 of a text cell, without decoding it; valid while no row is appended.
+    QByteArrayView utf8(int row, int col) const;
 
     // Building a row: one call per field, in order, then endRow(), which
     // returns the new row's number.
@@ -40,28 +48,34 @@ public:
     void appendDate(qint64 julianDay);
     void appendBool(bool v);
     void appendValue(const QVariant &v);
-    int endRow() { return m_rows++; }
+    int endRow();
 
 private:
     enum Kind : quint8 { Null, Text, NullText, Int, Real, Bool, Date, Time, Other };
-    struct Cell {
-        qint64 v;   // number, day, milliseconds, text offset or index into m_other
-        quint32 len; // text length in bytes
-        Kind kind;
+    static constexpr int kChunkRows = 4096;
+    struct Chunk {
+        std::vector<quint64> payload; // number, day, milliseconds, index into m_other, or text page << 40 | offset << 20 | length
+        std::vector<Kind> kinds;
     };
-    const Cell &at(int row, int col) const { return m_cells[size_t(row) * size_t(m_cols) + size_t(col)]; }
+    static constexpr size_t kPageBytes = size_t(1) << 20;
+    static constexpr size_t kLongText = size_t(1) << 16; // from this length a text is a value of its own
+    static constexpr size_t kRecent = 1024;              // per column, texts remembered to be kept once
+    const char *textAt(quint64 payload) const { return m_pages[size_t(payload >> 40)].get() + ((payload >> 20) & 0xFFFFF); }
+    size_t cellIndex(int row, int col) const { return size_t(row % kChunkRows) * size_t(m_cols) + size_t(col); }
+    const Chunk &chunkOf(int row) const { return m_chunks[size_t(row / kChunkRows)]; }
+    Kind kindAt(int row, int col) const { return chunkOf(row).kinds[cellIndex(row, col)]; }
+    quint64 payloadAt(int row, int col) const { return chunkOf(row).payload[cellIndex(row, col)]; }
 
-    void push(qint64 v, quint32 len, Kind kind) { m_cells.push_back({v, len, kind}); }
+    void push(quint64 v, Kind kind);
     void pushText(const char *utf8, size_t bytes);
 
     int m_cols;
     int m_rows = 0;
     std::vector<FieldType> m_types;
-    std::vector<Cell> m_cells;
-    // UTF-8, grown by realloc, without clearing what is about to be written.
-    char *m_bytes = nullptr;
-    size_t m_byteCount = 0;
-    size_t m_byteCap = 0;
+    std::vector<Chunk> m_chunks; // the last one takes the row being built
+    std::vector<std::unique_ptr<char[]>> m_pages;
+    size_t m_pageUsed = kPageBytes; // of the last page
+    std::vector<quint64> m_recent;  // per column kRecent payloads of texts met, ~0 = none
     std::vector<QVariant> m_other; // values of a type the cells do not hold
 };
 

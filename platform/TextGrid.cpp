@@ -22,6 +22,7 @@ namespace ui {
 // export). Cells the program writes are kept beside them, per column.
 class TextGridModel : public QAbstractTableModel {
 public:
+    using Rule = TextGrid::ColumnRule;
     using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows(); }
@@ -58,9 +59,27 @@ public:
         const size_t i = size_t(r - 1);
         if (const Written *w = m_written[size_t(c)].get(); w && w->set[i])
             return w->text[i];
+        const Rule rule = size_t(c) < m_rules.size() ? m_rules[size_t(c)] : Rule::AsStored;
+        if (rule == Rule::RowNumber && i < m_numbers.size() && m_numbers[i] > 0)
+            return QString::number(m_numbers[i]);
         if (c < m_srcCols && m_src[i] >= 0)
-            return m_block->text(m_src[i], c);
+            return rule == Rule::AsStored || rule == Rule::RowNumber ? m_block->text(m_src[i], c)
+                                                                     : ruled(rule, m_src[i], c);
         return QString();
+    }
+
+    void setRule(int c, Rule rule)
+    {
+        if (m_rules.size() < size_t(cols()))
+            m_rules.resize(size_t(cols()), Rule::AsStored);
+        m_rules[size_t(c)] = rule;
+        if (rule == Rule::RowNumber) {
+            m_numbers.resize(m_src.size());
+            for (size_t i = 0; i < m_numbers.size(); ++i)
+                m_numbers[i] = int(i) + 1;
+        }
+        if (rows() > 1) // every data cell of the column may read differently
+            emit dataChanged(index(1, c), index(rows() - 1, c), {Qt::DisplayRole});
     }
 
     void bind(const db::Recordset &rs)
@@ -75,6 +94,7 @@ public:
         m_srcCols = cols;
         m_written.clear();
         m_written.resize(size_t(cols));
+        dropRules();
         endResetModel();
     }
 
@@ -101,6 +121,7 @@ public:
             }
             m_written[size_t(c)] = std::move(w);
         }
+        dropRules();
         endResetModel();
     }
 
@@ -132,6 +153,8 @@ public:
         auto apply = [&] {
             const size_t n = size_t(rows - 1);
             m_src.resize(n, -1);
+            if (!m_numbers.empty())
+                m_numbers.resize(n, 0);
             for (auto &w : m_written) {
                 if (w) {
                     w->text.resize(n);
@@ -157,6 +180,8 @@ public:
         auto apply = [&] {
             m_header.resize(size_t(cols));
             m_written.resize(size_t(cols));
+            if (m_rules.size() > size_t(cols))
+                m_rules.resize(size_t(cols));
             // A column dropped and added again comes back empty.
             m_srcCols = std::min(m_srcCols, cols);
         };
@@ -181,6 +206,7 @@ public:
         m_srcCols = 0;
         for (auto &w : m_written)
             w.reset();
+        dropRules();
         endResetModel();
     }
 
@@ -192,6 +218,12 @@ public:
         for (size_t i = 0; i < order.size(); ++i)
             src[i] = m_src[size_t(order[i])];
         m_src = std::move(src);
+        if (!m_numbers.empty()) {
+            std::vector<int> numbers(order.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                numbers[i] = m_numbers[size_t(order[i])];
+            m_numbers = std::move(numbers);
+        }
         for (auto &w : m_written) {
             if (!w)
                 continue;
@@ -210,6 +242,40 @@ public:
     }
 
 private:
+    void dropRules()
+    {
+        m_rules.clear();
+        m_numbers.clear();
+    }
+
+    // The text a rule makes of a stored cell.
+    QString ruled(Rule rule, int row, int c) const
+    {
+        if (rule == Rule::DateNumber) {
+            const QVariant v = m_block->value(row, c);
+            if (v.typeId() == QMetaType::QDate) {
+                const QDate d = v.toDate();
+                return QString::number(qint64(d.year()) * 10000 + d.month() * 100 + d.day());
+            }
+        }
+        const QString t = m_block->text(row, c);
+        switch (rule) {
+        case Rule::YesNo:
+            return t == QLatin1String("False") || t == QLatin1String("0") ? QStringLiteral("否") : QStringLiteral("是");
+        case Rule::DateNumber:
+            if (!t.isEmpty())
+                if (const auto d = dates::parseDate(t))
+                    return QString::number(qint64(d->year()) * 10000 + d->month() * 100 + d->day());
+            return t;
+        case Rule::LongDate:
+            if (const auto d = dates::parseDate(t))
+                return dates::longDate(*d);
+            return t;
+        default:
+            return t;
+        }
+    }
+
     struct Written {
         std::vector<QString> text; // per data row
         std::vector<char> set;     // whether the row's cell was written
@@ -224,6 +290,8 @@ private:
     std::vector<int> m_src;                    // per data row: its block row, or -1
     int m_srcCols = 0;                         // columns that come from the block
     std::vector<std::unique_ptr<Written>> m_written; // per column; null until written
+    std::vector<Rule> m_rules;                 // per column, as far as any is set
+    std::vector<int> m_numbers;                // per data row: its number, 0 = none (RowNumber)
 };
 
 TextGrid::TextGrid(QWidget *parent)
@@ -385,6 +453,12 @@ void TextGrid::setData(const QStringList &headers, const QVector<QStringList> &r
 {
     m_model->setAll(headers, rows);
     afterReset();
+}
+
+void TextGrid::setColumnRule(int col, ColumnRule rule)
+{
+    checkCell(0, col);
+    m_model->setRule(col, rule);
 }
 
 void TextGrid::Clear()

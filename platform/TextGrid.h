@@ -25,6 +25,20 @@ public:
     void unbind() {}
     void setData(const QStringList &headers, const QVector<QStringList> &rows);
 
+    // How a column shows the cells that come from the bound rows: made from
+    // the stored value whenever a cell is read (shown, sorted, located,
+    // printed, exported), so a long list keeps no text per cell. A cell the
+    // program writes shows what was written. Holds until the next bind,
+    // setData or Clear.
+    enum class ColumnRule {
+        AsStored,
+        RowNumber,  // the row's place when the rule is set (1, 2, ...), kept with its row when sorted
+        YesNo,      // 否 for False or 0, 是 for anything else
+        DateNumber, // a date as its number yyyymmdd (20050528); other text as it is
+        LongDate,   // a date in the long form (2005年5月28日); other text as it is
+    };
+    void setColumnRule(int col, ColumnRule rule);
+
     int Rows() const; // including the header row; never below 1
     int Cols() const;
     void setRows(int rows); // adds empty rows or drops the last ones

@@ -168,7 +168,7 @@ private slots:
         }
         db::Connection &c = mdl::DbConn();
         db::Recordset rs;
-        rs.Open("SELECT * FROM 收支分析 WHERE 0 = 1", c);
+        rs.Open("SELECT * FROM 收支分析 WHERE 0 = 1", c, {QStringLiteral("收支分析"), QStringLiteral("分析ID")});
         rs.AddNew();
         rs.setValue(QStringLiteral("分析ID"), 2);
         rs.setValue(QStringLiteral("期间"), QStringLiteral("2005年7-12月"));

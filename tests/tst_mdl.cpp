@@ -105,7 +105,7 @@ void TstMdl::openDatabaseReplacesConnection()
     ui::ScopedDialogs dlg;
     QVERIFY(mdl::OpenDatabase());
     db::Recordset first;
-    first.Open("SELECT * FROM 事务所名录", mdl::DbConn());
+    first.Open("SELECT * FROM 事务所名录", mdl::DbConn(), {QStringLiteral("事务所名录"), QStringLiteral("职员ID")});
     QVERIFY(first.isUpdatable());
 
     QVERIFY(mdl::OpenDatabase());

@@ -1,4 +1,5 @@
 #include "platform/Connection.h"
+#include "platform/Dates.h"
 #include "platform/Recordset.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
@@ -30,6 +31,7 @@ private slots:
     void headerRowStaysInView();
     void mouseRowOfClicks();
     void clearEmptiesCellsKeepsShape();
+    void columnRulesReadAsWrittenTexts();
 };
 
 // The strip that keeps row 0 in view above the scrolling data rows.
@@ -133,7 +135,7 @@ void TstPlatformGrid::boundRowsStayWhileRecordsetChanges()
     db::Connection conn;
     openPeople(conn, dir.filePath(QStringLiteral("t.db")));
     db::Recordset rs;
-    rs.Open("SELECT id, name, fee, born FROM p ORDER BY id", conn);
+    rs.Open("SELECT id, name, fee, born FROM p ORDER BY id", conn, {QStringLiteral("p"), QStringLiteral("id")});
     TextGrid g;
     g.bindRecordset(rs);
     const QStringList before = gridCells(g);
@@ -441,4 +443,66 @@ void TstPlatformGrid::clearEmptiesCellsKeepsShape()
 }
 
 QTEST_MAIN(TstPlatformGrid)
+
+// The rules make the texts the lists used to write into every cell: the same
+// cells, the same order after a sort on any column either way, and a written
+// cell still wins. Export and print read the same cells.
+void TstPlatformGrid::columnRulesReadAsWrittenTexts()
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute("CREATE TABLE t (n TEXT COLLATE NOCASE, done YESNO, d DATE, m TEXT COLLATE NOCASE)");
+    conn.execute("INSERT INTO t VALUES ('乙', 1, '2005-05-28', '2005-5-28'), ('甲', 0, NULL, NULL), "
+                 "('丙', NULL, '1999-12-01', '待定'), ('丁', 0, '2010-01-09', ''), ('戊', 1, '2005/5/28', '2005年5月8日')");
+    db::Recordset rs;
+    rs.Open("SELECT n, done, d, m, d AS ld, m AS lm FROM t", conn);
+    TextGrid ruled, written;
+    ruled.bindRecordset(rs);
+    written.bindRecordset(rs);
+    using Rule = TextGrid::ColumnRule;
+    ruled.setColumnRule(0, Rule::RowNumber);
+    ruled.setColumnRule(1, Rule::YesNo);
+    ruled.setColumnRule(2, Rule::DateNumber);
+    ruled.setColumnRule(3, Rule::DateNumber);
+    ruled.setColumnRule(4, Rule::LongDate);
+    ruled.setColumnRule(5, Rule::LongDate);
+    // What the lists wrote, cell by cell, from the stored values.
+    for (int r = 1; r < written.Rows(); ++r) {
+        written.setTextMatrix(r, 0, QString::number(r));
+        const QString yes = written.TextMatrix(r, 1);
+        written.setTextMatrix(r, 1, yes == u"False" || yes == u"0" ? QStringLiteral("否") : QStringLiteral("是"));
+        for (int c : {2, 3}) {
+            const QVariant v = rs.cell(r - 1, c);
+            const auto d = v.typeId() == QMetaType::QDate ? std::optional<QDate>(v.toDate())
+                                                          : dates::parseDate(written.TextMatrix(r, c));
+            if (d && !written.TextMatrix(r, c).isEmpty())
+                written.setTextMatrix(r, c, QString::number(d->year() * 10000 + d->month() * 100 + d->day()));
+        }
+        for (int c : {4, 5})
+            if (const auto d = dates::parseDate(written.TextMatrix(r, c)))
+                written.setTextMatrix(r, c, dates::longDate(*d));
+    }
+    QCOMPARE(gridCells(ruled), gridCells(written));
+    QCOMPARE(ruled.TextMatrix(2, 1), QStringLiteral("否"));
+    QCOMPARE(ruled.TextMatrix(3, 1), QStringLiteral("是")); // Null
+    QCOMPARE(ruled.TextMatrix(1, 2), QStringLiteral("20050528"));
+    QCOMPARE(ruled.TextMatrix(5, 2), QStringLiteral("20050528"));
+    QCOMPARE(ruled.TextMatrix(3, 3), QStringLiteral("待定"));
+    QCOMPARE(ruled.TextMatrix(1, 4), QStringLiteral("2005年5月28日"));
+    for (int c = 0; c < ruled.Cols(); ++c) {
+        for (bool desc : {false, true}) {
+            ruled.setCol(c);
+            written.setCol(c);
+            ruled.sortGeneric(desc);
+            written.sortGeneric(desc);
+            QCOMPARE(gridCells(ruled), gridCells(written));
+        }
+    }
+    ruled.setTextMatrix(2, 1, QStringLiteral("x"));
+    QCOMPARE(ruled.TextMatrix(2, 1), QStringLiteral("x"));
+    ruled.bindRecordset(rs); // a new list comes without rules
+    QCOMPARE(ruled.TextMatrix(1, 1), QStringLiteral("True"));
+}
+
 #include "tst_platform_grid.moc"

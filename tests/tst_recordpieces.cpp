@@ -1,11 +1,13 @@
 #include "common/FormControls.h"
 #include "common/FormGrid.h"
+#include "common/ListOrder.h"
 #include "common/Mdl.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
 #include "common/ResolveClientName.h"
 #include "common/RowWrite.h"
 #include "platform/DbError.h"
+#include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowProbe.h"
@@ -25,6 +27,7 @@ class TstRecordPieces : public QObject {
 private slots:
     void pickListSkipsNullsKeepsOrderAndText();
     void pickListData();
+    void pickListsFromRowsEqualTheirQueries();
     void insertRowReturnsKeyAndConverts();
     void updateRowWritesOnlyThatRow();
     void updateRowOfGoneRowWritesNothing();
@@ -80,6 +83,52 @@ void TstRecordPieces::pickListData()
         QCOMPARE(c->itemData(0).toLongLong(), a);
         QCOMPARE(c->itemData(1).toLongLong(), b);
     }
+}
+
+// The pick lists a window takes from the list it has just read hold the
+// entries their queries would: each value once (Latin letters in either case
+// are one value, other letters are not), as first entered, Null left out.
+void TstRecordPieces::pickListsFromRowsEqualTheirQueries()
+{
+    DbFixture db;
+    QVERIFY(db.isValid());
+    const qint64 client = db.insertClient(QStringLiteral("甲"));
+    const QString court = QStringLiteral("受理法院"), judge = QStringLiteral("主审法官");
+    const QList<QPair<QVariant, QVariant>> cases = {
+        {QStringLiteral("ABC法院"), QStringLiteral("王")}, {QVariant(), QStringLiteral("李")},
+        {QStringLiteral("东城法院"), QVariant()},        {QStringLiteral("abc法院"), QStringLiteral("王")},
+        {QStringLiteral(""), QStringLiteral("Li")},     {QStringLiteral("Ä法院"), QStringLiteral("LI")},
+        {QStringLiteral("ä法院"), QStringLiteral("王")},  {QStringLiteral("东城法院"), QStringLiteral("李")}};
+    qint64 last = 0;
+    for (const auto &c : cases)
+        last = db.insertCase(client, QStringLiteral("案"), {{court, c.first}, {judge, c.second}});
+    mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 受理案件 WHERE 案件ID = ?"), {last - 5}));
+
+    auto items = [](const db::Recordset *rows, const QString &column) {
+        QComboBox box;
+        box.setEditable(true);
+        FillFirstEntryPickLists(rows, QStringLiteral("受理案件"), QStringLiteral("案件ID"), {{column, {&box}}});
+        return comboItems(&box);
+    };
+    for (const QString &column : {court, judge}) {
+        QComboBox byQuery;
+        FillPickList({&byQuery}, FirstEntryOrderQuery(QStringLiteral("受理案件"), column, QStringLiteral("案件ID")));
+        const QStringList expected = comboItems(&byQuery);
+        QVERIFY(expected.size() >= 3);
+        // The whole table in key order, a part of it, the whole in another order, no list.
+        for (const char *sql : {"SELECT * FROM 受理案件 ORDER BY 案件ID", "SELECT * FROM 受理案件 WHERE 案件ID > 2 ORDER BY 案件ID",
+                                "SELECT * FROM 受理案件 ORDER BY 案件ID DESC"}) {
+            db::Recordset rows;
+            rows.Open(db::SqlQuery(sql), mdl::DbConn());
+            QCOMPARE(items(&rows, column), expected);
+        }
+        QCOMPARE(items(nullptr, column), expected);
+    }
+    // Taken from the rows just read: a change after the read is not seen.
+    db::Recordset rows;
+    rows.Open(db::SqlQuery("SELECT * FROM 受理案件 ORDER BY 案件ID"), mdl::DbConn());
+    mdl::DbConn().execute(db::SqlQuery(QStringLiteral("UPDATE 受理案件 SET 受理法院 = '新法院'")));
+    QCOMPARE(items(&rows, court).first(), QStringLiteral("ABC法院"));
 }
 
 void TstRecordPieces::insertRowReturnsKeyAndConverts()

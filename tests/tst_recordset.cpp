@@ -16,6 +16,12 @@ using db::SqlQuery;
 
 Q_DECLARE_METATYPE(db::FieldType)
 
+namespace {
+// The tables the tests write to, with their keys.
+const db::WriteTarget kClients{QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID")};
+const db::WriteTarget kCases{QStringLiteral("受理案件"), QStringLiteral("案件ID")};
+} // namespace
+
 #define QVERIFY_DBERROR(expr, code)                                                                \
     do {                                                                                           \
         int got_ = 0;                                                                              \
@@ -70,6 +76,7 @@ private slots:
     void displayTexts();
     void storedFormsReadBack_data();
     void storedFormsReadBack();
+    void manyRowsReadBackExactly();
 };
 
 // ---------------------------------------------------------------- Connection
@@ -215,7 +222,7 @@ void TstRecordset::failuresNamedByCause()
     try {
         // A client window's list, and the save of a new client.
         Recordset rs;
-        rs.Open("SELECT * FROM 客户通讯录", fx.conn());
+        rs.Open("SELECT * FROM 客户通讯录", fx.conn(), kClients);
         rs.AddNew();
         rs.setValue(QStringLiteral("客户名称"), QString(fault == QLatin1String("full") ? 5000 : 1, QChar(0x4E19)));
         if (fault == QLatin1String("duplicate"))
@@ -239,7 +246,7 @@ void TstRecordset::addNewMakesIdentityReadable()
     const qint64 client = fx.insertClient(QStringLiteral("甲公司"));
     fx.insertCase(client, QStringLiteral("旧案"));
     Recordset rs;
-    rs.Open("SELECT * FROM 受理案件", fx.conn());
+    rs.Open("SELECT * FROM 受理案件", fx.conn(), kCases);
     QCOMPARE(rs.RecordCount(), 1);
     rs.AddNew();
     QCOMPARE(rs.EditMode(), int(Recordset::EditAdd));
@@ -267,7 +274,7 @@ void TstRecordset::deletedHighestKeyIsNotReused()
     fx.insertCase(1, QStringLiteral("一"));
     const qint64 high = fx.insertCase(1, QStringLiteral("二"));
     Recordset rs;
-    rs.Open("SELECT * FROM 受理案件 ORDER BY 案件ID", fx.conn());
+    rs.Open("SELECT * FROM 受理案件 ORDER BY 案件ID", fx.conn(), kCases);
     rs.MoveLast();
     QCOMPARE(rs.value(QStringLiteral("案件ID")).toLongLong(), high);
     rs.Delete();
@@ -283,7 +290,7 @@ void TstRecordset::editModesAndCancel()
     fx.insertClient(QStringLiteral("甲"));
     fx.insertClient(QStringLiteral("乙"));
     Recordset rs;
-    rs.Open("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn());
+    rs.Open("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn(), kClients);
     QCOMPARE(rs.EditMode(), 0);
 
     rs.setValue(QStringLiteral("地址"), QStringLiteral("北京"));
@@ -320,7 +327,9 @@ void TstRecordset::deleteMovesToFollowingRow()
     for (const char *n : {"甲", "乙", "丙"})
         fx.insertClient(QString::fromUtf8(n));
     Recordset rs;
-    rs.Open("SELECT 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn());
+    // The key is read last and is no field.
+    rs.Open("SELECT 客户名称, 客户名称ID FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn(),
+            {QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID"), true});
     rs.MoveNext();
     rs.Delete();
     QCOMPARE(rs.RecordCount(), 2);
@@ -373,7 +382,7 @@ void TstRecordset::conversionOnWrite()
     DbFixture fx;
     fx.insertCase(1, QStringLiteral("案"), {{QStringLiteral("诉讼标的"), 100.0}});
     Recordset rs;
-    rs.Open("SELECT * FROM 受理案件", fx.conn());
+    rs.Open("SELECT * FROM 受理案件", fx.conn(), kCases);
     QVERIFY_DBERROR(rs.setValue(field, input), error);
     QCOMPARE(rs.EditMode(), error ? 0 : 1);
     rs.Update();
@@ -387,11 +396,11 @@ void TstRecordset::aliasWritesItsColumn()
     fx.insertClient(QStringLiteral("乙"));
     Recordset rs;
     // ORDER BY a position still means the query's own columns.
-    rs.Open("SELECT 客户名称 AS 名称, 客户名称ID FROM 客户通讯录 ORDER BY 2 DESC", fx.conn());
+    rs.Open("SELECT 客户名称 AS 名称, 客户名称ID FROM 客户通讯录 ORDER BY 2 DESC", fx.conn(), kClients);
     QVERIFY(rs.isUpdatable());
     QCOMPARE(rs.text(0), QStringLiteral("乙"));
     QCOMPARE(rs.fieldName(0), QStringLiteral("名称"));
-    QCOMPARE(rs.fieldCount(), 2); // the hidden rowid is no field
+    QCOMPARE(rs.fieldCount(), 2); // the key among the fields stays a field
     rs.setValue(QStringLiteral("名称"), QStringLiteral("丙"));
     rs.Update();
     QCOMPARE(fx.conn().scalar("SELECT group_concat(客户名称) FROM (SELECT 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID)").toString(),
@@ -406,7 +415,7 @@ void TstRecordset::navigationOnThreeRows()
     for (const char *n : {"甲", "乙", "丙"})
         fx.insertClient(QString::fromUtf8(n));
     Recordset rs;
-    rs.Open("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn());
+    rs.Open("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn(), kClients);
     QCOMPARE(rs.RecordCount(), 3);
     QCOMPARE(rs.rowCount(), 3);
     QCOMPARE(rs.AbsolutePosition(), 1);
@@ -443,7 +452,7 @@ void TstRecordset::emptyRecordset()
 {
     DbFixture fx;
     Recordset rs;
-    rs.Open("SELECT * FROM 客户通讯录", fx.conn());
+    rs.Open("SELECT * FROM 客户通讯录", fx.conn(), kClients);
     QVERIFY(rs.BOF() && rs.EOF_());
     QCOMPARE(rs.RecordCount(), 0);
     QCOMPARE(rs.AbsolutePosition(), -1);
@@ -496,7 +505,7 @@ void TstRecordset::badBookmarkThrows()
     fx.insertClient(QStringLiteral("甲"));
     fx.insertClient(QStringLiteral("乙"));
     Recordset rs;
-    rs.Open("SELECT * FROM 客户通讯录", fx.conn());
+    rs.Open("SELECT * FROM 客户通讯录", fx.conn(), kClients);
     rs.MoveLast();
     QVERIFY_DBERROR(rs.setBookmark(bookmark), DbError::BadBookmark);
     QCOMPARE(rs.AbsolutePosition(), 2);
@@ -508,7 +517,7 @@ void TstRecordset::movesWithPendingEditWriteNothing()
     fx.insertClient(QStringLiteral("甲"));
     fx.insertClient(QStringLiteral("乙"));
     Recordset rs;
-    rs.Open("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn());
+    rs.Open("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn(), kClients);
     rs.setValue(QStringLiteral("客户名称"), QStringLiteral("改"));
     QVERIFY_DBERROR(rs.MoveNext(), DbError::EditPending);
     QVERIFY_DBERROR(rs.MoveLast(), DbError::EditPending);
@@ -535,7 +544,7 @@ void TstRecordset::changeListenerFollowsMovesAndValues()
     Recordset rs;
     int calls = 0;
     rs.setChangeListener([&] { ++calls; });
-    rs.Open("SELECT * FROM 客户通讯录", fx.conn());
+    rs.Open("SELECT * FROM 客户通讯录", fx.conn(), kClients);
     const int afterOpen = calls;
     rs.MoveNext();
     rs.setValue(QStringLiteral("传真"), QStringLiteral("1"));
@@ -595,7 +604,7 @@ void TstRecordset::fieldLookupAndTypes()
 
     fx.insertRow(QStringLiteral("客户联系人"), {{QStringLiteral("姓名"), QStringLiteral("张")},
                                            {QStringLiteral("Email"), QStringLiteral("a@b.c")}});
-    rs.Open("SELECT * FROM 客户联系人", fx.conn());
+    rs.Open("SELECT * FROM 客户联系人", fx.conn(), {QStringLiteral("客户联系人"), QStringLiteral("联系人ID")});
     QCOMPARE(rs.text(QStringLiteral("email")), QStringLiteral("a@b.c"));
     rs.setValue(QStringLiteral("EMAIL"), QStringLiteral("x@y.z"));
     rs.Update();
@@ -606,10 +615,14 @@ void TstRecordset::updatability_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<bool>("updatable");
-    auto row = [](const char *tag, const char *sql, bool u) { QTest::newRow(tag) << QString::fromUtf8(sql) << u; };
+    QTest::addColumn<QString>("table"); // the table and key the test writes to
+    QTest::addColumn<QString>("key");
+    auto row = [](const char *tag, const char *sql, bool u, const char *table = "受理案件", const char *key = "案件ID") {
+        QTest::newRow(tag) << QString::fromUtf8(sql) << u << QString::fromUtf8(table) << QString::fromUtf8(key);
+    };
     row("one table", "SELECT * FROM 受理案件 WHERE 案由 LIKE '%a%' ORDER BY 案件ID DESC", true);
     row("some columns", "  select 案由, 案件ID from 受理案件", true);
-    row("table without identity", "SELECT * FROM 图书资料", true);
+    row("table without identity", "SELECT *, rowid FROM 图书资料", true, "图书资料", "rowid");
     row("join", "SELECT 受理案件.*, 客户名称 FROM 受理案件 INNER JOIN 客户通讯录 ON 委托人ID = 客户名称ID", false);
     row("join one side", "SELECT 受理案件.* FROM 受理案件 INNER JOIN 客户通讯录 ON 委托人ID = 客户名称ID", false);
     row("expression", "SELECT 案由, 代理费用 * 2 FROM 受理案件", false);
@@ -622,12 +635,14 @@ void TstRecordset::updatability()
 {
     QFETCH(QString, sql);
     QFETCH(bool, updatable);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
     DbFixture fx;
     const qint64 client = fx.insertClient(QStringLiteral("甲"));
     fx.insertCase(client, QStringLiteral("a案"), {{QStringLiteral("承办人"), QStringLiteral("张")}});
     fx.insertRow(QStringLiteral("图书资料"), {{QStringLiteral("ISBN"), QStringLiteral("7-1")}});
     Recordset rs;
-    rs.Open(sql, fx.conn());
+    rs.Open(sql, fx.conn(), {table, key, key == QLatin1String("rowid")});
     QVERIFY(rs.RecordCount() >= 1);
     QCOMPARE(rs.isUpdatable(), updatable);
     const int f = qMax(0, rs.fieldIndex(QStringLiteral("案由")));
@@ -651,7 +666,7 @@ void TstRecordset::closedConnectionKeepsRowsRefusesWrites()
     fx.insertClient(QStringLiteral("甲"));
     fx.insertClient(QStringLiteral("乙"));
     Recordset rs;
-    rs.Open("SELECT * FROM 客户通讯录", fx.conn());
+    rs.Open("SELECT * FROM 客户通讯录", fx.conn(), kClients);
     rs.setValue(QStringLiteral("地址"), QStringLiteral("上海"));
     fx.conn().close();
     QVERIFY(!rs.isUpdatable());
@@ -747,6 +762,7 @@ void TstRecordset::storedFormsReadBack_data()
     row("yes", "YESNO", "1", true);
     row("no", "YESNO", "0", false);
     row("untyped", "", "7", qlonglong(7));
+    row("long text", "TEXT COLLATE NOCASE", "replace(hex(zeroblob(35000)), '0', 'x')", QString(70000, QLatin1Char('x')));
 }
 
 void TstRecordset::storedFormsReadBack()
@@ -760,7 +776,7 @@ void TstRecordset::storedFormsReadBack()
     conn.execute(SqlQuery(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v %1, w INTEGER)").arg(decl)));
     conn.execute(SqlQuery(QStringLiteral("INSERT INTO t (v, w) VALUES (%1, 0)").arg(stored)));
     Recordset rs;
-    rs.Open("SELECT v, w FROM t", conn);
+    rs.Open("SELECT v, w, id FROM t", conn, {QStringLiteral("t"), QStringLiteral("id"), true});
     for (int pass = 0; pass < 2; ++pass) {
         QCOMPARE(rs.value(0).typeId(), value.typeId());
         QCOMPARE(rs.value(0), value);
@@ -773,6 +789,35 @@ void TstRecordset::storedFormsReadBack()
         rs.setValue(1, 1); // the row is read back from the table
         rs.Update();
         QCOMPARE(rs.value(1), QVariant(qlonglong(1)));
+    }
+}
+
+// Rows past a chunk and a page of text, with texts that repeat, differ only
+// in case or length, are empty or Null, come back exactly as stored.
+void TstRecordset::manyRowsReadBackExactly()
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT COLLATE NOCASE, b TEXT COLLATE NOCASE, n INTEGER)");
+    const QVariantList words = {QStringLiteral("北京市东城区人民法院"), QStringLiteral("北京市东城区人民法"), QStringLiteral("Abc"),
+                                QStringLiteral("abc"), QStringLiteral(""), QVariant()};
+    {
+        db::Transaction tx(conn);
+        for (int i = 0; i < 10000; ++i)
+            conn.execute(SqlQuery(QStringLiteral("INSERT INTO t (a, b, n) VALUES (?, ?, ?)"),
+                                  {words.at(i % words.size()), QString(200, QChar(0x4E00 + i % 500)) + QString::number(i), i}));
+        tx.commit();
+    }
+    Recordset rs;
+    rs.Open("SELECT a, b, n FROM t ORDER BY id", conn);
+    QCOMPARE(rs.rowCount(), 10000);
+    for (int i = 0; i < 10000; ++i) {
+        const QVariant a = words.at(i % words.size());
+        QCOMPARE(rs.cell(i, 0).isValid(), a.isValid());
+        QCOMPARE(rs.cellText(i, 0), a.toString());
+        QCOMPARE(rs.cellText(i, 1), QString(200, QChar(0x4E00 + i % 500)) + QString::number(i));
+        QCOMPARE(rs.cell(i, 2).toInt(), i);
     }
 }
 

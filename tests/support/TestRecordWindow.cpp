@@ -35,6 +35,7 @@ RecordForm::Config TestRecordWindow::MakeConfig(const Options &o)
     c.hasStatusBar = true;
     c.statusModeTexts = true;
     c.savesThroughBinding = o.throughBinding;
+    c.writes = {QStringLiteral("公务记事"), c.keyField};
     c.setNewAdoErrors = o.setNewAdoErrors;
     return c;
 }
