@@ -235,7 +235,6 @@ private slots:
     void printsAndExportsEveryColumn();
     void listStaysWhenOtherWindowRebuilds();
     void everyOptionStaysInSight();
-    void screenshots();
 };
 
 void TstChartCompare::openedFromMenuAndLoaded()
@@ -563,29 +562,6 @@ void TstChartCompare::everyOptionStaysInSight()
     lawyer->Form_Load();
     showActive(lawyer.get());
     checkShrunkWindowShowsBand(lawyer.get());
-}
-
-void TstChartCompare::screenshots()
-{
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    DbFixture db;
-    randomFixture(db, 3);
-    ui::ScopedDialogs dlg;
-    auto w = openWindow();
-    auto shoot = [&](const char *name) {
-        QCoreApplication::processEvents();
-        QTest::qWait(200);
-        QVERIFY(w->grab().save(QDir(dir).filePath(QString::fromLatin1(name))));
-    };
-    run(w.get(), "2005-1-1", "2005-12-31", false, 4, 0);
-    shoot("ranking-bar.png");
-    run(w.get(), "2005-1-1", "2005-12-31", true);
-    clickGridRow(grid(w.get()), 1);
-    clickHeader(grid(w.get()), 6);
-    shoot("ranking-list.png");
-    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
 }
 
 QTEST_MAIN(TstChartCompare)

@@ -182,7 +182,6 @@ private slots:
     void gridClicks();
     void failedRunChangesNothing();
     void exportsFourColumns();
-    void screenshot();
 };
 
 void TstClientWorkList::opensFromMenuAsDesigned()
@@ -486,22 +485,6 @@ void TstClientWorkList::exportsFourColumns()
     QVERIFY2(s.dlg->shown().isEmpty(), qPrintable(s.dlg->lastText()));
     QCOMPARE(RecordingWorkbook::cells.size(), 8);
     QCOMPARE(RecordingWorkbook::cells.value("C2"), QStringLiteral("常年法律顾问签约  "));
-}
-
-void TstClientWorkList::screenshot()
-{
-    // A picture for a person to look at: LAWYER_SCREENSHOTS names the folder.
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    Session s;
-    QVERIFY(s.active);
-    runFor(s.w.get(), QStringLiteral("远洋船务有限公司"));
-    clickRow(grid(s.w.get()), 3);
-    QVERIFY(memo(s.w.get())->isVisible());
-    QCoreApplication::processEvents();
-    QTest::qWait(200);
-    QVERIFY(s.w->grab().save(QDir(dir).filePath(QStringLiteral("client-work-list.png"))));
 }
 
 QTEST_MAIN(TstClientWorkList)

@@ -146,7 +146,6 @@ private slots:
     void printsIntoPdf();
     void arrangement();
     void noPrinterAndNoFilePrintsNothing();
-    void screenshots();
 };
 
 // ---------------------------------------------------------------- load
@@ -864,33 +863,6 @@ void TstGuestWindow::noPrinterAndNoFilePrintsNothing()
     QCOMPARE(dlg->shown()[0].text, QStringLiteral("请检查打印机是否已经联接通电并装好打印纸"));
     QCOMPARE(dlg->shown()[1].kind, QStringLiteral("save"));
     QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
-}
-
-void TstGuestWindow::screenshots()
-{
-    // Pictures for a person to look at: LAWYER_SCREENSHOTS names the folder.
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    DbFixture db;
-    ui::ScopedDialogs dlg;
-    const ThreeClients clients(db);
-    db.insertStaff(QStringLiteral("周明远"), QStringLiteral("1"));
-    for (int i = 1; i <= 30; ++i)
-        db.insertClient(QStringLiteral("临江市第%1建筑工程有限公司").arg(i),
-                        {{QStringLiteral("类别"), QStringLiteral("企业")},
-                         {QStringLiteral("地址"), QStringLiteral("临江市青石路%1号").arg(i)},
-                         {QStringLiteral("电话"), QStringLiteral("0571-8612%1").arg(i, 4, 10, QLatin1Char('0'))},
-                         {QStringLiteral("顾问单位"), i % 3 == 0 ? 1 : 0}});
-    auto w = openGuest();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("guest-browse.png"))));
-    press(w.get(), 4);
-    line(w.get(), "TxtGuestName")->setText(QStringLiteral("临江市新客户有限公司"));
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("guest-add.png"))));
-    press(w.get(), 8);
-    press(w.get(), 9);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("guest-search.png"))));
 }
 
 QTEST_MAIN(TstGuestWindow)

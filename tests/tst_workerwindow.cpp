@@ -73,7 +73,6 @@ private slots:
     void failingSearchIsReported();
     void exportWritesColumnsAToM();
     void arrangement();
-    void screenshot();
 
 private:
     FrmWorker *openWindow();
@@ -776,41 +775,6 @@ void TstWorkerWindow::arrangement()
         QVERIFY(at("CboGuest").width() > at("TxtName").width());
         QVERIFY(at("TxtMemo").height() > at("TxtEmail").height());
     }
-}
-
-void TstWorkerWindow::screenshot()
-{
-    // Pictures for a person to look at: LAWYER_SCREENSHOTS names the folder.
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    const QStringList names = {"王建国", "刘芳", "陈志强", "赵丽华", "孙海涛", "周敏", "吴晓东", "郑雪梅"};
-    for (int i = 0; i < names.size(); ++i)
-        fx->insertRow(QStringLiteral("客户联系人"),
-                      {{QStringLiteral("客户名称ID"), i % 2 ? east : north},
-                       {QStringLiteral("姓名"), names[i]},
-                       {QStringLiteral("职务"), i % 3 ? QStringLiteral("经理 ") : QStringLiteral("法务主管 ")},
-                       {QStringLiteral("电话"), QStringLiteral("0571-8612%1 ").arg(1000 + i)},
-                       {QStringLiteral("手机"), QStringLiteral("1390571%1 ").arg(2000 + i)},
-                       {QStringLiteral("Email"), QStringLiteral("user%1@example.com ").arg(i)},
-                       {QStringLiteral("性别"), i % 2 ? QStringLiteral("女") : QStringLiteral("男")},
-                       {QStringLiteral("住址"), QStringLiteral("临江市青石路%1号 ").arg(10 + i)},
-                       {QStringLiteral("民族"), QStringLiteral("汉 ")},
-                       {QStringLiteral("邮政编码"), QStringLiteral("310000 ")},
-                       {QStringLiteral("出生日期"), QStringLiteral("1975-0%1-1%1").arg(1 + i)},
-                       {QStringLiteral("备注"), QStringLiteral("负责合同审核 ")}});
-    textfiles::writeText(FrmWorker::GuestFilePath(), QStringLiteral("华东公司\r\n%1\r\n").arg(east));
-    ui::ScopedDialogs dlg;
-    openWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(win.data()));
-    press(2);
-    QVERIFY(win->grab().save(QDir(dir).filePath(QStringLiteral("worker-browse.png"))));
-    press(4);
-    edit(QStringLiteral("TxtName"))->setText(QStringLiteral("钱多多"));
-    QVERIFY(win->grab().save(QDir(dir).filePath(QStringLiteral("worker-add.png"))));
-    press(8);
-    press(9);
-    QVERIFY(win->grab().save(QDir(dir).filePath(QStringLiteral("worker-search.png"))));
 }
 
 QTEST_MAIN(TstWorkerWindow)
