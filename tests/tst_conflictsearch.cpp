@@ -96,9 +96,9 @@ QStringList TstConflictSearch::search(const QString &text, bool *closed)
     auto *w = conflictDialog();
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<FrmForLYCTSC> guard(w);
-    w->show();
-    w->findChild<QLineEdit *>(QStringLiteral("TxtX"))->setText(text);
-    w->CmdOK_Click();
+    showActive(w);
+    typeInto(line(w, QStringLiteral("TxtX")), text, false);
+    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("CmdOK")), Qt::LeftButton);
     if (closed)
         *closed = !guard || !guard->isVisible();
     if (guard && guard->isVisible())
@@ -145,8 +145,7 @@ void TstConflictSearch::enterSearchesEscCloses()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     auto *txt = w->findChild<QLineEdit *>(QStringLiteral("TxtX"));
-    txt->setFocus();
-    txt->setText(QStringLiteral("甲"));
+    typeInto(txt, QStringLiteral("甲"), false);
     QTest::keyClick(txt, Qt::Key_Return);
     QCOMPARE(dlg->texts(), QStringList{QStringLiteral("利益冲突审查找到：1 条记录!")});
     QTRY_VERIFY(!guard);
@@ -293,8 +292,8 @@ void TstConflictSearch::failedQueryChangesNothing()
     auto *w = conflictDialog();
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<FrmForLYCTSC> guard(w);
-    w->show();
-    w->CmdOK_Click();
+    QVERIFY(showActive(w));
+    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("CmdOK")), Qt::LeftButton);
     QCOMPARE(dlg->shown().size(), 1);
     QVERIFY(!dlg->lastText().contains(QStringLiteral("利益冲突审查找到")));
     QVERIFY(dlg->lastText().contains(dropped));

@@ -275,10 +275,10 @@ void TstGuestWindow::addAndSave()
     QVERIFY(check(w.get(), "ChkAdviser")->isEnabled());
     QVERIFY(!check(w.get(), "ChkAdviser")->isChecked());
 
-    line(w.get(), "TxtGuestName")->setText(QStringLiteral("新客户"));
-    combo(w.get(), "CboKind")->setEditText(QStringLiteral("企业"));
-    child<QPlainTextEdit>(w.get(), QStringLiteral("TxtMemo"))->setPlainText(QStringLiteral("第一行\n第二行"));
-    check(w.get(), "ChkWTDL")->setChecked(true);
+    typeInto(line(w.get(), "TxtGuestName"), QStringLiteral("新客户"));
+    typeInto(combo(w.get(), "CboKind"), QStringLiteral("企业"));
+    typeInto(child<QPlainTextEdit>(w.get(), QStringLiteral("TxtMemo")), QStringLiteral("第一行\n第二行"), false);
+    QTest::mouseClick(check(w.get(), "ChkWTDL"), Qt::LeftButton);
     press(w.get(), 6);
 
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
@@ -306,8 +306,9 @@ void TstGuestWindow::emptyNameRefusedWhileAdding()
     ui::ScopedDialogs dlg;
     ThreeClients clients(db);
     auto w = openGuest();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 4);
-    line(w.get(), "TxtAddress")->setText(QStringLiteral("江滨路"));
+    typeInto(line(w.get(), "TxtAddress"), QStringLiteral("江滨路"));
     press(w.get(), 6);
 
     QCOMPARE(dlg->shown().size(), 1);
@@ -321,7 +322,7 @@ void TstGuestWindow::emptyNameRefusedWhileAdding()
     QVERIFY(!boundinputs::isLocked(line(w.get(), "TxtGuestName")));
 
     // A name of blanks is a name.
-    line(w.get(), "TxtGuestName")->setText(QStringLiteral("  "));
+    typeInto(line(w.get(), "TxtGuestName"), QStringLiteral("  "));
     press(w.get(), 6);
     QCOMPARE(dlg->shown().size(), 1);
     QCOMPARE(count(db, kTable, QStringLiteral("客户名称 = '  ' AND 地址 = '江滨路'")), 1);
@@ -358,8 +359,8 @@ void TstGuestWindow::modifyAndUndo()
     QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
     QVERIFY(!boundinputs::isLocked(line(w.get(), "TxtGuestName")));
     if (!typedName.isEmpty()) {
-        line(w.get(), "TxtGuestName")->setText(typedName);
-        check(w.get(), "ChkAdviser")->setChecked(true);
+        typeInto(line(w.get(), "TxtGuestName"), typedName);
+        QTest::mouseClick(check(w.get(), "ChkAdviser"), Qt::LeftButton);
     }
     press(w.get(), endButton);
 
@@ -397,8 +398,8 @@ void TstGuestWindow::refusedSaveKeepsTypedValues()
     auto w = openGuest();
     press(w.get(), 2);
     press(w.get(), startButton);
-    line(w.get(), "TxtGuestName")->setText(QStringLiteral("新名称"));
-    line(w.get(), "TxtAddress")->setText(QStringLiteral("新地址"));
+    typeInto(line(w.get(), "TxtGuestName"), QStringLiteral("新名称"));
+    typeInto(line(w.get(), "TxtAddress"), QStringLiteral("新地址"));
     db.conn().execute(db::SqlQuery(trigger));
 
     press(w.get(), 6);
@@ -571,12 +572,18 @@ void TstGuestWindow::search()
     ui::ScopedDialogs dlg;
     const ThreeClients clients(db);
     auto w = openGuest();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 9);
     QVERIFY(child<QGroupBox>(w.get(), QStringLiteral("FraFind"))->isVisible());
-    line(w.get(), "TxtGuestF")->setText(name);
-    line(w.get(), "TxtAddressF")->setText(address);
-    line(w.get(), "TxtTelF")->setText(tel);
-    check(w.get(), "ChkAdviserF")->setChecked(adviser);
+    // Typed, none left: the address first, as typing it empties the others.
+    if (!address.isEmpty())
+        typeInto(line(w.get(), "TxtAddressF"), address, false);
+    if (!name.isEmpty())
+        typeInto(line(w.get(), "TxtGuestF"), name, false);
+    if (!tel.isEmpty())
+        typeInto(line(w.get(), "TxtTelF"), tel, false);
+    if (adviser)
+        tickByKey(check(w.get(), "ChkAdviserF"));
     child<QPushButton>(w.get(), QStringLiteral("CmdSQL"))->click();
 
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
@@ -608,8 +615,8 @@ void TstGuestWindow::clearingFollowsTyping()
     QLineEdit *nameF = line(w.get(), "TxtGuestF");
     QLineEdit *addressF = line(w.get(), "TxtAddressF");
     QLineEdit *telF = line(w.get(), "TxtTelF");
-    telF->setText(QStringLiteral("0571"));
-    check(w.get(), "ChkAdviserF")->setChecked(true);
+    typeInto(telF, QStringLiteral("0571"), false);
+    tickByKey(check(w.get(), "ChkAdviserF"));
 
     // Typing an address empties the other conditions at once.
     addressF->setFocus();
@@ -647,7 +654,7 @@ void TstGuestWindow::sortAndLocate()
 
     // While adding it does nothing: the unsaved record stays, nothing is stored.
     press(w.get(), 4);
-    line(w.get(), "TxtAddress")->setText(QStringLiteral("无名之址"));
+    typeInto(line(w.get(), "TxtAddress"), QStringLiteral("无名之址"), false);
     doubleClickRow(g, 1);
     QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString());
     QCOMPARE(line(w.get(), "TxtAddress")->text(), QStringLiteral("无名之址"));
@@ -756,13 +763,15 @@ void TstGuestWindow::printRefusals()
     printer.failBegin = failBegin;
     printer.cancelChoice = cancel;
     auto w = openGuest();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 9);
     if (emptyList) {
-        line(w.get(), "TxtGuestF")->setText(QStringLiteral("无此客户"));
+        typeInto(line(w.get(), "TxtGuestF"), QStringLiteral("无此客户"), false);
         child<QPushButton>(w.get(), QStringLiteral("CmdSQL"))->click();
         QCOMPARE(grid(w.get())->Rows(), 1);
+        press(w.get(), 9);
     }
-    w->CmdPrint_Click();
+    child<QPushButton>(w.get(), QStringLiteral("CmdPrint"))->click();
 
     QCOMPARE(dlg->texts(), messages);
     if (emptyList)

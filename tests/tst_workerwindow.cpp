@@ -172,8 +172,8 @@ QString TstWorkerWindow::guestFile() const
 
 void TstWorkerWindow::fillNewContact(const QString &client, const QString &name)
 {
-    combo(QStringLiteral("CboGuest"))->setEditText(client);
-    edit(QStringLiteral("TxtName"))->setText(name);
+    typeInto(combo(QStringLiteral("CboGuest")), client, false);
+    typeInto(edit(QStringLiteral("TxtName")), name, false);
 }
 
 // ---------------------------------------------------------------- opening
@@ -280,10 +280,11 @@ void TstWorkerWindow::leavingBoxesChecks()
     QFETCH(QString, text);
     QFETCH(QString, message);
     openWindow();
-    // Browsing: the boxes are locked and the checks still run.
+    // Adding, where the user types into the boxes.
+    press(4);
     QWidget *w = c<QWidget>(box);
-    QVERIFY(boundinputs::isLocked(w));
-    boundinputs::setBoxText(w, text);
+    QVERIFY(!boundinputs::isLocked(w));
+    typeInto(w, text, false);
     ui::ScopedDialogs dlg;
     const bool kept = leave(w);
     QCOMPARE(kept, !message.isEmpty());
@@ -311,7 +312,7 @@ void TstWorkerWindow::clientNameWarning()
     openWindow();
     press(4);
     QComboBox *guest = combo(QStringLiteral("CboGuest"));
-    guest->setEditText(text);
+    typeInto(guest, text, false);
     ui::ScopedDialogs dlg;
     QVERIFY(!leave(guest)); // only a warning: the focus moves on
     QCOMPARE(dlg->texts(), warns ? QStringList{kNoClient.arg(text)} : QStringList());
@@ -387,15 +388,14 @@ void TstWorkerWindow::saveAddStoresAsTyped()
     openWindow();
     press(4);
     QComboBox *guest = combo(QStringLiteral("CboGuest"));
-    guest->setCurrentIndex(1);
-    emit guest->activated(1); // picked from the list
-    edit(QStringLiteral("TxtName"))->setText(QStringLiteral(" 王五 "));
-    combo(QStringLiteral("CboSex"))->setEditText(QStringLiteral("女 "));
-    combo(QStringLiteral("CboJob"))->setEditText(QStringLiteral("主任  "));
-    edit(QStringLiteral("TxtTel"))->setText(QStringLiteral("123"));
-    edit(QStringLiteral("TxtPostcode"))->setText(QStringLiteral(" 200000"));
-    edit(QStringLiteral("TxtDate"))->setText(QStringLiteral("1985-5-28"));
-    c<QPlainTextEdit>(QStringLiteral("TxtMemo"))->setPlainText(QStringLiteral("第一行\n第二行"));
+    pickEntry(guest, 1);
+    typeInto(edit(QStringLiteral("TxtName")), QStringLiteral(" 王五 "));
+    typeInto(combo(QStringLiteral("CboSex")), QStringLiteral("女 "));
+    typeInto(combo(QStringLiteral("CboJob")), QStringLiteral("主任  "));
+    typeInto(edit(QStringLiteral("TxtTel")), QStringLiteral("123"));
+    typeInto(edit(QStringLiteral("TxtPostcode")), QStringLiteral(" 200000"));
+    typeInto(edit(QStringLiteral("TxtDate")), QStringLiteral("1985-5-28"));
+    typeInto(c<QPlainTextEdit>(QStringLiteral("TxtMemo")), QStringLiteral("第一行\n第二行"), false);
 
     ui::ScopedDialogs dlg;
     dlg->pushAnswer(ui::Answer::Yes);
@@ -489,7 +489,7 @@ void TstWorkerWindow::saveEditTwiceStoresSame()
 
     // An emptied birth date keeps the stored one.
     press(5);
-    edit(QStringLiteral("TxtDate"))->clear();
+    typeInto(edit(QStringLiteral("TxtDate")), QString());
     dlg->pushAnswer(ui::Answer::Yes);
     press(6);
     QCOMPARE(stored(zhang).value("出生日期").toDate(), QDate(1970, 1, 2));
@@ -555,8 +555,8 @@ void TstWorkerWindow::saveChecksBeforeWriting()
     openWindow();
     press(4);
     fillNewContact(QStringLiteral("华东公司"), QStringLiteral("王五"));
-    // Set without leaving the box, so its own check never ran.
-    edit(QStringLiteral("TxtDate"))->setText(QStringLiteral("1985-2-30"));
+    // Typed without leaving the box, so its own check never ran.
+    typeInto(edit(QStringLiteral("TxtDate")), QStringLiteral("1985-2-30"), false);
     const int before = contactCount();
     ui::ScopedDialogs dlg;
     dlg->pushAnswer(ui::Answer::Yes);
@@ -570,7 +570,7 @@ void TstWorkerWindow::saveChecksBeforeWriting()
     QCOMPARE(edit(QStringLiteral("TxtDate"))->text(), QStringLiteral("1985-2-30"));
 
     // Mended, the same add saves.
-    edit(QStringLiteral("TxtDate"))->setText(QStringLiteral("1985-2-28"));
+    typeInto(edit(QStringLiteral("TxtDate")), QStringLiteral("1985-2-28"), false);
     dlg->clear();
     dlg->pushAnswer(ui::Answer::Yes);
     press(6);
@@ -608,7 +608,7 @@ void TstWorkerWindow::undoStandsOnFirstRecord()
     openWindow();
     press(3);
     press(5);
-    edit(QStringLiteral("TxtName"))->setText(QStringLiteral("改过的名字"));
+    typeInto(edit(QStringLiteral("TxtName")), QStringLiteral("改过的名字"), false);
     press(8);
     QCOMPARE(edit(QStringLiteral("TxtID"))->text(), grid()->TextMatrix(1, 0));
     QCOMPARE(edit(QStringLiteral("TxtName"))->text(), grid()->TextMatrix(1, 2));
@@ -677,7 +677,7 @@ void TstWorkerWindow::search()
     openWindow();
     press(9);
     QVERIFY(c<QGroupBox>(QStringLiteral("FraFind"))->isVisible());
-    boundinputs::setBoxText(c<QWidget>(box), text);
+    typeInto(c<QWidget>(box), text, false);
     ui::ScopedDialogs dlg;
     c<QPushButton>(QStringLiteral("CmdSQL"))->click();
     QVERIFY(!c<QGroupBox>(QStringLiteral("FraFind"))->isVisible());
@@ -702,8 +702,8 @@ void TstWorkerWindow::searchAllEmptyDoesNothing()
     ui::ScopedDialogs dlg;
     // Leaving a box empties the other three, the box left being empty or not.
     QLineEdit *name = edit(QStringLiteral("TxtNameF"));
-    combo(QStringLiteral("CboGuestF"))->setEditText(QStringLiteral("华北"));
-    edit(QStringLiteral("TxtAddressF"))->setText(QStringLiteral("上海"));
+    typeInto(combo(QStringLiteral("CboGuestF")), QStringLiteral("华北"), false);
+    typeInto(edit(QStringLiteral("TxtAddressF")), QStringLiteral("上海"), false);
     QVERIFY(!leave(name));
     QVERIFY(combo(QStringLiteral("CboGuestF"))->currentText().isEmpty());
     QVERIFY(edit(QStringLiteral("TxtAddressF"))->text().isEmpty());
@@ -718,7 +718,7 @@ void TstWorkerWindow::failingSearchIsReported()
 {
     openWindow();
     press(9);
-    edit(QStringLiteral("TxtNameF"))->setText(QStringLiteral("张"));
+    typeInto(edit(QStringLiteral("TxtNameF")), QStringLiteral("张"), false);
     fx->conn().execute(QStringLiteral("ALTER TABLE 客户联系人 RENAME TO 旧联系人"));
     ui::ScopedDialogs dlg;
     c<QPushButton>(QStringLiteral("CmdSQL"))->click();

@@ -289,6 +289,12 @@ void pasteOver(QWidget *box, const QString &text)
     QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
 }
 
+void tickByKey(QWidget *checkBox)
+{
+    checkBox->setFocus();
+    QTest::keyClick(checkBox, Qt::Key_Space);
+}
+
 bool leaveBox(QWidget *box)
 {
     box->setFocus();

@@ -54,6 +54,9 @@ void typeInto(QWidget *box, const QString &text, bool leave = true);
 // Pastes text over what box holds, as the user does: Home, Shift+End, then
 // Shift+Insert (a paste the box's key filter does not see).
 void pasteOver(QWidget *box, const QString &text);
+// Moves the focus to a check box (no check of the box left runs) and
+// toggles it with the space bar.
+void tickByKey(QWidget *checkBox);
 // Leaves box with Tab, as the user does after looking at it; false when its
 // check keeps the focus there.
 bool leaveBox(QWidget *box);
