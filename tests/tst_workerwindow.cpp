@@ -1,6 +1,5 @@
 #include "addressbook/FrmWorker.h"
 #include "app/FrmMain.h"
-#include "app/MainCommands.h"
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FirmCaption.h"
@@ -17,6 +16,7 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowProbe.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -181,7 +181,9 @@ void TstWorkerWindow::fillNewContact(const QString &client, const QString &name)
 void TstWorkerWindow::menuOpensWindowWithListAndLists()
 {
     FrmMain main;
-    main.commands()->MenuGuestM_Click();
+    auto *entry = main.findChild<QAction *>(QStringLiteral("MenuGuestM"));
+    QVERIFY(entry);
+    entry->trigger();
     win = qobject_cast<FrmWorker *>(ui::findWindow(QStringLiteral("FrmWorker")));
     QVERIFY(win);
     QVERIFY(win->isVisible());
@@ -521,10 +523,15 @@ void TstWorkerWindow::clientNumberResolution()
                                        {"twin2", fx->insertClient(QStringLiteral("华南公司"))},
                                        {"acme", fx->insertClient(QStringLiteral("Acme公司"))}};
 
+    // The hidden number comes as the program keeps it: with the client of the
+    // last saved contact, which 添加 proposes again.
+    const QString last = client + QStringLiteral("\r\n")
+        + (ids.contains(hidden) ? QString::number(ids[hidden]) : hidden) + QStringLiteral("\r\n");
+    QVERIFY(textfiles::writeText(FrmWorker::GuestFilePath(), last));
     openWindow();
     press(4);
+    QCOMPARE(edit(QStringLiteral("TxtGuestID"))->text(), ids.contains(hidden) ? QString::number(ids[hidden]) : hidden);
     fillNewContact(client, QStringLiteral("王五"));
-    edit(QStringLiteral("TxtGuestID"))->setText(ids.contains(hidden) ? QString::number(ids[hidden]) : hidden);
     const int before = contactCount();
     ui::ScopedDialogs dlg;
     dlg->pushAnswer(ui::Answer::Yes);
@@ -532,7 +539,7 @@ void TstWorkerWindow::clientNumberResolution()
     if (expected == QLatin1String("refused")) {
         QCOMPARE(dlg->texts(), QStringList{kNoClient.arg(client)});
         QCOMPARE(contactCount(), before);
-        QCOMPARE(guestFile(), QStringLiteral(""));
+        QCOMPARE(guestFile(), last);
         QCOMPARE(mask(), RecordForm::MaskEditing());
         QCOMPARE(edit(QStringLiteral("TxtName"))->text(), QStringLiteral("王五"));
         return;
