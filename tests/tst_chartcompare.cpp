@@ -68,13 +68,7 @@ std::unique_ptr<FrmChartCompare> openWindow()
 
 void run(QWidget *w, const QString &from, const QString &to, bool list, int measure = 1, int chartType = 0)
 {
-    retype(line(w, "TxtDateB"), from);
-    retype(line(w, "TxtDateE"), to);
-    chooseOption(w, QStringLiteral("OptIncomePay%1").arg(measure));
-    chooseOption(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
-    if (!list)
-        chooseOption(w, QStringLiteral("OptChartType%1").arg(chartType));
-    QTest::mouseClick(child<QPushButton>(w, "CmdNew"), Qt::LeftButton);
+    runAnalysis(w, from, to, -1, list, measure, chartType);
 }
 
 QStringList gridDataRows(const ui::TextGrid *g) { return gridRowTexts(g, 1); }

@@ -49,14 +49,7 @@ void run(QWidget *w, const QString &name, const QString &from, const QString &to
          int measure = 0, int chartType = 0)
 {
     retype(nameBox(w), name);
-    retype(line(w, "TxtDateB"), from);
-    retype(line(w, "TxtDateE"), to);
-    chooseOption(w, QStringLiteral("OptTime%1").arg(period));
-    chooseOption(w, QStringLiteral("OptIncomePay%1").arg(measure));
-    chooseOption(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
-    if (!list)
-        chooseOption(w, QStringLiteral("OptChartType%1").arg(chartType));
-    pressRun(w);
+    runAnalysis(w, from, to, period, list, measure, chartType);
 }
 
 DrawnChart drawn(QWidget *w) { return readChart(*child<ui::Chart>(w, "MSChartShow")); }

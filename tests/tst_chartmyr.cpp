@@ -70,14 +70,7 @@ std::unique_ptr<FrmChartMYr> openReport()
 void runReport(QWidget *w, const QString &from, const QString &to, int period, bool list, int measure = 0,
                int chartType = 0)
 {
-    retype(line(w, "TxtDateB"), from);
-    retype(line(w, "TxtDateE"), to);
-    chooseOption(w, QStringLiteral("OptTime%1").arg(period));
-    chooseOption(w, QStringLiteral("OptIncomePay%1").arg(measure));
-    chooseOption(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
-    if (!list)
-        chooseOption(w, QStringLiteral("OptChartType%1").arg(chartType));
-    QTest::mouseClick(child<QPushButton>(w, "CmdNew"), Qt::LeftButton);
+    runAnalysis(w, from, to, period, list, measure, chartType);
 }
 
 ui::Chart *chartOf(QWidget *w) { return child<ui::Chart>(w, "MSChartShow"); }

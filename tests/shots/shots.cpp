@@ -288,36 +288,21 @@ void yearOfIncome(DbFixture &db)
     }
 }
 
-// Types the range, chooses the options and presses 开始分析, as the band's user does.
-void runAnalysis(QWidget *w, const QString &from, const QString &to, bool list, int measure, int chartType,
-                 int period = -1)
-{
-    retype(line(w, "TxtDateB"), from);
-    retype(line(w, "TxtDateE"), to);
-    if (period >= 0)
-        chooseOption(w, QStringLiteral("OptTime%1").arg(period));
-    chooseOption(w, QStringLiteral("OptIncomePay%1").arg(measure));
-    chooseOption(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
-    if (!list)
-        chooseOption(w, QStringLiteral("OptChartType%1").arg(chartType));
-    QTest::mouseClick(child<QPushButton>(w, "CmdNew"), Qt::LeftButton);
-}
-
 void incomeReport()
 {
     DbFixture db;
     yearOfIncome(db);
     auto w = open<FrmChartMYr>();
     shoot(w.get(), QStringLiteral("report-load.png"));
-    runAnalysis(w.get(), "2005-9-1", "2006-8-28", false, 1, 0, 1);
+    runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, false, 1, 0);
     shoot(w.get(), QStringLiteral("report-bar.png"));
-    runAnalysis(w.get(), "2005-9-1", "2006-8-28", false, 4, 1, 1);
+    runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, false, 4, 1);
     shoot(w.get(), QStringLiteral("report-line.png"));
-    runAnalysis(w.get(), "2005-9-1", "2006-8-28", false, 0, 2, 1);
+    runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, false, 0, 2);
     shoot(w.get(), QStringLiteral("report-pie.png"));
-    runAnalysis(w.get(), "2005-9-1", "2006-8-28", true, 0, 0, 1);
+    runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, true, 0, 0);
     shoot(w.get(), QStringLiteral("report-list.png"));
-    runAnalysis(w.get(), "1990-1-1", "2009-12-31", false, 1, 0, 1);
+    runAnalysis(w.get(), "1990-1-1", "2009-12-31", 1, false, 1, 0);
     shoot(w.get(), QStringLiteral("report-bar-20-years.png"));
 }
 
@@ -327,9 +312,9 @@ void lawyerReport()
     yearOfIncome(db);
     auto w = open<FrmChartLawyer>();
     retype(combo(w.get(), "CboName"), QStringLiteral("张伟"));
-    runAnalysis(w.get(), "2005-9-1", "2006-8-28", false, 1, 0, 1);
+    runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, false, 1, 0);
     shoot(w.get(), QStringLiteral("lawyer-bar.png"));
-    runAnalysis(w.get(), "2005-9-1", "2006-8-28", true, 1, 0, 1);
+    runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, true, 1, 0);
     shoot(w.get(), QStringLiteral("lawyer-list.png"));
 }
 
@@ -338,9 +323,9 @@ void ranking()
     DbFixture db;
     yearOfIncome(db);
     auto w = open<FrmChartCompare>();
-    runAnalysis(w.get(), "2006-1-1", "2006-12-31", false, 4, 0);
+    runAnalysis(w.get(), "2006-1-1", "2006-12-31", -1, false, 4, 0);
     shoot(w.get(), QStringLiteral("ranking-bar.png"));
-    runAnalysis(w.get(), "2006-1-1", "2006-12-31", true, 1, 0);
+    runAnalysis(w.get(), "2006-1-1", "2006-12-31", -1, true, 1, 0);
     clickGridRow(grid(w.get()), 1);
     shoot(w.get(), QStringLiteral("ranking-list.png"));
 }
