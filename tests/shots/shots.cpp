@@ -66,6 +66,15 @@ void shoot(QWidget *w, const QString &name)
         std::printf("%s\n", qPrintable(g_out.filePath(name)));
 }
 
+// The window shrunk as far as it goes, then back at its size.
+void shootShrunk(QWidget *w, const QString &name)
+{
+    const QSize size = w->size();
+    w->resize(1, 1);
+    shoot(w, name);
+    w->resize(size);
+}
+
 template <class W>
 std::unique_ptr<W> open()
 {
@@ -80,6 +89,7 @@ void recordFaces(QWidget *w, const QString &prefix, const char *firstBox = nullp
 {
     press(w, 2);
     shoot(w, prefix + QStringLiteral("-browse.png"));
+    shootShrunk(w, prefix + QStringLiteral("-shrunk.png"));
     press(w, 4);
     if (firstBox)
         typeOver(child<QWidget>(w, QString::fromLatin1(firstBox)), typed);
@@ -296,6 +306,7 @@ void incomeReport()
     shoot(w.get(), QStringLiteral("report-load.png"));
     runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, false, 1, 0);
     shoot(w.get(), QStringLiteral("report-bar.png"));
+    shootShrunk(w.get(), QStringLiteral("report-shrunk.png"));
     runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, false, 4, 1);
     shoot(w.get(), QStringLiteral("report-line.png"));
     runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, false, 0, 2);
@@ -314,6 +325,7 @@ void lawyerReport()
     retype(combo(w.get(), "CboName"), QStringLiteral("张伟"));
     runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, false, 1, 0);
     shoot(w.get(), QStringLiteral("lawyer-bar.png"));
+    shootShrunk(w.get(), QStringLiteral("lawyer-shrunk.png"));
     runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, true, 1, 0);
     shoot(w.get(), QStringLiteral("lawyer-list.png"));
 }
@@ -325,6 +337,7 @@ void ranking()
     auto w = open<FrmChartCompare>();
     runAnalysis(w.get(), "2006-1-1", "2006-12-31", -1, false, 4, 0);
     shoot(w.get(), QStringLiteral("ranking-bar.png"));
+    shootShrunk(w.get(), QStringLiteral("ranking-shrunk.png"));
     runAnalysis(w.get(), "2006-1-1", "2006-12-31", -1, true, 1, 0);
     clickGridRow(grid(w.get()), 1);
     shoot(w.get(), QStringLiteral("ranking-list.png"));
@@ -350,6 +363,7 @@ void clientWork()
     const QModelIndex cell = g->model()->index(2, 2); // the long note, shown whole below
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
     shoot(w.get(), QStringLiteral("client-work-list.png"));
+    shootShrunk(w.get(), QStringLiteral("client-work-list-shrunk.png"));
 }
 
 void conflict()
@@ -373,6 +387,7 @@ void conflict()
     shoot(w, QStringLiteral("conflict-dialog.png"));
     QTest::mouseClick(child<QPushButton>(w, "CmdOK"), Qt::LeftButton);
     shoot(&main, QStringLiteral("conflict-result.png"));
+    shootShrunk(&main, QStringLiteral("main-shrunk.png"));
     ui::closeAllWindows();
     dates::resetClock();
 }
