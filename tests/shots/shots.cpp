@@ -44,7 +44,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextStream>
 #include <QtTest>
 #include <cstdio>
 #include <functional>
