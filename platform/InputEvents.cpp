@@ -54,9 +54,25 @@ protected:
     bool eventFilter(QObject *obj, QEvent *e) override
     {
         switch (e->type()) {
+        case QEvent::Hide:
+            // The focus moves on from a widget the window hides (a search frame
+            // closing after its search); the user left nothing then.
+            if (obj->isWidgetType()) {
+                QWidget *focus = QApplication::focusWidget();
+                if (focus && (focus == obj || static_cast<QWidget *>(obj)->isAncestorOf(focus))) {
+                    m_hidden = focus;
+                    // Only the focus change of this hide; it follows in the same call.
+                    QMetaObject::invokeMethod(this, [this] { m_hidden = nullptr; }, Qt::QueuedConnection);
+                }
+            }
+            break;
         case QEvent::FocusOut:
-            if (obj->isWidgetType())
-                focusOut(static_cast<QWidget *>(obj), static_cast<QFocusEvent *>(e));
+            if (obj->isWidgetType()) {
+                const bool hidden = obj == m_hidden.data();
+                m_hidden = nullptr;
+                if (!hidden)
+                    focusOut(static_cast<QWidget *>(obj), static_cast<QFocusEvent *>(e));
+            }
             break;
         case QEvent::Shortcut:
             if (obj->isWidgetType())
@@ -167,6 +183,7 @@ private:
     bool m_running = false;
     bool m_eatPress = false;
     QPointer<QWidget> m_eatRelease;
+    QPointer<QWidget> m_hidden; // holds the focus while the window hides it
 };
 
 class KeyPressFilter : public QObject {

@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
 # Screenshots of the program under Xvfb: the login window and the main window
-# after a login, over a fresh database with a few sample rows.
+# after a login, over a fresh database with a few sample rows; and every
+# window's faces (browse, add, search; the analyses' charts and lists) over
+# small sample firms, taken by the build's lawyer-shots program.
 #
-#   scripts/screenshots.sh [login|main|all] [build folder]
+#   scripts/screenshots.sh [login|main|windows|all] [build folder]
 #
-# PNGs go to $OUT (default: screenshots/ in the project). Needs xvfb-run,
-# xdotool, imagemagick's import and the sqlcipher shell (for the sample rows).
+# PNGs go to $OUT (default: screenshots/ in the project). Needs xvfb-run; the
+# login and main window also xdotool, imagemagick's import and the sqlcipher
+# shell (for the sample rows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 WHICH="${1:-all}"
 BUILD="${2:-build}"
 OUT="${OUT:-$PWD/screenshots}"
-case "$WHICH" in login|main|all) ;; *) echo "usage: $0 [login|main|all] [build folder]" >&2; exit 2 ;; esac
-for tool in xvfb-run xdotool import sqlcipher; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
-done
+case "$WHICH" in login|main|windows|all) ;; *) echo "usage: $0 [login|main|windows|all] [build folder]" >&2; exit 2 ;; esac
+command -v xvfb-run >/dev/null || { echo "missing: xvfb-run" >&2; exit 1; }
 [ -x "$BUILD/lawyer" ] || { echo "no program in $BUILD (build it first)" >&2; exit 1; }
 BUILD="$(cd "$BUILD" && pwd)"
 mkdir -p "$OUT"
+
+if [ "$WHICH" = windows ] || [ "$WHICH" = all ]; then
+  [ -x "$BUILD/lawyer-shots" ] || { echo "no lawyer-shots in $BUILD (build it first)" >&2; exit 1; }
+  LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1600x1000x24" "$BUILD/lawyer-shots" "$OUT" >/dev/null
+  [ "$WHICH" = windows ] && { ls -1 "$OUT"/*.png; exit 0; }
+fi
+for tool in xdotool import sqlcipher; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+done
 
 HOME_DIR="$(mktemp -d)"
 trap 'rm -rf "$HOME_DIR"' EXIT

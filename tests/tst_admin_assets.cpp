@@ -131,7 +131,6 @@ private slots:
     void search();
     void searchBoxes();
     void exportWritesAToL();
-    void screenshots();
 };
 
 // ---------------------------------------------------------------- load
@@ -724,31 +723,6 @@ void TstAdminAssets::exportWritesAToL()
     QCOMPARE(cells.value("L2"), QStringLiteral("20050527"));
     QCOMPARE(cells.value("K4"), QStringLiteral("周明远"));
     QVERIFY(!cells.contains("M1"));
-}
-
-void TstAdminAssets::screenshots()
-{
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    DbFixture db;
-    ui::ScopedDialogs dlg;
-    const Assets a(db);
-    for (int i = 1; i <= 25; ++i)
-        db.insertRow(kTable, {{"资产名称", QStringLiteral("办公电脑%1").arg(i)}, {"型号", QStringLiteral("ThinkCentre M%1 ").arg(i)},
-                              {"供应商", "临江数码城 "}, {"供应商电话", "0571-86120000 "}, {"购入日期", "2004-03-15"},
-                              {"购入日期ymd", 20040315}, {"金额", 4999 + i}, {"承办人ID", a.xu}});
-    auto w = openAssets();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QCOMPARE(arrangementFault(w.get(), w->size()), QString());
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("assets-browse.png"))));
-    press(w.get(), 4);
-    line(w.get(), "TxtZCMC")->setText(QStringLiteral("会议室投影仪"));
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("assets-add.png"))));
-    press(w.get(), 8);
-    press(w.get(), 9);
-    QCOMPARE(arrangementFault(w.get(), w->size()), QString());
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("assets-search.png"))));
 }
 
 QTEST_MAIN(TstAdminAssets)

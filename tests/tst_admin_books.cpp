@@ -115,7 +115,6 @@ private slots:
     void search();
     void searchBoxesKeepOneCondition();
     void exportWritesAToH();
-    void screenshots();
 };
 
 // ---------------------------------------------------------------- load
@@ -504,31 +503,6 @@ void TstAdminBooks::exportWritesAToH()
     QVERIFY(!cells.contains("I1"));
     QVERIFY(!cells.contains("A6"));
     QVERIFY(!cells.values().contains(QStringLiteral("978-7-1")));
-}
-
-void TstAdminBooks::screenshots()
-{
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    DbFixture db;
-    ui::ScopedDialogs dlg;
-    const Books b(db);
-    for (int i = 1; i <= 25; ++i)
-        db.insertRow(kTable, {{"ISBN", QStringLiteral("978-7-5036-%1").arg(i)}, {"书名", QStringLiteral("律师实务丛书第%1卷").arg(i)},
-                              {"作者", "编委会"}, {"出版商", "法律出版社"}, {"定价", 38 + i}, {"书号", QStringLiteral("D92-%1").arg(i)},
-                              {"书籍种类", "实务"}, {"出版日期", "2004-06-01"}});
-    auto w = openBooks();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QCOMPARE(arrangementFault(w.get(), w->size()), QString());
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("books-browse.png"))));
-    press(w.get(), 4);
-    line(w.get(), "TxtBookName")->setText(QStringLiteral("合同法精解"));
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("books-add.png"))));
-    press(w.get(), 8);
-    press(w.get(), 9);
-    QCOMPARE(arrangementFault(w.get(), w->size()), QString());
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("books-search.png"))));
 }
 
 QTEST_MAIN(TstAdminBooks)

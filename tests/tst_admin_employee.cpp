@@ -100,7 +100,6 @@ private slots:
     void leavingASearchBoxEmptiesTheOthers();
     void exportWritesAToL();
     void failingLoadStopsWithItsMessage();
-    void screenshots();
 };
 
 // ---------------------------------------------------------------- load
@@ -532,32 +531,6 @@ void TstAdminEmployee::failingLoadStopsWithItsMessage()
     press(w.get(), 4);
     press(w.get(), 8);
     QCOMPARE(w->ButtonMask(), RecordForm::MaskNone());
-}
-
-void TstAdminEmployee::screenshots()
-{
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    DbFixture db;
-    ui::ScopedDialogs dlg;
-    const Staff staff(db);
-    for (int i = 1; i <= 25; ++i)
-        db.insertStaff(QStringLiteral("律师%1").arg(i), QStringLiteral("pw%1").arg(i),
-                       {{"证件类型", "律师证"}, {"证件号码", QStringLiteral("1330%1").arg(i, 8, 10, QLatin1Char('0'))},
-                        {"入所日期", "2003-05-01"}, {"性别", i % 2 ? "男" : "女"},
-                        {"地址", QStringLiteral("临江市青石路%1号").arg(i)}, {"电话", "0571-86120388"}});
-    auto w = openStaff();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QCOMPARE(arrangementFault(w.get(), w->size()), QString());
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("staff-browse.png"))));
-    press(w.get(), 4);
-    line(w.get(), "TxtWorker")->setText(QStringLiteral("林晓"));
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("staff-add.png"))));
-    press(w.get(), 8);
-    press(w.get(), 9);
-    QCOMPARE(arrangementFault(w.get(), w->size()), QString());
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("staff-search.png"))));
 }
 
 QTEST_MAIN(TstAdminEmployee)

@@ -111,7 +111,6 @@ private slots:
     void openFile_data();
     void openFile();
     void doubleClickShowsTheRow();
-    void screenshots();
 };
 
 // ---------------------------------------------------------------- load
@@ -529,32 +528,6 @@ void TstAdminRules::doubleClickShowsTheRow()
     QCOMPARE(count(db), 4);
 }
 
-void TstAdminRules::screenshots()
-{
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    DbFixture db;
-    ui::ScopedDialogs dlg;
-    const QString docs = makeDocs(db);
-    const Rules r(db, docs);
-    for (int i = 1; i <= 20; ++i)
-        db.insertRow(kTable, {{"制度名称", QStringLiteral("本所第%1号管理制度").arg(i)}, {"文件路径", docs},
-                              {"文件名称", QStringLiteral("制度%1.doc").arg(i)}});
-    auto w = openRules();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("rules-browse.png"))));
-    press(w.get(), 4);
-    combo(w.get(), "CboZDMC")->setEditText(QStringLiteral("保密制度"));
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("rules-add.png"))));
-    child<QPushButton>(w.get(), "CmdFindFile")->click();
-    picker(w.get())->DirList->setPath(docs);
-    QTest::qWait(100);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("rules-picker.png"))));
-    w->resize(w->minimumSize());
-    QTest::qWait(100);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("rules-picker-shrunk.png"))));
-}
 
 QTEST_MAIN(TstAdminRules)
 #include "tst_admin_rules.moc"

@@ -144,8 +144,6 @@ private slots:
     void openFile_data();
     void openFile();
 
-    void screenshots();
-
 private:
     QWidget *open();
     std::unique_ptr<DbFixture> m_db;
@@ -934,37 +932,6 @@ void TstArchiveWindow::openFile()
     QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
     const bool reachedTheDesktop = message.contains(QStringLiteral("应用程序"));
     QCOMPARE(handedOn, reachedTheDesktop ? QStringList{path} : QStringList());
-}
-
-void TstArchiveWindow::screenshots()
-{
-    // Pictures for a person to look at: LAWYER_SCREENSHOTS names the folder.
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    const QString docs = QDir(m_db->dir()).filePath(QStringLiteral("文书"));
-    QVERIFY(QDir().mkpath(docs + QStringLiteral("/二审")));
-    for (const char *name : {"起诉状.doc", "答辩状.rtf", "代理词(定稿).doc", "证据目录.DOC", "判决书.pdf"})
-        writeBytes(docs + QLatin1Char('/') + QString::fromUtf8(name), "x");
-    writeBytes(QDir(m_db->dir()).filePath(QStringLiteral("strPath.text")), ("/\r\n" + docs).toUtf8());
-    for (int i = 1; i <= 25; ++i)
-        insertDocument(*m_db, i % 2 ? m_seed.ocean : m_seed.trade, i % 2 ? m_seed.contract : m_seed.tradeFirst,
-                       QStringLiteral("第%1号证据.doc").arg(i),
-                       {{"文书类别", "主要证据 "}, {"文件路径", docs}});
-    ui::ScopedDialogs dlg;
-    QWidget *w = open();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    press(w, 2);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("archive-browse.png"))));
-    press(w, 5);
-    child<QPushButton>(w, "CmdFindFile")->click();
-    QTest::qWait(100);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("archive-picker.png"))));
-    press(w, 8);
-    press(w, 9);
-    enter(w, "CboGuestf", QStringLiteral("远洋船务有限公司"));
-    QTest::qWait(100);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("archive-search.png"))));
 }
 
 QTEST_MAIN(TstArchiveWindow)

@@ -176,26 +176,18 @@ void TstCasesChecks::dateBoxes()
     QFETCH(bool, cancel);
     ui::ScopedDialogs dlg;
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 5);
     QLineEdit *e = child<QLineEdit>(w.get(), box);
-    e->setText(text);
-    bool c = false;
-    if (box == "TxtSARQ")
-        w->TxtSARQ_Validate(c);
-    else if (box == "TxtJARQ")
-        w->TxtJARQ_Validate(c);
-    else
-        w->TxtSKRQ_Validate(c);
-    QCOMPARE(c, cancel);
+    typeInto(e, text, false);
+    QCOMPARE(!leaveBox(e), cancel);
     QCOMPARE(e->text(), text);
     QCOMPARE(dlg->texts(), cancel ? QStringList{kHint2005} : QStringList{});
     if (cancel)
         QCOMPARE(dlg->shown().first().title, QStringLiteral("Tamrivo"));
     // The evidence deadline is not checked on leaving.
-    line(w.get(), "TxtJZQX")->setText(QStringLiteral("abc"));
-    c = false;
-    w->TxtJZQX_Validate(c);
-    QVERIFY(!c);
+    typeInto(line(w.get(), "TxtJZQX"), QStringLiteral("abc"), false);
+    QVERIFY(leaveBox(line(w.get(), "TxtJZQX")));
 }
 
 void TstCasesChecks::cancelledCheckKeepsFocusAndSwallowsClick()
@@ -205,10 +197,9 @@ void TstCasesChecks::cancelledCheckKeepsFocusAndSwallowsClick()
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     press(w.get(), 4);
-    line(w.get(), "TxtTitle")->setText(QStringLiteral("合同纠纷"));
+    typeInto(line(w.get(), "TxtTitle"), QStringLiteral("合同纠纷"), false);
     QLineEdit *intake = line(w.get(), "TxtSARQ");
-    intake->setFocus();
-    intake->setText(QStringLiteral("2005-2-30"));
+    typeInto(intake, QStringLiteral("2005-2-30"), false);
     // The click on 保存 first leaves the box: the check refuses, and the save never runs.
     QTest::mouseClick(child<QPushButton>(w.get(), "CmdButton6"), Qt::LeftButton);
     QCOMPARE(dlg->texts(), QStringList{kHint2005});
@@ -219,7 +210,7 @@ void TstCasesChecks::cancelledCheckKeepsFocusAndSwallowsClick()
     QTest::keyClick(intake, Qt::Key_Tab);
     QCOMPARE(dlg->texts().size(), 2);
     QVERIFY(intake->hasFocus());
-    intake->setText(QStringLiteral("2005-2-28"));
+    typeInto(intake, QStringLiteral("2005-2-28"), false);
     QTest::keyClick(intake, Qt::Key_Tab);
     QVERIFY(!intake->hasFocus());
     QCOMPARE(dlg->texts().size(), 2);
@@ -249,15 +240,16 @@ void TstCasesChecks::feeAndAmountBoxes()
     QFETCH(QString, receipt);
     ui::ScopedDialogs dlg;
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 4);
-    child<QLineEdit>(w.get(), box)->setText(text);
-    line(w.get(), "TxtSKRQ")->setText(receipt);
-    bool c = false;
-    if (box == "TxtDLFY")
-        w->TxtDLFY_Validate(c);
+    typeInto(line(w.get(), "TxtSKRQ"), receipt, false);
+    // Digits are typed; other text gets past the key filter only by a paste.
+    QLineEdit *e = child<QLineEdit>(w.get(), box);
+    if (text.contains(QRegularExpression(QStringLiteral("[^0-9]"))))
+        pasteOver(e, text);
     else
-        w->TxtSSBD_Validate(c);
-    QVERIFY(!c);
+        typeInto(e, text, false);
+    QVERIFY(leaveBox(e));
     QTEST(child<QLineEdit>(w.get(), box)->text(), "textAfter");
     QTEST(line(w.get(), "TxtSKRQ")->text(), "receiptAfter");
     QVERIFY(dlg->shown().isEmpty());
@@ -279,11 +271,10 @@ void TstCasesChecks::hearingNumber()
     QFETCH(QString, text);
     ui::ScopedDialogs dlg;
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 4);
-    line(w.get(), "TxtKTRQ")->setText(text);
-    bool c = false;
-    w->TxtKTRQ_Validate(c);
-    QVERIFY(!c);
+    typeInto(line(w.get(), "TxtKTRQ"), text, false);
+    QVERIFY(leaveBox(line(w.get(), "TxtKTRQ")));
     QTEST(line(w.get(), "TxtYYYYMMDD")->text(), "number");
     QTEST(dlg->texts(), "messages");
 }
@@ -304,14 +295,20 @@ void TstCasesChecks::caseTypeFromTitle()
     QFETCH(bool, editing);
     QFETCH(QString, title);
     ui::ScopedDialogs dlg;
+    // Browsing, the title cannot be typed: a stored case shows it.
+    if (!editing)
+        m_db->insertCase(m_chen, title, {{"案件类型", "行政"}});
     auto w = openWindow();
-    if (editing)
+    QVERIFY(showActive(w.get()));
+    if (editing) {
         press(w.get(), 5);
-    combo(w.get(), "CboAJLX")->setEditText(QStringLiteral("行政"));
-    line(w.get(), "TxtTitle")->setText(title);
-    bool c = false;
-    w->TxtTitle_Validate(c);
-    QVERIFY(!c);
+        typeInto(combo(w.get(), "CboAJLX"), QStringLiteral("行政"), false);
+        typeInto(line(w.get(), "TxtTitle"), title, false);
+    } else {
+        doubleClickRow(grid(w.get()), gridColumn(grid(w.get()), 3).indexOf(title) + 1);
+        QCOMPARE(line(w.get(), "TxtTitle")->text(), title);
+    }
+    QVERIFY(leaveBox(line(w.get(), "TxtTitle")));
     QTEST(combo(w.get(), "CboAJLX")->currentText(), "type");
 }
 
@@ -339,10 +336,10 @@ void TstCasesChecks::keyFilters()
     QFETCH(QString, message);
     ui::ScopedDialogs dlg;
     auto w = openWindow();
-    press(w.get(), 4);
+    QVERIFY(showActive(w.get()));
+    press(w.get(), box.endsWith(QLatin1Char('f')) ? 9 : 4);
     QLineEdit *e = child<QLineEdit>(w.get(), box);
-    e->setText(QStringLiteral("12"));
-    e->setCursorPosition(2);
+    typeInto(e, QStringLiteral("12"), false);
     if (key == 8)
         QTest::keyClick(e, Qt::Key_Backspace);
     else
@@ -377,8 +374,7 @@ void TstCasesChecks::inputMethodTextMeetsKeyFilter()
     QVERIFY(showActive(w.get()));
     press(w.get(), box.endsWith(QLatin1Char('f')) ? 9 : 4);
     QLineEdit *e = child<QLineEdit>(w.get(), box);
-    e->setFocus();
-    e->setText(QStringLiteral("0"));
+    typeInto(e, QStringLiteral("0"), false);
     commitText(e, QStringLiteral("\uFF12"));
     QCOMPARE(e->text(), QStringLiteral("0"));
     QCOMPARE(dlg->texts(), QStringList{message});
@@ -417,19 +413,22 @@ void TstCasesChecks::clientResolution()
     QFETCH(QString, resolvesTo);
     ui::ScopedDialogs dlg;
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 4);
     QLineEdit *id = line(w.get(), "TxtGuestID");
-    id->setText(QStringLiteral("77"));
-    combo(w.get(), "CboWTR")->setEditText(name);
+    // The client the box named before: the ocean company, picked.
+    QComboBox *box = combo(w.get(), "CboWTR");
+    pickEntry(box, box->findData(m_ocean));
+    QVERIFY(leaveBox(box));
+    QCOMPARE(id->text(), QString::number(m_ocean));
+    typeInto(box, name, false);
     if (answer >= 0)
         dlg->pushAnswer(ui::Answer(answer));
     const int before = clientCount(*m_db);
-    bool c = false;
-    w->CboWTR_Validate(c);
-    QCOMPARE(c, cancel);
+    QCOMPARE(!leaveBox(box), cancel);
     QCOMPARE(clientCount(*m_db), before + newClients);
     if (resolvesTo == "keep") {
-        QCOMPARE(id->text(), QStringLiteral("77"));
+        QCOMPARE(id->text(), QString::number(m_ocean));
     } else if (resolvesTo == "new") {
         const qint64 newId =
             m_db->conn().scalar(db::SqlQuery("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称 = ?", {name})).toLongLong();
@@ -459,14 +458,12 @@ void TstCasesChecks::clientResolution()
     // Leaving again with the new name asks nothing more.
     if (answer == int(ui::Answer::Yes)) {
         dlg->clear();
-        c = false;
-        w->CboWTR_Validate(c);
-        QVERIFY(!c);
+        QVERIFY(leaveBox(box));
         QVERIFY(dlg->shown().isEmpty());
         QCOMPARE(clientCount(*m_db), before + 1);
         // ...and the case is stored with it.
         const QString newId = id->text();
-        line(w.get(), "TxtTitle")->setText(QStringLiteral("新案"));
+        typeInto(line(w.get(), "TxtTitle"), QStringLiteral("新案"), false);
         dlg->pushAnswer(ui::Answer::Yes);
         press(w.get(), 6);
         QCOMPARE(m_db->conn()
@@ -484,26 +481,23 @@ void TstCasesChecks::pickedDuplicateWins()
     m_db->insertClient(QStringLiteral("李四"));
     ui::ScopedDialogs dlg;
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 4);
     QComboBox *box = combo(w.get(), "CboWTR");
     const int secondEntry = box->findData(second);
     QVERIFY(secondEntry > box->findData(first));
-    // The user picks the second 张三 from the list.
-    pickEntry(box, secondEntry);
-    bool c = false;
-    w->CboWTR_Validate(c);
-    QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString::number(second));
-
-    // Typing the name instead resolves by list order.
-    box->lineEdit()->clear();
-    typeText(box, QStringLiteral("张三"));
-    line(w.get(), "TxtGuestID")->clear();
-    w->CboWTR_Validate(c);
+    // Typing the name resolves by list order.
+    typeInto(box, QStringLiteral("张三"));
     QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString::number(first));
+
+    // The user picks the second 张三 from the list instead.
+    pickEntry(box, secondEntry);
+    leaveBox(box);
+    QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString::number(second));
 
     // The save takes the picked entry too, even when the box was never left.
     pickEntry(box, secondEntry);
-    line(w.get(), "TxtTitle")->setText(QStringLiteral("借款纠纷"));
+    typeInto(line(w.get(), "TxtTitle"), QStringLiteral("借款纠纷"), false);
     dlg->pushAnswer(ui::Answer::Yes);
     press(w.get(), 6);
     QCOMPARE(m_db->conn()
@@ -516,12 +510,12 @@ void TstCasesChecks::lockedClientBoxResolvesNothing()
 {
     ui::ScopedDialogs dlg;
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     QLineEdit *id = line(w.get(), "TxtGuestID");
     const QString shown = id->text();
-    combo(w.get(), "CboWTR")->setEditText(QStringLiteral("没有这个客户"));
-    bool c = false;
-    w->CboWTR_Validate(c);
-    QVERIFY(!c);
+    // Browsing, the locked box refuses what is typed; leaving it resolves nothing.
+    typeInto(combo(w.get(), "CboWTR"), QStringLiteral("没有这个客户"), false);
+    QVERIFY(leaveBox(combo(w.get(), "CboWTR")));
     QCOMPARE(id->text(), shown);
     QVERIFY(dlg->shown().isEmpty());
     QCOMPARE(clientCount(*m_db), 3);
@@ -531,13 +525,12 @@ void TstCasesChecks::clientLookupFailureLeavesWindowUsable()
 {
     ui::ScopedDialogs dlg;
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 4);
-    line(w.get(), "TxtTitle")->setText(QStringLiteral("合同纠纷"));
-    combo(w.get(), "CboWTR")->setEditText(QStringLiteral("不在列表中的客户"));
+    typeInto(line(w.get(), "TxtTitle"), QStringLiteral("合同纠纷"), false);
+    typeInto(combo(w.get(), "CboWTR"), QStringLiteral("不在列表中的客户"), false);
     m_db->conn().close();
-    bool c = false;
-    w->CboWTR_Validate(c);
-    QVERIFY(!c);
+    QVERIFY(leaveBox(combo(w.get(), "CboWTR")));
     QCOMPARE(dlg->shown().size(), 1);
     QVERIFY2(dlg->lastText().startsWith(QStringLiteral("1001 ")), qPrintable(dlg->lastText()));
     // The save cannot resolve the client either: it says why and writes nothing.
@@ -581,17 +574,19 @@ void TstCasesChecks::searchConditions()
     QFETCH(QStringList, found);
     ui::ScopedDialogs dlg;
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 9);
     QVERIFY(child<QGroupBox>(w.get(), "FraFind")->isVisible());
+    // Typed, not left: the conditions meet at the search, not in the boxes' clearing.
     for (const QString &b : boxes) {
         const int eq = int(b.indexOf(QLatin1Char('=')));
-        boundinputs::setBoxText(child<QWidget>(w.get(), b.left(eq)), b.mid(eq + 1));
+        typeInto(child<QWidget>(w.get(), b.left(eq)), b.mid(eq + 1), false);
     }
     child<QPushButton>(w.get(), "CmdSQL")->click();
 
     std::sort(found.begin(), found.end());
     QCOMPARE(listedTitles(w.get()), found);
-    QVERIFY(dlg->shown().isEmpty());
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
     QVERIFY(!child<QGroupBox>(w.get(), "FraFind")->isVisible());
     QVERIFY(child<QGroupBox>(w.get(), "FraTxtShow")->isVisible());
     QCOMPARE(panel(w.get(), 2), QStringLiteral("共：%1 条记录").arg(found.size()));
@@ -603,12 +598,19 @@ void TstCasesChecks::searchBoxesClearEachOther()
 {
     ui::ScopedDialogs dlg;
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 9);
     const char *all[] = {"TxtAJBTF", "CboWTRf", "TxtSSBDf", "TxtDLFYf", "CboSLFYf",
                          "CboHBLSf", "CboCBRf", "TxtDateB", "TxtDateE", "CboAJLXf"};
+    // Every box typed into, none left; the amount boxes take digits only.
     auto fillAll = [&] {
-        for (const char *n : all)
-            boundinputs::setBoxText(child<QWidget>(w.get(), QString::fromLatin1(n)), QStringLiteral("2005-5-28"));
+        for (const char *n : all) {
+            const QString name = QString::fromLatin1(n);
+            typeInto(child<QWidget>(w.get(), name),
+                     name.startsWith(QLatin1String("TxtSSBD")) || name.startsWith(QLatin1String("TxtDLFY"))
+                         ? QStringLiteral("2005") : QStringLiteral("2005-5-28"),
+                     false);
+        }
     };
     auto filled = [&] {
         QStringList l;
@@ -617,38 +619,30 @@ void TstCasesChecks::searchBoxesClearEachOther()
                 l << QString::fromLatin1(n);
         return l;
     };
-    bool c = false;
     fillAll();
-    w->TxtDateB_Validate(c);
-    QVERIFY(!c);
+    QVERIFY(leaveBox(line(w.get(), "TxtDateB")));
     QCOMPARE(filled(), (QStringList{"TxtDateB", "TxtDateE"}));
     fillAll();
-    w->TxtDateE_Validate(c);
+    leaveBox(line(w.get(), "TxtDateE"));
     QCOMPARE(filled(), (QStringList{"TxtDateB", "TxtDateE", "CboAJLXf"}));
     fillAll();
     pickEntry(combo(w.get(), "CboWTRf"), 1);
-    w->CboWTRf_Validate(c);
-    QVERIFY(!c);
+    QVERIFY(leaveBox(combo(w.get(), "CboWTRf")));
     QCOMPARE(filled(), QStringList{"CboWTRf"});
 
     // A period box is left only with a date.
-    line(w.get(), "TxtDateB")->clear();
-    w->TxtDateB_Validate(c);
-    QVERIFY(c);
+    typeInto(line(w.get(), "TxtDateB"), QString(), false);
+    QVERIFY(!leaveBox(line(w.get(), "TxtDateB")));
     QCOMPARE(dlg->texts(), QStringList{kHint1985});
 
     // A client name that is not the selected entry is refused.
-    c = false;
     dlg->clear();
-    combo(w.get(), "CboWTRf")->setEditText(QStringLiteral("陈建"));
-    w->CboWTRf_Validate(c);
-    QVERIFY(c);
+    typeInto(combo(w.get(), "CboWTRf"), QStringLiteral("陈建"), false);
+    QVERIFY(!leaveBox(combo(w.get(), "CboWTRf")));
     QCOMPARE(dlg->texts(), QStringList{kPickClient});
     QCOMPARE(combo(w.get(), "CboWTRf")->currentText(), QStringLiteral("陈建"));
 
     // Leaving a real box by Tab runs its clearing.
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
     fillAll();
     QLineEdit *title = line(w.get(), "TxtAJBTF");
     title->setFocus();
@@ -754,12 +748,17 @@ void TstCasesChecks::searchRefusesWhatItCannotAsk()
     QFETCH(QString, text);
     ui::ScopedDialogs dlg;
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 9);
     if (box != "TxtDateE") {
-        line(w.get(), "TxtDateB")->clear();
-        line(w.get(), "TxtDateE")->clear();
+        typeInto(line(w.get(), "TxtDateB"), QString(), false);
+        typeInto(line(w.get(), "TxtDateE"), QString(), false);
     }
-    boundinputs::setBoxText(child<QWidget>(w.get(), box), text);
+    // What the amount boxes' key filter would refuse comes in by a paste.
+    if (box.startsWith(QLatin1String("TxtSSBD")) || box.startsWith(QLatin1String("TxtDLFY")))
+        pasteOver(child<QWidget>(w.get(), box), text);
+    else
+        typeInto(child<QWidget>(w.get(), box), text, false);
     child<QPushButton>(w.get(), "CmdSQL")->click();
     QCOMPARE(dlg->shown().size(), 1);
     QTEST(dlg->lastText(), "message");
@@ -779,9 +778,10 @@ void TstCasesChecks::searchNothingFound()
     press(w.get(), 9);
     QCOMPARE(line(w.get(), "TxtDateB")->text(), QStringLiteral("2005-5-28"));
     QCOMPARE(line(w.get(), "TxtDateE")->text(), QStringLiteral("2005-6-28"));
-    line(w.get(), "TxtDateB")->clear();
-    line(w.get(), "TxtDateE")->clear();
-    line(w.get(), "TxtAJBTF")->setText(QStringLiteral("%不存在%"));
+    QVERIFY(showActive(w.get()));
+    typeInto(line(w.get(), "TxtDateB"), QString(), false);
+    typeInto(line(w.get(), "TxtDateE"), QString(), false);
+    typeInto(line(w.get(), "TxtAJBTF"), QStringLiteral("%不存在%"), false);
     child<QPushButton>(w.get(), "CmdSQL")->click();
     QCOMPARE(dlg->texts(), QStringList{kNotFound});
     QCOMPARE(dlg->shown().first().title, QStringLiteral("Tamrivo"));
@@ -795,7 +795,7 @@ void TstCasesChecks::searchNothingFound()
 
     // A narrowed list counts and totals only what it shows; a save brings the whole list back.
     press(w.get(), 9);
-    line(w.get(), "TxtAJBTF")->setText(QStringLiteral("合同"));
+    typeInto(line(w.get(), "TxtAJBTF"), QStringLiteral("合同"), false);
     child<QPushButton>(w.get(), "CmdSQL")->click();
     QCOMPARE(panel(w.get(), 2), QStringLiteral("共：2 条记录"));
     QCOMPARE(panel(w.get(), 3), QStringLiteral("代理费合计：11000 元"));
@@ -824,8 +824,9 @@ void TstCasesChecks::searchFailureIsReported()
     QFETCH(bool, connected);
     ui::ScopedDialogs dlg;
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 9);
-    line(w.get(), "TxtAJBTF")->setText(title);
+    pasteOver(line(w.get(), "TxtAJBTF"), title);
     if (!connected)
         m_db->conn().close();
     child<QPushButton>(w.get(), "CmdSQL")->click();
@@ -847,8 +848,9 @@ void TstCasesChecks::exportNarrowedGrid()
     });
     ui::ScopedDialogs dlg;
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 9);
-    line(w.get(), "TxtAJBTF")->setText(QStringLiteral("房屋"));
+    typeInto(line(w.get(), "TxtAJBTF"), QStringLiteral("房屋"), false);
     child<QPushButton>(w.get(), "CmdSQL")->click();
     press(w.get(), 9);
     child<QPushButton>(w.get(), "CmdOutFile")->click();

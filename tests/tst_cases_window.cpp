@@ -109,7 +109,6 @@ private slots:
     void longTitleSavedAndDeletedWithTheMouse();
 
     void arrangement();
-    void screenshot();
 };
 
 void TstCasesWindow::init()
@@ -347,25 +346,24 @@ void TstCasesWindow::addSaveStoresEveryColumn()
     db.insertCase(a, QStringLiteral("旧案"));
     writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
     auto w = openWindow();
-    press(w.get(), 4);
     QWidget *W = w.get();
-    line(W, "TxtTitle")->setText(QStringLiteral("买卖合同纠纷"));
-    bool cancel = false;
-    w->CboWTR_Validate(cancel); // the default client, the last of the list
-    QVERIFY(!cancel);
+    QVERIFY(showActive(W));
+    press(W, 4);
+    typeInto(line(W, "TxtTitle"), QStringLiteral("买卖合同纠纷"));
+    QVERIFY(leaveBox(combo(W, "CboWTR"))); // the default client, the last of the list
     QCOMPARE(line(W, "TxtGuestID")->text(), QString::number(b));
-    combo(W, "CboDFDSR")->setEditText(QStringLiteral("乙公司"));
-    line(W, "TxtThird")->setText(QStringLiteral("丙  "));
-    combo(W, "CboDSRis")->setEditText(QStringLiteral("被告"));
-    line(W, "TxtSSBD")->setText(QStringLiteral("1234"));
-    line(W, "TxtDLFY")->setText(QStringLiteral(""));
-    line(W, "TxtSARQ")->setText(QStringLiteral("2005-5-20"));
-    line(W, "TxtJZQX")->setText(QStringLiteral("2005-6-1"));
-    combo(W, "CboSJ")->setEditText(QStringLiteral("一审"));
-    combo(W, "CboSLFY")->setEditText(QStringLiteral("临江市中级人民法院"));
-    child<QCheckBox>(W, "ChkCCBQ")->setChecked(true);
-    child<QPlainTextEdit>(W, "TxtMemo")->setPlainText(QStringLiteral("两行\n备注"));
-    combo(W, "CboAJLX")->setEditText(QStringLiteral("民事"));
+    typeInto(combo(W, "CboDFDSR"), QStringLiteral("乙公司"));
+    typeInto(line(W, "TxtThird"), QStringLiteral("丙  "));
+    typeInto(combo(W, "CboDSRis"), QStringLiteral("被告"));
+    typeInto(line(W, "TxtSSBD"), QStringLiteral("1234"));
+    typeInto(line(W, "TxtDLFY"), QString());
+    typeInto(line(W, "TxtSARQ"), QStringLiteral("2005-5-20"));
+    typeInto(line(W, "TxtJZQX"), QStringLiteral("2005-6-1"));
+    typeInto(combo(W, "CboSJ"), QStringLiteral("一审"));
+    typeInto(combo(W, "CboSLFY"), QStringLiteral("临江市中级人民法院"));
+    QTest::mouseClick(check(W, "ChkCCBQ"), Qt::LeftButton);
+    typeInto(child<QPlainTextEdit>(W, "TxtMemo"), QStringLiteral("两行\n备注"), false);
+    typeInto(combo(W, "CboAJLX"), QStringLiteral("民事"));
     dlg->pushAnswer(ui::Answer::Yes);
     press(W, 6);
 
@@ -460,11 +458,13 @@ void TstCasesWindow::saveChecksInOrder()
     db.insertClient(QStringLiteral("远洋船务有限公司"));
     writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 4);
-    line(w.get(), "TxtTitle")->setText(QStringLiteral("合同纠纷"));
+    typeInto(line(w.get(), "TxtTitle"), QStringLiteral("合同纠纷"), false);
+    // Typed, not left: the checks of the save speak, not those of the boxes.
     for (const auto &b : {qMakePair(box, text), qMakePair(box2, text2)})
         if (!b.first.isEmpty())
-            boundinputs::setBoxText(child<QWidget>(w.get(), b.first), b.second);
+            typeInto(child<QWidget>(w.get(), b.first), b.second, false);
     dlg->pushAnswer(ui::Answer::Yes);
     press(w.get(), 6);
 
@@ -489,9 +489,10 @@ void TstCasesWindow::failedConversionWritesNothing()
     db.insertClient(QStringLiteral("远洋船务有限公司"));
     writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 4);
-    line(w.get(), "TxtTitle")->setText(QStringLiteral("合同纠纷"));
-    line(w.get(), "TxtDLFY")->setText(QStringLiteral("五百")); // pasted past the key filter
+    typeInto(line(w.get(), "TxtTitle"), QStringLiteral("合同纠纷"));
+    pasteOver(line(w.get(), "TxtDLFY"), QStringLiteral("五百")); // pasted past the key filter
     dlg->pushAnswer(ui::Answer::Yes);
     press(w.get(), 6);
 
@@ -505,7 +506,7 @@ void TstCasesWindow::failedConversionWritesNothing()
     QCOMPARE(line(w.get(), "TxtTitle")->text(), QStringLiteral("合同纠纷"));
 
     // Corrected, the same add is stored.
-    line(w.get(), "TxtDLFY")->setText(QStringLiteral("500"));
+    typeInto(line(w.get(), "TxtDLFY"), QStringLiteral("500"), false);
     dlg->pushAnswer(ui::Answer::Yes);
     press(w.get(), 6);
     QCOMPARE(caseCount(db), 1);
@@ -549,8 +550,7 @@ void TstCasesWindow::amountBeyondWhatIsHeldIsRefused()
     };
     selectAmount();
     if (pasted) {
-        QGuiApplication::clipboard()->setText(text);
-        amount->paste();
+        pasteOver(amount, text);
     } else {
         QTest::keyClicks(amount, text);
     }
@@ -595,13 +595,14 @@ void TstCasesWindow::declinedSave()
     db.insertCase(a, QStringLiteral("另一案"));
     writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     const int row = rowOf(grid(w.get()), QStringLiteral("旧案"));
     if (row == 2)
         press(w.get(), 2);
     press(w.get(), adding ? 4 : 5);
     // A title of one blank is a title.
-    line(w.get(), "TxtTitle")->setText(QStringLiteral(" "));
-    line(w.get(), "TxtThird")->setText(QStringLiteral("戊"));
+    typeInto(line(w.get(), "TxtTitle"), QStringLiteral(" "));
+    typeInto(line(w.get(), "TxtThird"), QStringLiteral("戊"));
     dlg->pushAnswer(ui::Answer::No);
     press(w.get(), 6);
 
@@ -640,6 +641,7 @@ void TstCasesWindow::editSavesTheSameTwice()
     db.insertCase(a, QStringLiteral("四"));
     writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     const int row = rowOf(grid(w.get()), QStringLiteral("三"));
     for (int i = 1; i < row; ++i)
         press(w.get(), 2);
@@ -650,8 +652,8 @@ void TstCasesWindow::editSavesTheSameTwice()
         QCOMPARE(panel(w.get(), 4), QStringLiteral("修改: 三"));
         QCOMPARE(line(w.get(), "TxtSSBD")->text(), QStringLiteral("￥1,234.13"));
         QCOMPARE(line(w.get(), "TxtDLFY")->text(), QStringLiteral("￥1,234,567.50"));
-        line(w.get(), "TxtKTRQ")->clear(); // an emptied date keeps the stored one
-        line(w.get(), "TxtAJBH")->setText(QStringLiteral("2009999"));
+        typeInto(line(w.get(), "TxtKTRQ"), QString()); // an emptied date keeps the stored one
+        typeInto(line(w.get(), "TxtAJBH"), QStringLiteral("2009999"));
         dlg->pushAnswer(ui::Answer::Yes);
         press(w.get(), 6);
         QCOMPARE(dlg->lastText(), confirmation(QStringLiteral("三")));
@@ -676,7 +678,7 @@ void TstCasesWindow::editSavesTheSameTwice()
 
     // A new case after that modify leaves the list on the modified position.
     press(w.get(), 4);
-    line(w.get(), "TxtTitle")->setText(QStringLiteral("五"));
+    typeInto(line(w.get(), "TxtTitle"), QStringLiteral("五"));
     dlg->pushAnswer(ui::Answer::Yes);
     press(w.get(), 6);
     QCOMPARE(caseCount(db), 5);
@@ -692,10 +694,9 @@ void TstCasesWindow::editKeepsClientOfSameName()
     const qint64 second = db.insertClient(QStringLiteral("张三"));
     const qint64 id = db.insertCase(second, QStringLiteral("借款纠纷"));
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 5);
-    combo(w.get(), "CboWTR")->setFocus();
-    bool cancel = false;
-    w->CboWTR_Validate(cancel);
+    leaveBox(combo(w.get(), "CboWTR"));
     QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString::number(second));
     dlg->pushAnswer(ui::Answer::Yes);
     press(w.get(), 6);
@@ -709,9 +710,9 @@ void TstCasesWindow::editIgnoresWhatChecksShowed()
     const qint64 id = db.insertCase(db.insertClient(QStringLiteral("甲公司")), QStringLiteral("合同纠纷"),
                                     {{"代理费用", 3000}});
     auto w = openWindow();
+    QVERIFY(showActive(w.get()));
     // Leaving the fee box while browsing fills in the receipt date.
-    bool cancel = false;
-    w->TxtDLFY_Validate(cancel);
+    leaveBox(line(w.get(), "TxtDLFY"));
     QCOMPARE(line(w.get(), "TxtSKRQ")->text(), QStringLiteral("2005-5-28"));
 
     press(w.get(), 5);
@@ -840,39 +841,6 @@ void TstCasesWindow::arrangement()
     QVERIFY(at("TxtAJBTF").right() < at("CboWTRf").left());
     QVERIFY(at("TxtSSBDf").top() > at("TxtAJBTF").top());
     QVERIFY(at("TxtDateB").width() > line(w.get(), QStringLiteral("TxtDateB"))->fontMetrics().horizontalAdvance(QStringLiteral("2005-12-28")));
-}
-
-void TstCasesWindow::screenshot()
-{
-    // Pictures for a person to look at: LAWYER_SCREENSHOTS names the folder.
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    DbFixture db;
-    ui::ScopedDialogs dlg;
-    const QStringList clients{"远洋船务有限公司", "陈建国", "临江市青石区建设局", "华东电子科技股份有限公司"};
-    QList<qint64> ids;
-    for (const QString &c : clients)
-        ids << db.insertClient(c);
-    db.insertStaff(QStringLiteral("周明远"), QStringLiteral("1"));
-    for (int i = 1; i <= 30; ++i)
-        db.insertCase(ids.at(i % ids.size()), QStringLiteral("第%1号 买卖合同纠纷").arg(i),
-                      {{"对方当事人", "临江宏达贸易有限公司"}, {"当事人是", "原告"}, {"诉讼标的", 150000 * i},
-                       {"代理费用", 8000 + 500 * i}, {"收案日期", "2005-03-01"}, {"收款日期", "2005-03-05"},
-                       {"审级", "一审 "}, {"案件编号", QStringLiteral("20050%1 ").arg(i, 2, 10, QLatin1Char('0'))},
-                       {"受理法院", "临江市中级人民法院 "}, {"主审法官", "王立 "}, {"举证期限", "2005-06-01"},
-                       {"开庭日期", "2005-06-18"}, {"开庭日期ymd", 20050618}, {"合办律师", "李明 "},
-                       {"承办人", "周明远 "}, {"案件类型", "民事 "}, {"财产保全", i % 2}, {"司法案号", "(2005)临民初字第12号 "},
-                       {"备注", "当事人要求尽快立案，材料已经齐全。 "}, {"判决结果", "调解结案 "}});
-    auto w = openWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    press(w.get(), 2);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("cases-browse.png"))));
-    press(w.get(), 4);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("cases-add.png"))));
-    press(w.get(), 8);
-    press(w.get(), 9);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("cases-search.png"))));
 }
 
 QTEST_MAIN(TstCasesWindow)

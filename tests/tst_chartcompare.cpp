@@ -68,13 +68,7 @@ std::unique_ptr<FrmChartCompare> openWindow()
 
 void run(QWidget *w, const QString &from, const QString &to, bool list, int measure = 1, int chartType = 0)
 {
-    retype(line(w, "TxtDateB"), from);
-    retype(line(w, "TxtDateE"), to);
-    chooseOption(w, QStringLiteral("OptIncomePay%1").arg(measure));
-    chooseOption(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
-    if (!list)
-        chooseOption(w, QStringLiteral("OptChartType%1").arg(chartType));
-    QTest::mouseClick(child<QPushButton>(w, "CmdNew"), Qt::LeftButton);
+    runAnalysis(w, from, to, -1, list, measure, chartType);
 }
 
 QStringList gridDataRows(const ui::TextGrid *g) { return gridRowTexts(g, 1); }
@@ -237,7 +231,6 @@ private slots:
     void printsAndExportsEveryColumn();
     void listStaysWhenOtherWindowRebuilds();
     void everyOptionStaysInSight();
-    void screenshots();
 };
 
 void TstChartCompare::openedFromMenuAndLoaded()
@@ -585,29 +578,6 @@ void TstChartCompare::everyOptionStaysInSight()
     lawyer->Form_Load();
     showActive(lawyer.get());
     checkShrunkWindowShowsBand(lawyer.get());
-}
-
-void TstChartCompare::screenshots()
-{
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    DbFixture db;
-    randomFixture(db, 3);
-    ui::ScopedDialogs dlg;
-    auto w = openWindow();
-    auto shoot = [&](const char *name) {
-        QCoreApplication::processEvents();
-        QTest::qWait(200);
-        QVERIFY(w->grab().save(QDir(dir).filePath(QString::fromLatin1(name))));
-    };
-    run(w.get(), "2005-1-1", "2005-12-31", false, 4, 0);
-    shoot("ranking-bar.png");
-    run(w.get(), "2005-1-1", "2005-12-31", true);
-    clickGridRow(grid(w.get()), 1);
-    clickHeader(grid(w.get()), 6);
-    shoot("ranking-list.png");
-    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
 }
 
 QTEST_MAIN(TstChartCompare)

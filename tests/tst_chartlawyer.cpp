@@ -49,14 +49,7 @@ void run(QWidget *w, const QString &name, const QString &from, const QString &to
          int measure = 0, int chartType = 0)
 {
     retype(nameBox(w), name);
-    retype(line(w, "TxtDateB"), from);
-    retype(line(w, "TxtDateE"), to);
-    chooseOption(w, QStringLiteral("OptTime%1").arg(period));
-    chooseOption(w, QStringLiteral("OptIncomePay%1").arg(measure));
-    chooseOption(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
-    if (!list)
-        chooseOption(w, QStringLiteral("OptChartType%1").arg(chartType));
-    pressRun(w);
+    runAnalysis(w, from, to, period, list, measure, chartType);
 }
 
 DrawnChart drawn(QWidget *w) { return readChart(*child<ui::Chart>(w, "MSChartShow")); }
@@ -91,7 +84,6 @@ private slots:
     void chartTexts();
     void databaseFailureShowsNoPartialTable();
     void printsItsLayout();
-    void screenshots();
 };
 
 void TstChartLawyer::openedFromMenuAndLoaded()
@@ -387,36 +379,6 @@ void TstChartLawyer::printsItsLayout()
     QCOMPARE(lines.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         QVERIFY2(lines[i] == expected[i], qPrintable(QString::number(i)));
-}
-
-void TstChartLawyer::screenshots()
-{
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    DbFixture db;
-    staffFixture(db);
-    const qint64 c = db.insertClient(QStringLiteral("临江市建筑工程有限公司"));
-    for (int m = 1; m <= 12; ++m) {
-        db.insertCase(c, QStringLiteral("合同纠纷"), {{"收款日期", QDate(2006, m, 10)},
-                                                     {"代理费用", 8000 + (m * 3731) % 9000 + 0.5}, {"承办人", "张伟"}});
-        db.insertRow("常年法律顾问", {{"当事人ID", c}, {"实收日期", QDate(2006, m, 3)}, {"实收顾问费", 3000 + m * 250},
-                                     {"承办人ID", 2}});
-        db.insertRow("公务记事", {{"当事人ID", c}, {"日期", QDate(2006, m, 20)}, {"收入", 500 + m * 40},
-                                 {"支出", 200 + m * 15}, {"承办人", "张伟、李娜"}});
-    }
-    ui::ScopedDialogs dlg;
-    auto w = openWindow();
-    auto shoot = [&](const char *name) {
-        QCoreApplication::processEvents();
-        QTest::qWait(200);
-        QVERIFY(w->grab().save(QDir(dir).filePath(QString::fromLatin1(name))));
-    };
-    run(w.get(), "张伟", "2005-9-1", "2006-8-28", 1, false, 1, 0);
-    shoot("lawyer-bar.png");
-    run(w.get(), "张伟", "2005-9-1", "2006-8-28", 1, true);
-    shoot("lawyer-list.png");
-    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
 }
 
 QTEST_MAIN(TstChartLawyer)

@@ -70,14 +70,7 @@ std::unique_ptr<FrmChartMYr> openReport()
 void runReport(QWidget *w, const QString &from, const QString &to, int period, bool list, int measure = 0,
                int chartType = 0)
 {
-    retype(line(w, "TxtDateB"), from);
-    retype(line(w, "TxtDateE"), to);
-    chooseOption(w, QStringLiteral("OptTime%1").arg(period));
-    chooseOption(w, QStringLiteral("OptIncomePay%1").arg(measure));
-    chooseOption(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
-    if (!list)
-        chooseOption(w, QStringLiteral("OptChartType%1").arg(chartType));
-    QTest::mouseClick(child<QPushButton>(w, "CmdNew"), Qt::LeftButton);
+    runAnalysis(w, from, to, period, list, measure, chartType);
 }
 
 // The report noting the cursor its fill runs under.
@@ -134,7 +127,6 @@ private slots:
     void exportsListInItsOrder();
     void shrunkKeepsBandWhole();
     void waitCursorAndRangeBound();
-    void screenshots();
 };
 
 void TstChartMYr::openedOnceFromMenu()
@@ -795,43 +787,6 @@ void TstChartMYr::waitCursorAndRangeBound()
     QCOMPARE(grid(&w)->Rows(), 9001);
 }
 
-void TstChartMYr::screenshots()
-{
-    // Pictures for a person to look at: LAWYER_SCREENSHOTS names the folder.
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    DbFixture db;
-    fixture(db);
-    // A firm's year of income, so the pictures carry something to look at.
-    const qint64 c = db.insertClient(QStringLiteral("临江市建筑工程有限公司"));
-    for (int m = 1; m <= 12; ++m) {
-        db.insertCase(c, QStringLiteral("合同纠纷"),
-                      {{"收款日期", QDate(2006, m, 10)}, {"代理费用", 8000 + (m * 3731) % 9000 + 0.5}});
-        db.insertRow("常年法律顾问", {{"当事人ID", c}, {"实收日期", QDate(2006, m, 3)}, {"实收顾问费", 3000 + m * 250}});
-        db.insertRow("公务记事", {{"当事人ID", c}, {"日期", QDate(2006, m, 20)}, {"收入", 500 + m * 40}, {"支出", 200 + m * 15}});
-    }
-    ui::ScopedDialogs dlg;
-    auto w = openReport();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    auto shoot = [&](const char *name) {
-        QCoreApplication::processEvents();
-        QTest::qWait(200);
-        QVERIFY(w->grab().save(QDir(dir).filePath(QString::fromLatin1(name))));
-    };
-    shoot("report-load.png");
-    runReport(w.get(), "2005-9-1", "2006-8-28", 1, false, 1, 0);
-    shoot("report-bar.png");
-    runReport(w.get(), "2005-9-1", "2006-8-28", 1, false, 4, 1);
-    shoot("report-line.png");
-    runReport(w.get(), "2005-9-1", "2006-8-28", 1, false, 0, 2);
-    shoot("report-pie.png");
-    runReport(w.get(), "2005-9-1", "2006-8-28", 1, true);
-    shoot("report-list.png");
-    runReport(w.get(), "1990-1-1", "2009-12-31", 1, false, 1, 0);
-    shoot("report-bar-20-years.png");
-    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
-}
 
 QTEST_MAIN(TstChartMYr)
 #include "tst_chartmyr.moc"

@@ -186,7 +186,6 @@ private slots:
     void exportsFourColumns();
     void waitCursorWhileBusy();
     void shrunkKeepsBandWhole();
-    void screenshot();
 };
 
 void TstClientWorkList::opensFromMenuAsDesigned()
@@ -560,21 +559,6 @@ void TstClientWorkList::shrunkKeepsBandWhole()
     QCOMPARE(g->height(), ui::twipsToPixelsY(outerH - 2800));
 }
 
-void TstClientWorkList::screenshot()
-{
-    // A picture for a person to look at: LAWYER_SCREENSHOTS names the folder.
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    Session s;
-    QVERIFY(s.active);
-    runFor(s.w.get(), QStringLiteral("远洋船务有限公司"));
-    clickRow(grid(s.w.get()), 3);
-    QVERIFY(memo(s.w.get())->isVisible());
-    QCoreApplication::processEvents();
-    QTest::qWait(200);
-    QVERIFY(s.w->grab().save(QDir(dir).filePath(QStringLiteral("client-work-list.png"))));
-}
 
 QTEST_MAIN(TstClientWorkList)
 #include "tst_clientworklist.moc"

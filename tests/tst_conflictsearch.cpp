@@ -63,7 +63,6 @@ private slots:
     void failedQueryChangesNothing();
     void mainWindowGone();
     void reminderRestoresLabel();
-    void screenshot();
 
 private:
     // Runs a search for text in a fresh dialog; returns the dialog's messages.
@@ -97,9 +96,9 @@ QStringList TstConflictSearch::search(const QString &text, bool *closed)
     auto *w = conflictDialog();
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<FrmForLYCTSC> guard(w);
-    w->show();
-    w->findChild<QLineEdit *>(QStringLiteral("TxtX"))->setText(text);
-    w->CmdOK_Click();
+    showActive(w);
+    typeInto(line(w, QStringLiteral("TxtX")), text, false);
+    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("CmdOK")), Qt::LeftButton);
     if (closed)
         *closed = !guard || !guard->isVisible();
     if (guard && guard->isVisible())
@@ -146,8 +145,7 @@ void TstConflictSearch::enterSearchesEscCloses()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     auto *txt = w->findChild<QLineEdit *>(QStringLiteral("TxtX"));
-    txt->setFocus();
-    txt->setText(QStringLiteral("甲"));
+    typeInto(txt, QStringLiteral("甲"), false);
     QTest::keyClick(txt, Qt::Key_Return);
     QCOMPARE(dlg->texts(), QStringList{QStringLiteral("利益冲突审查找到：1 条记录!")});
     QTRY_VERIFY(!guard);
@@ -294,8 +292,8 @@ void TstConflictSearch::failedQueryChangesNothing()
     auto *w = conflictDialog();
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<FrmForLYCTSC> guard(w);
-    w->show();
-    w->CmdOK_Click();
+    QVERIFY(showActive(w));
+    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("CmdOK")), Qt::LeftButton);
     QCOMPARE(dlg->shown().size(), 1);
     QVERIFY(!dlg->lastText().contains(QStringLiteral("利益冲突审查找到")));
     QVERIFY(dlg->lastText().contains(dropped));
@@ -324,35 +322,6 @@ void TstConflictSearch::reminderRestoresLabel()
     dlg->pushInput(QStringLiteral("7"));
     main->commands()->Tbar_ButtonClick(QStringLiteral("事务提醒"));
     QCOMPARE(main->LblAJ()->text(), QStringLiteral("正在办理案件列表"));
-}
-
-void TstConflictSearch::screenshot()
-{
-    // Pictures for a person to look at: LAWYER_SCREENSHOTS names the folder.
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    const qint64 lawyer = fx->insertStaff(QStringLiteral("周明远"), QStringLiteral("1"));
-    const qint64 a = fx->insertClient(QStringLiteral("王明华律师事务所"));
-    const qint64 b = fx->insertClient(QStringLiteral("王明贸易有限公司"));
-    fx->insertCase(a, QStringLiteral("房屋租赁合同纠纷"), {{QStringLiteral("代理费用"), 8000},
-                                                          {QStringLiteral("开庭日期ymd"), 20240420},
-                                                          {QStringLiteral("承办人"), QStringLiteral("周明远")}});
-    fx->insertCase(b, QStringLiteral("买卖合同纠纷"), {{QStringLiteral("代理费用"), 12000},
-                                                      {QStringLiteral("承办人"), QStringLiteral("李明")}});
-    contract(b, lawyer, kToday.addDays(200), 30000);
-    ui::ScopedDialogs dlg;
-    main->Form_Load();
-    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-
-    auto *w = conflictDialog();
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    w->findChild<QLineEdit *>(QStringLiteral("TxtX"))->setText(QStringLiteral("王明"));
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("conflict-dialog.png"))));
-    w->CmdOK_Click();
-    QVERIFY(main->grab().save(QDir(dir).filePath(QStringLiteral("conflict-result.png"))));
 }
 
 QTEST_MAIN(TstConflictSearch)

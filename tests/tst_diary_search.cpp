@@ -77,7 +77,6 @@ private slots:
     void tickedByMouseOneAtATime();
     void closeKeepsBoxesAndList();
     void exportWritesTheListedColumns();
-    void screenshots();
 
 private:
     std::unique_ptr<DbFixture> m_db;
@@ -295,33 +294,6 @@ void TstDiarySearch::exportWritesTheListedColumns()
     QCOMPARE(RecordingWorkbook::cells.value("H2"), QStringLiteral("是"));
     QCOMPARE(RecordingWorkbook::cells.value("I2"), QStringLiteral("20050520"));
     QVERIFY(!RecordingWorkbook::cells.contains("A3"));
-}
-
-void TstDiarySearch::screenshots()
-{
-    // Pictures for a person to look at: LAWYER_SCREENSHOTS names the folder.
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    for (int i = 1; i <= 30; ++i)
-        insertDiaryItem(*m_db, i % 2 ? m_seed.ocean : m_seed.trade, QStringLiteral("与客户商谈合同第%1稿修改意见").arg(i),
-                        {{"日期", QStringLiteral("2005-05-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
-                         {"日期ymd", 20050501 + i % 28}, {"时间", "14:30:00"}, {"地点", "本所第二会议室"},
-                         {"公务记事", "就合同违约责任条款交换意见，约定下周提交修改稿。"}, {"完成", i % 3 == 0 ? 1 : 0},
-                         {"收入", 500 * i}, {"支出", 35.5 * i}, {"承办人", "周明远 "}, {"收费用途", "咨询费 "}});
-    ui::ScopedDialogs dlg;
-    auto w = openDiary();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    press(w.get(), 2);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("diary-browse.png"))));
-    press(w.get(), 4);
-    QTest::qWait(100);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("diary-add.png"))));
-    press(w.get(), 8);
-    press(w.get(), 9);
-    combo(w.get(), "CboDSRf")->setEditText(QStringLiteral("远洋"));
-    QTest::qWait(100); // what the user sees once the frame has settled
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("diary-search.png"))));
 }
 
 QTEST_MAIN(TstDiarySearch)

@@ -146,7 +146,6 @@ private slots:
     void printsIntoPdf();
     void arrangement();
     void noPrinterAndNoFilePrintsNothing();
-    void screenshots();
 };
 
 // ---------------------------------------------------------------- load
@@ -276,10 +275,10 @@ void TstGuestWindow::addAndSave()
     QVERIFY(check(w.get(), "ChkAdviser")->isEnabled());
     QVERIFY(!check(w.get(), "ChkAdviser")->isChecked());
 
-    line(w.get(), "TxtGuestName")->setText(QStringLiteral("新客户"));
-    combo(w.get(), "CboKind")->setEditText(QStringLiteral("企业"));
-    child<QPlainTextEdit>(w.get(), QStringLiteral("TxtMemo"))->setPlainText(QStringLiteral("第一行\n第二行"));
-    check(w.get(), "ChkWTDL")->setChecked(true);
+    typeInto(line(w.get(), "TxtGuestName"), QStringLiteral("新客户"));
+    typeInto(combo(w.get(), "CboKind"), QStringLiteral("企业"));
+    typeInto(child<QPlainTextEdit>(w.get(), QStringLiteral("TxtMemo")), QStringLiteral("第一行\n第二行"), false);
+    QTest::mouseClick(check(w.get(), "ChkWTDL"), Qt::LeftButton);
     press(w.get(), 6);
 
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
@@ -307,8 +306,9 @@ void TstGuestWindow::emptyNameRefusedWhileAdding()
     ui::ScopedDialogs dlg;
     ThreeClients clients(db);
     auto w = openGuest();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 4);
-    line(w.get(), "TxtAddress")->setText(QStringLiteral("江滨路"));
+    typeInto(line(w.get(), "TxtAddress"), QStringLiteral("江滨路"));
     press(w.get(), 6);
 
     QCOMPARE(dlg->shown().size(), 1);
@@ -322,7 +322,7 @@ void TstGuestWindow::emptyNameRefusedWhileAdding()
     QVERIFY(!boundinputs::isLocked(line(w.get(), "TxtGuestName")));
 
     // A name of blanks is a name.
-    line(w.get(), "TxtGuestName")->setText(QStringLiteral("  "));
+    typeInto(line(w.get(), "TxtGuestName"), QStringLiteral("  "));
     press(w.get(), 6);
     QCOMPARE(dlg->shown().size(), 1);
     QCOMPARE(count(db, kTable, QStringLiteral("客户名称 = '  ' AND 地址 = '江滨路'")), 1);
@@ -359,8 +359,8 @@ void TstGuestWindow::modifyAndUndo()
     QCOMPARE(w->ButtonMask(), RecordForm::MaskEditing());
     QVERIFY(!boundinputs::isLocked(line(w.get(), "TxtGuestName")));
     if (!typedName.isEmpty()) {
-        line(w.get(), "TxtGuestName")->setText(typedName);
-        check(w.get(), "ChkAdviser")->setChecked(true);
+        typeInto(line(w.get(), "TxtGuestName"), typedName);
+        QTest::mouseClick(check(w.get(), "ChkAdviser"), Qt::LeftButton);
     }
     press(w.get(), endButton);
 
@@ -398,8 +398,8 @@ void TstGuestWindow::refusedSaveKeepsTypedValues()
     auto w = openGuest();
     press(w.get(), 2);
     press(w.get(), startButton);
-    line(w.get(), "TxtGuestName")->setText(QStringLiteral("新名称"));
-    line(w.get(), "TxtAddress")->setText(QStringLiteral("新地址"));
+    typeInto(line(w.get(), "TxtGuestName"), QStringLiteral("新名称"));
+    typeInto(line(w.get(), "TxtAddress"), QStringLiteral("新地址"));
     db.conn().execute(db::SqlQuery(trigger));
 
     press(w.get(), 6);
@@ -572,12 +572,18 @@ void TstGuestWindow::search()
     ui::ScopedDialogs dlg;
     const ThreeClients clients(db);
     auto w = openGuest();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 9);
     QVERIFY(child<QGroupBox>(w.get(), QStringLiteral("FraFind"))->isVisible());
-    line(w.get(), "TxtGuestF")->setText(name);
-    line(w.get(), "TxtAddressF")->setText(address);
-    line(w.get(), "TxtTelF")->setText(tel);
-    check(w.get(), "ChkAdviserF")->setChecked(adviser);
+    // Typed, none left: the address first, as typing it empties the others.
+    if (!address.isEmpty())
+        typeInto(line(w.get(), "TxtAddressF"), address, false);
+    if (!name.isEmpty())
+        typeInto(line(w.get(), "TxtGuestF"), name, false);
+    if (!tel.isEmpty())
+        typeInto(line(w.get(), "TxtTelF"), tel, false);
+    if (adviser)
+        tickByKey(check(w.get(), "ChkAdviserF"));
     child<QPushButton>(w.get(), QStringLiteral("CmdSQL"))->click();
 
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
@@ -609,8 +615,8 @@ void TstGuestWindow::clearingFollowsTyping()
     QLineEdit *nameF = line(w.get(), "TxtGuestF");
     QLineEdit *addressF = line(w.get(), "TxtAddressF");
     QLineEdit *telF = line(w.get(), "TxtTelF");
-    telF->setText(QStringLiteral("0571"));
-    check(w.get(), "ChkAdviserF")->setChecked(true);
+    typeInto(telF, QStringLiteral("0571"), false);
+    tickByKey(check(w.get(), "ChkAdviserF"));
 
     // Typing an address empties the other conditions at once.
     addressF->setFocus();
@@ -648,7 +654,7 @@ void TstGuestWindow::sortAndLocate()
 
     // While adding it does nothing: the unsaved record stays, nothing is stored.
     press(w.get(), 4);
-    line(w.get(), "TxtAddress")->setText(QStringLiteral("无名之址"));
+    typeInto(line(w.get(), "TxtAddress"), QStringLiteral("无名之址"), false);
     doubleClickRow(g, 1);
     QCOMPARE(line(w.get(), "TxtGuestID")->text(), QString());
     QCOMPARE(line(w.get(), "TxtAddress")->text(), QStringLiteral("无名之址"));
@@ -757,13 +763,15 @@ void TstGuestWindow::printRefusals()
     printer.failBegin = failBegin;
     printer.cancelChoice = cancel;
     auto w = openGuest();
+    QVERIFY(showActive(w.get()));
     press(w.get(), 9);
     if (emptyList) {
-        line(w.get(), "TxtGuestF")->setText(QStringLiteral("无此客户"));
+        typeInto(line(w.get(), "TxtGuestF"), QStringLiteral("无此客户"), false);
         child<QPushButton>(w.get(), QStringLiteral("CmdSQL"))->click();
         QCOMPARE(grid(w.get())->Rows(), 1);
+        press(w.get(), 9);
     }
-    w->CmdPrint_Click();
+    child<QPushButton>(w.get(), QStringLiteral("CmdPrint"))->click();
 
     QCOMPARE(dlg->texts(), messages);
     if (emptyList)
@@ -864,33 +872,6 @@ void TstGuestWindow::noPrinterAndNoFilePrintsNothing()
     QCOMPARE(dlg->shown()[0].text, QStringLiteral("请检查打印机是否已经联接通电并装好打印纸"));
     QCOMPARE(dlg->shown()[1].kind, QStringLiteral("save"));
     QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
-}
-
-void TstGuestWindow::screenshots()
-{
-    // Pictures for a person to look at: LAWYER_SCREENSHOTS names the folder.
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    DbFixture db;
-    ui::ScopedDialogs dlg;
-    const ThreeClients clients(db);
-    db.insertStaff(QStringLiteral("周明远"), QStringLiteral("1"));
-    for (int i = 1; i <= 30; ++i)
-        db.insertClient(QStringLiteral("临江市第%1建筑工程有限公司").arg(i),
-                        {{QStringLiteral("类别"), QStringLiteral("企业")},
-                         {QStringLiteral("地址"), QStringLiteral("临江市青石路%1号").arg(i)},
-                         {QStringLiteral("电话"), QStringLiteral("0571-8612%1").arg(i, 4, 10, QLatin1Char('0'))},
-                         {QStringLiteral("顾问单位"), i % 3 == 0 ? 1 : 0}});
-    auto w = openGuest();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("guest-browse.png"))));
-    press(w.get(), 4);
-    line(w.get(), "TxtGuestName")->setText(QStringLiteral("临江市新客户有限公司"));
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("guest-add.png"))));
-    press(w.get(), 8);
-    press(w.get(), 9);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("guest-search.png"))));
 }
 
 QTEST_MAIN(TstGuestWindow)

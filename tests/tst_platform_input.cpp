@@ -69,6 +69,7 @@ private slots:
     void clickInsideBoxDoesNotRun();
     void defaultButtonByEnterDoesNotRun();
     void otherWindowDoesNotRun();
+    void hiddenBoxDoesNotRun();
     void keyPressFilters();
     void keyPressCodes();
     void inputMethodTextIsFiltered_data();
@@ -166,6 +167,17 @@ void TstPlatformInput::otherWindowDoesNotRun()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTest::mouseClick(&other, Qt::LeftButton);
     QCOMPARE(v.runs, 0);
+}
+
+// The window hides the box (a search frame closing after its search): the
+// focus moves on as by Tab, but the user left nothing.
+void TstPlatformInput::hiddenBoxDoesNotRun()
+{
+    ValidateWindow v("line");
+    QVERIFY(v.show());
+    v.box->hide();
+    QCOMPARE(v.runs, 0);
+    QVERIFY(!v.box->hasFocus());
 }
 
 void TstPlatformInput::keyPressFilters()

@@ -67,7 +67,6 @@ private slots:
     void exitClosesList();
     void listBeyond32767Rows();
     void waitCursorWhileBusy();
-    void screenshot();
 };
 
 namespace {
@@ -967,31 +966,6 @@ void TstRecordForm::waitCursorWhileBusy()
     gridexport::setTempDir(QString());
     QCOMPARE(whileExporting, QList<int>{wait});
     QCOMPARE(cursorShape(), -1);
-}
-
-void TstRecordForm::screenshot()
-{
-    // Pictures for a person to look at: LAWYER_SCREENSHOTS names the folder.
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    DbFixture db;
-    ui::ScopedDialogs dlg;
-    for (int i = 1; i <= 40; ++i)
-        addItem(db, QStringLiteral("与客户%1会见，讨论合同条款").arg(i),
-                {{QStringLiteral("地点"), QStringLiteral("本所")}, {QStringLiteral("收入"), 1500 * i},
-                 {QStringLiteral("日期"), QStringLiteral("2005-05-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
-                 {QStringLiteral("时间"), QStringLiteral("09:30:00")}, {QStringLiteral("承办人"), QStringLiteral("周明远")}});
-    auto w = openWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    press(w.get(), 2);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("recordform-browse.png"))));
-    press(w.get(), 5);
-    w->TxtTitle->setFocus();
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("recordform-edit.png"))));
-    press(w.get(), 8);
-    press(w.get(), 9);
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("recordform-search.png"))));
 }
 
 QTEST_MAIN(TstRecordForm)

@@ -40,29 +40,6 @@ qlonglong ymd(const QDate &d)
     return d.toString(QStringLiteral("yyyyMMdd")).toLongLong();
 }
 
-QLineEdit *editOf(QWidget *box)
-{
-    if (auto *c = qobject_cast<QComboBox *>(box))
-        return c->lineEdit();
-    return qobject_cast<QLineEdit *>(box);
-}
-
-// Types into a box as the user does: focus, keys, then Tab out of it.
-void typeInto(QWidget *box, const QString &text, bool leave = true)
-{
-    box->setFocus();
-    if (QLineEdit *e = editOf(box))
-        e->selectAll();
-    if (auto *p = qobject_cast<QPlainTextEdit *>(box))
-        p->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        typeKeys(box, text);
-    if (leave)
-        QTest::keyClick(box, Qt::Key_Tab);
-}
-
 QString memoText(QWidget *w, const char *name)
 {
     return child<QPlainTextEdit>(w, QString::fromLatin1(name))->toPlainText();
@@ -111,7 +88,6 @@ private slots:
     void exportWritesAtoS();
 
     void arrangement();
-    void screenshot();
 
 private:
     std::unique_ptr<FrmFLGW> openWindow();
@@ -1062,36 +1038,6 @@ void TstRetainersWindow::arrangement()
     QVERIFY(at("TxtQ1").right() < at("TxtQ2").left());
     QVERIFY(at("CboDays").top() > at("TxtHBLSf").bottom());
     QVERIFY(at("TxtQ1").width() > line(w.get(), "TxtQ1")->fontMetrics().horizontalAdvance(QStringLiteral("2005-12-28")));
-}
-
-void TstRetainersWindow::screenshot()
-{
-    // Pictures for a person to look at: LAWYER_SCREENSHOTS names the folder.
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    const QList<qint64> clients{m_ocean, m_chen, m_db->insertClient(QStringLiteral("临江市青石区建设局")),
-                                m_db->insertClient(QStringLiteral("华东电子科技股份有限公司"))};
-    for (int i = 1; i <= 24; ++i) {
-        const QDate signedOn = kToday.addMonths(-i);
-        contract(clients.at(i % clients.size()), i % 3 ? m_zhou : m_li,
-                 {{"签约日期", signedOn.toString(Qt::ISODate)}, {"签约日期ymd", ymd(signedOn)}, {"顾问期限", 12},
-                  {"到期日ymd", ymd(signedOn.addMonths(12))}, {"应收顾问费", 30000 + 1000 * i},
-                  {"实收顾问费", i % 4 ? QVariant(30000 + 1000 * i) : QVariant()}, {"支付方式", "年付 "},
-                  {"合办律师", "李明,张三 "}, {"备注", "按年支付顾问费，合同期满前一个月提醒续签。 "}});
-    }
-    auto w = openWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    press(w.get(), 2);
-    QTest::qWait(100); // the layouts settle as they do on screen
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("retainers-browse.png"))));
-    press(w.get(), 4);
-    QTest::qWait(100); // the layouts settle as they do on screen
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("retainers-add.png"))));
-    press(w.get(), 8);
-    press(w.get(), 9);
-    QTest::qWait(100); // the layouts settle as they do on screen
-    QVERIFY(w->grab().save(QDir(dir).filePath(QStringLiteral("retainers-search.png"))));
 }
 
 QTEST_MAIN(TstRetainersWindow)

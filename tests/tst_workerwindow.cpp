@@ -1,6 +1,5 @@
 #include "addressbook/FrmWorker.h"
 #include "app/FrmMain.h"
-#include "app/MainCommands.h"
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/FirmCaption.h"
@@ -17,6 +16,7 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowProbe.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -73,7 +73,6 @@ private slots:
     void failingSearchIsReported();
     void exportWritesColumnsAToM();
     void arrangement();
-    void screenshot();
 
 private:
     FrmWorker *openWindow();
@@ -173,8 +172,8 @@ QString TstWorkerWindow::guestFile() const
 
 void TstWorkerWindow::fillNewContact(const QString &client, const QString &name)
 {
-    combo(QStringLiteral("CboGuest"))->setEditText(client);
-    edit(QStringLiteral("TxtName"))->setText(name);
+    typeInto(combo(QStringLiteral("CboGuest")), client, false);
+    typeInto(edit(QStringLiteral("TxtName")), name, false);
 }
 
 // ---------------------------------------------------------------- opening
@@ -182,7 +181,9 @@ void TstWorkerWindow::fillNewContact(const QString &client, const QString &name)
 void TstWorkerWindow::menuOpensWindowWithListAndLists()
 {
     FrmMain main;
-    main.commands()->MenuGuestM_Click();
+    auto *entry = main.findChild<QAction *>(QStringLiteral("MenuGuestM"));
+    QVERIFY(entry);
+    entry->trigger();
     win = qobject_cast<FrmWorker *>(ui::findWindow(QStringLiteral("FrmWorker")));
     QVERIFY(win);
     QVERIFY(win->isVisible());
@@ -281,10 +282,11 @@ void TstWorkerWindow::leavingBoxesChecks()
     QFETCH(QString, text);
     QFETCH(QString, message);
     openWindow();
-    // Browsing: the boxes are locked and the checks still run.
+    // Adding, where the user types into the boxes.
+    press(4);
     QWidget *w = c<QWidget>(box);
-    QVERIFY(boundinputs::isLocked(w));
-    boundinputs::setBoxText(w, text);
+    QVERIFY(!boundinputs::isLocked(w));
+    typeInto(w, text, false);
     ui::ScopedDialogs dlg;
     const bool kept = leave(w);
     QCOMPARE(kept, !message.isEmpty());
@@ -312,7 +314,7 @@ void TstWorkerWindow::clientNameWarning()
     openWindow();
     press(4);
     QComboBox *guest = combo(QStringLiteral("CboGuest"));
-    guest->setEditText(text);
+    typeInto(guest, text, false);
     ui::ScopedDialogs dlg;
     QVERIFY(!leave(guest)); // only a warning: the focus moves on
     QCOMPARE(dlg->texts(), warns ? QStringList{kNoClient.arg(text)} : QStringList());
@@ -388,15 +390,14 @@ void TstWorkerWindow::saveAddStoresAsTyped()
     openWindow();
     press(4);
     QComboBox *guest = combo(QStringLiteral("CboGuest"));
-    guest->setCurrentIndex(1);
-    emit guest->activated(1); // picked from the list
-    edit(QStringLiteral("TxtName"))->setText(QStringLiteral(" 王五 "));
-    combo(QStringLiteral("CboSex"))->setEditText(QStringLiteral("女 "));
-    combo(QStringLiteral("CboJob"))->setEditText(QStringLiteral("主任  "));
-    edit(QStringLiteral("TxtTel"))->setText(QStringLiteral("123"));
-    edit(QStringLiteral("TxtPostcode"))->setText(QStringLiteral(" 200000"));
-    edit(QStringLiteral("TxtDate"))->setText(QStringLiteral("1985-5-28"));
-    c<QPlainTextEdit>(QStringLiteral("TxtMemo"))->setPlainText(QStringLiteral("第一行\n第二行"));
+    pickEntry(guest, 1);
+    typeInto(edit(QStringLiteral("TxtName")), QStringLiteral(" 王五 "));
+    typeInto(combo(QStringLiteral("CboSex")), QStringLiteral("女 "));
+    typeInto(combo(QStringLiteral("CboJob")), QStringLiteral("主任  "));
+    typeInto(edit(QStringLiteral("TxtTel")), QStringLiteral("123"));
+    typeInto(edit(QStringLiteral("TxtPostcode")), QStringLiteral(" 200000"));
+    typeInto(edit(QStringLiteral("TxtDate")), QStringLiteral("1985-5-28"));
+    typeInto(c<QPlainTextEdit>(QStringLiteral("TxtMemo")), QStringLiteral("第一行\n第二行"), false);
 
     ui::ScopedDialogs dlg;
     dlg->pushAnswer(ui::Answer::Yes);
@@ -490,7 +491,7 @@ void TstWorkerWindow::saveEditTwiceStoresSame()
 
     // An emptied birth date keeps the stored one.
     press(5);
-    edit(QStringLiteral("TxtDate"))->clear();
+    typeInto(edit(QStringLiteral("TxtDate")), QString());
     dlg->pushAnswer(ui::Answer::Yes);
     press(6);
     QCOMPARE(stored(zhang).value("出生日期").toDate(), QDate(1970, 1, 2));
@@ -522,10 +523,15 @@ void TstWorkerWindow::clientNumberResolution()
                                        {"twin2", fx->insertClient(QStringLiteral("华南公司"))},
                                        {"acme", fx->insertClient(QStringLiteral("Acme公司"))}};
 
+    // The hidden number comes as the program keeps it: with the client of the
+    // last saved contact, which 添加 proposes again.
+    const QString last = client + QStringLiteral("\r\n")
+        + (ids.contains(hidden) ? QString::number(ids[hidden]) : hidden) + QStringLiteral("\r\n");
+    QVERIFY(textfiles::writeText(FrmWorker::GuestFilePath(), last));
     openWindow();
     press(4);
+    QCOMPARE(edit(QStringLiteral("TxtGuestID"))->text(), ids.contains(hidden) ? QString::number(ids[hidden]) : hidden);
     fillNewContact(client, QStringLiteral("王五"));
-    edit(QStringLiteral("TxtGuestID"))->setText(ids.contains(hidden) ? QString::number(ids[hidden]) : hidden);
     const int before = contactCount();
     ui::ScopedDialogs dlg;
     dlg->pushAnswer(ui::Answer::Yes);
@@ -533,7 +539,7 @@ void TstWorkerWindow::clientNumberResolution()
     if (expected == QLatin1String("refused")) {
         QCOMPARE(dlg->texts(), QStringList{kNoClient.arg(client)});
         QCOMPARE(contactCount(), before);
-        QCOMPARE(guestFile(), QStringLiteral(""));
+        QCOMPARE(guestFile(), last);
         QCOMPARE(mask(), RecordForm::MaskEditing());
         QCOMPARE(edit(QStringLiteral("TxtName"))->text(), QStringLiteral("王五"));
         return;
@@ -556,8 +562,8 @@ void TstWorkerWindow::saveChecksBeforeWriting()
     openWindow();
     press(4);
     fillNewContact(QStringLiteral("华东公司"), QStringLiteral("王五"));
-    // Set without leaving the box, so its own check never ran.
-    edit(QStringLiteral("TxtDate"))->setText(QStringLiteral("1985-2-30"));
+    // Typed without leaving the box, so its own check never ran.
+    typeInto(edit(QStringLiteral("TxtDate")), QStringLiteral("1985-2-30"), false);
     const int before = contactCount();
     ui::ScopedDialogs dlg;
     dlg->pushAnswer(ui::Answer::Yes);
@@ -571,7 +577,7 @@ void TstWorkerWindow::saveChecksBeforeWriting()
     QCOMPARE(edit(QStringLiteral("TxtDate"))->text(), QStringLiteral("1985-2-30"));
 
     // Mended, the same add saves.
-    edit(QStringLiteral("TxtDate"))->setText(QStringLiteral("1985-2-28"));
+    typeInto(edit(QStringLiteral("TxtDate")), QStringLiteral("1985-2-28"), false);
     dlg->clear();
     dlg->pushAnswer(ui::Answer::Yes);
     press(6);
@@ -609,7 +615,7 @@ void TstWorkerWindow::undoStandsOnFirstRecord()
     openWindow();
     press(3);
     press(5);
-    edit(QStringLiteral("TxtName"))->setText(QStringLiteral("改过的名字"));
+    typeInto(edit(QStringLiteral("TxtName")), QStringLiteral("改过的名字"), false);
     press(8);
     QCOMPARE(edit(QStringLiteral("TxtID"))->text(), grid()->TextMatrix(1, 0));
     QCOMPARE(edit(QStringLiteral("TxtName"))->text(), grid()->TextMatrix(1, 2));
@@ -678,7 +684,7 @@ void TstWorkerWindow::search()
     openWindow();
     press(9);
     QVERIFY(c<QGroupBox>(QStringLiteral("FraFind"))->isVisible());
-    boundinputs::setBoxText(c<QWidget>(box), text);
+    typeInto(c<QWidget>(box), text, false);
     ui::ScopedDialogs dlg;
     c<QPushButton>(QStringLiteral("CmdSQL"))->click();
     QVERIFY(!c<QGroupBox>(QStringLiteral("FraFind"))->isVisible());
@@ -703,8 +709,8 @@ void TstWorkerWindow::searchAllEmptyDoesNothing()
     ui::ScopedDialogs dlg;
     // Leaving a box empties the other three, the box left being empty or not.
     QLineEdit *name = edit(QStringLiteral("TxtNameF"));
-    combo(QStringLiteral("CboGuestF"))->setEditText(QStringLiteral("华北"));
-    edit(QStringLiteral("TxtAddressF"))->setText(QStringLiteral("上海"));
+    typeInto(combo(QStringLiteral("CboGuestF")), QStringLiteral("华北"), false);
+    typeInto(edit(QStringLiteral("TxtAddressF")), QStringLiteral("上海"), false);
     QVERIFY(!leave(name));
     QVERIFY(combo(QStringLiteral("CboGuestF"))->currentText().isEmpty());
     QVERIFY(edit(QStringLiteral("TxtAddressF"))->text().isEmpty());
@@ -719,7 +725,7 @@ void TstWorkerWindow::failingSearchIsReported()
 {
     openWindow();
     press(9);
-    edit(QStringLiteral("TxtNameF"))->setText(QStringLiteral("张"));
+    typeInto(edit(QStringLiteral("TxtNameF")), QStringLiteral("张"), false);
     fx->conn().execute(QStringLiteral("ALTER TABLE 客户联系人 RENAME TO 旧联系人"));
     ui::ScopedDialogs dlg;
     c<QPushButton>(QStringLiteral("CmdSQL"))->click();
@@ -776,41 +782,6 @@ void TstWorkerWindow::arrangement()
         QVERIFY(at("CboGuest").width() > at("TxtName").width());
         QVERIFY(at("TxtMemo").height() > at("TxtEmail").height());
     }
-}
-
-void TstWorkerWindow::screenshot()
-{
-    // Pictures for a person to look at: LAWYER_SCREENSHOTS names the folder.
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("LAWYER_SCREENSHOTS not set");
-    const QStringList names = {"王建国", "刘芳", "陈志强", "赵丽华", "孙海涛", "周敏", "吴晓东", "郑雪梅"};
-    for (int i = 0; i < names.size(); ++i)
-        fx->insertRow(QStringLiteral("客户联系人"),
-                      {{QStringLiteral("客户名称ID"), i % 2 ? east : north},
-                       {QStringLiteral("姓名"), names[i]},
-                       {QStringLiteral("职务"), i % 3 ? QStringLiteral("经理 ") : QStringLiteral("法务主管 ")},
-                       {QStringLiteral("电话"), QStringLiteral("0571-8612%1 ").arg(1000 + i)},
-                       {QStringLiteral("手机"), QStringLiteral("1390571%1 ").arg(2000 + i)},
-                       {QStringLiteral("Email"), QStringLiteral("user%1@example.com ").arg(i)},
-                       {QStringLiteral("性别"), i % 2 ? QStringLiteral("女") : QStringLiteral("男")},
-                       {QStringLiteral("住址"), QStringLiteral("临江市青石路%1号 ").arg(10 + i)},
-                       {QStringLiteral("民族"), QStringLiteral("汉 ")},
-                       {QStringLiteral("邮政编码"), QStringLiteral("310000 ")},
-                       {QStringLiteral("出生日期"), QStringLiteral("1975-0%1-1%1").arg(1 + i)},
-                       {QStringLiteral("备注"), QStringLiteral("负责合同审核 ")}});
-    textfiles::writeText(FrmWorker::GuestFilePath(), QStringLiteral("华东公司\r\n%1\r\n").arg(east));
-    ui::ScopedDialogs dlg;
-    openWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(win.data()));
-    press(2);
-    QVERIFY(win->grab().save(QDir(dir).filePath(QStringLiteral("worker-browse.png"))));
-    press(4);
-    edit(QStringLiteral("TxtName"))->setText(QStringLiteral("钱多多"));
-    QVERIFY(win->grab().save(QDir(dir).filePath(QStringLiteral("worker-add.png"))));
-    press(8);
-    press(9);
-    QVERIFY(win->grab().save(QDir(dir).filePath(QStringLiteral("worker-search.png"))));
 }
 
 QTEST_MAIN(TstWorkerWindow)

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -48,6 +49,20 @@ void retype(QWidget *box, const QString &text)
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     typeText(edit, text);
+}
+
+void runAnalysis(QWidget *w, const QString &from, const QString &to, int period, bool list, int measure,
+                 int chartType)
+{
+    retype(line(w, "TxtDateB"), from);
+    retype(line(w, "TxtDateE"), to);
+    if (period >= 0)
+        chooseOption(w, QStringLiteral("OptTime%1").arg(period));
+    chooseOption(w, QStringLiteral("OptIncomePay%1").arg(measure));
+    chooseOption(w, QStringLiteral("OptListOrChart%1").arg(list ? 1 : 0));
+    if (!list)
+        chooseOption(w, QStringLiteral("OptChartType%1").arg(chartType));
+    QTest::mouseClick(child<QPushButton>(w, "CmdNew"), Qt::LeftButton);
 }
 
 void clickGridRow(ui::TextGrid *g, int row)

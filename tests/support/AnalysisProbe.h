@@ -17,6 +17,10 @@ QStringList gridRowTexts(const ui::TextGrid *g, int firstRow = 0);
 void chooseOption(QWidget *w, const QString &option);
 // Clicks into a line edit or an editable combo box, empties it and types text.
 void retype(QWidget *box, const QString &text);
+// Types the period's range, chooses the options (period < 0: the window has
+// no kind of period; a list has no chart type) and presses 开始分析.
+void runAnalysis(QWidget *w, const QString &from, const QString &to, int period, bool list, int measure,
+                 int chartType = 0);
 // Clicks a data row of the grid, in its second column.
 void clickGridRow(ui::TextGrid *g, int row);
 // Shrinks the window as far as it goes and fails the test unless every button

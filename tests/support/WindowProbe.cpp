@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QDir>
 #include <QScreen>
@@ -288,6 +290,57 @@ void typeOver(QWidget *box, const QString &text)
         QTest::keyClick(box, Qt::Key_Delete);
     else
         typeKeys(box, text);
+}
+
+void typeInto(QWidget *box, const QString &text, bool leave)
+{
+    box->setFocus();
+    QWidget *target = box;
+    if (auto *c = qobject_cast<QComboBox *>(box); c && c->lineEdit())
+        target = c->lineEdit();
+    if (auto *e = qobject_cast<QLineEdit *>(target))
+        e->selectAll();
+    if (auto *p = qobject_cast<QPlainTextEdit *>(box))
+        p->selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(target, Qt::Key_Delete);
+    } else {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(target, Qt::Key_Return);
+            typeKeys(target, lines.at(i));
+        }
+    }
+    if (leave)
+        leaveBox(box);
+}
+
+void pasteOver(QWidget *box, const QString &text)
+{
+    box->setFocus();
+    QWidget *target = box;
+    if (auto *c = qobject_cast<QComboBox *>(box); c && c->lineEdit())
+        target = c->lineEdit();
+    QGuiApplication::clipboard()->setText(text);
+    // Keys that carry no character, so a box's key filter lets them pass as it does on screen.
+    QTest::keyClick(target, Qt::Key_Home);
+    QTest::keyClick(target, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
+}
+
+void tickByKey(QWidget *checkBox)
+{
+    checkBox->setFocus();
+    QTest::keyClick(checkBox, Qt::Key_Space);
+}
+
+bool leaveBox(QWidget *box)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Tab);
+    const QWidget *focused = QApplication::focusWidget();
+    return !focused || !(focused == box || box->isAncestorOf(focused) || focused->focusProxy() == box);
 }
 
 QMap<QString, QString> exportedCells(QWidget *recordWindow, const QString &tempDir)

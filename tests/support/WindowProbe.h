@@ -48,6 +48,19 @@ void typeKeys(QWidget *box, const QString &text);
 // Clicks into box (an editable combo box: its line) as the user moves there,
 // selects what it holds and types text over it; an empty text deletes it.
 void typeOver(QWidget *box, const QString &text);
+// Types into a box as the user does: the focus moves there (no check of the
+// box left runs), its text is selected and typed over (an empty text deletes
+// it; "\n" in a memo is Enter), then Tab leaves it unless leave is false.
+void typeInto(QWidget *box, const QString &text, bool leave = true);
+// Pastes text over what box holds, as the user does: Home, Shift+End, then
+// Shift+Insert (a paste the box's key filter does not see).
+void pasteOver(QWidget *box, const QString &text);
+// Moves the focus to a check box (no check of the box left runs) and
+// toggles it with the space bar.
+void tickByKey(QWidget *checkBox);
+// Leaves box with Tab, as the user does after looking at it; false when its
+// check keeps the focus there.
+bool leaveBox(QWidget *box);
 // Presses the export button of a record window's search frame with a recording
 // workbook and no spreadsheet program; returns the cells written.
 QMap<QString, QString> exportedCells(QWidget *recordWindow, const QString &tempDir);
