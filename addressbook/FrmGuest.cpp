@@ -34,7 +34,7 @@ RecordForm::Config guestConfig()
     c.keyField = QStringLiteral("客户名称ID");
     c.hasSearchFrame = true;
     c.savesThroughBinding = true;
-    c.writes = {QStringLiteral("客户通讯录"), c.keyField};
+    c.table = QStringLiteral("客户通讯录");
     // Errors show their number directly followed by the description; a button
     // whose step fails reports it and leaves the window usable.
     c.setNewAdoErrors = {RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberDescription};

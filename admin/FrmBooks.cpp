@@ -23,6 +23,7 @@ RecordForm::Config booksConfig()
     c.keyColumn = 0;
     c.keyField = QStringLiteral("ISBN");
     c.keyIsText = true;
+    c.table = QStringLiteral("图书资料");
     c.savesThroughBinding = true;
     // ISBN may repeat: a book's row is its rowid, which the list reads last.
     c.writes = {QStringLiteral("图书资料"), QStringLiteral("rowid"), true};

@@ -27,7 +27,7 @@ RecordForm::Config employeeConfig()
     c.keyColumn = 0;
     c.keyField = QStringLiteral("职员ID");
     c.savesThroughBinding = true;
-    c.writes = {QStringLiteral("事务所名录"), c.keyField};
+    c.table = QStringLiteral("事务所名录");
     // A failing branch says so with our number and the description and ends;
     // a refused save leaves the record in editing.
     c.buttonErrors = {RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberBlankDescription};

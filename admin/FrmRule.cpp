@@ -31,7 +31,7 @@ RecordForm::Config ruleConfig()
     c.keyField = QStringLiteral("制度ID");
     c.hasSearchFrame = false;
     c.savesThroughBinding = true;
-    c.writes = {QStringLiteral("本所制度"), c.keyField};
+    c.table = QStringLiteral("本所制度");
     // The list has no handler of its own: its failure is its caller's. A load
     // step that fails is reported and the next runs; a button ends at its first
     // failure, and a refused save leaves the record in editing.

@@ -111,6 +111,8 @@ private:
 RecordForm::RecordForm(const Config &config, QWidget *parent)
     : QWidget(parent, Qt::Window), m_cfg(config)
 {
+    if (m_cfg.savesThroughBinding && m_cfg.writes.table.isEmpty())
+        m_cfg.writes = {m_cfg.table, m_cfg.keyField};
     setObjectName(m_cfg.name);
     setWindowTitle(m_cfg.caption);
     setFont(ui::uiFont(9));

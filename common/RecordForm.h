@@ -38,7 +38,8 @@ namespace ui { class TextGrid; }
  *                                     writes "浏览"/"编辑" into panel 4
  *      hasSearchFrame    FraFind with CmdSQL, CmdOutFile, CmdExit, CmdPrint, PgBarFind
  *      savesThroughBinding  true for the windows that save with AddNew/Update on rsList
- *      writes            their table and key (db::WriteTarget); any other list is read-only
+ *      writes            where a written list writes (db::WriteTarget): by default `table`
+ *                        by keyField for savesThroughBinding windows; any other list is read-only
  *      undoRestoresBookmark 撤消 of a field-by-field window goes back to the saved position
  *      setNewAdoErrors, buttonErrors, loadErrors   the error policy of each (see OnError)
  *      buttonFrameTop    space above the button bar, twips; buttonFrameHeight its least height
@@ -183,7 +184,9 @@ public:
         bool statusModeTexts = false;
         bool hasSearchFrame = true;
         bool savesThroughBinding = false;
-        db::WriteTarget writes; // where a save through the binding writes the list's rows
+        // Where a save through the binding writes the list's rows; left empty, the
+        // list of such a window writes into `table` by keyField.
+        db::WriteTarget writes;
         bool undoRestoresBookmark = true;
         ErrorPolicy setNewAdoErrors{OnError::Skip, ErrorText::Number};
         ErrorPolicy buttonErrors{OnError::ShowAndResume, ErrorText::Number};

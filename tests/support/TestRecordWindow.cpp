@@ -35,7 +35,6 @@ RecordForm::Config TestRecordWindow::MakeConfig(const Options &o)
     c.hasStatusBar = true;
     c.statusModeTexts = true;
     c.savesThroughBinding = o.throughBinding;
-    c.writes = {QStringLiteral("公务记事"), c.keyField};
     c.setNewAdoErrors = o.setNewAdoErrors;
     return c;
 }
@@ -133,12 +132,12 @@ void TestRecordWindow::SaveRecord()
     if (ui::msgBox(QStringLiteral("确定要保存吗？"), ui::Buttons::YesNo) == ui::Answer::Yes) {
         db::Recordset w;
         if (strEditMode == QLatin1String("add")) {
-            w.Open(db::SqlQuery(QStringLiteral("select * from 公务记事")), mdl::DbConn(), config().writes);
+            w.Open(db::SqlQuery(QStringLiteral("select * from 公务记事")), mdl::DbConn(), db::WriteTarget{config().table, config().keyField});
             w.AddNew();
         } else {
             const qlonglong key = rsList->value(2).toLongLong();
             ReleaseList();
-            w.Open(db::SqlQuery(QStringLiteral("select * from 公务记事 where 记事ID = ?"), {key}), mdl::DbConn(), config().writes);
+            w.Open(db::SqlQuery(QStringLiteral("select * from 公务记事 where 记事ID = ?"), {key}), mdl::DbConn(), db::WriteTarget{config().table, config().keyField});
         }
         w.setValue(QStringLiteral("公务标题"), TxtTitle->text());
         w.setValue(QStringLiteral("地点"), CboPlace->currentText());
