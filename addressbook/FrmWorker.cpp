@@ -73,9 +73,7 @@ QString FrmWorker::GuestFilePath()
 void FrmWorker::buildInputs()
 {
     const QString phones = QStringLiteral("可以输入多个电话号码");
-    // Every check runs whenever the box is left, locked or not. Only a pick
-    // from the client list names the client by the entry's number; anything
-    // typed is a name.
+    // Every check runs whenever the box is left, locked or not.
     auto length = [](QLineEdit **box, int limit, bool trimmed, const QString &message) {
         return [box, limit, trimmed, message](bool &cancel) {
             cancel = CheckTextLength((*box)->text(), limit, trimmed, message);
@@ -107,6 +105,8 @@ void FrmWorker::buildInputs()
          [this](bool &cancel) { cancel = CheckDateBox(TxtDate, DateGuard::NonEmpty, DateHint1985()); }, true},
         // The remarks take the room right of the e-mail box.
         {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 12, {3, 2}, 11, QStringLiteral("备注")},
+        // Only a pick from the list names the client by the entry's number;
+        // anything typed is a name.
         {&CboGuest, QStringLiteral("CboGuest"), BoxKind::Combo, QStringLiteral("客户名称"), 13, {0, 0}, 1, {}, {},
          [this](bool &cancel) { CboGuest_Validate(cancel); }, true},
     });
