@@ -4,25 +4,17 @@
 #include "common/BoundInputs.h"
 #include "common/FormControls.h"
 #include "common/ListEntry.h"
-#include "common/FormGrid.h"
 #include "common/ListOrder.h"
 #include "common/InputChecks.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
 #include "common/ResolveClientName.h"
-#include "common/RowWrite.h"
-#include "platform/DbError.h"
 #include "platform/Dialogs.h"
-#include "platform/InputEvents.h"
 #include "platform/TextFiles.h"
-#include "platform/TextGrid.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,6 +35,7 @@ RecordForm::Config workerConfig()
     c.columnWidths = {0.03, 0.0001, 0.12, 0.08, 0.15, 0.12, 0.11, 0.0001, 0.18, 0.0001, 0.0001, 0.0001, 0.0001, 0.19};
     c.keyColumn = 0;
     c.keyField = QStringLiteral("联系人ID");
+    c.table = QStringLiteral("客户联系人");
     c.hasSearchFrame = true;
     c.undoRestoresBookmark = false;
     // Errors show their number with the description; a list query that fails
@@ -53,11 +46,6 @@ RecordForm::Config workerConfig()
     return c;
 }
 
-// A save that cannot go ahead, with the message the user sees.
-struct SaveRefused {
-    QString message;
-};
-
 QString noClientMessage(const QString &name)
 {
     return QStringLiteral("客户信息中没有：") + name
@@ -66,18 +54,11 @@ QString noClientMessage(const QString &name)
 
 } // namespace
 
-struct FrmWorker::ContactValues {
-    qlonglong contactId = 0;
-    qlonglong clientId = 0;
-    ColumnValues columns; // in the order of assignment
-};
-
 FrmWorker::FrmWorker(QWidget *parent)
     : RecordForm(workerConfig(), parent)
 {
     buildInputs();
     buildSearchBoxes();
-    installChecks();
 
     CmdButton(4)->setToolTip(QStringLiteral("击“添加”按钮，添加一条记录。"));
     CmdButton(9)->setToolTip(QString());
@@ -91,113 +72,64 @@ QString FrmWorker::GuestFilePath()
 
 void FrmWorker::buildInputs()
 {
-    QWidget *f = RecordBoxes();
-    TxtID = MakeLine(f, QStringLiteral("TxtID"));
-    TxtGuestID = MakeLine(f, QStringLiteral("TxtGuestID"));
-    TxtID->setVisible(false);
-    TxtGuestID->setVisible(false);
-
-    TxtName = MakeLine(f, QStringLiteral("TxtName"));
+    const QString phones = QStringLiteral("可以输入多个电话号码");
+    // Every check runs whenever the box is left, locked or not.
+    auto length = [](QLineEdit **box, int limit, bool trimmed, const QString &message) {
+        return [box, limit, trimmed, message](bool &cancel) {
+            cancel = CheckTextLength((*box)->text(), limit, trimmed, message);
+        };
+    };
+    BuildBoxes(RecordBoxes(), 3, {3, 2, 2}, {
+        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
+        {&TxtID, QStringLiteral("TxtID"), BoxKind::Line, {}, 0, {}, 13},
+        {&TxtGuestID, QStringLiteral("TxtGuestID"), BoxKind::Line, {}, 1, {}, 14},
+        {&TxtName, QStringLiteral("TxtName"), BoxKind::Line, QStringLiteral("姓名"), 2, {0, 1}, 2, QStringLiteral("必填项目"), {},
+         length(&TxtName, 12, false, QStringLiteral("姓名不能超过6个汉字")), true, {}, {}, {}, QStringLiteral("Kestrova所")},
+        {&CboJob, QStringLiteral("CboJob"), BoxKind::Combo, QStringLiteral("职务"), 3, {1, 2}, 5, {}, {}, {}, false, {}, {},
+         {QStringLiteral("总经理\t"), QStringLiteral("经理"), QStringLiteral("总裁"), QStringLiteral("主任"),
+          QStringLiteral("所长"), QStringLiteral("厂长")}},
+        {&TxtTel, QStringLiteral("TxtTel"), BoxKind::Line, QStringLiteral("电话"), 4, {1, 1}, 4, phones},
+        {&TxtMtel, QStringLiteral("TxtMtel"), BoxKind::Line, QStringLiteral("手机"), 5, {2, 0}, 12, phones},
+        {&TxtEmail, QStringLiteral("TxtEmail"), BoxKind::Line, QStringLiteral("Email"), 6, {3, 1}, 10},
+        {&CboSex, QStringLiteral("CboSex"), BoxKind::Combo, QStringLiteral("性别"), 7, {0, 2}, 7, {}, {},
+         [this](bool &cancel) {
+             cancel = CheckTextLength(CboSex->currentText(), 4, false, QStringLiteral("性别不能超过2个汉字"));
+         },
+         true, {}, {}, {QStringLiteral("男"), QStringLiteral("女")}, QStringLiteral("男")},
+        {&TxtAddress, QStringLiteral("TxtAddress"), BoxKind::Line, QStringLiteral("住址"), 8, {1, 0}, 3},
+        {&TxtNation, QStringLiteral("TxtNation"), BoxKind::Line, QStringLiteral("民族"), 9, {2, 2}, 8, {}, {},
+         length(&TxtNation, 12, true, QStringLiteral("民族不能超过6个汉字")), true},
+        {&TxtPostcode, QStringLiteral("TxtPostcode"), BoxKind::Line, QStringLiteral("邮编"), 10, {3, 0}, 9, {}, {},
+         length(&TxtPostcode, 7, true, QStringLiteral("邮政编码不能超过6位数(半角)")), true},
+        {&TxtDate, QStringLiteral("TxtDate"), BoxKind::Date, QStringLiteral("出生日期"), 11, {2, 1}, 6, {}, {},
+         [this](bool &cancel) { cancel = CheckDateBox(TxtDate, DateGuard::NonEmpty, DateHint1985()); }, true},
+        // The remarks take the room right of the e-mail box.
+        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 12, {3, 2}, 11, QStringLiteral("备注")},
+        // Only a pick from the list names the client by the entry's number;
+        // anything typed is a name.
+        {&CboGuest, QStringLiteral("CboGuest"), BoxKind::Combo, QStringLiteral("客户名称"), 13, {0, 0}, 1, {}, {},
+         [this](bool &cancel) { CboGuest_Validate(cancel); }, true},
+    });
     QFont bold = TxtName->font();
     bold.setBold(true);
     TxtName->setFont(bold);
-    TxtName->setToolTip(QStringLiteral("必填项目"));
-    TxtName->setText(QStringLiteral("Kestrova所"));
-
-    CboJob = MakeCombo(f, QStringLiteral("CboJob"));
-    CboJob->addItems({QStringLiteral("总经理\t"), QStringLiteral("经理"), QStringLiteral("总裁"), QStringLiteral("主任"),
-                      QStringLiteral("所长"), QStringLiteral("厂长")});
-    CboJob->setCurrentIndex(-1);
-
-    TxtTel = MakeLine(f, QStringLiteral("TxtTel"));
-    TxtTel->setToolTip(QStringLiteral("可以输入多个电话号码"));
-    TxtMtel = MakeLine(f, QStringLiteral("TxtMtel"));
-    TxtMtel->setToolTip(QStringLiteral("可以输入多个电话号码"));
-    TxtEmail = MakeLine(f, QStringLiteral("TxtEmail"));
-
-    CboSex = MakeCombo(f, QStringLiteral("CboSex"));
-    CboSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
-    CboSex->setEditText(QStringLiteral("男"));
-
-    TxtAddress = MakeLine(f, QStringLiteral("TxtAddress"));
-    TxtNation = MakeLine(f, QStringLiteral("TxtNation"));
-    TxtPostcode = MakeLine(f, QStringLiteral("TxtPostcode"));
-    TxtDate = MakeLine(f, QStringLiteral("TxtDate"));
-
-    TxtMemo = MakeMemo(f, QStringLiteral("TxtMemo"));
-    TxtMemo->setToolTip(QStringLiteral("备注"));
-    TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
-    // Only a pick from the list names the client by the entry's number;
-    // anything typed is a name.
-    CboGuest = MakeCombo(f, QStringLiteral("CboGuest"));
-
-    FormGrid g(f, 3);
-    g.setWidths({3, 2, 2});
-    g.row(0, {{QStringLiteral("客户名称"), CboGuest}, {QStringLiteral("姓名"), TxtName}, {QStringLiteral("性别"), CboSex}});
-    g.row(1, {{QStringLiteral("住址"), TxtAddress}, {QStringLiteral("电话"), TxtTel}, {QStringLiteral("职务"), CboJob}});
-    g.row(2, {{QStringLiteral("手机"), TxtMtel}, {QStringLiteral("出生日期"), TxtDate}, {QStringLiteral("民族"), TxtNation}});
-    // The remarks take the room right of the e-mail box.
     TxtMemo->setFixedHeight(TxtEmail->sizeHint().height() * 2);
-    g.row(3, {{QStringLiteral("邮编"), TxtPostcode}, {QStringLiteral("Email"), TxtEmail}, {QString(), TxtMemo}});
-
-    SetTabChain({CboGuest, TxtName, TxtAddress, TxtTel, CboJob, TxtDate, CboSex, TxtNation, TxtPostcode, TxtEmail,
-                 TxtMemo, TxtMtel, TxtID, TxtGuestID});
-
-    BindInput(TxtID, 0);
-    BindInput(TxtGuestID, 1);
-    BindInput(TxtName, 2);
-    BindInput(CboJob, 3);
-    BindInput(TxtTel, 4);
-    BindInput(TxtMtel, 5);
-    BindInput(TxtEmail, 6);
-    BindInput(CboSex, 7);
-    BindInput(TxtAddress, 8);
-    BindInput(TxtNation, 9);
-    BindInput(TxtPostcode, 10);
-    BindInput(TxtDate, 11, BoundFormat::Date);
-    BindInput(TxtMemo, 12);
-    BindInput(CboGuest, 13);
 }
 
 void FrmWorker::buildSearchBoxes()
 {
-    QWidget *f = FindBoxes();
-    TxtNameF = MakeLine(f, QStringLiteral("TxtNameF"));
-    TxtAddressF = MakeLine(f, QStringLiteral("TxtAddressF"));
-    CboJobF = MakeCombo(f, QStringLiteral("CboJobF"));
-    CboGuestF = MakeCombo(f, QStringLiteral("CboGuestF"));
-    for (QWidget *w : {static_cast<QWidget *>(TxtNameF), static_cast<QWidget *>(TxtAddressF),
-                       static_cast<QWidget *>(CboJobF), static_cast<QWidget *>(CboGuestF)})
-        boundinputs::setTag(w, QStringLiteral("0"));
-
-    FormGrid g(f, 2);
-    g.row(0, {{QStringLiteral("姓名"), TxtNameF}, {QStringLiteral("住址"), TxtAddressF}});
-    g.row(1, {{QStringLiteral("客户名称"), CboGuestF}, {QStringLiteral("职务"), CboJobF}});
-}
-
-void FrmWorker::installChecks()
-{
-    ui::installValidate(CboSex, [this](bool &cancel) {
-        cancel = CheckTextLength(CboSex->currentText(), 4, false, QStringLiteral("性别不能超过2个汉字"));
-    });
-    ui::installValidate(TxtName, [this](bool &cancel) {
-        cancel = CheckTextLength(TxtName->text(), 12, false, QStringLiteral("姓名不能超过6个汉字"));
-    });
-    ui::installValidate(TxtNation, [this](bool &cancel) {
-        cancel = CheckTextLength(TxtNation->text(), 12, true, QStringLiteral("民族不能超过6个汉字"));
-    });
-    ui::installValidate(TxtPostcode, [this](bool &cancel) {
-        cancel = CheckTextLength(TxtPostcode->text(), 7, true, QStringLiteral("邮政编码不能超过6位数(半角)"));
-    });
-    ui::installValidate(TxtDate,
-                        [this](bool &cancel) { cancel = CheckDateBox(TxtDate, DateGuard::NonEmpty, DateHint1985()); });
-    ui::installValidate(CboGuest, [this](bool &cancel) { CboGuest_Validate(cancel); });
-
     // Leaving a search box empties the others, so that one condition applies.
-    const QList<QWidget *> search = {TxtNameF, TxtAddressF, CboGuestF, CboJobF};
-    for (QWidget *box : search)
-        ui::installValidate(box, [search, box](bool &) { ClearOtherSearchBoxes(search, {box}); });
+    const QString search = QStringLiteral("0");
+    BuildBoxes(FindBoxes(), 2, {}, {
+        {&TxtNameF, QStringLiteral("TxtNameF"), BoxKind::Line, QStringLiteral("姓名"), kNoField, {0, 0}, 0, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes({TxtAddressF, CboGuestF, CboJobF}); }, true},
+        {&TxtAddressF, QStringLiteral("TxtAddressF"), BoxKind::Line, QStringLiteral("住址"), kNoField, {0, 1}, 0, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes({TxtNameF, CboGuestF, CboJobF}); }, true},
+        {&CboJobF, QStringLiteral("CboJobF"), BoxKind::Combo, QStringLiteral("职务"), kNoField, {1, 1}, 0, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes({TxtNameF, TxtAddressF, CboGuestF}); }, true},
+        {&CboGuestF, QStringLiteral("CboGuestF"), BoxKind::Combo, QStringLiteral("客户名称"), kNoField, {1, 0}, 0, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes({TxtNameF, TxtAddressF, CboJobF}); }, true},
+    });
 }
 
 void FrmWorker::CboGuest_Validate(bool &cancel)
@@ -260,29 +192,16 @@ qlonglong FrmWorker::resolveClientId() const
     // A contact is never stored under a client it would not be listed with.
     if (const std::optional<qint64> id = LookUpClientId(CboGuest, TxtGuestID))
         return *id;
-    throw SaveRefused{noClientMessage(CboGuest->currentText())};
+    throw SaveRefusal{noClientMessage(CboGuest->currentText()), {}, CboGuest};
 }
 
-qlonglong FrmWorker::contactId() const
+ColumnValues FrmWorker::collectValues(bool editing, qlonglong clientId) const
 {
-    bool ok = false;
-    const qlonglong id = TxtID->text().trimmed().toLongLong(&ok);
-    if (!ok)
-        throw db::DbError(db::DbError::TypeMismatch,
-                          QStringLiteral("字段“联系人ID”的值“%1”类型不符。").arg(TxtID->text()));
-    return id;
-}
-
-FrmWorker::ContactValues FrmWorker::collectValues(bool editing)
-{
-    ContactValues v;
-    if (editing)
-        v.contactId = contactId();
-    v.clientId = resolveClientId();
-    auto add = [&](const char *column, const QVariant &value) { v.columns << qMakePair(QString::fromUtf8(column), value); };
+    ColumnValues v;
+    auto add = [&](const char *column, const QVariant &value) { v << qMakePair(QString::fromUtf8(column), value); };
     add("姓名", TxtName->text());
     add("职务", WithOneBlank(CboJob->currentText()));
-    add("客户名称ID", v.clientId);
+    add("客户名称ID", clientId);
     add("住址", WithOneBlank(TxtAddress->text()));
     add("性别", CboSex->currentText());
     // An empty birth date is not assigned: the stored one stays.
@@ -298,71 +217,45 @@ FrmWorker::ContactValues FrmWorker::collectValues(bool editing)
     return v;
 }
 
-void FrmWorker::writeContact(const ContactValues &v, bool editing)
-{
-    if (editing)
-        UpdateRow(QStringLiteral("客户联系人"), QStringLiteral("联系人ID"), v.contactId, v.columns,
-                  QStringLiteral("该联系人的记录已不存在。"));
-    else
-        InsertRow(QStringLiteral("客户联系人"), QStringLiteral("联系人ID"), v.columns);
-}
-
 void FrmWorker::SaveRecord()
 {
-    if (TxtName->text().isEmpty() || CboGuest->currentText().isEmpty()) {
-        ui::msgBox(QStringLiteral("客户名称和联系人姓名为必填项！"), ui::Buttons::Ok, QStringLiteral("Tamrivo"));
-        TxtName->setFocus();
-        return;
-    }
-    const bool editing = strEditMode == QLatin1String("edit");
+    if (TxtName->text().isEmpty() || CboGuest->currentText().isEmpty())
+        return ShowRefusal({QStringLiteral("客户名称和联系人姓名为必填项！"), QStringLiteral("Tamrivo"), TxtName});
+    const bool adding = strEditMode != QLatin1String("edit");
 
     // Everything is converted and checked before anything is written; a
     // refusal leaves the window adding or editing with what was typed.
-    ContactValues values;
-    try {
-        values = collectValues(editing);
-    } catch (const SaveRefused &r) {
-        ui::msgBox(r.message);
-        CboGuest->setFocus();
+    qlonglong clientId = 0;
+    ColumnValues values;
+    if (!CollectForSave([&] {
+            clientId = resolveClientId();
+            values = collectValues(!adding, clientId);
+        }))
         return;
-    } catch (const std::exception &e) {
-        ReportError(e, config().buttonErrors.text);
-        return;
-    }
 
     // The next add proposes this client again, whatever the answer below.
     Step([&] {
-        const QString text = CboGuest->currentText() + QStringLiteral("\r\n") + QString::number(values.clientId)
+        const QString text = CboGuest->currentText() + QStringLiteral("\r\n") + QString::number(clientId)
             + QStringLiteral("\r\n");
         if (!textfiles::writeText(GuestFilePath(), text))
             throw std::runtime_error(QStringLiteral("无法写入文件 %1").arg(GuestFilePath()).toStdString());
     });
 
-    if (AskSaveRecord(TxtName->text())) {
-        try {
-            writeContact(values, editing);
-        } catch (const std::exception &e) {
-            // Nothing was stored: the window stays adding or editing.
-            ReportError(e, config().buttonErrors.text);
-            return;
-        }
-        Step([&] { RefillList(); });
-        Step([&] { ApplySavedBookmark(); });
+    if (!AskSaveRecord(TxtName->text())) {
+        // Nothing is written; the list stays as it is.
+        Step([&] { SetButtonsState(); });
+        Step([&] { LockInputs(true); });
+        return;
     }
-    Step([&] { SetButtonsState(); });
-    Step([&] { LockInputs(true); });
+    // A refused write stores nothing: the window stays adding or editing.
+    if (StoreRow(adding, values, QStringLiteral("该联系人的记录已不存在。")))
+        ShowListAfterSave();
 }
 
 void FrmWorker::DeleteRecord()
 {
-    if (AskDeleteRecord(TxtName->text())) {
-        Step([&] {
-            mdl::DbConn().execute(
-                db::SqlQuery(QStringLiteral("DELETE FROM 客户联系人 WHERE 联系人ID = ?"), {contactId()}));
-            RefillList();
-        });
-    }
-    Step([&] { SetButtonsState(); });
+    // Only the contact goes; its client and the other contacts stay.
+    DeleteCurrentRecord(AskDeleteRecord(TxtName->text()));
 }
 
 void FrmWorker::RunSearch()

@@ -25,18 +25,13 @@ protected:
     void RunSearch() override;
 
 private:
-    struct ContactValues;
-
     void buildInputs();
     void buildSearchBoxes();
-    void installChecks();
-    // Converts and checks every value of a save; throws with the message to show.
-    ContactValues collectValues(bool editing);
-    // The number of the contact on display; throws when the box holds none.
-    qlonglong contactId() const;
     // The client the client box names (common/ResolveClientName); throws the refusal.
     qlonglong resolveClientId() const;
-    void writeContact(const ContactValues &v, bool editing);
+    // Converts every value of a save, in the order of assignment, for the client
+    // clientId; throws what cannot be converted.
+    ColumnValues collectValues(bool editing, qlonglong clientId) const;
 
     void CboGuest_Validate(bool &cancel);
 

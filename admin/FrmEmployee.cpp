@@ -1,15 +1,12 @@
 #include "admin/FrmEmployee.h"
 
-#include "common/BoundInputs.h"
 #include "common/FirmInfo.h"
-#include "common/FormControls.h"
-#include "common/FormGrid.h"
 #include "common/InputChecks.h"
 #include "common/ListOrder.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
+#include "common/RecordQuestions.h"
 #include "platform/Dialogs.h"
-#include "platform/InputEvents.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -48,81 +45,48 @@ FrmEmployee::FrmEmployee(QWidget *parent)
 
 void FrmEmployee::buildInputs()
 {
-    QWidget *f = RecordBoxes();
-    TxtWorker = MakeLine(f, QStringLiteral("TxtWorker"), QStringLiteral("必填项目"));
-    // The password is shown as typed: the administrator reads it here.
-    TxtPassWord = MakeLine(f, QStringLiteral("TxtPassWord"), QStringLiteral("必填项目"));
-    CboLimit = MakeCombo(f, QStringLiteral("CboLimit"));
-    // The lawyer's role is stored with the tab it was designed with.
-    CboLimit->addItems({QStringLiteral("系统管理员"), QStringLiteral("律师\t")});
-    CboKind = MakeCombo(f, QStringLiteral("CboKind"));
-    CboKind->addItems({QStringLiteral("身份证"), QStringLiteral("律师证")});
-    CboSex = MakeCombo(f, QStringLiteral("CboSex"));
-    CboSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
-    for (QComboBox *c : {CboLimit, CboKind, CboSex})
-        c->setCurrentIndex(-1);
-    TxtNum = MakeLine(f, QStringLiteral("TxtNum"));
-    TxtRSRQ = MakeLine(f, QStringLiteral("TxtRSRQ"));
-    TxtAddress = MakeLine(f, QStringLiteral("TxtAddress"));
-    TxtWifeTel = MakeLine(f, QStringLiteral("TxtWifeTel"));
-    TxtTel = MakeLine(f, QStringLiteral("TxtTel"), QStringLiteral("可以输入多个电话号码"));
-    TxtEmail = MakeLine(f, QStringLiteral("TxtEmail"));
-    TxtMemo = MakeMemo(f, QStringLiteral("TxtMemo"));
-    TxtMemo->setToolTip(QStringLiteral("备注"));
-    TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
     // Name and login first; the remarks stand right of Email and take the
-    // right part of the frame.
-    FormGrid g(f, 4);
-    g.setWidths({3, 2, 3, 4});
-    g.column(0, {{QStringLiteral("姓名"), TxtWorker}, {QStringLiteral("住址"), TxtAddress},
-                 {QStringLiteral("证件类型"), CboKind}, {QStringLiteral("证件号码"), TxtNum}});
-    g.column(1, {{QStringLiteral("登录口令"), TxtPassWord}, {QStringLiteral("电话"), TxtTel},
-                 {QStringLiteral("性别"), CboSex}});
-    g.column(2, {{QStringLiteral("使用权限"), CboLimit}, {QStringLiteral("配偶或家庭电话"), TxtWifeTel},
-                 {QStringLiteral("入所日期"), TxtRSRQ}, {QStringLiteral("Email"), TxtEmail}});
-    g.add(0, 3, {QString(), TxtMemo, 4});
-
-    SetTabChain({TxtWorker, TxtPassWord, CboLimit, TxtAddress, TxtTel, CboKind, CboSex, TxtRSRQ, TxtNum, TxtEmail,
-                 TxtWifeTel, TxtMemo});
-
-    BindInput(TxtWorker, 1);
-    BindInput(TxtPassWord, 2);
-    BindInput(CboLimit, 3);
-    BindInput(CboKind, 4);
-    BindInput(TxtNum, 5);
-    BindInput(TxtRSRQ, 6, BoundFormat::Date);
-    BindInput(CboSex, 7);
-    BindInput(TxtAddress, 8);
-    BindInput(TxtWifeTel, 9);
-    BindInput(TxtTel, 10);
-    BindInput(TxtEmail, 11);
-    BindInput(TxtMemo, 12);
-
-    // A row added by the asset window has no date: while browsing, leaving
-    // its locked box must not trap the focus there.
-    ui::installValidate(TxtRSRQ, StandAsideWhenLocked(TxtRSRQ, [this](bool &c) { TxtRSRQ_Validate(c); }));
+    // right part of the frame. The password is shown as typed: the
+    // administrator reads it here. The lawyer's role is stored with the tab it
+    // was designed with. A row added by the asset window has no date: while
+    // browsing, leaving its locked box must not trap the focus there.
+    const QString required = QStringLiteral("必填项目");
+    BuildBoxes(RecordBoxes(), 4, {3, 2, 3, 4}, {
+        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
+        {&TxtWorker, QStringLiteral("TxtWorker"), BoxKind::Line, QStringLiteral("姓名"), 1, {0, 0}, 1, required},
+        {&TxtPassWord, QStringLiteral("TxtPassWord"), BoxKind::Line, QStringLiteral("登录口令"), 2, {0, 1}, 2, required},
+        {&CboLimit, QStringLiteral("CboLimit"), BoxKind::Combo, QStringLiteral("使用权限"), 3, {0, 2}, 3, {}, {}, {}, false, {},
+         {}, {QStringLiteral("系统管理员"), QStringLiteral("律师\t")}},
+        {&CboKind, QStringLiteral("CboKind"), BoxKind::Combo, QStringLiteral("证件类型"), 4, {2, 0}, 6, {}, {}, {}, false, {},
+         {}, {QStringLiteral("身份证"), QStringLiteral("律师证")}},
+        {&CboSex, QStringLiteral("CboSex"), BoxKind::Combo, QStringLiteral("性别"), 7, {2, 1}, 7, {}, {}, {}, false, {}, {},
+         {QStringLiteral("男"), QStringLiteral("女")}},
+        {&TxtNum, QStringLiteral("TxtNum"), BoxKind::Line, QStringLiteral("证件号码"), 5, {3, 0}, 9},
+        {&TxtRSRQ, QStringLiteral("TxtRSRQ"), BoxKind::Date, QStringLiteral("入所日期"), 6, {2, 2}, 8, {}, {},
+         [this](bool &c) { TxtRSRQ_Validate(c); }},
+        {&TxtAddress, QStringLiteral("TxtAddress"), BoxKind::Line, QStringLiteral("住址"), 8, {1, 0}, 4},
+        {&TxtWifeTel, QStringLiteral("TxtWifeTel"), BoxKind::Line, QStringLiteral("配偶或家庭电话"), 9, {1, 2}, 11},
+        {&TxtTel, QStringLiteral("TxtTel"), BoxKind::Line, QStringLiteral("电话"), 10, {1, 1}, 5,
+         QStringLiteral("可以输入多个电话号码")},
+        {&TxtEmail, QStringLiteral("TxtEmail"), BoxKind::Line, QStringLiteral("Email"), 11, {3, 2}, 10},
+        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 12, {0, 3, 4}, 12, QStringLiteral("备注")},
+    });
 }
 
 void FrmEmployee::buildSearchBoxes()
 {
-    QWidget *f = FindBoxes();
-    TxtWorkerF = MakeLine(f, QStringLiteral("TxtWorkerF"));
-    TxtPassWordF = MakeLine(f, QStringLiteral("TxtPassWordF"));
-    TxtAddressF = MakeLine(f, QStringLiteral("TxtAddressF"));
-    TxtNumF = MakeLine(f, QStringLiteral("TxtNumF"));
-    const QList<QWidget *> boxes{TxtWorkerF, TxtPassWordF, TxtAddressF, TxtNumF};
-    for (QWidget *box : boxes)
-        boundinputs::setTag(box, QStringLiteral("2"));
-
-    FormGrid g(f, 2);
-    g.column(0, {{QStringLiteral("姓名"), TxtWorkerF}, {QStringLiteral("住址"), TxtAddressF}});
-    g.column(1, {{QStringLiteral("登录口令"), TxtPassWordF}, {QStringLiteral("证件号码"), TxtNumF}});
-    SetTabChain({TxtWorkerF, TxtPassWordF, TxtAddressF, TxtNumF});
-
     // Leaving any box, an empty one too, empties the other three: one condition applies.
-    for (QWidget *box : boxes)
-        ui::installValidate(box, [boxes, box](bool &) { ClearOtherSearchBoxes(boxes, {box}); });
+    const QString search = QStringLiteral("2");
+    BuildBoxes(FindBoxes(), 2, {}, {
+        {&TxtWorkerF, QStringLiteral("TxtWorkerF"), BoxKind::Line, QStringLiteral("姓名"), kNoField, {0, 0}, 1, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes({TxtPassWordF, TxtAddressF, TxtNumF}); }, true},
+        {&TxtPassWordF, QStringLiteral("TxtPassWordF"), BoxKind::Line, QStringLiteral("登录口令"), kNoField, {0, 1}, 2, {},
+         search, [this](bool &) { ClearOtherSearchBoxes({TxtWorkerF, TxtAddressF, TxtNumF}); }, true},
+        {&TxtAddressF, QStringLiteral("TxtAddressF"), BoxKind::Line, QStringLiteral("住址"), kNoField, {1, 0}, 3, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes({TxtWorkerF, TxtPassWordF, TxtNumF}); }, true},
+        {&TxtNumF, QStringLiteral("TxtNumF"), BoxKind::Line, QStringLiteral("证件号码"), kNoField, {1, 1}, 4, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes({TxtWorkerF, TxtPassWordF, TxtAddressF}); }, true},
+    });
 }
 
 db::SqlQuery FrmEmployee::BuildListSQL()
@@ -146,11 +110,8 @@ void FrmEmployee::AddRecord()
 void FrmEmployee::SaveRecord()
 {
     // Blanks are a name and a password; only an empty box is missing.
-    if (TxtWorker->text().isEmpty() || TxtPassWord->text().isEmpty()) {
-        ui::msgBox(QStringLiteral("事务所名录名称和登录口令为必填项！"), ui::Buttons::Ok, firm::AppTitle());
-        TxtWorker->setFocus();
-        return;
-    }
+    if (TxtWorker->text().isEmpty() || TxtPassWord->text().isEmpty())
+        return ShowRefusal({QStringLiteral("事务所名录名称和登录口令为必填项！"), firm::AppTitle(), TxtWorker});
     SaveThroughBinding();
 }
 

@@ -91,7 +91,9 @@ struct RecordBox {
     // objectName of the caption; empty: "Lbl" + the box's name.
     QString captionName;
     // A pick list's fixed entries, and the text the box shows before any
-    // record (its design text; no entry is picked).
+    // record (its design text; no entry is picked). The entry equal to the
+    // design text is the list's current one, where the arrow keys start;
+    // with none equal, no entry is current.
     QStringList entries;
     QString text;
 };

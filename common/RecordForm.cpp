@@ -1146,8 +1146,12 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
     std::vector<QWidget *> made;
     for (const RecordBox &b : boxes) {
         QWidget *w = b.member.make(b.kind, frame, b.name, b.caption, b.tip);
-        if (auto *combo = qobject_cast<QComboBox *>(w); combo && !b.entries.isEmpty())
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && !b.entries.isEmpty()) {
             combo->addItems(b.entries);
+            // The entry the design text names is current (the keys step on from
+            // there); with none, no entry is.
+            combo->setCurrentIndex(combo->findText(b.text));
+        }
         if (!b.entries.isEmpty() || !b.text.isEmpty())
             boundinputs::setBoxText(w, b.text);
         made.push_back(w);

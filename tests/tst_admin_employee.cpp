@@ -86,6 +86,7 @@ private slots:
     void openedOnceFromTheMenu();
     void addAndSave_data();
     void addAndSave();
+    void arrowKeysStartAtTheFirstEntry();
     void requiredFields_data();
     void requiredFields();
     void modifyReturnsToTheMember();
@@ -213,6 +214,23 @@ void TstAdminEmployee::addAndSave()
     QCOMPARE(line(w.get(), "TxtWorker")->text(), shownAfterSave);
     QVERIFY(boundinputs::isLocked(line(w.get(), "TxtWorker")));
     QVERIFY(!w->IsAddingOrEditing());
+}
+
+// No entry of the three fixed lists is current until one is picked: the first
+// Down arrow gives the first entry.
+void TstAdminEmployee::arrowKeysStartAtTheFirstEntry()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    auto w = openStaff();
+    QVERIFY(showActive(w.get()));
+    press(w.get(), 4);
+    for (const auto &[name, first] : {std::pair{"CboLimit", "系统管理员"}, {"CboKind", "身份证"}, {"CboSex", "男"}}) {
+        QComboBox *box = combo(w.get(), name);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->currentText(), QString::fromUtf8(first));
+    }
 }
 
 void TstAdminEmployee::requiredFields_data()
