@@ -65,14 +65,14 @@ FrmGWJS::FrmGWJS(QWidget *parent)
 
 void FrmGWJS::buildInputs()
 {
-    const QString none = QStringLiteral("0"), shown = QStringLiteral("2");
+    const QString keyTag = QStringLiteral("0"), flagTag = QStringLiteral("2");
     // Left the item itself (the time beside the date), in the middle its state
     // and money, at the right the details. The key box shows the item but is
     // neither locked nor emptied with the others; ChkGWDW shows the client's flag.
     BuildBoxes(RecordBoxes(), 4, {3, 1, 2, 4}, {
         // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
         {&TxtGuestID, QStringLiteral("TxtGuestID"), BoxKind::Line, {}, 0},
-        {&TxtID, QStringLiteral("TxtID"), BoxKind::Line, {}, 2, {}, 0, {}, none},
+        {&TxtID, QStringLiteral("TxtID"), BoxKind::Line, {}, 2, {}, 0, {}, keyTag},
         {&TxtYYYYMMDD, QStringLiteral("TxtYYYYMMDD"), BoxKind::Line, {}, 9},
         {&CboGWBT, QStringLiteral("CboGWBT"), BoxKind::Combo, QStringLiteral("事务标题"), 3, {0, 0, 1, 2}, 1,
          QStringLiteral("必填项目")},
@@ -86,7 +86,7 @@ void FrmGWJS::buildInputs()
         {&CboSFYT, QStringLiteral("CboSFYT"), BoxKind::Combo, QStringLiteral("收费用途"), 14, {4, 0, 1, 2}, 6, {}, {}, {},
          false, {}, {}, {QStringLiteral("顾问费"), QStringLiteral("咨询费"), QStringLiteral("差旅费 ")}},
         {&ChkYWC, QStringLiteral("ChkYWC"), BoxKind::Check, QStringLiteral("已完成"), 8, {0, 2}, 7},
-        {&ChkGWDW, QStringLiteral("ChkGWDW"), BoxKind::Check, QStringLiteral("顾问单位"), 12, {1, 2}, 0, {}, shown},
+        {&ChkGWDW, QStringLiteral("ChkGWDW"), BoxKind::Check, QStringLiteral("顾问单位"), 12, {1, 2}, 0, {}, flagTag},
         {&CboCBR, QStringLiteral("CboCBR"), BoxKind::Combo, QStringLiteral("承办人"), 13, {2, 2}, 8},
         {&TxtPay, QStringLiteral("TxtPay"), BoxKind::Money, QStringLiteral("支出"), 11, {3, 2}, 9, {}, {}, {}, false,
          [this](int &k) { AmountKeyPress(k); }},
