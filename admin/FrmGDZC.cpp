@@ -3,7 +3,6 @@
 #include "common/BoundInputs.h"
 #include "common/FirmInfo.h"
 #include "common/FormControls.h"
-#include "common/FormGrid.h"
 #include "common/InputChecks.h"
 #include "common/ListOrder.h"
 #include "common/Mdl.h"
@@ -12,9 +11,7 @@
 #include "common/RecordQuestions.h"
 #include "common/ResolveClientName.h"
 #include "platform/Dates.h"
-#include "platform/DbError.h"
 #include "platform/Dialogs.h"
-#include "platform/InputEvents.h"
 #include "platform/TextGrid.h"
 
 #include <QComboBox>
@@ -23,9 +20,6 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("固定资产");
-const QString kKey = QStringLiteral("资产ID");
-
 RecordForm::Config makeConfig()
 {
     RecordForm::Config c;
@@ -33,7 +27,8 @@ RecordForm::Config makeConfig()
     c.caption = QStringLiteral("Orvenda--固定资产");
     c.columnWidths = {0.04, 0.19, 0.15, 0.15, 0.13, 0.0001, 0.0001, 0.11, 0.0001, 0.0001, 0.0001, 0.09, 0.11};
     c.keyColumn = 0;
-    c.keyField = kKey;
+    c.keyField = QStringLiteral("资产ID");
+    c.table = QStringLiteral("固定资产");
     // Undo comes back to the first asset, not to where 修改 started.
     c.undoRestoresBookmark = false;
     c.setNewAdoErrors = {RecordForm::OnError::ShowAndResume, RecordForm::ErrorText::NumberBlankDescription};
@@ -68,78 +63,43 @@ FrmGDZC::FrmGDZC(QWidget *parent)
 
 void FrmGDZC::buildInputs()
 {
-    QWidget *f = RecordBoxes();
-    TxtID = MakeLine(f, QStringLiteral("TxtID"));
-    TxtCBRid = MakeLine(f, QStringLiteral("TxtCBRid"));
-    TxtID->setVisible(false);
-    TxtCBRid->setVisible(false);
-    TxtZCMC = MakeLine(f, QStringLiteral("TxtZCMC"), QStringLiteral("必填项目"));
-    TxtXH = MakeLine(f, QStringLiteral("TxtXH"));
-    TxtGYS = MakeLine(f, QStringLiteral("TxtGYS"));
-    TxtTel = MakeLine(f, QStringLiteral("TxtTel"), QStringLiteral("可以输入多个电话号码"));
-    TxtAddress = MakeLine(f, QStringLiteral("TxtAddress"));
-    TxtDate = MakeLine(f, QStringLiteral("TxtDate"), QStringLiteral("输入日期(半角)：2005-9-30"));
-    TxtPrice = MakeLine(f, QStringLiteral("TxtPrice"));
-    TxtDiscount = MakeLine(f, QStringLiteral("TxtDiscount"));
-    CboCBR = MakeCombo(f, QStringLiteral("CboCBR"));
-    TxtMemo = MakeMemo(f, QStringLiteral("TxtMemo"));
-    TxtMemo->setToolTip(QStringLiteral("备注"));
-    TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
     // The asset and its supplier at the left, purchase and staff in the
     // middle, the remarks at the right.
-    FormGrid g(f, 3);
-    g.setWidths({3, 2, 4});
-    g.column(0, {{QStringLiteral("资产名称"), TxtZCMC}, {QStringLiteral("型号"), TxtXH},
-                 {QStringLiteral("供应商"), TxtGYS}, {QStringLiteral("供应商电话"), TxtTel}});
-    g.column(1, {{QStringLiteral("承办人"), CboCBR}, {QStringLiteral("购买日期"), TxtDate},
-                 {QStringLiteral("金额"), TxtPrice}, {QStringLiteral("年折旧率%"), TxtDiscount}});
-    g.add(0, 2, {QStringLiteral("供应商地址"), TxtAddress});
-    g.add(1, 2, {QString(), TxtMemo, 3});
-
-    SetTabChain({TxtZCMC, TxtXH, TxtGYS, TxtTel, TxtAddress, CboCBR, TxtDate, TxtPrice, TxtDiscount, TxtMemo});
-
-    BindInput(TxtID, 0);
-    BindInput(TxtZCMC, 1);
-    BindInput(TxtXH, 2);
-    BindInput(TxtGYS, 3);
-    BindInput(TxtTel, 4);
-    BindInput(TxtAddress, 5);
-    BindInput(TxtDate, 6, BoundFormat::Date);
-    BindInput(TxtPrice, 7, BoundFormat::Money);
-    BindInput(TxtDiscount, 8, BoundFormat::Rate);
-    BindInput(TxtMemo, 9);
-    BindInput(TxtCBRid, 10);
-    BindInput(CboCBR, 11);
-
-    // While the window browses, leaving a box checks nothing.
-    ui::installValidate(CboCBR, [this](bool &c) { CboCBR_Validate(c); });
-    ui::installValidate(TxtXH, StandAsideWhenLocked(TxtXH, [this](bool &c) { TxtXH_Validate(c); }));
-    ui::installValidate(TxtDate, StandAsideWhenLocked(TxtDate, [this](bool &c) { TxtDate_Validate(c); }));
-    ui::installValidate(TxtDiscount, StandAsideWhenLocked(TxtDiscount, [this](bool &c) { TxtDiscount_Validate(c); }));
-    for (QLineEdit *box : {TxtPrice, TxtDiscount})
-        ui::installKeyPress(box, StandAsideWhenLocked(box, [this](int &k) { DigitKeyPress(k); }));
+    BuildBoxes(RecordBoxes(), 3, {3, 2, 4}, {
+        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
+        {&TxtID, QStringLiteral("TxtID"), BoxKind::Line, {}, 0},
+        {&TxtCBRid, QStringLiteral("TxtCBRid"), BoxKind::Line, {}, 10},
+        {&TxtZCMC, QStringLiteral("TxtZCMC"), BoxKind::Line, QStringLiteral("资产名称"), 1, {0, 0}, 1, QStringLiteral("必填项目")},
+        {&TxtXH, QStringLiteral("TxtXH"), BoxKind::Line, QStringLiteral("型号"), 2, {1, 0}, 2, {}, {},
+         [this](bool &c) { TxtXH_Validate(c); }},
+        {&TxtGYS, QStringLiteral("TxtGYS"), BoxKind::Line, QStringLiteral("供应商"), 3, {2, 0}, 3},
+        {&TxtTel, QStringLiteral("TxtTel"), BoxKind::Line, QStringLiteral("供应商电话"), 4, {3, 0}, 4,
+         QStringLiteral("可以输入多个电话号码")},
+        {&TxtAddress, QStringLiteral("TxtAddress"), BoxKind::Line, QStringLiteral("供应商地址"), 5, {0, 2}, 5},
+        {&TxtDate, QStringLiteral("TxtDate"), BoxKind::Date, QStringLiteral("购买日期"), 6, {1, 1}, 7,
+         QStringLiteral("输入日期(半角)：2005-9-30"), {}, [this](bool &c) { TxtDate_Validate(c); }},
+        {&TxtPrice, QStringLiteral("TxtPrice"), BoxKind::Money, QStringLiteral("金额"), 7, {2, 1}, 8, {}, {}, {}, false,
+         [this](int &k) { DigitKeyPress(k); }},
+        {&TxtDiscount, QStringLiteral("TxtDiscount"), BoxKind::Rate, QStringLiteral("年折旧率%"), 8, {3, 1}, 9, {}, {},
+         [this](bool &c) { TxtDiscount_Validate(c); }, false, [this](int &k) { DigitKeyPress(k); }},
+        {&CboCBR, QStringLiteral("CboCBR"), BoxKind::Combo, QStringLiteral("承办人"), 11, {0, 1}, 6, {}, {},
+         [this](bool &c) { CboCBR_Validate(c); }, true},
+        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 9, {1, 2, 3}, 10, QStringLiteral("备注")},
+    });
 }
 
 void FrmGDZC::buildSearchBoxes()
 {
-    QWidget *f = FindBoxes();
-    TxtZCMCf = MakeLine(f, QStringLiteral("TxtZCMCf"));
-    TxtGYSf = MakeLine(f, QStringLiteral("TxtGYSf"));
-    TxtDateF = MakeLine(f, QStringLiteral("TxtDateF"));
-    for (QLineEdit *box : {TxtZCMCf, TxtGYSf, TxtDateF})
-        boundinputs::setTag(box, QStringLiteral("2"));
-
-    FormGrid g(f, 2);
-    g.setWidths({3, 2});
-    g.column(0, {{QStringLiteral("资产名称"), TxtZCMCf}, {QStringLiteral("供应商"), TxtGYSf}});
-    g.add(0, 1, {QStringLiteral("购买日期(小于)"), TxtDateF});
-    SetTabChain({TxtZCMCf, TxtGYSf, TxtDateF});
-
+    const QString search = QStringLiteral("2");
     // Leaving a box, an empty one too, empties the other two: one condition applies.
-    ui::installValidate(TxtZCMCf, [this](bool &) { ClearOtherSearchBoxes({TxtGYSf, TxtDateF}); });
-    ui::installValidate(TxtGYSf, [this](bool &) { ClearOtherSearchBoxes({TxtZCMCf, TxtDateF}); });
-    ui::installValidate(TxtDateF, [this](bool &c) { TxtDateF_Validate(c); });
+    BuildBoxes(FindBoxes(), 2, {3, 2}, {
+        {&TxtZCMCf, QStringLiteral("TxtZCMCf"), BoxKind::Line, QStringLiteral("资产名称"), kNoField, {0, 0}, 1, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes({TxtGYSf, TxtDateF}); }, true},
+        {&TxtGYSf, QStringLiteral("TxtGYSf"), BoxKind::Line, QStringLiteral("供应商"), kNoField, {1, 0}, 2, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes({TxtZCMCf, TxtDateF}); }, true},
+        {&TxtDateF, QStringLiteral("TxtDateF"), BoxKind::Line, QStringLiteral("购买日期(小于)"), kNoField, {0, 1}, 3, {}, search,
+         [this](bool &c) { TxtDateF_Validate(c); }, true},
+    });
 }
 
 // ---------------------------------------------------------------- list
@@ -201,21 +161,6 @@ void FrmGDZC::UndoRecord()
 
 // ---------------------------------------------------------------- 保存, 删除
 
-void FrmGDZC::required()
-{
-    ui::msgBox(QStringLiteral("资产名称和承办人为必填项！"), ui::Buttons::Ok, firm::AppTitle());
-    TxtZCMC->setFocus();
-}
-
-qint64 FrmGDZC::currentKey() const
-{
-    bool ok = false;
-    const qint64 key = TxtID->text().trimmed().toLongLong(&ok);
-    if (!ok)
-        throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
-    return key;
-}
-
 ColumnValues FrmGDZC::collectValues(qint64 staffId) const
 {
     using boundinputs::parseText;
@@ -236,9 +181,8 @@ ColumnValues FrmGDZC::collectValues(qint64 staffId) const
     // The amount and the rate exactly as typed; a text the column cannot hold
     // exactly is refused. An emptied amount, and a value shown as it is
     // stored, leave the stored one as it is.
-    const QString price = TxtPrice->text();
-    if (!InputShowsStored(TxtPrice) && !TrimBlanks(price).isEmpty())
-        add(QStringLiteral("金额"), parseText(price, db::FieldType::Money, BoundFormat::Money, QStringLiteral("金额")));
+    if (const std::optional<QVariant> price = ChangedAmount(TxtPrice, QStringLiteral("金额"), EmptyAmount::Keep))
+        add(QStringLiteral("金额"), *price);
     add(QStringLiteral("承办人ID"), staffId);
     if (!TxtDiscount->text().isEmpty() && !InputShowsStored(TxtDiscount))
         add(QStringLiteral("年折旧率"),
@@ -249,26 +193,21 @@ ColumnValues FrmGDZC::collectValues(qint64 staffId) const
 
 void FrmGDZC::SaveRecord()
 {
-    if (TxtZCMC->text().isEmpty() || CboCBR->currentText().isEmpty()) {
-        required();
-        return;
-    }
+    const SaveRefusal required{QStringLiteral("资产名称和承办人为必填项！"), firm::AppTitle(), TxtZCMC};
     // Everything is resolved and converted before the question; a failure
     // writes nothing and leaves the typed values for the user to correct.
     ColumnValues values;
-    try {
-        // An asset without its staff member would vanish from the list.
-        const std::optional<qint64> staffId = LookUpNameId(CboCBR, TxtCBRid, StaffTable());
-        if (!staffId) {
-            required();
-            return;
-        }
-        TxtCBRid->setText(QString::number(*staffId));
-        values = collectValues(*staffId);
-    } catch (const std::exception &e) {
-        ReportError(e, ErrorText::NumberBlankDescription);
+    if (!CollectForSave([&] {
+            if (TxtZCMC->text().isEmpty() || CboCBR->currentText().isEmpty())
+                throw required;
+            // An asset without its staff member would vanish from the list.
+            const std::optional<qint64> staffId = LookUpNameId(CboCBR, TxtCBRid, StaffTable());
+            if (!staffId)
+                throw required;
+            TxtCBRid->setText(QString::number(*staffId));
+            values = collectValues(*staffId);
+        }))
         return;
-    }
 
     if (!AskSaveRecord(TxtXH->text())) {
         // Nothing written; what was typed stays in view, locked.
@@ -277,28 +216,18 @@ void FrmGDZC::SaveRecord()
                               true);
         return;
     }
-    const bool adding = strEditMode == QLatin1String("add");
-    if (!StoreRow(adding, kTable, kKey, [this] { return currentKey(); }, values, QStringLiteral("该资产已不在数据库中。")))
+    if (!StoreRow(strEditMode == QLatin1String("add"), values, QStringLiteral("该资产已不在数据库中。")))
         return;
     ForgetPick(CboCBR);
-    Step([&] { ReleaseList(); });
-    Step([&] { RefillList(); });
     // Back on the asset where 修改 last started.
-    Step([&] { ApplySavedBookmark(); });
-    Step([&] { SetButtonsState(); });
-    Step([&] { LockInputs(true); });
+    ShowListAfterSave();
 }
 
 void FrmGDZC::DeleteRecord()
 {
     // The question names the asset on display, which is the one deleted.
     Step([&] { RefreshInputs(); });
-    if (AskDeleteRecord(TxtZCMC->text())) {
-        mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 固定资产 WHERE 资产ID = ?"), {currentKey()}));
-        Step([&] { ReleaseList(); });
-        Step([&] { RefillList(); });
-    }
-    Step([&] { SetButtonsState(); });
+    DeleteCurrentRecord(AskDeleteRecord(TxtZCMC->text()));
 }
 
 // ---------------------------------------------------------------- search

@@ -7,8 +7,8 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The fixed assets (固定资产), each with the staff member in charge of it.
-// Assets are saved field by field through a statement of their own; the list
-// only shows them. A staff name the directory lacks can be added there on the spot.
+// Assets are saved field by field, each save one written row; the list only
+// shows them. A staff name the directory lacks can be added there on the spot.
 class FrmGDZC : public RecordForm {
     Q_OBJECT
 public:
@@ -37,10 +37,8 @@ protected:
 private:
     void buildInputs();
     void buildSearchBoxes();
-    void required();
     // Every column of the asset, converted; throws db::DbError for a value that does not fit.
     ColumnValues collectValues(qint64 staffId) const;
-    qint64 currentKey() const;
 
     // Record inputs, by column position 0 to 11.
     QLineEdit *TxtID = nullptr;

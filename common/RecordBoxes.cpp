@@ -15,6 +15,7 @@ QWidget *BoxMember::make(BoxKind kind, QWidget *parent, const QString &name, con
     case BoxKind::Date:
     case BoxKind::Money:
     case BoxKind::Time:
+    case BoxKind::Rate:
         Q_ASSERT(m_line);
         return *m_line = MakeLine(parent, name, tip);
     case BoxKind::Combo:

@@ -39,6 +39,7 @@ enum class BoxKind {
     Combo, // editable pick list (MakeCombo)
     Check, // check box; the caption is its own text
     Memo,  // box of several lines, its scroll bar always shown
+    Rate,  // one-line box; a bound one shows its field as 0.00 (a rate in percent)
 };
 
 // The window's member that receives the box; its type must fit the kind.

@@ -1003,12 +1003,15 @@ bool RecordForm::InputShowsStored(const QWidget *box) const
     return false;
 }
 
-std::optional<QVariant> RecordForm::ChangedAmount(const QWidget *box, const QString &column) const
+std::optional<QVariant> RecordForm::ChangedAmount(const QWidget *box, const QString &column, EmptyAmount empty) const
 {
+    const QString text = boundinputs::boxText(box);
+    if (empty != EmptyAmount::Null && text.trimmed().isEmpty())
+        return empty == EmptyAmount::Zero ? std::optional<QVariant>(0) : std::nullopt;
     // The box shows the amount to the cent; the column may hold more decimals.
     if (InputShowsStored(box))
         return std::nullopt;
-    return boundinputs::parseText(boundinputs::boxText(box), db::FieldType::Money, BoundFormat::Money, column);
+    return boundinputs::parseText(text, db::FieldType::Money, BoundFormat::Money, column);
 }
 
 int RecordForm::BoundEditMode() const
@@ -1192,6 +1195,7 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
         const BoundFormat format = kind == BoxKind::Money ? BoundFormat::Money
             : kind == BoxKind::Date                       ? BoundFormat::Date
             : kind == BoxKind::Time                       ? BoundFormat::Time
+            : kind == BoxKind::Rate                       ? BoundFormat::Rate
                                                           : BoundFormat::Text;
         BindInput(made[f.second], f.first, format);
     }

@@ -127,7 +127,8 @@ namespace ui { class TextGrid; }
  *   ReleaseList()          rsList := an unopened recordset (the inputs keep their texts)
  *   BeginBoundAdd(focus), SaveThroughBinding(), BoundUndo()   the bound-input branches
  *   WriteInputsToRecord(), BoundEditMode(), InputsChanged(), RefreshInputs()
- *   ChangedAmount(box, column)  what a save writes from a money box (nothing while left as shown)
+ *   ChangedAmount(box, column[, empty])  what a save writes from a money box (nothing while
+ *                          left as shown; an emptied box Null, or 0 or nothing as the window's rule says)
  *   ShowSearchResult(query) the tail of a one-condition search (see common/OneConditionSearch.h)
  *   SetStatusPanel(n, text), StatusPanelText(n)
  *
@@ -346,7 +347,12 @@ protected:
     // (the stored amount stays to its last decimal) while the box shows it
     // unchanged; else the typed amount, Null for an empty text. Throws
     // db::DbError naming the column for a text that is no amount.
-    std::optional<QVariant> ChangedAmount(const QWidget *box, const QString &column) const;
+    // A window whose rule gives an empty (or blank) box another meaning says
+    // so with empty: Zero writes 0, a shown stored Null included; Keep writes
+    // nothing, so the stored amount stays (a new row: the column's default).
+    enum class EmptyAmount { Null, Zero, Keep };
+    std::optional<QVariant> ChangedAmount(const QWidget *box, const QString &column,
+                                          EmptyAmount empty = EmptyAmount::Null) const;
     int BoundEditMode() const;
     void WriteInputsToRecord();
     void BeginBoundAdd(QWidget *focusBox);

@@ -12,9 +12,7 @@
 #include "common/RecordQuestions.h"
 #include "common/ResolveClientName.h"
 #include "platform/Dates.h"
-#include "platform/DbError.h"
 #include "platform/Dialogs.h"
-#include "platform/InputEvents.h"
 #include "platform/TextGrid.h"
 
 #include <QCheckBox>
@@ -43,6 +41,8 @@ RecordForm::Config makeConfig()
                       0.06, 0.11, 0.08,   0.08, 0.06,   0.0001, 0.11};
     c.keyColumn = 2;
     c.keyField = kKey;
+    c.table = kTable;
+    c.longLists = true;
     c.hasSearchFrame = true;
     // Undo comes back to the first item, not to where 修改 started.
     c.undoRestoresBookmark = false;
@@ -59,127 +59,71 @@ FrmGWJS::FrmGWJS(QWidget *parent)
 {
     buildInputs();
     buildSearchBoxes();
-    installHandlers();
-    for (QComboBox *c : findChildren<QComboBox *>())
-        c->setMaxVisibleItems(20);
 }
 
 // ---------------------------------------------------------------- controls
 
 void FrmGWJS::buildInputs()
 {
-    QWidget *f = RecordBoxes();
-
-    // Hidden keys of the item.
-    TxtGuestID = MakeLine(f, QStringLiteral("TxtGuestID"));
-    TxtID = MakeLine(f, QStringLiteral("TxtID"));
-    TxtYYYYMMDD = MakeLine(f, QStringLiteral("TxtYYYYMMDD"));
-    for (QLineEdit *e : {TxtGuestID, TxtID, TxtYYYYMMDD})
-        e->setVisible(false);
-
-    CboGWBT = MakeCombo(f, QStringLiteral("CboGWBT"), QStringLiteral("必填项目"));
-    CboDSR = MakeCombo(f, QStringLiteral("CboDSR"), QStringLiteral("选择"));
-    TxtDate = MakeLine(f, QStringLiteral("TxtDate"));
-    txtTime = MakeLine(f, QStringLiteral("txtTime"));
-    CboAddress = MakeCombo(f, QStringLiteral("CboAddress"));
-    CboSFYT = MakeCombo(f, QStringLiteral("CboSFYT"));
-    for (const QString &purpose : {QStringLiteral("顾问费"), QStringLiteral("咨询费"), QStringLiteral("差旅费 ")})
-        CboSFYT->addItem(purpose, 0);
-    CboSFYT->setCurrentIndex(-1);
-
-    ChkYWC = MakeCheck(f, QStringLiteral("ChkYWC"), QStringLiteral("已完成"));
-    // Shows the client's flag; nothing here changes it.
-    ChkGWDW = MakeCheck(f, QStringLiteral("ChkGWDW"), QStringLiteral("顾问单位"));
-    ChkGWDW->setEnabled(false);
-    CboCBR = MakeCombo(f, QStringLiteral("CboCBR"));
-    TxtPay = MakeLine(f, QStringLiteral("TxtPay"));
-    TxtIncome = MakeLine(f, QStringLiteral("TxtIncome"));
-
-    TxtGWJS = MakeMemo(f, QStringLiteral("TxtGWJS"));
-    TxtGWJS->setToolTip(QStringLiteral("备注"));
-    TxtGWJS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
+    const QString keyTag = QStringLiteral("0"), flagTag = QStringLiteral("2");
     // Left the item itself (the time beside the date), in the middle its state
-    // and money, at the right the details.
-    FormGrid g(f, 4);
-    g.setWidths({3, 1, 2, 4});
-    g.add(0, 0, {QStringLiteral("事务标题"), CboGWBT, 1, 2});
-    g.add(1, 0, {QStringLiteral("当事人"), CboDSR, 1, 2});
-    g.row(2, {{QStringLiteral("办事日期"), TxtDate}, {QStringLiteral("时间"), txtTime}});
-    g.add(3, 0, {QStringLiteral("地点"), CboAddress, 1, 2});
-    g.add(4, 0, {QStringLiteral("收费用途"), CboSFYT, 1, 2});
-    g.column(2, {{QString(), ChkYWC},
-                 {QString(), ChkGWDW},
-                 {QStringLiteral("承办人"), CboCBR},
-                 {QStringLiteral("支出"), TxtPay},
-                 {QStringLiteral("收入"), TxtIncome}});
-    g.add(0, 3, {QString(), TxtGWJS, 5});
-
-    SetTabChain({CboGWBT, CboDSR, TxtDate, txtTime, CboAddress, CboSFYT, ChkYWC, CboCBR, TxtPay, TxtIncome, TxtGWJS});
-
-    // The key box shows the item but is neither locked nor emptied with the others.
-    boundinputs::setTag(TxtID, QStringLiteral("0"));
-    boundinputs::setTag(ChkGWDW, QStringLiteral("2"));
-    BindInput(TxtGuestID, 0);
-    BindInput(CboDSR, 1);
-    BindInput(TxtID, 2);
-    BindInput(CboGWBT, 3);
-    BindInput(TxtDate, 4, BoundFormat::Date);
-    BindInput(txtTime, 5, BoundFormat::Time);
-    BindInput(CboAddress, 6);
-    BindInput(TxtGWJS, 7);
-    BindInput(ChkYWC, 8);
-    BindInput(TxtYYYYMMDD, 9);
-    BindInput(TxtIncome, 10, BoundFormat::Money);
-    BindInput(TxtPay, 11, BoundFormat::Money);
-    BindInput(ChkGWDW, 12);
-    BindInput(CboCBR, 13);
-    BindInput(CboSFYT, 14);
-    SetLockExtras({ChkYWC});
+    // and money, at the right the details. The key box shows the item but is
+    // neither locked nor emptied with the others; ChkGWDW shows the client's flag.
+    BuildBoxes(RecordBoxes(), 4, {3, 1, 2, 4}, {
+        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
+        {&TxtGuestID, QStringLiteral("TxtGuestID"), BoxKind::Line, {}, 0},
+        {&TxtID, QStringLiteral("TxtID"), BoxKind::Line, {}, 2, {}, 0, {}, keyTag},
+        {&TxtYYYYMMDD, QStringLiteral("TxtYYYYMMDD"), BoxKind::Line, {}, 9},
+        {&CboGWBT, QStringLiteral("CboGWBT"), BoxKind::Combo, QStringLiteral("事务标题"), 3, {0, 0, 1, 2}, 1,
+         QStringLiteral("必填项目")},
+        {&CboDSR, QStringLiteral("CboDSR"), BoxKind::Combo, QStringLiteral("当事人"), 1, {1, 0, 1, 2}, 2,
+         QStringLiteral("选择"), {}, [this](bool &c) { CboDSR_Validate(c); }, true},
+        {&TxtDate, QStringLiteral("TxtDate"), BoxKind::Date, QStringLiteral("办事日期"), 4, {2, 0}, 3, {}, {},
+         [this](bool &c) { TxtDate_Validate(c); }},
+        {&txtTime, QStringLiteral("txtTime"), BoxKind::Time, QStringLiteral("时间"), 5, {2, 1}, 4, {}, {},
+         [this](bool &c) { txtTime_Validate(c); }},
+        {&CboAddress, QStringLiteral("CboAddress"), BoxKind::Combo, QStringLiteral("地点"), 6, {3, 0, 1, 2}, 5},
+        {&CboSFYT, QStringLiteral("CboSFYT"), BoxKind::Combo, QStringLiteral("收费用途"), 14, {4, 0, 1, 2}, 6, {}, {}, {},
+         false, {}, {}, {QStringLiteral("顾问费"), QStringLiteral("咨询费"), QStringLiteral("差旅费 ")}},
+        {&ChkYWC, QStringLiteral("ChkYWC"), BoxKind::Check, QStringLiteral("已完成"), 8, {0, 2}, 7},
+        {&ChkGWDW, QStringLiteral("ChkGWDW"), BoxKind::Check, QStringLiteral("顾问单位"), 12, {1, 2}, 0, {}, flagTag},
+        {&CboCBR, QStringLiteral("CboCBR"), BoxKind::Combo, QStringLiteral("承办人"), 13, {2, 2}, 8},
+        {&TxtPay, QStringLiteral("TxtPay"), BoxKind::Money, QStringLiteral("支出"), 11, {3, 2}, 9, {}, {}, {}, false,
+         [this](int &k) { AmountKeyPress(k); }},
+        {&TxtIncome, QStringLiteral("TxtIncome"), BoxKind::Money, QStringLiteral("收入"), 10, {4, 2}, 10, {}, {}, {},
+         false, [this](int &k) { AmountKeyPress(k); }},
+        {&TxtGWJS, QStringLiteral("TxtGWJS"), BoxKind::Memo, {}, 7, {0, 3, 5}, 11, QStringLiteral("备注")},
+    });
+    // Nothing here changes the client's flag.
+    ChkGWDW->setEnabled(false);
 }
 
 void FrmGWJS::buildSearchBoxes()
 {
-    QWidget *f = FindBoxes();
-    CboGWBTf = MakeCombo(f, QStringLiteral("CboGWBTf"));
-    CboDSRf = MakeCombo(f, QStringLiteral("CboDSRf"));
-    TxtDateB = MakeLine(f, QStringLiteral("TxtDateB"));
-    TxtDateE = MakeLine(f, QStringLiteral("TxtDateE"));
-    CboAddressF = MakeCombo(f, QStringLiteral("CboAddressF"));
-    ChkYWCf = MakeCheck(f, QStringLiteral("ChkYWCf"), QStringLiteral("未完成"));
-    ChkGWDWf = MakeCheck(f, QStringLiteral("ChkGWDWf"), QStringLiteral("顾问单位"));
-    for (QWidget *w : searchBoxes())
-        boundinputs::setTag(w, QStringLiteral("0"));
-
-    FormGrid g(f, 3);
-    g.setWidths({3, 2, 3});
-    g.add(0, 0, {QStringLiteral("公务标题"), CboGWBTf});
-    g.add(0, 1, {QStringLiteral("当事人"), CboDSRf, 1, 2});
-    g.row(1, {{QStringLiteral("日期期限"), TxtDateB}, {QStringLiteral("至"), TxtDateE}, {QStringLiteral("地点"), CboAddressF}});
-    g.row(2, {{QString(), ChkYWCf}, {QString(), ChkGWDWf}});
+    const QString search = QStringLiteral("0");
+    // Leaving a search box empties the others, so that one condition applies.
+    FormGrid g = BuildBoxes(FindBoxes(), 3, {3, 2, 3}, {
+        {&CboGWBTf, QStringLiteral("CboGWBTf"), BoxKind::Combo, QStringLiteral("公务标题"), kNoField, {0, 0}, 1, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {CboGWBTf}); }, true},
+        {&CboDSRf, QStringLiteral("CboDSRf"), BoxKind::Combo, QStringLiteral("当事人"), kNoField, {0, 1, 1, 2}, 2, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {CboDSRf}); }, true},
+        {&TxtDateB, QStringLiteral("TxtDateB"), BoxKind::Line, QStringLiteral("日期期限"), kNoField, {1, 0}, 3, {}, search,
+         [this](bool &c) { TxtDateB_Validate(c); }, true},
+        {&TxtDateE, QStringLiteral("TxtDateE"), BoxKind::Line, QStringLiteral("至"), kNoField, {1, 1}, 4, {}, search,
+         [this](bool &c) { TxtDateE_Validate(c); }, true},
+        {&CboAddressF, QStringLiteral("CboAddressF"), BoxKind::Combo, QStringLiteral("地点"), kNoField, {1, 2}, 5, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {CboAddressF}); }, true},
+        {&ChkYWCf, QStringLiteral("ChkYWCf"), BoxKind::Check, QStringLiteral("未完成"), kNoField, {2, 0}, 6, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {ChkYWCf}); }, true},
+        {&ChkGWDWf, QStringLiteral("ChkGWDWf"), BoxKind::Check, QStringLiteral("顾问单位"), kNoField, {2, 1}, 7, {}, search,
+         [this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {ChkGWDWf}); }, true},
+    });
     g.layout()->setRowStretch(3, 1);
-    SetTabChain({CboGWBTf, CboDSRf, TxtDateB, TxtDateE, CboAddressF, ChkYWCf, ChkGWDWf});
 }
 
 QList<QWidget *> FrmGWJS::searchBoxes() const
 {
     return {CboGWBTf, CboDSRf, TxtDateB, TxtDateE, CboAddressF, ChkYWCf, ChkGWDWf};
-}
-
-void FrmGWJS::installHandlers()
-{
-    ui::installValidate(CboDSR, [this](bool &c) { CboDSR_Validate(c); });
-    // While the window browses, leaving the date or time box checks nothing.
-    ui::installValidate(TxtDate, StandAsideWhenLocked(TxtDate, [this](bool &c) { TxtDate_Validate(c); }));
-    ui::installValidate(txtTime, StandAsideWhenLocked(txtTime, [this](bool &c) { txtTime_Validate(c); }));
-    for (QLineEdit *box : {TxtIncome, TxtPay})
-        ui::installKeyPress(box, StandAsideWhenLocked(box, [this](int &k) { AmountKeyPress(k); }));
-
-    // Leaving a search box empties the others, so that one condition applies.
-    for (QWidget *box : QList<QWidget *>{CboDSRf, CboGWBTf, CboAddressF, ChkYWCf, ChkGWDWf})
-        ui::installValidate(box, [this, box](bool &) { ClearOtherSearchBoxes(searchBoxes(), {box}); });
-    ui::installValidate(TxtDateB, [this](bool &c) { TxtDateB_Validate(c); });
-    ui::installValidate(TxtDateE, [this](bool &c) { TxtDateE_Validate(c); });
 }
 
 // ---------------------------------------------------------------- list
@@ -268,15 +212,6 @@ void FrmGWJS::UndoRecord()
 
 // ---------------------------------------------------------------- 保存, 删除
 
-qint64 FrmGWJS::currentKey() const
-{
-    bool ok = false;
-    const qint64 key = TxtID->text().trimmed().toLongLong(&ok);
-    if (!ok)
-        throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
-    return key;
-}
-
 ColumnValues FrmGWJS::collectValues(qint64 clientId, bool adding) const
 {
     using boundinputs::parseText;
@@ -300,21 +235,10 @@ ColumnValues FrmGWJS::collectValues(qint64 clientId, bool adding) const
     add(QStringLiteral("公务记事"), WithOneBlank(TxtGWJS->toPlainText()));
     add(QStringLiteral("完成"), ChkYWC->isChecked() ? 1 : 0);
 
+    // An emptied amount box: a new item takes the column's default, an edited
+    // one 0; an amount shown as it is stored goes back unchanged, to the last decimal.
     auto money = [&](const QLineEdit *box, const QString &name) {
-        const QString text = box->text();
-        if (adding) {
-            // A new item takes the column's default for an emptied box; a text
-            // that is no amount the column holds is refused, never left out.
-            if (!TrimBlanks(text).isEmpty())
-                add(name, parseText(text, db::FieldType::Money, BoundFormat::Money, name));
-            return;
-        }
-        if (text.isEmpty()) {
-            add(name, 0);
-            return;
-        }
-        // An amount shown as it is stored goes back unchanged, to the last decimal.
-        if (const std::optional<QVariant> amount = ChangedAmount(box, name))
+        if (const std::optional<QVariant> amount = ChangedAmount(box, name, adding ? EmptyAmount::Keep : EmptyAmount::Zero))
             add(name, *amount);
     };
     money(TxtIncome, QStringLiteral("收入"));
@@ -327,39 +251,29 @@ ColumnValues FrmGWJS::collectValues(qint64 clientId, bool adding) const
 void FrmGWJS::SaveRecord()
 {
     const bool adding = strEditMode == QLatin1String("add");
-    auto required = [&] {
-        ui::msgBox(kRequired, ui::Buttons::Ok, firm::AppTitle());
-        CboDSR->setFocus();
-    };
-    if (CboGWBT->currentText().isEmpty() || CboDSR->currentText().isEmpty() || TxtDate->text().isEmpty()
-        || CboCBR->currentText().isEmpty()) {
-        required();
-        return;
-    }
+    const SaveRefusal required{kRequired, firm::AppTitle(), CboDSR};
     // Everything is resolved and converted before the question; a failure
     // writes nothing and leaves the typed values for the user to correct.
     ColumnValues values;
-    try {
-        // A name that stands for no client would store an item no list shows.
-        const std::optional<qint64> clientId = LookUpClientId(CboDSR, TxtGuestID);
-        if (!clientId) {
-            required();
-            return;
-        }
-        TxtGuestID->setText(QString::number(*clientId));
-        values = collectValues(*clientId, adding);
-    } catch (const std::exception &e) {
-        ReportError(e, ErrorText::NumberBlankDescription);
+    if (!CollectForSave([&] {
+            if (CboGWBT->currentText().isEmpty() || CboDSR->currentText().isEmpty() || TxtDate->text().isEmpty()
+                || CboCBR->currentText().isEmpty())
+                throw required;
+            // A name that stands for no client would store an item no list shows.
+            const std::optional<qint64> clientId = LookUpClientId(CboDSR, TxtGuestID);
+            if (!clientId)
+                throw required;
+            TxtGuestID->setText(QString::number(*clientId));
+            values = collectValues(*clientId, adding);
+        }))
         return;
-    }
 
     if (!AskSaveRecord(CboDSR->currentText())) {
         // Nothing written; an add's boxes show the item on display again.
-        SetButtonsState();
-        LockInputs(true);
+        KeepTypedAfterDecline({});
         return;
     }
-    if (!StoreRow(adding, kTable, kKey, [this] { return currentKey(); }, values, QStringLiteral("该记事已不在数据库中。")))
+    if (!StoreRow(adding, values, QStringLiteral("该记事已不在数据库中。")))
         return;
     ForgetPick(CboDSR);
     ShowListAfterSave();
@@ -367,14 +281,8 @@ void FrmGWJS::SaveRecord()
 
 void FrmGWJS::DeleteRecord()
 {
-    if (!AskDeleteRecord(CboGWBT->currentText())) {
-        SetButtonsState();
-        return;
-    }
-    mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 公务记事 WHERE 记事ID = ?"), {currentKey()}));
-    Step([&] { ReleaseList(); });
-    Step([&] { RefillList(); });
-    Step([&] { SetButtonsState(); });
+    // Asked by the item's title; the list then stands on its first item.
+    DeleteCurrentRecord(AskDeleteRecord(CboGWBT->currentText()));
 }
 
 // ---------------------------------------------------------------- search

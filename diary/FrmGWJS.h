@@ -8,8 +8,8 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The business diary (公务记事): every item of official business with its
-// client, one row an item. Items are saved field by field through a statement
-// of their own; the list only shows them.
+// client, one row an item. Items are saved field by field, each save one
+// written row; the list only shows them.
 class FrmGWJS : public RecordForm {
     Q_OBJECT
 public:
@@ -40,13 +40,10 @@ protected:
 private:
     void buildInputs();
     void buildSearchBoxes();
-    void installHandlers();
     QList<QWidget *> searchBoxes() const;
 
     // Every column of the item, converted; throws db::DbError for a value that does not fit.
     ColumnValues collectValues(qint64 clientId, bool adding) const;
-    // The item's key: the record the boxes show.
-    qint64 currentKey() const;
     // While an item is typed, ChkGWDW shows the flag of the client the box names.
     void showClientFlag();
 

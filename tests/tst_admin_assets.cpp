@@ -393,6 +393,7 @@ void TstAdminAssets::amountAndRateTheColumnCannotHold_data()
     QTest::newRow("edit, 金额 of 16 digits") << 5 << "TxtPrice" << "1234567890123456" << false << "金额" << 0.0;
     QTest::newRow("add, 金额 pasted as a word") << 4 << "TxtPrice" << "一千" << true << "金额" << 0.0;
     QTest::newRow("add, 金额 of 13 digits") << 4 << "TxtPrice" << "9999999999999" << false << "" << 9999999999999.0;
+    QTest::newRow("edit, 金额 emptied keeps the amount") << 5 << "TxtPrice" << "" << false << "" << 12345678.91;
     QTest::newRow("add, negative rate") << 4 << "TxtDiscount" << "-5" << true << "年折旧率" << 0.0;
     QTest::newRow("edit, huge rate") << 5 << "TxtDiscount" << "1e300" << true << "年折旧率" << 0.0;
     QTest::newRow("edit, rate of 17 digits") << 5 << "TxtDiscount" << "12345678901234567" << false << "年折旧率" << 0.0;
