@@ -94,4 +94,7 @@ struct RecordBox {
     // record (its design text; no entry is picked).
     QStringList entries;
     QString text;
+    // The KeyPress filter runs while the box is locked as well: a locked box
+    // still takes the focus and the keys, and refuses them with its message.
+    bool keyPressWhileLocked = false;
 };
