@@ -6,6 +6,7 @@
 #include "common/FormControls.h"
 #include "common/FormGrid.h"
 #include "common/InputChecks.h"
+#include "common/ListEntry.h"
 #include "common/ListOrder.h"
 #include "common/MoneyTotal.h"
 #include "common/OneConditionSearch.h"
@@ -14,9 +15,7 @@
 #include "common/RowWrite.h"
 #include "common/ResolveClientName.h"
 #include "platform/Dates.h"
-#include "platform/DbError.h"
 #include "platform/Dialogs.h"
-#include "platform/InputEvents.h"
 #include "platform/Recordset.h"
 #include "platform/Screen.h"
 #include "platform/TextFiles.h"
@@ -27,7 +26,6 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,12 +37,6 @@ namespace {
 // Relative widths of the record frame's columns: the parties (a whole case
 // title), money and dates, numbers and people, and the remarks frame.
 const QList<int> kColumnWidths{5, 3, 3, 5};
-
-// A box with its caption, named "Lbl" + key.
-FormCell cell(const char *key, const char *text, QWidget *box)
-{
-    return FormCell{QString::fromUtf8(text), box, 1, 1, QStringLiteral("Lbl") + QLatin1String(key)};
-}
 
 const QString kRequired = QStringLiteral("案件标题和委托人是必填项！");
 
@@ -110,6 +102,8 @@ RecordForm::Config makeConfig()
                       0.0001, 0.0001, 0.12, 0.0001, 0.11,   0.12, 0.06, 0.08};
     c.keyColumn = 2;
     c.keyField = QStringLiteral("案件ID");
+    c.table = QStringLiteral("受理案件");
+    c.longLists = true; // the lists of names and courts grow long
     c.hasStatusBar = true;
     c.statusModeTexts = true;
     c.hasSearchFrame = true;
@@ -119,19 +113,11 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-struct FrmInput::CaseValues {
-    ColumnValues columns; // in the order of assignment
-};
-
 FrmInput::FrmInput(QWidget *parent)
     : RecordForm(makeConfig(), parent)
 {
     buildInputs();
     buildSearchBoxes();
-    installHandlers();
-    // The lists of names and courts grow long.
-    for (QComboBox *c : findChildren<QComboBox *>())
-        c->setMaxVisibleItems(20);
 }
 
 // ---------------------------------------------------------------- controls
@@ -139,185 +125,146 @@ FrmInput::FrmInput(QWidget *parent)
 void FrmInput::buildInputs()
 {
     QWidget *f = RecordBoxes();
-
-    // Hidden keys of the record.
-    TxtGuestID = MakeLine(f, "TxtGuestID");
-    TxtCaseID = MakeLine(f, "TxtCaseID");
-    TxtYYYYMMDD = MakeLine(f, "TxtYYYYMMDD");
-    for (QLineEdit *e : {TxtGuestID, TxtCaseID, TxtYYYYMMDD})
-        e->setVisible(false);
-
-    CboWTR = MakeCombo(f, "CboWTR", QStringLiteral("选择或输入当事人名称"));
-    TxtTitle = MakeLine(f, "TxtTitle", QStringLiteral("必填项目"));
-    CboDSRis = MakeCombo(f, "CboDSRis");
-    CboDSRis->addItems({QStringLiteral("原告"), QStringLiteral("被告"), QStringLiteral("第三人"), QStringLiteral("上诉人"),
-                        QStringLiteral("被上诉人"), QStringLiteral("申请执行人"), QStringLiteral("再审申请人"),
-                        QStringLiteral("再审被申请人"), QStringLiteral("非诉讼委托人")});
-    CboDSRis->setEditText(QStringLiteral("原告"));
-    CboDFDSR = MakeCombo(f, "CboDFDSR");
-    TxtThird = MakeLine(f, "TxtThird");
-    CboSLFY = MakeCombo(f, "CboSLFY", QStringLiteral("选择或输入经手人姓名"));
-    CboZSFG = MakeCombo(f, "CboZSFG");
-
-    TxtSSBD = MakeLine(f, "TxtSSBD");
-    TxtDLFY = MakeLine(f, "TxtDLFY");
-    TxtSKRQ = MakeLine(f, "TxtSKRQ", QStringLiteral("填写收款日期，表示已经收到代理费。此收费才能参加月报、年报统计。"));
-    TxtSARQ = MakeLine(f, "TxtSARQ");
-    TxtKTRQ = MakeLine(f, "TxtKTRQ");
-    TxtJZQX = MakeLine(f, "TxtJZQX");
-    TxtJARQ = MakeLine(f, "TxtJARQ", QStringLiteral("输入日期(半角)：2005-8-25"));
-
-    CboSJ = MakeCombo(f, "CboSJ");
-    CboSJ->addItems({QStringLiteral("一审"), QStringLiteral("二审"), QStringLiteral("再审")});
-    CboSJ->setEditText(QString());
-    CboCBR = MakeCombo(f, "CboCBR", QStringLiteral("请直接在下拉框中选择已经在本所职员名录中存在的律师姓名"));
-    cboHBLS = MakeCombo(f, "cboHBLS");
-    TxtAJLY = MakeLine(f, "TxtAJLY");
-    TxtSFAH = MakeLine(f, "TxtSFAH");
-    TxtAJBH = MakeLine(f, "TxtAJBH", QStringLiteral("请填写：2005001格式，以便下次自动填写累加的编号"));
-
-    // The remarks frame: case type and the two preservations beside the long texts.
-    FraMemo = new QGroupBox(f);
-    FraMemo->setObjectName(QStringLiteral("FraMemo"));
-    auto *lblType = MakeLabel(FraMemo, "LblAJLX", QStringLiteral("案件类型"));
-    CboAJLX = MakeCombo(FraMemo, "CboAJLX");
-    CboAJLX->addItems({QStringLiteral("民事"), QStringLiteral("刑事"), QStringLiteral("行政"), QStringLiteral("非诉讼"),
-                       QStringLiteral("劳动争议")});
-    CboAJLX->setEditText(QString());
-    ChkCCBQ = MakeCheck(FraMemo, "ChkCCBQ", QStringLiteral("财产保全"));
-    ChkZJBQ = MakeCheck(FraMemo, "ChkZJBQ", QStringLiteral("证据保全"));
-    LblMemo = MakeLabel(FraMemo, "LblMemo", QStringLiteral("备注"));
-    TxtMemo = MakeMemo(FraMemo, "TxtMemo");
-    LblPJJG = MakeLabel(FraMemo, "LblPJJG", QStringLiteral("判决结果"));
-    TxtPJJG = MakeMemo(FraMemo, "TxtPJJG");
-    FormGrid memo(FraMemo, 2);
-    memo.setWidths({1, 3});
-    memo.column(0, {{QString(), lblType}, {QString(), CboAJLX}, {QString(), ChkCCBQ}, {QString(), ChkZJBQ}});
-    memo.column(1, {{QString(), LblMemo}, {QString(), TxtMemo, 4}, {QString(), LblPJJG}, {QString(), TxtPJJG, 2}});
-    memo.setRowStretch(4, 3).setRowStretch(6, 2);
-
+    const auto caption = [](const char *key) { return QStringLiteral("Lbl") + QLatin1String(key); };
     // Three columns read top to bottom: the parties and the court; money and
     // dates; numbers and people, ended by the case number. The remarks frame
-    // takes the rest of the width.
-    FormGrid g(f, 4);
-    g.setWidths(kColumnWidths);
-    g.column(0, {cell("WTR", "委托人", CboWTR), cell("Title", "案件标题", TxtTitle), cell("DSRis", "当事人是", CboDSRis),
-                 cell("DFDSR", "对方当事人", CboDFDSR), cell("Third", "第三人", TxtThird),
-                 cell("SLFY", "受理法院", CboSLFY), cell("ZSFG", "主审法官", CboZSFG)});
-    g.column(1, {cell("SSBD", "诉讼标的", TxtSSBD), cell("DLFY", "代理费用", TxtDLFY), cell("SKRQ", "收款日期", TxtSKRQ),
-                 cell("SARQ", "收案日期", TxtSARQ), cell("KTRQ", "开庭日期", TxtKTRQ), cell("JZQX", "举证期限", TxtJZQX),
-                 cell("JARQ", "结案日期", TxtJARQ)});
-    g.column(2, {cell("SJ", "审级", CboSJ), cell("CBR", "承办人", CboCBR), cell("HBLS", "合办律师", cboHBLS),
-                 cell("AJLY", "案件来源", TxtAJLY), cell("SFAH", "司法案号", TxtSFAH), cell("AJBH", "案件编号", TxtAJBH)});
-    g.add(0, 3, {QString(), FraMemo, 7});
+    // takes the rest of the width. Every box shows the list's column of its
+    // field's position; the checks run while browsing too.
+    FormGrid g = BuildBoxes(f, 4, kColumnWidths, {
+        // member, name, kind, caption, field, {row, column}, tab, tip, tag, check, while locked, key filter, caption name
+        {&TxtGuestID, QStringLiteral("TxtGuestID"), BoxKind::Line, {}, 0},
+        {&TxtCaseID, QStringLiteral("TxtCaseID"), BoxKind::Line, {}, 2},
+        {&TxtYYYYMMDD, QStringLiteral("TxtYYYYMMDD"), BoxKind::Line, {}, 24},
+        {&CboWTR, QStringLiteral("CboWTR"), BoxKind::Combo, QStringLiteral("委托人"), 1, {0, 0}, 0,
+         QStringLiteral("选择或输入当事人名称"), {}, [this](bool &c) { CboWTR_Validate(c); }, true, {}, caption("WTR")},
+        {&TxtTitle, QStringLiteral("TxtTitle"), BoxKind::Line, QStringLiteral("案件标题"), 3, {1, 0}, 0,
+         QStringLiteral("必填项目"), {}, [this](bool &c) { TxtTitle_Validate(c); }, true, {}, caption("Title")},
+        {&CboDSRis, QStringLiteral("CboDSRis"), BoxKind::Combo, QStringLiteral("当事人是"), 6, {2, 0}, 0, {}, {}, {}, false, {},
+         caption("DSRis"),
+         {QStringLiteral("原告"), QStringLiteral("被告"), QStringLiteral("第三人"), QStringLiteral("上诉人"),
+          QStringLiteral("被上诉人"), QStringLiteral("申请执行人"), QStringLiteral("再审申请人"),
+          QStringLiteral("再审被申请人"), QStringLiteral("非诉讼委托人")},
+         QStringLiteral("原告")},
+        {&CboDFDSR, QStringLiteral("CboDFDSR"), BoxKind::Combo, QStringLiteral("对方当事人"), 4, {3, 0}, 0, {}, {}, {}, false,
+         {}, caption("DFDSR")},
+        {&TxtThird, QStringLiteral("TxtThird"), BoxKind::Line, QStringLiteral("第三人"), 5, {4, 0}, 0, {}, {}, {}, false, {},
+         caption("Third")},
+        {&CboSLFY, QStringLiteral("CboSLFY"), BoxKind::Combo, QStringLiteral("受理法院"), 18, {5, 0}, 0,
+         QStringLiteral("选择或输入经手人姓名"), {}, {}, false, {}, caption("SLFY")},
+        {&CboZSFG, QStringLiteral("CboZSFG"), BoxKind::Combo, QStringLiteral("主审法官"), 19, {6, 0}, 0, {}, {}, {}, false, {},
+         caption("ZSFG")},
+        {&TxtSSBD, QStringLiteral("TxtSSBD"), BoxKind::Money, QStringLiteral("诉讼标的"), 7, {0, 1}, 0, {}, {},
+         [this](bool &c) { TxtSSBD_Validate(c); }, true, [this](int &k) { TxtSSBD_KeyPress(k); }, caption("SSBD"),
+         {}, {}, true},
+        {&TxtDLFY, QStringLiteral("TxtDLFY"), BoxKind::Money, QStringLiteral("代理费用"), 8, {1, 1}, 0, {}, {},
+         [this](bool &c) { TxtDLFY_Validate(c); }, true, [this](int &k) { TxtDLFY_KeyPress(k); }, caption("DLFY"),
+         {}, {}, true},
+        {&TxtSKRQ, QStringLiteral("TxtSKRQ"), BoxKind::Date, QStringLiteral("收款日期"), 12, {2, 1}, 0,
+         QStringLiteral("填写收款日期，表示已经收到代理费。此收费才能参加月报、年报统计。"), {},
+         [this](bool &c) { TxtSKRQ_Validate(c); }, true, {}, caption("SKRQ")},
+        {&TxtSARQ, QStringLiteral("TxtSARQ"), BoxKind::Date, QStringLiteral("收案日期"), 9, {3, 1}, 0, {}, {},
+         [this](bool &c) { TxtSARQ_Validate(c); }, true, {}, caption("SARQ")},
+        {&TxtKTRQ, QStringLiteral("TxtKTRQ"), BoxKind::Date, QStringLiteral("开庭日期"), 23, {4, 1}, 0, {}, {},
+         [this](bool &c) { TxtKTRQ_Validate(c); }, true, {}, caption("KTRQ")},
+        // The evidence deadline is checked only when the case is saved.
+        {&TxtJZQX, QStringLiteral("TxtJZQX"), BoxKind::Date, QStringLiteral("举证期限"), 22, {5, 1}, 0, {}, {}, {}, false, {},
+         caption("JZQX")},
+        {&TxtJARQ, QStringLiteral("TxtJARQ"), BoxKind::Date, QStringLiteral("结案日期"), 10, {6, 1}, 0,
+         QStringLiteral("输入日期(半角)：2005-8-25"), {}, [this](bool &c) { TxtJARQ_Validate(c); }, true, {}, caption("JARQ")},
+        {&CboSJ, QStringLiteral("CboSJ"), BoxKind::Combo, QStringLiteral("审级"), 11, {0, 2}, 0, {}, {}, {}, false, {},
+         caption("SJ"), {QStringLiteral("一审"), QStringLiteral("二审"), QStringLiteral("再审")}},
+        {&CboCBR, QStringLiteral("CboCBR"), BoxKind::Combo, QStringLiteral("承办人"), 26, {1, 2}, 0,
+         QStringLiteral("请直接在下拉框中选择已经在本所职员名录中存在的律师姓名"), {}, {}, false, {}, caption("CBR")},
+        {&cboHBLS, QStringLiteral("cboHBLS"), BoxKind::Combo, QStringLiteral("合办律师"), 25, {2, 2}, 0, {}, {}, {}, false, {},
+         caption("HBLS")},
+        {&TxtAJLY, QStringLiteral("TxtAJLY"), BoxKind::Line, QStringLiteral("案件来源"), 13, {3, 2}, 0, {}, {}, {}, false, {},
+         caption("AJLY")},
+        {&TxtSFAH, QStringLiteral("TxtSFAH"), BoxKind::Line, QStringLiteral("司法案号"), 15, {4, 2}, 0, {}, {}, {}, false, {},
+         caption("SFAH")},
+        {&TxtAJBH, QStringLiteral("TxtAJBH"), BoxKind::Line, QStringLiteral("案件编号"), 14, {5, 2}, 0,
+         QStringLiteral("请填写：2005001格式，以便下次自动填写累加的编号"), {}, {}, false, {}, caption("AJBH")},
+    });
 
-    // Every input shows the list's column of the same position.
-    BindInput(TxtGuestID, 0);
-    BindInput(CboWTR, 1);
-    BindInput(TxtCaseID, 2);
-    BindInput(TxtTitle, 3);
-    BindInput(CboDFDSR, 4);
-    BindInput(TxtThird, 5);
-    BindInput(CboDSRis, 6);
-    BindInput(TxtSSBD, 7, BoundFormat::Money);
-    BindInput(TxtDLFY, 8, BoundFormat::Money);
-    BindInput(TxtSARQ, 9, BoundFormat::Date);
-    BindInput(TxtJARQ, 10, BoundFormat::Date);
-    BindInput(CboSJ, 11);
-    BindInput(TxtSKRQ, 12, BoundFormat::Date);
-    BindInput(TxtAJLY, 13);
-    BindInput(TxtAJBH, 14);
-    BindInput(TxtSFAH, 15);
-    BindInput(ChkCCBQ, 16);
-    BindInput(ChkZJBQ, 17);
-    BindInput(CboSLFY, 18);
-    BindInput(CboZSFG, 19);
-    BindInput(TxtMemo, 20);
-    BindInput(TxtPJJG, 21);
-    BindInput(TxtJZQX, 22, BoundFormat::Date);
-    BindInput(TxtKTRQ, 23, BoundFormat::Date);
-    BindInput(TxtYYYYMMDD, 24);
-    BindInput(cboHBLS, 25);
-    BindInput(CboCBR, 26);
-    BindInput(CboAJLX, 27);
-    SetLockExtras({ChkCCBQ, ChkZJBQ});
+    // The remarks frame: case type and the two preservations beside the long
+    // texts, each caption above its box.
+    FraMemo = new QGroupBox(f);
+    FraMemo->setObjectName(QStringLiteral("FraMemo"));
+    g.add(0, 3, {QString(), FraMemo, 7});
+    FormGrid memo = BuildBoxes(FraMemo, 2, {1, 3}, {
+        {&CboAJLX, QStringLiteral("CboAJLX"), BoxKind::Combo, {}, 27, {1, 0}, 0, {}, {}, {}, false, {}, {},
+         {QStringLiteral("民事"), QStringLiteral("刑事"), QStringLiteral("行政"), QStringLiteral("非诉讼"),
+          QStringLiteral("劳动争议")}},
+        {&ChkCCBQ, QStringLiteral("ChkCCBQ"), BoxKind::Check, QStringLiteral("财产保全"), 16, {2, 0}},
+        {&ChkZJBQ, QStringLiteral("ChkZJBQ"), BoxKind::Check, QStringLiteral("证据保全"), 17, {3, 0}},
+        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 20, {1, 1, 4}},
+        {&TxtPJJG, QStringLiteral("TxtPJJG"), BoxKind::Memo, {}, 21, {6, 1, 2}},
+    });
+    memo.add(0, 0, {QString(), MakeLabel(FraMemo, "LblAJLX", QStringLiteral("案件类型"))});
+    memo.add(0, 1, {QString(), LblMemo = MakeLabel(FraMemo, "LblMemo", QStringLiteral("备注"))});
+    memo.add(5, 1, {QString(), LblPJJG = MakeLabel(FraMemo, "LblPJJG", QStringLiteral("判决结果"))});
+    memo.setRowStretch(4, 3).setRowStretch(6, 2);
+    // The long texts show a scroll bar only when they need one.
+    for (QPlainTextEdit *m : {TxtMemo, TxtPJJG})
+        m->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     // Tab order: down each column, then the remarks frame.
-    const QList<QWidget *> order{CboWTR,  TxtTitle, CboDSRis, CboDFDSR, TxtThird, CboSLFY, CboZSFG,
-                                 TxtSSBD, TxtDLFY,  TxtSKRQ,  TxtSARQ,  TxtKTRQ,  TxtJZQX, TxtJARQ,
-                                 CboSJ,   CboCBR,   cboHBLS,  TxtAJLY,  TxtSFAH,  TxtAJBH, CboAJLX,
-                                 ChkCCBQ, ChkZJBQ,  TxtMemo,  TxtPJJG};
-    SetTabChain(order);
+    SetTabChain({CboWTR, TxtTitle, CboDSRis, CboDFDSR, TxtThird, CboSLFY, CboZSFG, TxtSSBD, TxtDLFY,
+                 TxtSKRQ, TxtSARQ, TxtKTRQ, TxtJZQX, TxtJARQ, CboSJ, CboCBR, cboHBLS, TxtAJLY, TxtSFAH,
+                 TxtAJBH, CboAJLX, ChkCCBQ, ChkZJBQ, TxtMemo, TxtPJJG});
 }
 
 void FrmInput::buildSearchBoxes()
 {
     QWidget *f = FindBoxes();
-    TxtAJBTF = MakeLine(f, "TxtAJBTF");
-    CboWTRf = MakeCombo(f, "CboWTRf");
-    CboAJLXf = MakeCombo(f, "CboAJLXf");
-    CboAJLXf->addItems({QStringLiteral("民事"), QStringLiteral("刑事"), QStringLiteral("行政"), QStringLiteral("非诉讼")});
-    CboAJLXf->setEditText(QString());
-    TxtSSBDf = MakeLine(f, "TxtSSBDf");
-    TxtDLFYf = MakeLine(f, "TxtDLFYf");
-    CboCBRf = MakeCombo(f, "CboCBRf");
-    CboSLFYf = MakeCombo(f, "CboSLFYf");
-    CboHBLSf = MakeCombo(f, "CboHBLSf");
+    const QString search = QStringLiteral("2");
+    const auto caption = [](const char *key) { return QStringLiteral("Lbl") + QLatin1String(key); };
+    // Leaving a search box empties the others, so that one condition applies.
+    const auto others = [this](auto *member) {
+        return [this, member](bool &) { ClearOtherSearchBoxes(searchBoxes(), {*member}); };
+    };
+    FormGrid g = BuildBoxes(f, 3, {1, 1, 1}, {
+        {&TxtAJBTF, QStringLiteral("TxtAJBTF"), BoxKind::Line, QStringLiteral("案件标题"), kNoField, {0, 0}, 0, {}, search,
+         others(&TxtAJBTF), true, {}, caption("AJBTF")},
+        {&CboWTRf, QStringLiteral("CboWTRf"), BoxKind::Combo, QStringLiteral("委托人"), kNoField, {0, 1}, 0, {}, search,
+         [this](bool &c) { CboWTRf_Validate(c); }, true, {}, caption("WTRf")},
+        {&CboAJLXf, QStringLiteral("CboAJLXf"), BoxKind::Combo, QStringLiteral("案件类型"), kNoField, {0, 2}, 0, {}, search,
+         others(&CboAJLXf), true, {}, caption("AJLXf"),
+         {QStringLiteral("民事"), QStringLiteral("刑事"), QStringLiteral("行政"), QStringLiteral("非诉讼")}},
+        {&TxtSSBDf, QStringLiteral("TxtSSBDf"), BoxKind::Line, QStringLiteral("诉讼标的(大于)"), kNoField, {1, 0}, 0, {},
+         search, others(&TxtSSBDf), true, [this](int &k) { TxtSSBDf_KeyPress(k); }, caption("SSBDf")},
+        {&TxtDLFYf, QStringLiteral("TxtDLFYf"), BoxKind::Line, QStringLiteral("代理费用(大于)"), kNoField, {1, 1}, 0, {},
+         search, others(&TxtDLFYf), true, [this](int &k) { TxtDLFYf_KeyPress(k); }, caption("DLFYf")},
+        {&CboCBRf, QStringLiteral("CboCBRf"), BoxKind::Combo, QStringLiteral("承办人"), kNoField, {1, 2}, 0, {}, search,
+         others(&CboCBRf), true, {}, caption("CBRf")},
+        {&CboSLFYf, QStringLiteral("CboSLFYf"), BoxKind::Combo, QStringLiteral("受理法院"), kNoField, {2, 0}, 0, {}, search,
+         others(&CboSLFYf), true, {}, caption("SLFYf")},
+        {&CboHBLSf, QStringLiteral("CboHBLSf"), BoxKind::Combo, QStringLiteral("合办律师"), kNoField, {2, 1}, 0, {}, search,
+         others(&CboHBLSf), true, {}, caption("HBLSf")},
+    });
+    g.layout()->setHorizontalSpacing(ui::twipsToPixelsX(120));
+    g.layout()->setVerticalSpacing(ui::twipsToPixelsY(150));
 
     // The period: two dates in one cell.
     auto *period = new QWidget(f);
     period->setObjectName(QStringLiteral("FraPeriod"));
-    auto *p = new QHBoxLayout(period);
-    p->setContentsMargins(0, 0, 0, 0);
-    TxtDateB = MakeLine(period, "TxtDateB");
-    TxtDateE = MakeLine(period, "TxtDateE");
+    const QString any = QStringLiteral("0");
+    FormGrid inPeriod = BuildBoxes(period, 2, {1, 1}, {
+        {&TxtDateB, QStringLiteral("TxtDateB"), BoxKind::Line, {}, kNoField, {0, 0}, 0, {}, any,
+         [this](bool &c) { TxtDateB_Validate(c); }, true},
+        {&TxtDateE, QStringLiteral("TxtDateE"), BoxKind::Line, QStringLiteral("至"), kNoField, {0, 1}, 0, {}, any,
+         [this](bool &c) { TxtDateE_Validate(c); }, true, {}, caption("DateE")},
+    });
+    // The pair fills its cell and stands level with the boxes beside it.
+    inPeriod.setRowStretch(0, 1).layout()->setContentsMargins(0, 0, 0, 0);
     // A period box must show a whole date even on a narrow screen.
     for (QLineEdit *box : {TxtDateB, TxtDateE})
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + ui::twipsToPixelsX(200));
-    p->addWidget(TxtDateB, 1);
-    p->addWidget(MakeLabel(period, "LblDateE", QStringLiteral("至")));
-    p->addWidget(TxtDateE, 1);
-
-    FormGrid g(f, 3);
-    g.layout()->setHorizontalSpacing(ui::twipsToPixelsX(120));
-    g.layout()->setVerticalSpacing(ui::twipsToPixelsY(150));
-    g.row(0, {cell("AJBTF", "案件标题", TxtAJBTF), cell("WTRf", "委托人", CboWTRf), cell("AJLXf", "案件类型", CboAJLXf)});
-    g.row(1, {cell("SSBDf", "诉讼标的(大于)", TxtSSBDf), cell("DLFYf", "代理费用(大于)", TxtDLFYf),
-              cell("CBRf", "承办人", CboCBRf)});
-    g.row(2, {cell("SLFYf", "受理法院", CboSLFYf), cell("HBLSf", "合办律师", CboHBLSf), cell("DateB", "开庭期间", period)});
-
-    for (QWidget *w : searchBoxes())
-        boundinputs::setTag(w, QStringLiteral("2"));
-    boundinputs::setTag(TxtDateB, QStringLiteral("0"));
-    boundinputs::setTag(TxtDateE, QStringLiteral("0"));
+    g.add(2, 2, {QStringLiteral("开庭期间"), period, 1, 1, caption("DateB")});
 }
 
 QList<QWidget *> FrmInput::searchBoxes() const
 {
     return {TxtAJBTF, CboWTRf, TxtSSBDf, TxtDLFYf, CboSLFYf, CboHBLSf, CboCBRf, TxtDateB, TxtDateE, CboAJLXf};
-}
-
-void FrmInput::installHandlers()
-{
-    ui::installValidate(CboWTR, [this](bool &c) { CboWTR_Validate(c); });
-    ui::installValidate(TxtTitle, [this](bool &c) { TxtTitle_Validate(c); });
-    ui::installValidate(TxtDLFY, [this](bool &c) { TxtDLFY_Validate(c); });
-    ui::installValidate(TxtSSBD, [this](bool &c) { TxtSSBD_Validate(c); });
-    ui::installValidate(TxtKTRQ, [this](bool &c) { TxtKTRQ_Validate(c); });
-    ui::installValidate(TxtSARQ, [this](bool &c) { TxtSARQ_Validate(c); });
-    ui::installValidate(TxtJARQ, [this](bool &c) { TxtJARQ_Validate(c); });
-    ui::installValidate(TxtSKRQ, [this](bool &c) { TxtSKRQ_Validate(c); });
-    ui::installKeyPress(TxtDLFY, [this](int &k) { TxtDLFY_KeyPress(k); });
-    ui::installKeyPress(TxtSSBD, [this](int &k) { TxtSSBD_KeyPress(k); });
-    ui::installKeyPress(TxtSSBDf, [this](int &k) { TxtSSBDf_KeyPress(k); });
-    ui::installKeyPress(TxtDLFYf, [this](int &k) { TxtDLFYf_KeyPress(k); });
-
-    // Leaving a search box empties the others, so that one condition applies.
-    for (QWidget *box : QList<QWidget *>{TxtAJBTF, TxtSSBDf, TxtDLFYf, CboSLFYf, CboHBLSf, CboCBRf, CboAJLXf})
-        ui::installValidate(box, [this, box](bool &) { ClearOtherSearchBoxes(searchBoxes(), {box}); });
-    ui::installValidate(CboWTRf, [this](bool &c) { CboWTRf_Validate(c); });
-    ui::installValidate(TxtDateB, [this](bool &c) { TxtDateB_Validate(c); });
-    ui::installValidate(TxtDateE, [this](bool &c) { TxtDateE_Validate(c); });
 }
 
 // ---------------------------------------------------------------- list
@@ -426,39 +373,34 @@ void FrmInput::UndoRecord()
 
 // ---------------------------------------------------------------- 保存
 
-bool FrmInput::checkRequired()
+qint64 FrmInput::checkedClient()
 {
     // A blank client names nobody: the case would have no client and vanish from the list.
-    if (TxtTitle->text().isEmpty() || CboWTR->currentText().trimmed().isEmpty()) {
-        ui::msgBox(kRequired, ui::Buttons::Ok, firm::AppTitle());
-        TxtTitle->setFocus();
-        return false;
+    const SaveRefusal required{kRequired, firm::AppTitle(), TxtTitle};
+    if (TxtTitle->text().isEmpty() || CboWTR->currentText().trimmed().isEmpty())
+        throw required;
+    const QList<QPair<QLineEdit *, QString>> dateBoxes{{TxtKTRQ, QStringLiteral("开庭日期")},
+                                                       {TxtJZQX, QStringLiteral("举证日期")},
+                                                       {TxtSARQ, QStringLiteral("收案日期")},
+                                                       {TxtJARQ, QStringLiteral("结案日期")},
+                                                       {TxtSKRQ, QStringLiteral("收款日期")}};
+    for (const auto &d : dateBoxes) {
+        const QString text = d.first->text();
+        if (!text.isEmpty() && !dates::parseDate(text))
+            throw SaveRefusal{dateMessage(d.second)};
     }
-    return true;
+    // The client the box names; a name no client has stops the save like a missing one.
+    const std::optional<qint64> clientId = LookUpClientId(CboWTR, TxtGuestID);
+    if (!clientId)
+        throw required;
+    return *clientId;
 }
 
-bool FrmInput::checkDates()
-{
-    const QList<QPair<QLineEdit *, QString>> boxes{{TxtKTRQ, QStringLiteral("开庭日期")},
-                                                   {TxtJZQX, QStringLiteral("举证日期")},
-                                                   {TxtSARQ, QStringLiteral("收案日期")},
-                                                   {TxtJARQ, QStringLiteral("结案日期")},
-                                                   {TxtSKRQ, QStringLiteral("收款日期")}};
-    for (const auto &b : boxes) {
-        const QString text = b.first->text();
-        if (!text.isEmpty() && !dates::parseDate(text)) {
-            ui::msgBox(dateMessage(b.second), ui::Buttons::Ok);
-            return false;
-        }
-    }
-    return true;
-}
-
-FrmInput::CaseValues FrmInput::collectValues(qint64 clientId) const
+ColumnValues FrmInput::collectValues(qint64 clientId) const
 {
     using boundinputs::parseText;
-    CaseValues v;
-    auto add = [&](const char *column, const QVariant &value) { v.columns << qMakePair(QString::fromUtf8(column), value); };
+    ColumnValues v;
+    auto add = [&](const char *column, const QVariant &value) { v << qMakePair(QString::fromUtf8(column), value); };
     auto money = [&](const QLineEdit *box, const char *column) {
         // A bound box shows "￥1,234.00"; an amount left as shown keeps its stored decimals.
         if (const std::optional<QVariant> amount = ChangedAmount(box, QString::fromUtf8(column)))
@@ -504,12 +446,6 @@ bool FrmInput::writeCaseNumberFile(const QString &number)
     return textfiles::writeText(CaseNumberFilePath(), number.isEmpty() ? QString() : number + QStringLiteral("\r\n"));
 }
 
-void FrmInput::finishSave()
-{
-    ForgetPick(CboWTR);
-    ShowListAfterSave();
-}
-
 void FrmInput::declineSave()
 {
     // A modify whose boxes hold changes keeps 保存 and 撤消, as a pending edit does;
@@ -526,22 +462,10 @@ void FrmInput::declineSave()
 
 void FrmInput::SaveRecord()
 {
-    if (!checkRequired() || !checkDates())
+    qint64 clientId = 0;
+    if (!CollectForSave([&] { clientId = checkedClient(); }))
         return;
-    // The client the box names; a name no client has stops the save like a missing one.
-    std::optional<qint64> clientId;
-    try {
-        clientId = LookUpClientId(CboWTR, TxtGuestID);
-    } catch (const std::exception &e) {
-        ReportError(e, ErrorText::NumberBlankDescription);
-        return;
-    }
-    if (!clientId) {
-        ui::msgBox(kRequired, ui::Buttons::Ok, firm::AppTitle());
-        TxtTitle->setFocus();
-        return;
-    }
-    TxtGuestID->setText(QString::number(*clientId));
+    TxtGuestID->setText(QString::number(clientId));
     if (TxtSSBD->text().trimmed().isEmpty())
         TxtSSBD->setText(QStringLiteral("0"));
     if (TxtDLFY->text().trimmed().isEmpty())
@@ -556,51 +480,29 @@ void FrmInput::SaveRecord()
     }
 
     // Everything is converted before anything is written; a failure writes
-    // nothing and leaves the typed values for the user to correct.
-    try {
-        const CaseValues values = collectValues(*clientId);
-        if (adding) {
-            InsertRow(QStringLiteral("受理案件"), QStringLiteral("案件ID"), values.columns);
-        } else {
-            const QVariant key = rsList->value(QStringLiteral("案件ID"));
-            bool ok = false;
-            const qint64 caseId = key.toLongLong(&ok);
-            if (!ok)
-                throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
-            // Dates left empty are not assigned: the stored ones stay.
-            UpdateRow(QStringLiteral("受理案件"), QStringLiteral("案件ID"), caseId, values.columns,
-                      QStringLiteral("该案件已不在数据库中。"));
-        }
-    } catch (const std::exception &e) {
-        ReportError(e, ErrorText::NumberBlankDescription);
+    // nothing and leaves the typed values for the user to correct. Dates left
+    // empty are not assigned: the stored ones stay.
+    ColumnValues values;
+    if (!CollectForSave([&] { values = collectValues(clientId); }))
         return;
-    }
+    if (!StoreRow(adding, values, QStringLiteral("该案件已不在数据库中。")))
+        return;
     // The next new case counts on from this one only once it is stored.
     if (adding && !writeCaseNumberFile(TxtAJBH->text()))
         ReportError(std::runtime_error("无法写入案件编号文件 AJBH.txt。"), ErrorText::NumberBlankDescription);
-    finishSave();
+    ForgetPick(CboWTR);
+    ShowListAfterSave();
 }
 
 // ---------------------------------------------------------------- 删除
 
 void FrmInput::DeleteRecord()
 {
-    if (!AskDeleteRecordFullWidth(TxtTitle->text())) {
-        Step([&] { SetButtonsState(); });
-        return;
-    }
-    const QString idText = TxtCaseID->text();
-    Step([&] { ReleaseList(); });
-    Step([&] {
-        bool ok = false;
-        const qint64 id = idText.trimmed().toLongLong(&ok);
-        if (!ok)
-            throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
-        // Only the case's own row: its archived documents stay in their table.
-        mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 受理案件 WHERE 案件ID = ?"), {id}));
-    });
-    Step([&] { RefillList(); });
-    Step([&] { SetButtonsState(); });
+    // Only the case's own row: its archived documents stay in their table.
+    // The list lets go of its rows first, and is read again either way.
+    DeleteStep step;
+    step.releaseListFirst = true;
+    DeleteCurrentRecord(AskDeleteRecordFullWidth(TxtTitle->text()), step);
 }
 
 // ---------------------------------------------------------------- search
@@ -681,14 +583,9 @@ void FrmInput::TxtTitle_Validate(bool &)
     // Only while the title is typed: browsing changes nothing.
     if (boundinputs::isLocked(TxtTitle))
         return;
-    const QString title = TxtTitle->text();
-    for (int i = 0; i < CboAJLX->count(); ++i) {
-        const QString type = CboAJLX->itemText(i);
-        if (!type.isEmpty() && title.contains(type, Qt::CaseSensitive)) {
-            CboAJLX->setEditText(type);
-            return;
-        }
-    }
+    const int type = FindEntryWithin(CboAJLX, TxtTitle->text());
+    if (type >= 0)
+        CboAJLX->setEditText(CboAJLX->itemText(type));
 }
 
 void FrmInput::TxtDLFY_Validate(bool &)

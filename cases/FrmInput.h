@@ -13,7 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The case register (受理案件): every case with its client, one row a case.
-// Cases are saved field by field through a recordset of their own.
+// Cases are saved field by field, never through the boxes bound to the list.
 class FrmInput : public RecordForm {
     Q_OBJECT
 public:
@@ -60,19 +60,16 @@ protected:
     void RunSearch() override;
 
 private:
-    struct CaseValues;
-
     void buildInputs();
     void buildSearchBoxes();
-    void installHandlers();
     QList<QWidget *> searchBoxes() const;
 
-    // The save's checks, in order; false after their message.
-    bool checkRequired();
-    bool checkDates();
-    // Converts every value of the case; throws db::DbError for a value that does not fit.
-    CaseValues collectValues(qint64 clientId) const;
-    void finishSave();
+    // The save's checks, in order (the required boxes, the dates, the client);
+    // the client's number, or a SaveRefusal.
+    qint64 checkedClient();
+    // Every value of the case in the order of assignment; throws db::DbError
+    // for a value that does not fit.
+    ColumnValues collectValues(qint64 clientId) const;
     void declineSave();
     bool writeCaseNumberFile(const QString &number);
 

@@ -15,6 +15,18 @@ int FindEqualEntry(const QComboBox *box, const QString &text, int from)
     return -1;
 }
 
+int FindEntryWithin(const QComboBox *box, const QString &text)
+{
+    if (!box)
+        return -1;
+    for (int i = 0; i < box->count(); ++i) {
+        const QString entry = box->itemText(i);
+        if (!entry.isEmpty() && text.contains(entry, Qt::CaseSensitive))
+            return i;
+    }
+    return -1;
+}
+
 std::optional<qint64> EntryNumber(const QComboBox *box, int index)
 {
     if (!box || index < 0 || index >= box->count())

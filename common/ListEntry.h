@@ -16,6 +16,11 @@ class QWidget;
 // character, letter case and blanks included); -1 when none does.
 int FindEqualEntry(const QComboBox *box, const QString &text, int from = 0);
 
+// The first entry, in list order, whose text (not empty) occurs in text,
+// letter case as it stands; -1 when none does. A fixed list of kinds read
+// out of a title (a case title names its case type).
+int FindEntryWithin(const QComboBox *box, const QString &text);
+
 // The number entry index keeps as item data; nothing when it keeps none.
 std::optional<qint64> EntryNumber(const QComboBox *box, int index);
 

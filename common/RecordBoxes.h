@@ -97,4 +97,7 @@ struct RecordBox {
     // with none equal, no entry is current.
     QStringList entries;
     QString text;
+    // The KeyPress filter runs while the box is locked as well: a locked box
+    // still takes the focus and the keys, and refuses them with its message.
+    bool keyPressWhileLocked = false;
 };

@@ -1186,7 +1186,7 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
         if (b.validate)
             ui::installValidate(w, b.validateWhileLocked ? b.validate : StandAsideWhenLocked(w, b.validate));
         if (b.keyPress)
-            ui::installKeyPress(w, StandAsideWhenLocked(w, b.keyPress));
+            ui::installKeyPress(w, b.keyPressWhileLocked ? b.keyPress : StandAsideWhenLocked(w, b.keyPress));
     }
     // Bound by field position, as the list's columns stand.
     std::stable_sort(bound.begin(), bound.end(), [](const auto &a, const auto &b) { return a.first < b.first; });

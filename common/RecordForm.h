@@ -55,7 +55,8 @@ namespace ui { class TextGrid; }
  *    (none: hidden, for key boxes), tab position (0: not chained), tip, lock
  *    tag (default "1" when bound, none otherwise; a check box tagged "1" is
  *    enabled only while adding or editing), the Validate check (stands aside
- *    while locked unless validateWhileLocked) and the KeyPress filter. Rows
+ *    while locked unless validateWhileLocked) and the KeyPress filter (likewise,
+ *    unless keyPressWhileLocked). Rows
  *    in the order the boxes were made (Tab leaves the chain's last box for the
  *    next control made). What a table cannot say stays code after BuildBoxes:
  *    a signal of the window's own, a colour (SetBoxColor, SetFrameColor), a
