@@ -14,7 +14,6 @@
 #include "common/ResolveClientName.h"
 #include "common/RetainerExpiry.h"
 #include "platform/Dates.h"
-#include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
 #include "platform/Recordset.h"
@@ -72,6 +71,9 @@ RecordForm::Config makeConfig()
                       0.0001, 0.09, 0.0001, 0.11, 0.11,   0.11,   0.0001, 0.09, 0.11, RecordForm::kNoWidth};
     c.keyColumn = 4; // the contract's number: one client may hold several contracts
     c.keyField = kKey;
+    c.table = kTable;
+    // The lists of clients and staff grow long.
+    c.longLists = true;
     c.hasStatusBar = true;
     c.statusModeTexts = false; // panel 4 holds the total received
     c.hasSearchFrame = true;
@@ -94,10 +96,6 @@ FrmFLGW::FrmFLGW(QWidget *parent)
 {
     buildInputs();
     buildSearchBoxes();
-    installHandlers();
-    // The lists of clients and staff grow long.
-    for (QComboBox *c : findChildren<QComboBox *>())
-        c->setMaxVisibleItems(20);
 }
 
 std::optional<long> FrmFLGW::ExpiryYmd(const QDate &signedOn, int months)
@@ -128,95 +126,93 @@ std::optional<int> FrmFLGW::WholeCount(const QString &text)
 
 void FrmFLGW::buildInputs()
 {
-    QWidget *f = RecordBoxes();
-
-    // Hidden keys of the record.
-    TxtGuestID = MakeLine(f, QStringLiteral("TxtGuestID"));
-    TxtID = MakeLine(f, QStringLiteral("TxtID"));
-    TxtCBRid = MakeLine(f, QStringLiteral("TxtCBRid"));
-    for (QLineEdit *e : {TxtGuestID, TxtID, TxtCBRid})
-        e->setVisible(false);
-
-    CboDSR = MakeCombo(f, QStringLiteral("CboDSR"), QStringLiteral("必填项目"));
-    CboKind = MakeCombo(f, QStringLiteral("CboKind"), QStringLiteral("根据当事人、客户名称自动填写"));
-    TxtZYLXR = MakeLine(f, QStringLiteral("TxtZYLXR"), QStringLiteral("根据当事人/客户名称自动填写"));
-    CboCBR = MakeCombo(f, QStringLiteral("CboCBR"), QStringLiteral("直接在下拉菜单中选择顾问律师"));
-    TxtQYRQ = MakeLine(f, QStringLiteral("TxtQYRQ"), QStringLiteral("填写日期格式(半角):2006-8-28"));
-    CboGWQX = MakeCombo(f, QStringLiteral("CboGWQX"));
-    CboGWQX->addItems({QStringLiteral("12"), QStringLiteral("24")});
-    CboGWQX->setCurrentIndex(-1);
-    CboZFFS = MakeCombo(f, QStringLiteral("CboZFFS"));
-    CboZFFS->addItems({QStringLiteral("年付"), QStringLiteral("半年"), QStringLiteral("多次"), QStringLiteral("一次")});
-    CboZFFS->setCurrentIndex(-1);
-    TxtHBLS = MakeMemo(f, QStringLiteral("TxtHBLS"));
-    TxtHBLS->setToolTip(QStringLiteral("有多个律师时，姓名间以逗号分隔。"));
-    TxtHBLS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TxtHBLS->setFixedHeight(TxtQYRQ->sizeHint().height() * 2);
-    TxtYSGWF = MakeLine(f, QStringLiteral("TxtYSGWF"));
-    TxtYSRQ = MakeLine(f, QStringLiteral("TxtYSRQ"), QStringLiteral("输入日期(半角)：2005-8-25"));
-    TxtSSGWF = MakeLine(f, QStringLiteral("TxtSSGWF"));
-    TxtSSRQ = MakeLine(f, QStringLiteral("TxtSSRQ"));
-    TxtMemo = MakeMemo(f, QStringLiteral("TxtMemo"));
-    TxtMemo->setToolTip(QStringLiteral("备注"));
-    TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
+    const auto date = [](QLineEdit **box) {
+        return [box](bool &cancel) { cancel = CheckDateBox(*box, DateGuard::NonEmpty, DateHint2005()); };
+    };
+    const auto digits = [this](int &k) { DigitsOnly_KeyPress(k); };
+    const QString shownOnly = QStringLiteral("2");
     // A row each: the client with its details, the term, the fee due, the fee
     // received; the lawyers at the right. The remarks stand right of the
-    // client's category and take the rest of the width.
-    FormGrid g(f, 4);
-    g.setWidths({3, 2, 2, 3});
-    g.row(0, {{QStringLiteral("当事人"), CboDSR}, {QStringLiteral("主要联系人"), TxtZYLXR}, {QStringLiteral("类别"), CboKind}});
-    g.row(1, {{QStringLiteral("签约日期"), TxtQYRQ}, {QStringLiteral("顾问期限(月)"), CboGWQX},
-              {QStringLiteral("支付方式"), CboZFFS}});
-    g.row(2, {{QStringLiteral("应收顾问费"), TxtYSGWF}, {QStringLiteral("应收日期"), TxtYSRQ},
-              {QStringLiteral("承办人"), CboCBR}});
-    g.row(3, {{QStringLiteral("实收顾问费"), TxtSSGWF}, {QStringLiteral("实收日期"), TxtSSRQ},
-              {QStringLiteral("合办律师"), TxtHBLS}});
-    g.add(0, 3, {QString(), TxtMemo, 4});
-
-    // The client's details only show the client row: never typed, never stored.
-    boundinputs::setTag(CboKind, QStringLiteral("2"));
-    boundinputs::setTag(TxtZYLXR, QStringLiteral("2"));
-    // The contract's number is the key of 修改 and 删除: no add empties it.
-    boundinputs::setTag(TxtID, QString());
-
-    BindInput(TxtGuestID, 0);
-    BindInput(CboDSR, 1);
-    BindInput(CboKind, 2);
-    BindInput(TxtZYLXR, 3);
-    BindInput(TxtID, 4);
-    BindInput(TxtQYRQ, 5, BoundFormat::Date);
-    BindInput(CboGWQX, 6);
-    BindInput(TxtYSGWF, 7, BoundFormat::Money);
-    BindInput(TxtSSGWF, 8, BoundFormat::Money);
-    BindInput(TxtYSRQ, 9, BoundFormat::Date);
-    BindInput(TxtSSRQ, 10, BoundFormat::Date);
-    BindInput(CboZFFS, 11);
-    BindInput(TxtMemo, 12);
-    BindInput(TxtCBRid, 16);
-    BindInput(CboCBR, 17);
-    BindInput(TxtHBLS, 19);
-
-    SetTabChain({CboDSR, TxtZYLXR, CboKind, TxtQYRQ, CboGWQX, CboZFFS, TxtYSGWF, TxtYSRQ, CboCBR, TxtSSGWF, TxtSSRQ,
-                 TxtHBLS, TxtMemo});
+    // client's category and take the rest of the width. The hidden keys come
+    // first; the contract's number is the key of 修改 and 删除, which no add
+    // empties, and the client's details only show the client row: never
+    // typed, never stored.
+    BuildBoxes(RecordBoxes(), 4, {3, 2, 2, 3}, {
+        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
+        {&TxtGuestID, QStringLiteral("TxtGuestID"), BoxKind::Line, {}, 0},
+        {&TxtID, QStringLiteral("TxtID"), BoxKind::Line, {}, 4, {}, 0, {}, QString()},
+        {&TxtCBRid, QStringLiteral("TxtCBRid"), BoxKind::Line, {}, 16},
+        {&CboDSR, QStringLiteral("CboDSR"), BoxKind::Combo, QStringLiteral("当事人"), 1, {0, 0}, 1, QStringLiteral("必填项目"), {},
+         [this](bool &c) { CboDSR_Validate(c); }, true},
+        {&CboKind, QStringLiteral("CboKind"), BoxKind::Combo, QStringLiteral("类别"), 2, {0, 2}, 3,
+         QStringLiteral("根据当事人、客户名称自动填写"), shownOnly},
+        {&TxtZYLXR, QStringLiteral("TxtZYLXR"), BoxKind::Line, QStringLiteral("主要联系人"), 3, {0, 1}, 2,
+         QStringLiteral("根据当事人/客户名称自动填写"), shownOnly},
+        {&CboCBR, QStringLiteral("CboCBR"), BoxKind::Combo, QStringLiteral("承办人"), 17, {2, 2}, 9,
+         QStringLiteral("直接在下拉菜单中选择顾问律师"), {}, [this](bool &c) { CboCBR_Validate(c); }},
+        {&TxtQYRQ, QStringLiteral("TxtQYRQ"), BoxKind::Date, QStringLiteral("签约日期"), 5, {1, 0}, 4,
+         QStringLiteral("填写日期格式(半角):2006-8-28"), {}, date(&TxtQYRQ)},
+        {&CboGWQX, QStringLiteral("CboGWQX"), BoxKind::Combo, QStringLiteral("顾问期限(月)"), 6, {1, 1}, 5, {}, {}, {}, false,
+         digits, {}, {QStringLiteral("12"), QStringLiteral("24")}},
+        {&CboZFFS, QStringLiteral("CboZFFS"), BoxKind::Combo, QStringLiteral("支付方式"), 11, {1, 2}, 6, {}, {}, {}, false, {}, {},
+         {QStringLiteral("年付"), QStringLiteral("半年"), QStringLiteral("多次"), QStringLiteral("一次")}},
+        {&TxtHBLS, QStringLiteral("TxtHBLS"), BoxKind::Memo, QStringLiteral("合办律师"), 19, {3, 2}, 12,
+         QStringLiteral("有多个律师时，姓名间以逗号分隔。")},
+        {&TxtYSGWF, QStringLiteral("TxtYSGWF"), BoxKind::Money, QStringLiteral("应收顾问费"), 7, {2, 0}, 7, {}, {},
+         [this](bool &c) { TxtYSGWF_Validate(c); }, false, digits},
+        {&TxtYSRQ, QStringLiteral("TxtYSRQ"), BoxKind::Date, QStringLiteral("应收日期"), 9, {2, 1}, 8,
+         QStringLiteral("输入日期(半角)：2005-8-25"), {}, date(&TxtYSRQ)},
+        {&TxtSSGWF, QStringLiteral("TxtSSGWF"), BoxKind::Money, QStringLiteral("实收顾问费"), 8, {3, 0}, 10, {}, {},
+         [this](bool &c) { TxtSSGWF_Validate(c); }, false, digits},
+        {&TxtSSRQ, QStringLiteral("TxtSSRQ"), BoxKind::Date, QStringLiteral("实收日期"), 10, {3, 1}, 11, {}, {}, date(&TxtSSRQ)},
+        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 12, {0, 3, 4}, 13, QStringLiteral("备注")},
+    });
+    // The co-lawyers take two lines, in one row of the grid.
+    TxtHBLS->setFixedHeight(TxtQYRQ->sizeHint().height() * 2);
 }
 
 void FrmFLGW::buildSearchBoxes()
 {
-    QWidget *f = FindBoxes();
-    CboDSRf = MakeCombo(f, QStringLiteral("CboDSRf"));
-    CboCBRf = MakeCombo(f, QStringLiteral("CboCBRf"));
-    TxtHBLSf = MakeLine(f, QStringLiteral("TxtHBLSf"), QStringLiteral("有多个律师时，姓名间以逗号分隔。"));
+    const QString search = QStringLiteral("2");
     const QString dateTip = QStringLiteral("输入日期(半角)：2005-8-25");
-    TxtQ1 = MakeLine(f, QStringLiteral("TxtQ1"), dateTip);
-    TxtQ2 = MakeLine(f, QStringLiteral("TxtQ2"), dateTip);
-    TxtY1 = MakeLine(f, QStringLiteral("TxtY1"), dateTip);
-    TxtY2 = MakeLine(f, QStringLiteral("TxtY2"));
-    TxtS1 = MakeLine(f, QStringLiteral("TxtS1"), dateTip);
-    TxtS2 = MakeLine(f, QStringLiteral("TxtS2"));
+    // One condition at a time: leaving a name box empties the other boxes; a
+    // date of a range checks itself and empties the boxes of the other
+    // conditions, and an empty date box changes nothing.
+    const auto name = [this](QComboBox **box) {
+        return [this, box](bool &) { ClearOtherSearchBoxes(searchBoxes(), {*box}); };
+    };
+    const auto range = [this](QLineEdit **box, QLineEdit **first, QLineEdit **second) {
+        return [this, box, first, second](bool &cancel) {
+            if ((*box)->text().isEmpty())
+                return;
+            cancel = CheckDateBox(*box, DateGuard::NonEmpty, DateHint2005());
+            ClearOtherSearchBoxes(searchBoxes(), {*first, *second});
+        };
+    };
+    FormGrid g = BuildBoxes(FindBoxes(), 3, {3, 2, 2}, {
+        {&CboDSRf, QStringLiteral("CboDSRf"), BoxKind::Combo, QStringLiteral("当事人"), kNoField, {0, 0}, 0, {}, search,
+         name(&CboDSRf), true},
+        {&CboCBRf, QStringLiteral("CboCBRf"), BoxKind::Combo, QStringLiteral("承办人"), kNoField, {1, 0}, 0, {}, search,
+         name(&CboCBRf), true},
+        {&TxtHBLSf, QStringLiteral("TxtHBLSf"), BoxKind::Line, QStringLiteral("合办律师"), kNoField, {2, 0}, 0,
+         QStringLiteral("有多个律师时，姓名间以逗号分隔。"), search, [this](bool &c) { TxtHBLSf_Validate(c); }, true},
+        {&TxtQ1, QStringLiteral("TxtQ1"), BoxKind::Date, QStringLiteral("签约日期"), kNoField, {0, 1}, 0, dateTip, search,
+         range(&TxtQ1, &TxtQ1, &TxtQ2), true},
+        {&TxtQ2, QStringLiteral("TxtQ2"), BoxKind::Date, QStringLiteral("至"), kNoField, {0, 2}, 0, dateTip, search,
+         range(&TxtQ2, &TxtQ1, &TxtQ2), true},
+        {&TxtY1, QStringLiteral("TxtY1"), BoxKind::Date, QStringLiteral("应收日期"), kNoField, {1, 1}, 0, dateTip, search,
+         range(&TxtY1, &TxtY1, &TxtY2), true},
+        {&TxtY2, QStringLiteral("TxtY2"), BoxKind::Date, QStringLiteral("至"), kNoField, {1, 2}, 0, {}, search,
+         range(&TxtY2, &TxtY1, &TxtY2), true},
+        {&TxtS1, QStringLiteral("TxtS1"), BoxKind::Date, QStringLiteral("实收日期"), kNoField, {2, 1}, 0, dateTip, search,
+         range(&TxtS1, &TxtS1, &TxtS2), true},
+        {&TxtS2, QStringLiteral("TxtS2"), BoxKind::Date, QStringLiteral("至"), kNoField, {2, 2}, 0, {}, search,
+         range(&TxtS2, &TxtS1, &TxtS2), true},
+    });
 
-    // The day count with its caption on its right.
-    auto *days = new QWidget(f);
+    // The day count has its caption on its right, which a cell of caption
+    // and box cannot say: a small frame of its own, below the other boxes.
+    auto *days = new QWidget(FindBoxes());
     days->setObjectName(QStringLiteral("FraDays"));
     auto *d = new QHBoxLayout(days);
     d->setContentsMargins(0, 0, 0, 0);
@@ -225,17 +221,9 @@ void FrmFLGW::buildSearchBoxes()
     CboDays->setCurrentIndex(-1);
     d->addWidget(CboDays, 1);
     d->addWidget(MakeCaption(days, QStringLiteral("(天)签约到期"), CboDays), 2);
-
-    FormGrid g(f, 3);
-    g.setWidths({3, 2, 2});
-    g.row(0, {{QStringLiteral("当事人"), CboDSRf}, {QStringLiteral("签约日期"), TxtQ1}, {QStringLiteral("至"), TxtQ2}});
-    g.row(1, {{QStringLiteral("承办人"), CboCBRf}, {QStringLiteral("应收日期"), TxtY1}, {QStringLiteral("至"), TxtY2}});
-    g.row(2, {{QStringLiteral("合办律师"), TxtHBLSf}, {QStringLiteral("实收日期"), TxtS1}, {QStringLiteral("至"), TxtS2}});
     g.add(3, 0, {QString(), days});
-
-    for (QWidget *w : searchBoxes())
-        boundinputs::setTag(w, QStringLiteral("2"));
-    boundinputs::setTag(CboDays, QStringLiteral("2"));
+    boundinputs::setTag(CboDays, search);
+    ui::installKeyPress(CboDays, [this](int &k) { DigitsOnly_KeyPress(k); });
 }
 
 QList<QWidget *> FrmFLGW::searchBoxes() const
@@ -248,38 +236,6 @@ QList<QWidget *> FrmFLGW::recordBoxes() const
 {
     return {TxtGuestID, CboDSR, CboKind, TxtZYLXR, TxtQYRQ, CboGWQX, TxtYSGWF, TxtSSGWF,
             TxtYSRQ,    TxtSSRQ, CboZFFS, TxtMemo, TxtCBRid, CboCBR, TxtHBLS};
-}
-
-void FrmFLGW::installHandlers()
-{
-    ui::installValidate(CboDSR, [this](bool &c) { CboDSR_Validate(c); });
-    ui::installValidate(CboCBR, StandAsideWhenLocked(CboCBR, [this](bool &c) { CboCBR_Validate(c); }));
-    ui::installValidate(TxtYSGWF, StandAsideWhenLocked(TxtYSGWF, [this](bool &c) { TxtYSGWF_Validate(c); }));
-    ui::installValidate(TxtSSGWF, StandAsideWhenLocked(TxtSSGWF, [this](bool &c) { TxtSSGWF_Validate(c); }));
-    for (QLineEdit *box : {TxtQYRQ, TxtYSRQ, TxtSSRQ})
-        ui::installValidate(box, StandAsideWhenLocked(box, [box](bool &cancel) {
-                                cancel = CheckDateBox(box, DateGuard::NonEmpty, DateHint2005());
-                            }));
-    for (QWidget *box : QList<QWidget *>{CboGWQX, TxtYSGWF, TxtSSGWF})
-        ui::installKeyPress(box, StandAsideWhenLocked(box, [this](int &k) { DigitsOnly_KeyPress(k); }));
-
-    // The search frame: leaving a box empties the others, so that one condition applies.
-    for (QWidget *box : QList<QWidget *>{CboDSRf, CboCBRf})
-        ui::installValidate(box, [this, box](bool &) { ClearOtherSearchBoxes(searchBoxes(), {box}); });
-    ui::installValidate(TxtHBLSf, [this](bool &c) { TxtHBLSf_Validate(c); });
-    const QList<QPair<QLineEdit *, QLineEdit *>> ranges{{TxtQ1, TxtQ2}, {TxtY1, TxtY2}, {TxtS1, TxtS2}};
-    for (const auto &range : ranges) {
-        for (QLineEdit *box : {range.first, range.second}) {
-            // An empty date box changes nothing.
-            ui::installValidate(box, [this, box, range](bool &cancel) {
-                if (box->text().isEmpty())
-                    return;
-                cancel = CheckDateBox(box, DateGuard::NonEmpty, DateHint2005());
-                ClearOtherSearchBoxes(searchBoxes(), {range.first, range.second});
-            });
-        }
-    }
-    ui::installKeyPress(CboDays, [this](int &k) { DigitsOnly_KeyPress(k); });
 }
 
 // ---------------------------------------------------------------- list
@@ -394,27 +350,29 @@ ColumnValues FrmFLGW::collectValues(bool editing) const
     using boundinputs::parseText;
     // A contract without its client or its lawyer would vanish from the list,
     // while the reminders still counted it.
+    if (TrimBlanks(CboDSR->currentText()).isEmpty() || TrimBlanks(CboCBR->currentText()).isEmpty())
+        throw SaveRefusal{kRequired, kRequiredTitle, CboDSR};
     const std::optional<qint64> clientId = LookUpClientId(CboDSR, TxtGuestID);
     const std::optional<qint64> staffId = lawyerId();
     if (!clientId || !staffId)
-        throw SaveRefused{kRequired, kRequiredTitle, CboDSR};
+        throw SaveRefusal{kRequired, kRequiredTitle, CboDSR};
 
     for (QLineEdit *box : {TxtQYRQ, TxtYSRQ, TxtSSRQ})
         if (!box->text().isEmpty() && !dateOf(box))
-            throw SaveRefused{DateHint2005(), QString(), box};
+            throw SaveRefusal{DateHint2005(), QString(), box};
     const QString termText = CboGWQX->currentText();
     std::optional<int> term;
     if (!termText.trimmed().isEmpty()) {
         term = WholeCount(termText);
         if (!term)
-            throw SaveRefused{DigitKeysHint(), kDigitsTitle, CboGWQX};
+            throw SaveRefusal{DigitKeysHint(), kDigitsTitle, CboGWQX};
     }
     const std::optional<QDate> signedOn = TxtQYRQ->text().isEmpty() ? std::nullopt : dateOf(TxtQYRQ);
     std::optional<long> expiry;
     if (term && signedOn) {
         expiry = ExpiryYmd(*signedOn, *term);
         if (!expiry)
-            throw SaveRefused{DigitKeysHint(), kDigitsTitle, CboGWQX};
+            throw SaveRefusal{DigitKeysHint(), kDigitsTitle, CboGWQX};
     }
 
     ColumnValues v;
@@ -460,75 +418,35 @@ ColumnValues FrmFLGW::collectValues(bool editing) const
     return v;
 }
 
-void FrmFLGW::finishSave()
-{
-    ForgetPick(CboDSR);
-    ShowListAfterSave();
-}
-
-void FrmFLGW::declineSave(bool adding)
-{
-    KeepTypedAfterDecline(adding ? recordBoxes() : QList<QWidget *>());
-}
-
 void FrmFLGW::SaveRecord()
 {
     const bool adding = strEditMode == QLatin1String("add");
     const bool editing = strEditMode == QLatin1String("edit");
-    if (TrimBlanks(CboDSR->currentText()).isEmpty() || TrimBlanks(CboCBR->currentText()).isEmpty()) {
-        ui::msgBox(kRequired, ui::Buttons::Ok, kRequiredTitle);
-        CboDSR->setFocus();
-        return;
-    }
     // Everything is converted and checked before the question; a refusal
     // leaves the window adding or editing with what was typed.
     ColumnValues values;
-    qint64 contractId = 0;
-    try {
-        values = collectValues(editing);
-        if (editing) {
-            bool ok = false;
-            contractId = rsList->value(kKey).toLongLong(&ok);
-            if (!ok)
-                throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
-        }
-    } catch (const SaveRefused &r) {
-        ui::msgBox(r.message, ui::Buttons::Ok, r.title);
-        if (r.focus)
-            r.focus->setFocus();
+    if (!CollectForSave([&] { values = collectValues(editing); }))
         return;
-    } catch (const std::exception &e) {
-        ReportError(e, config().buttonErrors.text);
-        return;
-    }
-
     if (!AskSaveRecord(CboDSR->currentText(), QStringLiteral("法律顾问信息内容")) || (!adding && !editing)) {
-        declineSave(adding);
+        KeepTypedAfterDecline(adding ? recordBoxes() : QList<QWidget *>());
         return;
     }
-    if (!StoreRow(adding, kTable, kKey, [contractId] { return contractId; }, values, QStringLiteral("该法律顾问合同已不在数据库中。")))
+    if (!StoreRow(adding, values, QStringLiteral("该法律顾问合同已不在数据库中。")))
         return;
-    finishSave();
+    ForgetPick(CboDSR);
+    ShowListAfterSave();
 }
 
 // ---------------------------------------------------------------- 删除
 
 void FrmFLGW::DeleteRecord()
 {
-    // The question names the contract on display, which is the one deleted.
+    // The question names the contract on display, which is the one deleted;
+    // only the contract goes, its client stays.
     Step([&] { RefreshInputs(); });
-    qint64 contractId = 0;
-    bool ok = false;
-    Step([&] { contractId = rsList->value(kKey).toLongLong(&ok); });
-    if (!ok || !AskDeleteRecord(CboDSR->currentText())) {
-        Step([&] { SetButtonsState(); });
-        return;
-    }
-    Step([&] { ReleaseList(); });
-    // Only the contract: its client stays.
-    Step([&] { mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 常年法律顾问 WHERE 顾问ID = ?"), {contractId})); });
-    Step([&] { RefillList(); });
-    Step([&] { SetButtonsState(); });
+    DeleteStep step;
+    step.releaseListFirst = true;
+    DeleteCurrentRecord(AskDeleteRecord(CboDSR->currentText()), step);
 }
 
 // ---------------------------------------------------------------- checks of the boxes

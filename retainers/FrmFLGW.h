@@ -49,27 +49,18 @@ protected:
     void RunSearch() override;
 
 private:
-    struct SaveRefused {
-        QString message;
-        QString title;
-        QWidget *focus;
-    };
-
     void buildInputs();
     void buildSearchBoxes();
-    void installHandlers();
     QList<QWidget *> searchBoxes() const;
     QList<QWidget *> recordBoxes() const;
 
     // Which staff member the lawyer box names: an entry of its list, or the
     // lawyer the contract on display already has.
     std::optional<qint64> lawyerId() const;
-    // Every value of the contract, converted and checked; throws SaveRefused
+    // Every value of the contract, converted and checked; throws SaveRefusal
     // or db::DbError, so that nothing is written.
     ColumnValues collectValues(bool editing) const;
     void showClientDetails();
-    void declineSave(bool adding);
-    void finishSave();
 
     // Record inputs, in the order of the list's columns.
     QLineEdit *TxtGuestID = nullptr;

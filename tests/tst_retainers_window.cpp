@@ -59,6 +59,7 @@ private slots:
     void loadFillsListsAndLocates();
 
     void addProposesDefaults();
+    void paymentListStartsAtItsFirstEntry();
     void addSaveStoresTheTable();
     void requiredClientAndLawyer_data();
     void requiredClientAndLawyer();
@@ -294,6 +295,18 @@ void TstRetainersWindow::addProposesDefaults()
     QCOMPARE(memoText(W, "TxtHBLS"), QString());
     QVERIFY(!boundinputs::isLocked(combo(W, "CboDSR")));
     QVERIFY(combo(W, "CboDSR")->hasFocus() || combo(W, "CboDSR")->lineEdit()->hasFocus());
+}
+
+void TstRetainersWindow::paymentListStartsAtItsFirstEntry()
+{
+    // No entry of the payment list is current: the down arrow offers the first.
+    auto w = openWindow();
+    QWidget *W = w.get();
+    press(W, 4);
+    QComboBox *payment = combo(W, "CboZFFS");
+    payment->setFocus();
+    QTest::keyClick(payment, Qt::Key_Down);
+    QCOMPARE(payment->currentText(), QStringLiteral("年付"));
 }
 
 void TstRetainersWindow::addSaveStoresTheTable()
