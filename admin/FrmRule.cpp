@@ -4,18 +4,13 @@
 #include "common/DocumentFilePicker.h"
 #include "common/FirmInfo.h"
 #include "common/FormControls.h"
-#include "common/FormGrid.h"
 #include "common/ListOrder.h"
-#include "common/Mdl.h"
 #include "common/OpenDocumentFile.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
-#include "platform/DbError.h"
-#include "platform/Dialogs.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -56,21 +51,17 @@ void FrmRule::buildInputs()
     // The record's boxes at the left; beside them the picker, which covers
     // "打开文件" while it is open.
     const auto [record, side] = SplitRecordFrame(RecordBoxes());
-
-    CboZDMC = MakeCombo(record, QStringLiteral("CboZDMC"));
-    TxtFilePath = MakeLine(record, QStringLiteral("TxtFilePath"));
-    TxtFileName = MakeLine(record, QStringLiteral("TxtFileName"));
-    TxtID = MakeLine(record, QStringLiteral("TxtID"));
-    CmdFindFile = MakeButton(record, QStringLiteral("CmdFindFile"), QStringLiteral("文件定位"));
-
-    FormGrid g(record, 2);
-    g.setWidths({1, 0});
-    g.row(0, {{QStringLiteral("制度名称"), CboZDMC}, {QString(), TxtID}});
-    g.add(1, 0, {QStringLiteral("文件路径"), TxtFilePath});
-    g.add(1, 1, {QString(), CmdFindFile});
-    g.add(2, 0, {QStringLiteral("文件名称"), TxtFileName});
-    TxtID->setMaximumWidth(TxtID->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
-
+    BuildBoxes(record, 2, {1, 0}, {
+        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag
+        {&CboZDMC, QStringLiteral("CboZDMC"), BoxKind::Combo, QStringLiteral("制度名称"), 1, {0, 0}},
+        {&TxtFilePath, QStringLiteral("TxtFilePath"), BoxKind::Line, QStringLiteral("文件路径"), 2, {1, 0}},
+        {&TxtFileName, QStringLiteral("TxtFileName"), BoxKind::Line, QStringLiteral("文件名称"), 3, {2, 0}},
+        // The key is the database's: its box shows it, tinted with the others,
+        // but never takes what is typed, whatever the lock of the other boxes.
+        {&TxtID, QStringLiteral("TxtID"), BoxKind::Line, {}, 0, {0, 1}, 0, {}, QStringLiteral("0")},
+        {&CmdFindFile, QStringLiteral("CmdFindFile"), BoxKind::Button, QStringLiteral("文件定位"), kNoField, {1, 1}, 0, {},
+         QStringLiteral("1")},
+    });
     CmdOpenFile = MakeButton(side, QStringLiteral("CmdOpenFile"), QStringLiteral("打开文件"));
     DocumentPickerHost host;
     host.settingsFile = QStringLiteral("strRulePath.text");
@@ -87,18 +78,11 @@ void FrmRule::buildInputs()
     keep.setRetainSizeWhenHidden(true);
     FraPath->setSizePolicy(keep);
 
+    // Tab goes down the record's boxes, then to "打开文件" beside them.
     SetTabChain({CboZDMC, TxtFilePath, CmdFindFile, TxtFileName, CmdOpenFile});
-
-    // The key is the database's: its box shows it, tinted with the others, but
-    // never takes what is typed, whatever the lock of the other boxes.
-    boundinputs::setTag(TxtID, QStringLiteral("0"));
     boundinputs::setLocked(TxtID, true);
     TxtID->setFocusPolicy(Qt::NoFocus);
-    BindInput(TxtID, 0);
-    BindInput(CboZDMC, 1);
-    BindInput(TxtFilePath, 2);
-    BindInput(TxtFileName, 3);
-    SetLockExtras({CmdFindFile});
+    TxtID->setMaximumWidth(TxtID->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
 }
 
 db::SqlQuery FrmRule::BuildListSQL()
@@ -121,11 +105,8 @@ void FrmRule::AddRecord()
 void FrmRule::SaveRecord()
 {
     // Blanks are a name; only an empty box is missing. No question is asked.
-    if (CboZDMC->currentText().isEmpty()) {
-        ui::msgBox(QStringLiteral("制度名称为必填项！"), ui::Buttons::Ok, firm::AppTitle());
-        CboZDMC->setFocus();
-        return;
-    }
+    if (CboZDMC->currentText().isEmpty())
+        return ShowRefusal({QStringLiteral("制度名称为必填项！"), firm::AppTitle(), CboZDMC});
     SaveThroughBinding();
     // Browsing again: a file taken now would show in boxes that no save reads.
     FraPath->Close();
@@ -133,16 +114,7 @@ void FrmRule::SaveRecord()
 
 void FrmRule::DeleteRecord()
 {
-    if (AskDeleteNamedRecord(CboZDMC->currentText())) {
-        bool ok = false;
-        const qint64 id = TxtID->text().trimmed().toLongLong(&ok);
-        if (!ok)
-            throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
-        mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 本所制度 WHERE 制度ID = ?"), {id}));
-        rsList->Close();
-        RefillList();
-    }
-    SetButtonsState();
+    DeleteCurrentRecord(AskDeleteNamedRecord(CboZDMC->currentText()));
 }
 
 void FrmRule::UndoRecord()

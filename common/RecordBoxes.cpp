@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 QWidget *BoxMember::make(BoxKind kind, QWidget *parent, const QString &name, const QString &caption,
                          const QString &tip) const
@@ -34,6 +35,13 @@ QWidget *BoxMember::make(BoxKind kind, QWidget *parent, const QString &name, con
         m->setToolTip(tip);
         m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         return *m_memo = m;
+    }
+    case BoxKind::Button: {
+        Q_ASSERT(m_button);
+        QPushButton *b = MakeButton(parent, name, caption);
+        if (!tip.isEmpty())
+            b->setToolTip(tip);
+        return *m_button = b;
     }
     }
     return nullptr;

@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QWidget;
 
 /*
@@ -40,6 +41,7 @@ enum class BoxKind {
     Check, // check box; the caption is its own text
     Memo,  // box of several lines, its scroll bar always shown
     Rate,  // one-line box; a bound one shows its field as 0.00 (a rate in percent)
+    Button, // push button in the frame's grid ("文件定位"); the caption is its own text; never bound
 };
 
 // The window's member that receives the box; its type must fit the kind.
@@ -49,6 +51,7 @@ public:
     BoxMember(QComboBox **combo) : m_combo(combo) {}
     BoxMember(QCheckBox **check) : m_check(check) {}
     BoxMember(QPlainTextEdit **memo) : m_memo(memo) {}
+    BoxMember(QPushButton **button) : m_button(button) {}
     // Makes the control of kind in parent, sets the member and returns it.
     QWidget *make(BoxKind kind, QWidget *parent, const QString &name, const QString &caption, const QString &tip) const;
 
@@ -57,6 +60,7 @@ private:
     QComboBox **m_combo = nullptr;
     QCheckBox **m_check = nullptr;
     QPlainTextEdit **m_memo = nullptr;
+    QPushButton **m_button = nullptr;
 };
 
 // A box's cell in the form grid; row kNoPlace: the box is hidden (a key box).
@@ -81,7 +85,7 @@ struct RecordBox {
     int tab = 0;           // position in the frame's tab chain, from 1; 0: not in it
     QString tip;
     // The lock tag: nullopt gives "1" to a bound box and none to another.
-    // A check box tagged "1" is enabled only while the record is added or edited.
+    // A check box or button tagged "1" is enabled only while the record is added or edited.
     std::optional<QString> tag;
     // The box's Validate check; it stands aside while the box is locked
     // (the window browses) unless validateWhileLocked.

@@ -434,11 +434,12 @@ void RecordForm::RefillList()
     SetNewADO(strListSQL);
 }
 
-void RecordForm::ShowListAfterSave()
+void RecordForm::ShowListAfterSave(AfterSave where)
 {
     Step([&] { ReleaseList(); });
     Step([&] { RefillList(); });
-    Step([&] { ApplySavedBookmark(); });
+    if (where == AfterSave::BackToRecord)
+        Step([&] { ApplySavedBookmark(); });
     Step([&] { SetButtonsState(); });
     Step([&] { LockInputs(true); });
 }
@@ -1168,11 +1169,14 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
     for (size_t i = 0; i < made.size(); ++i) {
         const RecordBox &b = boxes.at(int(i));
         QWidget *w = made[i];
+        // Check boxes and buttons carry their caption themselves and, tagged
+        // "1", are enabled while adding or editing rather than locked.
+        const bool ownCaption = b.kind == BoxKind::Check || b.kind == BoxKind::Button;
         if (b.place.row == GridPlace::kNoPlace)
             w->setVisible(false);
         else
             grid.add(b.place.row, b.place.column,
-                     {b.kind == BoxKind::Check ? QString() : b.caption, w, b.place.rowSpan, b.place.columnSpan,
+                     {ownCaption ? QString() : b.caption, w, b.place.rowSpan, b.place.columnSpan,
                       b.captionName});
         if (b.tab > 0)
             tabs.emplace_back(b.tab, w);
@@ -1181,7 +1185,7 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
         if (b.field != kNoField)
             bound.emplace_back(b.field, i);
         const bool lockTag = b.tag ? *b.tag == QLatin1String("1") : b.field != kNoField;
-        if (b.kind == BoxKind::Check && lockTag)
+        if (ownCaption && lockTag)
             extras << w;
         if (b.validate)
             ui::installValidate(w, b.validateWhileLocked ? b.validate : StandAsideWhenLocked(w, b.validate));

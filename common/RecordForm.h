@@ -53,10 +53,11 @@ namespace ui { class TextGrid; }
  *    member, objectName, kind, caption, field position in the list (kNoField:
  *    unbound), place {row, column, rowSpan, columnSpan} in the frame's FormGrid
  *    (none: hidden, for key boxes), tab position (0: not chained), tip, lock
- *    tag (default "1" when bound, none otherwise; a check box tagged "1" is
- *    enabled only while adding or editing), the Validate check (stands aside
- *    while locked unless validateWhileLocked) and the KeyPress filter (likewise,
- *    unless keyPressWhileLocked). Rows
+ *    tag (default "1" when bound, none otherwise; a check box or a button
+ *    (BoxKind::Button, "文件定位") tagged "1" is enabled only while adding or
+ *    editing), the Validate check (stands aside while locked unless
+ *    validateWhileLocked) and the KeyPress filter (likewise, unless
+ *    keyPressWhileLocked). Rows
  *    in the order the boxes were made (Tab leaves the chain's last box for the
  *    next control made). What a table cannot say stays code after BuildBoxes:
  *    a signal of the window's own, a colour (SetBoxColor, SetFrameColor), a
@@ -283,8 +284,10 @@ protected:
     // window stays adding or editing. True when the row is stored.
     // The tail of a stored field-by-field save: the list read again and back on
     // the record 修改 last started on (while the list still has its place),
-    // the buttons set, the inputs locked.
-    void ShowListAfterSave();
+    // the buttons set, the inputs locked. A window whose list comes back at
+    // its first record after a save says AfterSave::FirstRecord.
+    enum class AfterSave { BackToRecord, FirstRecord };
+    void ShowListAfterSave(AfterSave where = AfterSave::BackToRecord);
     // 否 to the save question of a field-by-field window: nothing is written and
     // the texts of typedBoxes stay in view, locked. Underneath, the boxes of an
     // add follow the list again (back on the record 修改 last started on, with

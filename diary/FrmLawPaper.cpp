@@ -4,7 +4,6 @@
 #include "common/DocumentFilePicker.h"
 #include "common/FirmInfo.h"
 #include "common/FormControls.h"
-#include "common/FormGrid.h"
 #include "common/InputChecks.h"
 #include "common/ListEntry.h"
 #include "common/ListOrder.h"
@@ -15,20 +14,16 @@
 #include "common/RecordQuestions.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
-#include "platform/InputEvents.h"
 #include "platform/TextGrid.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-const QString kTable = QStringLiteral("法律文书");
-const QString kKey = QStringLiteral("文书ID");
 const QString kRequired = QStringLiteral("当事人/客户名称、案由和文件名称为必填项！");
 const QString kGone = QStringLiteral("该文书记录已不在数据库中。");
 const QString kNoCase = QStringLiteral("无此案由(件)记录。请在已经收录到“案件信息”列表的记录中选择!");
@@ -40,7 +35,9 @@ RecordForm::Config makeConfig()
     c.caption = QStringLiteral("Orvenda--法律文书归档信息");
     c.columnWidths = {0.03, 0.19, 0.0001, 0.19, 0.11, 0.16, 0.16, 0.11, 0.11, 0.08, 0.11, 0.11, 0.09, 0.12, 0.11};
     c.keyColumn = 2;
-    c.keyField = kKey;
+    c.keyField = QStringLiteral("文书ID");
+    c.table = QStringLiteral("法律文书");
+    c.longLists = true;
     c.hasSearchFrame = true;
     // After 撤消 the list stands on its first record.
     c.undoRestoresBookmark = false;
@@ -78,9 +75,8 @@ FrmLawPaper::FrmLawPaper(QWidget *parent)
 {
     buildInputs();
     buildSearchBoxes();
-    installHandlers();
-    for (QComboBox *c : findChildren<QComboBox *>())
-        c->setMaxVisibleItems(20);
+    connect(CmdFindFile, &QPushButton::clicked, this, &FrmLawPaper::CmdFindFile_Click);
+    connect(CmdOpenFile, &QPushButton::clicked, this, &FrmLawPaper::CmdOpenFile_Click);
 }
 
 // ---------------------------------------------------------------- controls
@@ -90,33 +86,32 @@ void FrmLawPaper::buildInputs()
     // The record's boxes on the left; the case details, or the picker in their
     // place, on the right with "打开文件" below.
     const auto [record, side] = SplitRecordFrame(RecordBoxes());
-
-    CboGuest = MakeCombo(record, QStringLiteral("CboGuest"),
-                         QStringLiteral("在下拉菜单中选择当事人(当事人信息已经在“客户信息”窗口中填写"));
-    CboAJBT = MakeCombo(record, QStringLiteral("CboAJBT"), QStringLiteral("在下拉菜单中选择案由(案件标题)"));
-    CboWSLB = MakeCombo(record, QStringLiteral("CboWSLB"));
-    for (const QString &kind :
+    const QString one = QStringLiteral("1");
+    // The client box checks its name only while the record is edited; the case
+    // box says a title is not in its list whenever it is left.
+    BuildBoxes(record, 2, {1, 0}, {
+        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
+        {&CboGuest, QStringLiteral("CboGuest"), BoxKind::Combo, QStringLiteral("当事人"), 1, {0, 0, 1, 2}, 0,
+         QStringLiteral("在下拉菜单中选择当事人(当事人信息已经在“客户信息”窗口中填写"), {},
+         [this](bool &c) { CboGuest_Validate(c); }},
+        {&CboAJBT, QStringLiteral("CboAJBT"), BoxKind::Combo, QStringLiteral("案由"), 3, {1, 0, 1, 2}, 0,
+         QStringLiteral("在下拉菜单中选择案由(案件标题)"), {}, [this](bool &c) { CboAJBT_Validate(c); }, true},
+        {&CboWSLB, QStringLiteral("CboWSLB"), BoxKind::Combo, QStringLiteral("文书类别"), 4, {2, 0}, 0, {}, {}, {}, false, {}, {},
          {QStringLiteral("起诉状"), QStringLiteral("答辩状"), QStringLiteral("主要证据"), QStringLiteral("代理词 (辩护词)"),
           QStringLiteral("判决书 (调解书 / 裁定书)"), QStringLiteral("仲裁申请书"), QStringLiteral("仲裁裁决书(调解书)"),
-          QString(58, QLatin1Char(' '))})
-        CboWSLB->addItem(kind);
+          QString(58, QLatin1Char(' '))},
+         QStringLiteral("起诉状")},
+        {&TxtFilePath, QStringLiteral("TxtFilePath"), BoxKind::Line, QStringLiteral("文件路径"), 5, {3, 0, 1, 2}},
+        {&TxtFileName, QStringLiteral("TxtFileName"), BoxKind::Line, QStringLiteral("文件名称"), 6, {4, 0, 1, 2}},
+        {&CmdFindFile, QStringLiteral("CmdFindFile"), BoxKind::Button, QStringLiteral("文件定位"), kNoField, {2, 1}, 0, {},
+         one},
+        // The confirmed numbers are locked and emptied with the record's boxes.
+        {&TxtIDguest, QStringLiteral("TxtIDguest"), BoxKind::Line, {}, kNoField, {}, 0, {}, one},
+        {&TxtIDajbt, QStringLiteral("TxtIDajbt"), BoxKind::Line, {}, kNoField, {}, 0, {}, one},
+    });
+    // No kind is the current entry: the list drops down from its top.
     CboWSLB->setCurrentIndex(-1);
     CboWSLB->setEditText(QStringLiteral("起诉状"));
-    TxtFilePath = MakeLine(record, QStringLiteral("TxtFilePath"));
-    TxtFileName = MakeLine(record, QStringLiteral("TxtFileName"));
-    CmdFindFile = MakeButton(record, QStringLiteral("CmdFindFile"), QStringLiteral("文件定位"));
-    TxtIDguest = MakeLine(record, QStringLiteral("TxtIDguest"));
-    TxtIDajbt = MakeLine(record, QStringLiteral("TxtIDajbt"));
-    for (QLineEdit *e : {TxtIDguest, TxtIDajbt})
-        e->setVisible(false);
-
-    FormGrid g(record, 2);
-    g.setWidths({1, 0});
-    g.add(0, 0, {QStringLiteral("当事人"), CboGuest, 1, 2});
-    g.add(1, 0, {QStringLiteral("案由"), CboAJBT, 1, 2});
-    g.row(2, {{QStringLiteral("文书类别"), CboWSLB}, {QString(), CmdFindFile}});
-    g.add(3, 0, {QStringLiteral("文件路径"), TxtFilePath, 1, 2});
-    g.add(4, 0, {QStringLiteral("文件名称"), TxtFileName, 1, 2});
 
     FraAJXX = buildCaseDetails(side);
     CmdOpenFile = MakeButton(side, QStringLiteral("CmdOpenFile"), QStringLiteral("打开文件"));
@@ -137,83 +132,46 @@ void FrmLawPaper::buildInputs()
                        static_cast<QWidget *>(CmdOpenFile)})
         keepPlaceWhenHidden(w);
 
+    // Tab goes down the record's boxes, then into the case details.
     SetTabChain({CboGuest, CboAJBT, CboWSLB, CmdFindFile, TxtFilePath, TxtFileName, CmdOpenFile, TxtSARQ, TxtJARQ,
                  TxtAJBH, TxtSJ, TxtHBLS, TxtCBR, TxtZSFG, TxtAJLX});
-
-    BindInput(CboGuest, 1);
-    BindInput(CboAJBT, 3);
-    BindInput(CboWSLB, 4);
-    BindInput(TxtFilePath, 5);
-    BindInput(TxtFileName, 6);
-    BindInput(TxtSARQ, 7, BoundFormat::Date);
-    BindInput(TxtJARQ, 8, BoundFormat::Date);
-    BindInput(TxtSJ, 9);
-    BindInput(TxtAJBH, 10);
-    BindInput(TxtHBLS, 11);
-    BindInput(TxtCBR, 12);
-    BindInput(TxtZSFG, 13);
-    BindInput(TxtAJLX, 14);
-    // The confirmed numbers are locked and emptied with the record's boxes.
-    boundinputs::setTag(TxtIDguest, QStringLiteral("1"));
-    boundinputs::setTag(TxtIDajbt, QStringLiteral("1"));
-    SetLockExtras({CmdFindFile});
 }
 
 QGroupBox *FrmLawPaper::buildCaseDetails(QWidget *parent)
 {
     auto *frame = new QGroupBox(parent);
     frame->setObjectName(QStringLiteral("FraAJXX"));
-    TxtSARQ = MakeLine(frame, QStringLiteral("TxtSARQ"));
-    TxtJARQ = MakeLine(frame, QStringLiteral("TxtJARQ"), QStringLiteral("输入日期(半角)：2005-8-25"));
-    TxtAJBH = MakeLine(frame, QStringLiteral("TxtAJBH"));
-    TxtSJ = MakeLine(frame, QStringLiteral("TxtSJ"));
-    TxtHBLS = MakeLine(frame, QStringLiteral("TxtHBLS"));
-    TxtCBR = MakeLine(frame, QStringLiteral("TxtCBR"));
-    TxtZSFG = MakeLine(frame, QStringLiteral("TxtZSFG"));
-    TxtAJLX = MakeLine(frame, QStringLiteral("TxtAJLX"));
-    FormGrid g(frame, 2);
-    g.column(0, {{QStringLiteral("收案日期"), TxtSARQ},
-                 {QStringLiteral("结案日期"), TxtJARQ},
-                 {QStringLiteral("案件编号"), TxtAJBH},
-                 {QStringLiteral("审级"), TxtSJ}});
-    g.column(1, {{QStringLiteral("合办律师"), TxtHBLS},
-                 {QStringLiteral("承办人"), TxtCBR},
-                 {QStringLiteral("审理法院"), TxtZSFG},
-                 {QStringLiteral("案件类型"), TxtAJLX}});
+    // Shown from the list, or from the chosen case; never saved.
+    BuildBoxes(frame, 2, {1, 1}, {
+        {&TxtSARQ, QStringLiteral("TxtSARQ"), BoxKind::Date, QStringLiteral("收案日期"), 7, {0, 0}},
+        {&TxtJARQ, QStringLiteral("TxtJARQ"), BoxKind::Date, QStringLiteral("结案日期"), 8, {1, 0}, 0,
+         QStringLiteral("输入日期(半角)：2005-8-25")},
+        {&TxtAJBH, QStringLiteral("TxtAJBH"), BoxKind::Line, QStringLiteral("案件编号"), 10, {2, 0}},
+        {&TxtSJ, QStringLiteral("TxtSJ"), BoxKind::Line, QStringLiteral("审级"), 9, {3, 0}},
+        {&TxtHBLS, QStringLiteral("TxtHBLS"), BoxKind::Line, QStringLiteral("合办律师"), 11, {0, 1}},
+        {&TxtCBR, QStringLiteral("TxtCBR"), BoxKind::Line, QStringLiteral("承办人"), 12, {1, 1}},
+        {&TxtZSFG, QStringLiteral("TxtZSFG"), BoxKind::Line, QStringLiteral("审理法院"), 13, {2, 1}},
+        {&TxtAJLX, QStringLiteral("TxtAJLX"), BoxKind::Line, QStringLiteral("案件类型"), 14, {3, 1}},
+    });
     return frame;
 }
 
 void FrmLawPaper::buildSearchBoxes()
 {
-    QWidget *f = FindBoxes();
-    CboAJBTf = MakeCombo(f, QStringLiteral("CboAJBTf"));
-    CboGuestf = MakeCombo(f, QStringLiteral("CboGuestf"));
-    CboCBRf = MakeCombo(f, QStringLiteral("CboCBRf"), QStringLiteral("选择或输入经手人姓名"));
-    for (QComboBox *c : {CboAJBTf, CboGuestf, CboCBRf})
-        boundinputs::setTag(c, QStringLiteral("2"));
-    TxtIDajbtF = MakeLine(f, QStringLiteral("TxtIDajbtF"));
-    TxtIDguestF = MakeLine(f, QStringLiteral("TxtIDguestF"));
-    TxtIDcbrF = MakeLine(f, QStringLiteral("TxtIDcbrF"));
-    for (QLineEdit *e : {TxtIDajbtF, TxtIDguestF, TxtIDcbrF}) {
-        e->setVisible(false);
-        boundinputs::setTag(e, QStringLiteral("1"));
-    }
-
-    FormGrid g(f, 1);
-    g.column(0, {{QStringLiteral("案件标题"), CboAJBTf}, {QStringLiteral("当事人"), CboGuestf},
-                 {QStringLiteral("承办人"), CboCBRf}});
-    SetTabChain({CboAJBTf, CboGuestf, CboCBRf});
-}
-
-void FrmLawPaper::installHandlers()
-{
-    ui::installValidate(CboGuest, [this](bool &c) { CboGuest_Validate(c); });
-    ui::installValidate(CboAJBT, [this](bool &c) { CboAJBT_Validate(c); });
-    ui::installValidate(CboAJBTf, [this](bool &c) { CboAJBTf_Validate(c); });
-    ui::installValidate(CboGuestf, [this](bool &c) { CboGuestf_Validate(c); });
-    ui::installValidate(CboCBRf, [this](bool &c) { CboCBRf_Validate(c); });
-    connect(CmdFindFile, &QPushButton::clicked, this, &FrmLawPaper::CmdFindFile_Click);
-    connect(CmdOpenFile, &QPushButton::clicked, this, &FrmLawPaper::CmdOpenFile_Click);
+    const QString search = QStringLiteral("2");
+    // Each box resolves its text when it is left, also while the record is locked.
+    BuildBoxes(FindBoxes(), 1, {1}, {
+        {&CboAJBTf, QStringLiteral("CboAJBTf"), BoxKind::Combo, QStringLiteral("案件标题"), kNoField, {0, 0}, 1, {}, search,
+         [this](bool &c) { CboAJBTf_Validate(c); }, true},
+        {&CboGuestf, QStringLiteral("CboGuestf"), BoxKind::Combo, QStringLiteral("当事人"), kNoField, {1, 0}, 2, {}, search,
+         [this](bool &c) { CboGuestf_Validate(c); }, true},
+        {&CboCBRf, QStringLiteral("CboCBRf"), BoxKind::Combo, QStringLiteral("承办人"), kNoField, {2, 0}, 3,
+         QStringLiteral("选择或输入经手人姓名"), search, [this](bool &c) { CboCBRf_Validate(c); }, true},
+        // The numbers the boxes resolved to; 添加 empties them with the record's boxes.
+        {&TxtIDajbtF, QStringLiteral("TxtIDajbtF"), BoxKind::Line, {}, kNoField, {}, 0, {}, QStringLiteral("1")},
+        {&TxtIDguestF, QStringLiteral("TxtIDguestF"), BoxKind::Line, {}, kNoField, {}, 0, {}, QStringLiteral("1")},
+        {&TxtIDcbrF, QStringLiteral("TxtIDcbrF"), BoxKind::Line, {}, kNoField, {}, 0, {}, QStringLiteral("1")},
+    });
 }
 
 // ---------------------------------------------------------------- list
@@ -290,22 +248,11 @@ void FrmLawPaper::AddRecord()
     strEditMode = QStringLiteral("add");
 }
 
-qint64 FrmLawPaper::currentKey() const
-{
-    if (!rsList || !rsList->isOpen() || rsList->BOF() || rsList->EOF_())
-        throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
-    bool ok = false;
-    const qint64 key = rsList->value(2).toLongLong(&ok);
-    if (!ok)
-        throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
-    return key;
-}
-
 void FrmLawPaper::ModifyRecord()
 {
     // The edit starts from the record's own client and case, never from
     // numbers confirmed for another record.
-    const qint64 key = currentKey();
+    const qint64 key = CurrentKey();
     db::Recordset rs;
     rs.Open(db::SqlQuery(QStringLiteral("SELECT 客户名称ID, 案件ID FROM 法律文书 WHERE 文书ID = ?"), {key}),
             mdl::DbConn());
@@ -357,75 +304,53 @@ std::optional<std::pair<qint64, qint64>> FrmLawPaper::confirmedLink() const
 
 void FrmLawPaper::SaveRecord()
 {
-    auto required = [&] {
-        ui::msgBox(kRequired, ui::Buttons::Ok, firm::AppTitle());
-        CboGuest->setFocus();
-    };
-    if (CboAJBT->currentText().isEmpty() || CboGuest->currentText().isEmpty() || TxtFileName->text().isEmpty()) {
-        required();
-        return;
-    }
+    const SaveRefusal required{kRequired, firm::AppTitle(), CboGuest};
     const bool adding = strEditMode == QLatin1String("add");
     // Everything is checked before the question; a failure writes nothing and
     // leaves the typed values for the user to correct.
     ColumnValues values;
-    try {
-        if (!adding) {
-            const QVariant there = mdl::DbConn().scalar(
-                db::SqlQuery(QStringLiteral("SELECT 文书ID FROM 法律文书 WHERE 文书ID = ?"), {m_editKey}));
-            if (!there.isValid() || there.isNull())
-                throw db::DbError(db::DbError::NoCurrentRecord, kGone);
-        }
-        // A document is stored only under the client and the case its boxes show.
-        const auto link = confirmedLink();
-        if (!link) {
-            required();
-            return;
-        }
-        values = {{QStringLiteral("客户名称ID"), link->first},
-                  {QStringLiteral("案件ID"), link->second},
-                  {QStringLiteral("文书类别"), WithOneBlank(CboWSLB->currentText())},
-                  {QStringLiteral("文件路径"), TxtFilePath->text()},
-                  {QStringLiteral("文件名称"), TxtFileName->text()}};
-    } catch (const std::exception &e) {
-        ReportError(e, ErrorText::NumberBlankDescription);
+    if (!CollectForSave([&] {
+            if (CboAJBT->currentText().isEmpty() || CboGuest->currentText().isEmpty() || TxtFileName->text().isEmpty())
+                throw required;
+            if (!adding) {
+                const QVariant there = mdl::DbConn().scalar(
+                    db::SqlQuery(QStringLiteral("SELECT 文书ID FROM 法律文书 WHERE 文书ID = ?"), {m_editKey}));
+                if (!there.isValid() || there.isNull())
+                    throw db::DbError(db::DbError::NoCurrentRecord, kGone);
+            }
+            // A document is stored only under the client and the case its boxes show.
+            const auto link = confirmedLink();
+            if (!link)
+                throw required;
+            values = {{QStringLiteral("客户名称ID"), link->first},
+                      {QStringLiteral("案件ID"), link->second},
+                      {QStringLiteral("文书类别"), WithOneBlank(CboWSLB->currentText())},
+                      {QStringLiteral("文件路径"), TxtFilePath->text()},
+                      {QStringLiteral("文件名称"), TxtFileName->text()}};
+        }))
         return;
-    }
 
     if (!AskSaveRecord(CboGuest->currentText())) {
         SetButtonsState();
         LockInputs(true);
         return;
     }
-    if (!StoreRow(adding, kTable, kKey, [this] { return m_editKey; }, values, kGone))
+    // The record 修改 started on, whatever the list stands on now.
+    if (!StoreRow(adding, config().table, config().keyField, [this] { return m_editKey; }, values, kGone))
         return;
-    // The list comes back on its first record.
-    Step([&] { ReleaseList(); });
-    Step([&] { RefillList(); });
-    Step([&] { SetButtonsState(); });
-    Step([&] { LockInputs(true); });
+    ShowListAfterSave(AfterSave::FirstRecord);
 }
 
 void FrmLawPaper::DeleteRecord()
 {
-    if (!AskYesNo(QStringLiteral("确定要删除当差记录吗？"))) {
-        SetButtonsState();
-        return;
-    }
     // Only the record goes; the client, the case and the file on disk stay.
-    mdl::DbConn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 法律文书 WHERE 文书ID = ?"), {currentKey()}));
-    Step([&] { ReleaseList(); });
-    Step([&] { RefillList(); });
-    Step([&] { SetButtonsState(); });
+    DeleteCurrentRecord(AskYesNo(QStringLiteral("确定要删除当差记录吗？")));
 }
 
 // ---------------------------------------------------------------- checks of the record's boxes
 
 void FrmLawPaper::CboGuest_Validate(bool &cancel)
 {
-    // While the window browses the box only shows the record.
-    if (boundinputs::isLocked(CboGuest))
-        return;
     const QString text = CboGuest->currentText();
     if (text.trimmed().isEmpty())
         return;

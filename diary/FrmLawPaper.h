@@ -23,7 +23,8 @@ public:
     // The list of every document whose client and case are still there.
     static db::SqlQuery ListQuery();
 
-    // Validate handlers (cancel keeps the focus in the box).
+    // Validate handlers (cancel keeps the focus in the box). The client box's
+    // stands aside while the window browses; the others run whenever their box is left.
     void CboGuest_Validate(bool &cancel);
     void CboAJBT_Validate(bool &cancel);
     void CboAJBTf_Validate(bool &cancel);
@@ -50,10 +51,7 @@ private:
     void buildInputs();
     QGroupBox *buildCaseDetails(QWidget *parent);
     void buildSearchBoxes();
-    void installHandlers();
 
-    // The 文书ID of the record the list stands on.
-    qint64 currentKey() const;
     // The cases of one client into the case box, which is emptied first.
     void fillCaseList(qint64 clientId);
     // The client and case numbers held, when the two boxes still name them: the

@@ -132,6 +132,7 @@ private slots:
     void saveRefuses();
     void declinedSaveWritesNothing();
     void editKeepsTheRecordsOwnLink();
+    void savedEditShowsTheFirstRecord();
     void equalNamesKeepTheRecordsOwnRow_data();
     void equalNamesKeepTheRecordsOwnRow();
     void editOfARecordDeletedMeanwhile();
@@ -620,6 +621,24 @@ void TstArchiveWindow::editKeepsTheRecordsOwnLink()
     press(w, 6);
     QCOMPARE(dlg->texts(), QStringList{kRequired});
     QCOMPARE(storedDoc(*m_db, m_seed.complaint).value("案件ID").toLongLong(), m_seed.sale);
+}
+
+void TstArchiveWindow::savedEditShowsTheFirstRecord()
+{
+    ui::ScopedDialogs dlg;
+    QWidget *w = open();
+    press(w, 3);
+    const int last = grid(w)->Rows() - 1;
+    QCOMPARE(line(w, "TxtFileName")->text(), grid(w)->TextMatrix(last, 6));
+    press(w, 5);
+    erase(w, "TxtFileName");
+    enter(w, "TxtFileName", QStringLiteral("末件.doc"));
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(w, 6);
+    QCOMPARE(grid(w)->TextMatrix(last, 6), QStringLiteral("末件.doc"));
+    // The list comes back at its first record, not at the one saved.
+    QCOMPARE(line(w, "TxtFileName")->text(), grid(w)->TextMatrix(1, 6));
+    QCOMPARE(mask(w), QStringLiteral("ffttttftftt"));
 }
 
 void TstArchiveWindow::equalNamesKeepTheRecordsOwnRow_data()
