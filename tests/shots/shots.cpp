@@ -11,6 +11,7 @@
 #include "admin/FrmEmployee.h"
 #include "admin/FrmGDZC.h"
 #include "admin/FrmRule.h"
+#include "app/FrmForFrmMain.h"
 #include "app/FrmMain.h"
 #include "app/WindowFactory.h"
 #include "cases/FrmInput.h"
@@ -391,11 +392,21 @@ void conflict()
     dates::resetClock();
 }
 
+void firmSettings()
+{
+    DbFixture db;
+    FrmForFrmMain w;
+    showActive(&w);
+    typeOver(line(&w, "TxtTital1"), QStringLiteral("青石律师事务所"));
+    shoot(&w, QStringLiteral("firm-settings.png"));
+}
+
 const QList<QPair<const char *, std::function<void()>>> kScenes{
     {"recordform", recordForm}, {"cases", cases},         {"guest", guests},          {"worker", workers},
     {"retainers", retainers},   {"diary", diary},         {"archive", archive},       {"books", books},
     {"staff", staff},           {"assets", assets},       {"rules", rules},           {"report", incomeReport},
     {"lawyer", lawyerReport},   {"ranking", ranking},     {"client-work", clientWork}, {"conflict", conflict},
+    {"settings", firmSettings},
 };
 
 } // namespace
