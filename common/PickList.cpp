@@ -67,8 +67,19 @@ public:
     {
     }
 
-    void append(const QList<PickListEntry> &entries)
+    // The rows' entries (or, without rows, the entries) after those it holds.
+    void append(const std::shared_ptr<const PickRows> &rows, const QList<PickListEntry> &entries)
     {
+        if (rows && rowCount() == 0 && !rows->rows.empty()) {
+            beginInsertRows(QModelIndex(), 0, int(rows->rows.size()) - 1);
+            m_rows = rows;
+            m_entries.clear();
+            m_more.clear();
+            endInsertRows();
+            return;
+        }
+        if (rows)
+            return append(nullptr, rows->entries());
         if (entries.isEmpty())
             return;
         own();
@@ -113,8 +124,10 @@ public:
             return false;
         own();
         PickListEntry &e = m_entries[index.row()];
+        QList<int> roles{role};
         if (role == Qt::DisplayRole || role == Qt::EditRole) {
             e.text = value.toString();
+            roles = {Qt::DisplayRole, Qt::EditRole};
         } else if (role == Qt::UserRole) {
             e.data = value;
         } else {
@@ -122,7 +135,7 @@ public:
                 m_more.resize(m_entries.size());
             m_more[index.row()].insert(role, value);
         }
-        emit dataChanged(index, index, {role});
+        emit dataChanged(index, index, roles);
         return true;
     }
 
@@ -151,11 +164,19 @@ public:
     {
         if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount())
             return false;
-        own();
+        const bool all = row == 0 && count == rowCount();
+        if (!all)
+            own(); // emptied, the list has nothing to copy
         beginRemoveRows(parent, row, row + count - 1);
-        m_entries.remove(row, count);
-        if (!m_more.isEmpty())
-            m_more.remove(row, count);
+        if (all) {
+            m_rows.reset();
+            m_entries.clear();
+            m_more.clear();
+        } else {
+            m_entries.remove(row, count);
+            if (!m_more.isEmpty())
+                m_more.remove(row, count);
+        }
         endRemoveRows();
         return true;
     }
@@ -182,7 +203,7 @@ void appendEntries(QComboBox *box, const std::shared_ptr<const PickRows> &rows, 
 {
     const QString shown = box->currentText();
     if (auto *model = dynamic_cast<PickListModel *>(box->model())) {
-        model->append(rows ? rows->entries() : entries);
+        model->append(rows, entries);
     } else if (rows && !rows->rows.empty() && box->count() == 0 && box->modelColumn() == 0) {
         // An empty box takes the rows as its model: nothing is built per entry.
         // (The box deletes the model it made itself.)

@@ -99,11 +99,17 @@ void TstRecordPieces::pickListData()
     FillPickList({&two}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
     QCOMPARE(two.count(), 4);
     QCOMPARE(two.itemData(3).toLongLong(), b);
+    two.clear();
+    QCOMPARE(two.count(), 0);
     one.clear();
     QCOMPARE(one.count(), 0);
     FillPickList({&one}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
     QCOMPARE(comboItems(&one), QStringList({QStringLiteral("同名"), QStringLiteral("同名")}));
     QCOMPARE(one.currentIndex(), -1);
+    one.removeItem(0);
+    QCOMPARE(one.itemData(0).toLongLong(), b);
+    one.clear();
+    QCOMPARE(one.count(), 0);
 }
 
 // The pick lists a window takes from the list it has just read hold the
