@@ -10,6 +10,7 @@
 #include "platform/Screen.h"
 #include "platform/WaitCursor.h"
 
+#include <QColor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,9 +58,7 @@ FrmForLYCTSC::FrmForLYCTSC(QWidget *parent)
     Label0 = MakeLabel(this, QStringLiteral("Label0"), QStringLiteral("客户名称(全称或部分名称)"));
     TxtX = MakeLine(this, QStringLiteral("TxtX"));
     TxtX->setMinimumWidth(ui::twipsToPixelsX(4200));
-    QPalette pal = TxtX->palette();
-    pal.setColor(QPalette::Base, QColor(255, 224, 192));
-    TxtX->setPalette(pal);
+    SetBoxColor(TxtX, QColor(255, 224, 192));
     Label0->setBuddy(TxtX);
 
     Label2 = MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("将查找与客户名称相匹配的未结案和顾问签约未到期的所有记录"));

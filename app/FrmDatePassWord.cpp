@@ -16,6 +16,7 @@
 #include "platform/TextFiles.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -115,21 +116,13 @@ void FrmDatePassWord::buildControls()
     for (QLabel *l : {LblDate, LblTime}) {
         l->setFont(titlefonts::sized(24, true));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::Window, QColor(255, 224, 192));
-        l->setPalette(pal);
-        l->setAutoFillBackground(true);
+        SetFrameColor(l, QColor(255, 224, 192));
     }
 
     FraWaiter = new QGroupBox(QStringLiteral("登录"), this);
     FraWaiter->setObjectName(QStringLiteral("FraWaiter"));
     FraWaiter->setGeometry(twipsRect(150, 3375, 8208, 2316));
-    {
-        QPalette pal = FraWaiter->palette();
-        pal.setColor(QPalette::Window, QColor(255, 192, 128));
-        FraWaiter->setPalette(pal);
-        FraWaiter->setAutoFillBackground(true);
-    }
+    SetFrameColor(FraWaiter, QColor(255, 192, 128));
     Label7 = new QLabel(QStringLiteral("名称"), FraWaiter);
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->setGeometry(twipsRect(1428, 780, 420, 216));

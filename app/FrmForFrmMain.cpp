@@ -5,6 +5,7 @@
 #include "platform/Screen.h"
 #include "platform/TextFiles.h"
 
+#include <QColor>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +17,7 @@ namespace {
 QLineEdit *box(QWidget *parent, const char *name)
 {
     QLineEdit *e = MakeLine(parent, QLatin1String(name));
-    e->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(255,224,192); }"));
+    SetBoxColor(e, QColor(255, 224, 192));
     return e;
 }
 

@@ -4,6 +4,7 @@
 #include "app/MainCommands.h"
 #include "common/Mdl.h"
 #include "app/Reminders.h"
+#include "common/FormControls.h"
 #include "app/TitleFonts.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
@@ -11,6 +12,7 @@
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -100,10 +102,7 @@ FrmMain::FrmMain(QWidget *parent)
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("FrmMainClient"));
-    QPalette pal = central->palette();
-    pal.setColor(QPalette::Window, QColor(224, 224, 224));
-    central->setPalette(pal);
-    central->setAutoFillBackground(true);
+    SetFrameColor(central, QColor(224, 224, 224));
     setCentralWidget(central);
 
     m_lblShow0 = new QLabel(spacedFirmName(), central);

@@ -142,9 +142,7 @@ void AnalysisForm::buildBand()
     TxtDateE = MakeLine(this, QStringLiteral("TxtDateE"));
     for (QLineEdit *box : {TxtDateB, TxtDateE}) {
         box->setFont(dateFont);
-        QPalette p = box->palette();
-        p.setColor(QPalette::Text, Qt::red);
-        box->setPalette(p);
+        SetTextColor(box, Qt::red);
         box->setFixedWidth(px(1500));
     }
     m_inputs = new QFormLayout;

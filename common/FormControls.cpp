@@ -165,3 +165,11 @@ void SetFrameColor(QWidget *frame, const QColor &color)
     frame->setPalette(p);
     frame->setAutoFillBackground(true);
 }
+
+void SetTextColor(QWidget *box, const QColor &color)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    box->setPalette(p);
+}

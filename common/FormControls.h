@@ -52,6 +52,8 @@ void LengthenLists(QWidget *window);
 void SetBoxColor(QWidget *box, const QColor &color);
 // Tints the background of a frame and fills it with that colour.
 void SetFrameColor(QWidget *frame, const QColor &color);
+// Colours the text a box shows (a text box, a combo box's line and button).
+void SetTextColor(QWidget *box, const QColor &color);
 
 // Record windows lay their boxes out with FormGrid (common/FormGrid.h).
 

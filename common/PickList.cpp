@@ -3,39 +3,218 @@
 #include "common/ListOrder.h"
 #include "common/Mdl.h"
 #include "platform/Recordset.h"
+#include "platform/RowBlock.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
-#include <unordered_set>
+#include <QMap>
 #include <QStandardItemModel>
+#include <memory>
+#include <unordered_set>
+#include <vector>
 
-QList<PickListEntry> ReadPickList(const db::SqlQuery &query, int textColumn, int dataColumn)
+namespace {
+
+// The rows of a pick list's query as read: the entries are taken from them
+// when asked, so a list of many thousand names is not decoded and copied
+// entry by entry before anyone looks at it.
+struct PickRows {
+    std::shared_ptr<const db::RowBlock> block;
+    std::vector<int> rows; // the block's rows whose text is not Null, in order
+    int textColumn = 0;
+    int dataColumn = -1;
+
+    PickListEntry entry(int i) const
+    {
+        const int b = rows[size_t(i)];
+        return {block->text(b, textColumn), dataColumn >= 0 ? block->value(b, dataColumn) : QVariant()};
+    }
+    QList<PickListEntry> entries() const
+    {
+        QList<PickListEntry> list;
+        list.reserve(qsizetype(rows.size()));
+        for (int i = 0; i < int(rows.size()); ++i)
+            list.append(entry(i));
+        return list;
+    }
+};
+
+std::shared_ptr<const PickRows> readPickRows(const db::SqlQuery &query, int textColumn, int dataColumn)
 {
-    QList<PickListEntry> entries;
+    auto picks = std::make_shared<PickRows>();
     db::Recordset rs;
     rs.Open(query, mdl::DbConn());
-    const int n = rs.rowCount();
-    entries.reserve(n);
-    for (int r = 0; r < n; ++r) {
-        const QVariant v = rs.cell(r, textColumn);
-        if (!v.isValid() || v.isNull())
-            continue;
-        entries.append({rs.cellText(r, textColumn), dataColumn >= 0 ? rs.cell(r, dataColumn) : QVariant()});
-    }
+    picks->block = rs.rowBlock();
+    picks->textColumn = textColumn;
+    picks->dataColumn = dataColumn;
+    picks->rows.reserve(size_t(rs.rowCount()));
+    const db::RowBlock &block = *picks->block;
+    for (int b : rs.blockRows())
+        if (block.isText(b, textColumn) || !block.value(b, textColumn).isNull())
+            picks->rows.push_back(b);
     rs.Close();
-    return entries;
+    return picks;
 }
 
-void AppendPickList(QComboBox *box, const QList<PickListEntry> &entries)
+// A pick list's entries as a box's model. It answers as the box's own item
+// model does, so the box's own functions (adding, removing, changing and
+// finding entries) work unchanged; until the list is changed its entries are
+// read from the query's rows, which every box showing that list shares.
+class PickListModel : public QAbstractListModel {
+public:
+    PickListModel(std::shared_ptr<const PickRows> rows, QObject *parent)
+        : QAbstractListModel(parent), m_rows(std::move(rows))
+    {
+    }
+
+    // The rows' entries (or, without rows, the entries) after those it holds.
+    void append(const std::shared_ptr<const PickRows> &rows, const QList<PickListEntry> &entries)
+    {
+        if (rows && rowCount() == 0 && !rows->rows.empty()) {
+            beginInsertRows(QModelIndex(), 0, int(rows->rows.size()) - 1);
+            m_rows = rows;
+            m_entries.clear();
+            m_more.clear();
+            endInsertRows();
+            return;
+        }
+        if (rows)
+            return append(nullptr, rows->entries());
+        if (entries.isEmpty())
+            return;
+        own();
+        const int first = int(m_entries.size());
+        beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
+        m_entries.append(entries);
+        if (!m_more.isEmpty())
+            m_more.resize(m_entries.size());
+        endInsertRows();
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        if (parent.isValid())
+            return 0;
+        return m_rows ? int(m_rows->rows.size()) : int(m_entries.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        if (m_rows) {
+            const int b = m_rows->rows[size_t(index.row())];
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                return m_rows->block->text(b, m_rows->textColumn);
+            if (role == Qt::UserRole && m_rows->dataColumn >= 0)
+                return m_rows->block->value(b, m_rows->dataColumn);
+            return {};
+        }
+        const PickListEntry &e = m_entries.at(index.row());
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return e.text.isNull() ? QVariant() : QVariant(e.text);
+        if (role == Qt::UserRole)
+            return e.data;
+        return m_more.isEmpty() ? QVariant() : m_more.at(index.row()).value(role);
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return false;
+        own();
+        PickListEntry &e = m_entries[index.row()];
+        QList<int> roles{role};
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            e.text = value.toString();
+            roles = {Qt::DisplayRole, Qt::EditRole};
+        } else if (role == Qt::UserRole) {
+            e.data = value;
+        } else {
+            if (m_more.isEmpty())
+                m_more.resize(m_entries.size());
+            m_more[index.row()].insert(role, value);
+        }
+        emit dataChanged(index, index, roles);
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::ItemIsDropEnabled;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
+               Qt::ItemIsDropEnabled;
+    }
+
+    bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        if (parent.isValid() || row < 0 || row > rowCount() || count <= 0)
+            return false;
+        own();
+        beginInsertRows(parent, row, row + count - 1);
+        m_entries.insert(row, count, PickListEntry());
+        if (!m_more.isEmpty())
+            m_more.insert(row, count, QMap<int, QVariant>());
+        endInsertRows();
+        return true;
+    }
+
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount())
+            return false;
+        const bool all = row == 0 && count == rowCount();
+        if (!all)
+            own(); // emptied, the list has nothing to copy
+        beginRemoveRows(parent, row, row + count - 1);
+        if (all) {
+            m_rows.reset();
+            m_entries.clear();
+            m_more.clear();
+        } else {
+            m_entries.remove(row, count);
+            if (!m_more.isEmpty())
+                m_more.remove(row, count);
+        }
+        endRemoveRows();
+        return true;
+    }
+
+private:
+    // A change makes the entries this box's own.
+    void own()
+    {
+        if (!m_rows)
+            return;
+        m_entries = m_rows->entries();
+        m_rows.reset();
+    }
+
+    std::shared_ptr<const PickRows> m_rows; // the entries while unchanged
+    QList<PickListEntry> m_entries;          // once changed
+    QList<QMap<int, QVariant>> m_more;       // other roles, per row; empty until one is set
+};
+
+// Shows the entries in box, the box keeping the text it showed with no entry
+// selected: filling an empty editable list would otherwise put its first entry
+// into the box, where it would read as the record's value.
+void appendEntries(QComboBox *box, const std::shared_ptr<const PickRows> &rows, const QList<PickListEntry> &entries)
 {
-    if (!box)
-        return;
     const QString shown = box->currentText();
-    if (auto *model = qobject_cast<QStandardItemModel *>(box->model()); model && box->modelColumn() == 0) {
+    if (auto *model = dynamic_cast<PickListModel *>(box->model())) {
+        model->append(rows, entries);
+    } else if (rows && !rows->rows.empty() && box->count() == 0 && box->modelColumn() == 0) {
+        // An empty box takes the rows as its model: nothing is built per entry.
+        // (The box deletes the model it made itself.)
+        box->setModel(new PickListModel(rows, box));
+    } else if (auto *model = qobject_cast<QStandardItemModel *>(box->model()); model && box->modelColumn() == 0) {
         // One insertion for the whole list: a list of thousands of clients
         // added entry by entry would be redrawn and signalled thousands of times.
+        const QList<PickListEntry> list = rows ? rows->entries() : entries;
         QList<QStandardItem *> items;
-        items.reserve(entries.size());
-        for (const PickListEntry &e : entries) {
+        items.reserve(list.size());
+        for (const PickListEntry &e : list) {
             auto *item = new QStandardItem(e.text);
             if (e.data.isValid())
                 item->setData(e.data, Qt::UserRole);
@@ -43,18 +222,32 @@ void AppendPickList(QComboBox *box, const QList<PickListEntry> &entries)
         }
         model->invisibleRootItem()->appendRows(items);
     } else {
-        for (const PickListEntry &e : entries)
+        for (const PickListEntry &e : rows ? rows->entries() : entries)
             box->addItem(e.text, e.data);
     }
     box->setCurrentIndex(-1);
     box->setEditText(shown);
 }
 
+} // namespace
+
+QList<PickListEntry> ReadPickList(const db::SqlQuery &query, int textColumn, int dataColumn)
+{
+    return readPickRows(query, textColumn, dataColumn)->entries();
+}
+
+void AppendPickList(QComboBox *box, const QList<PickListEntry> &entries)
+{
+    if (box)
+        appendEntries(box, nullptr, entries);
+}
+
 void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, int textColumn, int dataColumn)
 {
-    const QList<PickListEntry> entries = ReadPickList(query, textColumn, dataColumn);
+    const std::shared_ptr<const PickRows> rows = readPickRows(query, textColumn, dataColumn);
     for (QComboBox *box : boxes)
-        AppendPickList(box, entries);
+        if (box)
+            appendEntries(box, rows, {});
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/WaitCursor.h"
 
 #include <QBoxLayout>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -111,10 +112,7 @@ FrmListForGuest::FrmListForGuest(QWidget *parent) : QWidget(parent, Qt::Window)
     QFont guestFont = ui::uiFont(15);
     guestFont.setBold(true);
     CboGuest->setFont(guestFont);
-    QPalette p = CboGuest->palette();
-    p.setColor(QPalette::Text, QColor(0, 0, 128));
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    CboGuest->setPalette(p);
+    SetTextColor(CboGuest, QColor(0, 0, 128));
     TxtMemo = MakeMemo(this, QStringLiteral("TxtMemo"));
     TxtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     CmdNew = MakeButton(this, QStringLiteral("CmdNew"), QStringLiteral("开始分析"));

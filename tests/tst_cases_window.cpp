@@ -753,7 +753,6 @@ void TstCasesWindow::longTitleSavedAndDeletedWithTheMouse()
     QCOMPARE(caseCount(db), 1);
     QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT 案由 FROM 受理案件")).toString(), title);
 
-    clicker.screenshot = QStringLiteral("case-long-title-delete.png");
     press(w.get(), 7);
     QCOMPARE(clicker.seen.size(), 2);
     QVERIFY(clicker.seen[1].text.endsWith(QStringLiteral(" 的相应记录吗？")));

@@ -655,11 +655,6 @@ void TstChartMYr::printsIntoPdf()
     // Columns at 14 characters: a row's cells stand apart on one line.
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("2005-1 +1500.5 +200 +50 +3000 +4650.5"))),
              qPrintable(text));
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (!dir.isEmpty()) {
-        QFile::remove(QDir(dir).filePath(QStringLiteral("report-list.pdf")));
-        QFile::copy(pdf, QDir(dir).filePath(QStringLiteral("report-list.pdf")));
-    }
 }
 
 // A workbook that notes whether the progress bar shows while each cell is written.

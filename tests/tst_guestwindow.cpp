@@ -819,12 +819,6 @@ void TstGuestWindow::printsIntoPdf()
                              QStringLiteral("临江市第40建筑工程有限公司"),
                              QStringLiteral("临江市第一百二十八建筑安装工程有限责任公司"), QStringLiteral("打印时间: 2005-5-28 9:05:07")})
         QVERIFY2(text.contains(s), qPrintable(s));
-
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (!dir.isEmpty()) {
-        QFile::remove(QDir(dir).filePath(QStringLiteral("guest-list.pdf")));
-        QVERIFY(QFile::copy(pdf, QDir(dir).filePath(QStringLiteral("guest-list.pdf"))));
-    }
 }
 
 void TstGuestWindow::arrangement()

@@ -10,7 +10,6 @@
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
-#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -195,9 +194,6 @@ private slots:
             QCOMPARE(drawn, g->font());
             QVERIFY(!drawn.bold());
         }
-        // A picture for a person to look at: LAWYER_SCREENSHOTS names the folder.
-        if (const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS"); !dir.isEmpty())
-            QVERIFY(m_main->grab().save(QDir(dir).filePath(QStringLiteral("main-grids.png"))));
     }
 
     // Shrunk, the title lines, the list labels and the two lists stay whole in

@@ -166,8 +166,6 @@ void TstPlatformUi::messageBoxStaysOnScreen()
     QFETCH(QString, text);
     QFETCH(bool, question);
     MessageBoxClicker clicker(question ? QMessageBox::Yes : QMessageBox::Ok);
-    clicker.screenshot =
-        QStringLiteral("msgbox-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
     const Answer a = msgBox(text, question ? Buttons::YesNo : Buttons::Ok, QString(),
                             question ? Icon::Question : Icon::None);
 

@@ -83,6 +83,33 @@ void TstRecordPieces::pickListData()
         QCOMPARE(c->itemData(0).toLongLong(), a);
         QCOMPARE(c->itemData(1).toLongLong(), b);
     }
+
+    // Two boxes of one list stay two lists: what the box's own functions do
+    // to one leaves the other as it was.
+    one.addItem(QStringLiteral("新客户"), 9);
+    one.setItemText(0, QStringLiteral("改名"));
+    one.removeItem(1);
+    QCOMPARE(comboItems(&one), QStringList({QStringLiteral("改名"), QStringLiteral("新客户")}));
+    QCOMPARE(one.itemData(0).toLongLong(), a);
+    QCOMPARE(one.itemData(1).toLongLong(), 9);
+    QCOMPARE(one.findText(QStringLiteral("新客户")), 1);
+    QCOMPARE(comboItems(&two), QStringList({QStringLiteral("同名"), QStringLiteral("同名")}));
+    QCOMPARE(two.findData(b), 1);
+    // Filled again, a list adds its entries after those it holds; emptied, it starts anew.
+    FillPickList({&two}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
+    QCOMPARE(two.count(), 4);
+    QCOMPARE(two.itemData(3).toLongLong(), b);
+    two.clear();
+    QCOMPARE(two.count(), 0);
+    one.clear();
+    QCOMPARE(one.count(), 0);
+    FillPickList({&one}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
+    QCOMPARE(comboItems(&one), QStringList({QStringLiteral("同名"), QStringLiteral("同名")}));
+    QCOMPARE(one.currentIndex(), -1);
+    one.removeItem(0);
+    QCOMPARE(one.itemData(0).toLongLong(), b);
+    one.clear();
+    QCOMPARE(one.count(), 0);
 }
 
 // The pick lists a window takes from the list it has just read hold the

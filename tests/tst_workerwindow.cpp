@@ -653,10 +653,6 @@ void TstWorkerWindow::emptyListShowsDesignTexts()
     openWindow();
     designTexts();
     QCOMPARE(dlg->shown().size(), 1);
-    if (const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS"); !dir.isEmpty()) {
-        QVERIFY(QTest::qWaitForWindowExposed(win.data()));
-        QVERIFY(win->grab().save(QDir(dir).filePath(QStringLiteral("worker-empty.png"))));
-    }
 }
 
 // ---------------------------------------------------------------- search and export

@@ -11,6 +11,7 @@
 #include "admin/FrmEmployee.h"
 #include "admin/FrmGDZC.h"
 #include "admin/FrmRule.h"
+#include "app/FrmForFrmMain.h"
 #include "app/FrmMain.h"
 #include "app/WindowFactory.h"
 #include "cases/FrmInput.h"
@@ -23,6 +24,7 @@
 #include "platform/Dates.h"
 #include "platform/DesktopOpen.h"
 #include "platform/FileLists.h"
+#include "platform/LinePrinter.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextFiles.h"
 #include "platform/TextGrid.h"
@@ -43,7 +45,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 #include <cstdio>
 #include <functional>
@@ -63,6 +67,23 @@ void shoot(QWidget *w, const QString &name)
         g_failed << name;
     else
         std::printf("%s\n", qPrintable(g_out.filePath(name)));
+}
+
+// The whole screen with box on it, as the user sees a message over its window.
+void shootBox(QMessageBox *box, const QString &name)
+{
+    QTest::qWait(200);
+    if (!box->screen()->grabWindow(0).save(g_out.filePath(name)))
+        g_failed << name;
+    else
+        std::printf("%s\n", qPrintable(g_out.filePath(name)));
+}
+
+// Where a printout's PDF goes: a file of the folder, written anew.
+QString pdfOut(const QString &name)
+{
+    QFile::remove(g_out.filePath(name));
+    return g_out.filePath(name);
 }
 
 // The window shrunk as far as it goes, then back at its size.
@@ -141,6 +162,15 @@ void guests()
                          {"电话", QStringLiteral("0571-8612%1").arg(i, 4, 10, QLatin1Char('0'))}, {"顾问单位", i % 3 == 0 ? 1 : 0}});
     auto w = open<FrmGuest>();
     recordFaces(w.get(), QStringLiteral("guest"), "TxtGuestName", QStringLiteral("临江市新客户有限公司"));
+
+    // The list printed on a machine without a printer: into a PDF file.
+    w.reset();
+    ui::ScopedDialogs dlg;
+    print::ScopedPrinterProbe noPrinter([] { return false; });
+    dlg->pushFileName(pdfOut(QStringLiteral("guest-list.pdf")));
+    w = open<FrmGuest>();
+    press(w.get(), 9);
+    child<QPushButton>(w.get(), "CmdPrint")->click();
 }
 
 void workers()
@@ -160,6 +190,11 @@ void workers()
     textfiles::writeText(FrmWorker::GuestFilePath(), QStringLiteral("华东公司\r\n%1\r\n").arg(east));
     auto w = open<FrmWorker>();
     recordFaces(w.get(), QStringLiteral("worker"), "TxtName", QStringLiteral("钱多多"));
+
+    w.reset();
+    db.conn().execute(db::SqlQuery("DELETE FROM 客户联系人"));
+    w = open<FrmWorker>();
+    shoot(w.get(), QStringLiteral("worker-empty.png"));
 }
 
 void retainers()
@@ -312,6 +347,11 @@ void incomeReport()
     shoot(w.get(), QStringLiteral("report-pie.png"));
     runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, true, 0, 0);
     shoot(w.get(), QStringLiteral("report-list.png"));
+    {
+        const QString pdf = pdfOut(QStringLiteral("report-list.pdf"));
+        print::ScopedPrinterChooser chooser([&pdf](QWidget *) { return print::makePdfPrinter(pdf); });
+        QTest::mouseClick(child<QPushButton>(w.get(), "CmdPrint"), Qt::LeftButton);
+    }
     runAnalysis(w.get(), "1990-1-1", "2009-12-31", 1, false, 1, 0);
     shoot(w.get(), QStringLiteral("report-bar-20-years.png"));
 }
@@ -391,11 +431,89 @@ void conflict()
     dates::resetClock();
 }
 
+// The main window's two lists on a day with hearings and diary items.
+void mainGrids()
+{
+    DbFixture db;
+    const QDate today(2024, 3, 15);
+    dates::setClock([today] { return QDateTime(today, QTime(9, 0)); });
+    const qint64 li = db.insertClient(QStringLiteral("李四"));
+    const qint64 apex = db.insertClient(QStringLiteral("Apex公司"));
+    for (const auto &[client, title, days] : {std::tuple{li, "明天的庭", 1}, std::tuple{apex, "买卖合同纠纷", 3}}) {
+        const QDate d = today.addDays(days);
+        db.insertCase(client, QString::fromUtf8(title),
+                      {{"受理法院", "中院"}, {"主审法官", "刘法官"}, {"开庭日期", d.toString(Qt::ISODate)},
+                       {"开庭日期ymd", d.toString(QStringLiteral("yyyyMMdd")).toLongLong()}});
+    }
+    for (const auto &[client, title, days] : {std::tuple{li, "李四的事", 0}, std::tuple{apex, "起草顾问合同", 1}}) {
+        const QDate d = today.addDays(days);
+        db.insertRow(QStringLiteral("公务记事"), {{"当事人ID", client}, {"公务标题", QString::fromUtf8(title)},
+                                                 {"日期", d.toString(Qt::ISODate)},
+                                                 {"日期ymd", d.toString(QStringLiteral("yyyyMMdd")).toLongLong()}});
+    }
+    {
+        FrmMain main;
+        main.Form_Load();
+        showActive(&main);
+        shoot(&main, QStringLiteral("main-grids.png"));
+    }
+    dates::resetClock();
+}
+
+// The real message box with a long text, a long word, many lines and a short
+// text; and the case window's delete question over a case with a long title.
+void messageBoxes()
+{
+    ui::DialogProvider *scripted = &ui::dialogs();
+    ui::setDialogs(nullptr);
+    QString title;
+    while (title.size() < 10000)
+        title += QStringLiteral("某某公司诉某某公司买卖合同纠纷案");
+    title.truncate(10000);
+    QString lines;
+    for (int i = 1; i <= 2000; ++i)
+        lines += QStringLiteral("第%1行\n").arg(i);
+    const struct {
+        const char *name;
+        QString text;
+        bool question;
+    } boxes[] = {{"msgbox-long-case-title-in-the-save-question.png",
+                  QStringLiteral("案由：") + title + QStringLiteral("\n确定要保存吗？"), true},
+                 {"msgbox-one-long-word.png", QString(10000, QLatin1Char('x')) + QStringLiteral(" 结束"), false},
+                 {"msgbox-many-lines.png", lines + QStringLiteral("末行"), false},
+                 {"msgbox-short-text-stays-whole.png", QStringLiteral("保存成功！"), false}};
+    for (const auto &b : boxes) {
+        MessageBoxClicker clicker(b.question ? QMessageBox::Yes : QMessageBox::Ok);
+        clicker.onShown = [&b](QMessageBox *box) { shootBox(box, QString::fromLatin1(b.name)); };
+        ui::msgBox(b.text, b.question ? ui::Buttons::YesNo : ui::Buttons::Ok, QString(),
+                   b.question ? ui::Icon::Question : ui::Icon::None);
+    }
+    {
+        DbFixture db;
+        db.insertCase(db.insertClient(QStringLiteral("远洋船务有限公司")), title);
+        auto w = open<FrmInput>();
+        MessageBoxClicker clicker(QMessageBox::No);
+        clicker.onShown = [](QMessageBox *box) { shootBox(box, QStringLiteral("case-long-title-delete.png")); };
+        press(w.get(), 7);
+    }
+    ui::setDialogs(scripted);
+}
+
+void firmSettings()
+{
+    DbFixture db;
+    FrmForFrmMain w;
+    showActive(&w);
+    typeOver(line(&w, "TxtTital1"), QStringLiteral("青石律师事务所"));
+    shoot(&w, QStringLiteral("firm-settings.png"));
+}
+
 const QList<QPair<const char *, std::function<void()>>> kScenes{
     {"recordform", recordForm}, {"cases", cases},         {"guest", guests},          {"worker", workers},
     {"retainers", retainers},   {"diary", diary},         {"archive", archive},       {"books", books},
     {"staff", staff},           {"assets", assets},       {"rules", rules},           {"report", incomeReport},
     {"lawyer", lawyerReport},   {"ranking", ranking},     {"client-work", clientWork}, {"conflict", conflict},
+    {"settings", firmSettings}, {"main", mainGrids},        {"message-boxes", messageBoxes},
 };
 
 } // namespace

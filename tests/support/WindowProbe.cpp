@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QDir>
 #include <QScreen>
 #include <QtTest>
 
@@ -268,11 +267,8 @@ void MessageBoxClicker::answer()
     s.buttons = int(box->buttons().size());
     s.defaultButton = box->standardButton(box->defaultButton());
     seen << s;
-    const QString dir = qEnvironmentVariable("LAWYER_SCREENSHOTS");
-    if (!screenshot.isEmpty() && !dir.isEmpty() && QTest::qWaitForWindowExposed(box)) {
-        QTest::qWait(200);
-        box->screen()->grabWindow(0).save(QDir(dir).filePath(screenshot));
-    }
+    if (onShown && QTest::qWaitForWindowExposed(box))
+        onShown(box);
     if (QAbstractButton *b = box->button(m_button))
         QTest::mouseClick(b, Qt::LeftButton);
     else

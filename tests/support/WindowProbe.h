@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -111,8 +112,7 @@ public:
 
 // Answers each real message box as it shows with a mouse click on its button
 // `button`, noting first what it shows and whether the box and its buttons lie
-// within the screen. With `screenshot` set and LAWYER_SCREENSHOTS naming a
-// folder, the screen is saved there under that name first.
+// within the screen. onShown, when set, sees each box before the click.
 class MessageBoxClicker : public QObject {
 public:
     struct Seen {
@@ -124,7 +124,7 @@ public:
     explicit MessageBoxClicker(QMessageBox::StandardButton button);
 
     QList<Seen> seen;
-    QString screenshot;
+    std::function<void(QMessageBox *)> onShown;
 
 private:
     void answer();
