@@ -26,6 +26,9 @@ namespace ui { class TextGrid; }
 
 /*
  * RecordForm: the record window every table window of the program is built on.
+ * RecordForm.cpp holds its layout, list, buttons and search frame;
+ * RecordFormBoxes.cpp its boxes (binding, the table of boxes) and the key,
+ * delete and save steps.
  *
  * How to write a window on the base
  * ---------------------------------
