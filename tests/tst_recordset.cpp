@@ -763,6 +763,14 @@ void TstRecordset::storedFormsReadBack_data()
     row("no", "YESNO", "0", false);
     row("untyped", "", "7", qlonglong(7));
     row("long text", "TEXT COLLATE NOCASE", "replace(hex(zeroblob(35000)), '0', 'x')", QString(70000, QLatin1Char('x')));
+    // Cells past 4 bytes, and texts whose length takes more than a byte.
+    row("wide integer", "INTEGER", "9007199254740993", qlonglong(9007199254740993LL));
+    row("wide negative integer", "INTEGER", "-2147483649", qlonglong(-2147483649LL));
+    row("wide whole money", "CURRENCY", "3000000000", 3e9);
+    row("negative money", "CURRENCY", "-12.5", -12.5);
+    row("text of 200 bytes", "TEXT COLLATE NOCASE", "replace(hex(zeroblob(100)), '0', 'y')", QString(200, QLatin1Char('y')));
+    row("text of 40000 bytes", "TEXT COLLATE NOCASE", "replace(hex(zeroblob(20000)), '0', 'z')",
+        QString(40000, QLatin1Char('z')));
 }
 
 void TstRecordset::storedFormsReadBack()
