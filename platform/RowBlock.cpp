@@ -59,9 +59,13 @@ void RowBlock::pushText(const char *utf8, size_t bytes)
         return;
     }
     const size_t col = m_chunks.empty() ? 0 : m_chunks.back().kinds.size() % size_t(m_cols);
-    if (m_recent.empty())
-        m_recent.assign(size_t(m_cols) * kRecent, ~quint32(0));
-    quint32 &recent = m_recent[col * kRecent + (qHash(QByteArrayView(utf8, qsizetype(bytes))) & (kRecent - 1))];
+    if (m_recent.empty() || (m_recentSlots == kRecent && m_rows >= kLongListRows)) {
+        // Starting over with more slots forgets what was met: those texts are only kept once more.
+        m_recentSlots = m_rows >= kLongListRows ? kRecentLong : kRecent;
+        m_recent.assign(size_t(m_cols) * m_recentSlots, ~quint32(0));
+    }
+    quint32 &recent =
+        m_recent[col * m_recentSlots + (qHash(QByteArrayView(utf8, qsizetype(bytes))) & (m_recentSlots - 1))];
     if (recent != ~quint32(0) && textAt(recent) == QByteArrayView(utf8, qsizetype(bytes))) {
         push(recent, Text);
         return;

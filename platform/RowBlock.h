@@ -64,7 +64,11 @@ private:
     static constexpr size_t kPageBytes = size_t(1) << 20;
     static constexpr size_t kMaxPages = size_t(1) << 12;  // a text's start is page << 20 | offset, in 32 bits
     static constexpr size_t kLongText = size_t(1) << 16; // from this length a text is a value of its own
-    static constexpr size_t kRecent = 1024;              // per column, texts remembered to be kept once
+    // Per column, texts remembered to be kept once: a few at first, more for a
+    // long list, where a column names one of thousands (a client) row after row.
+    static constexpr size_t kRecent = 1024;
+    static constexpr size_t kRecentLong = size_t(1) << 14;
+    static constexpr int kLongListRows = 16 * kChunkRows;
     // A text is kept after its length: one byte below 128, else a mark and
     // two bytes (the long ones are values of their own).
     static size_t lengthBytes(size_t bytes) { return bytes < 0x80 ? 1 : 3; }
@@ -92,7 +96,8 @@ private:
     std::vector<Chunk> m_chunks; // the last one takes the row being built
     std::vector<std::unique_ptr<char[]>> m_pages;
     size_t m_pageUsed = kPageBytes; // of the last page
-    std::vector<quint32> m_recent;  // per column kRecent starts of texts met, ~0 = none
+    std::vector<quint32> m_recent;  // per column m_recentSlots starts of texts met, ~0 = none
+    size_t m_recentSlots = kRecent;
     std::vector<QVariant> m_other; // values of a type the cells do not hold
 };
 
