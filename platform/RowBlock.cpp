@@ -18,27 +18,45 @@ RowBlock::~RowBlock() = default;
 
 RowBlock::Chunk &RowBlock::current()
 {
-    if (m_chunks.empty() || m_chunks.back().kinds.size() == size_t(kChunkRows) * size_t(m_cols)) {
+    if (m_chunks.empty() || m_chunks.back().payload.size() == size_t(kChunkRows) * size_t(m_cols)) {
         Chunk c;
         c.payload.reserve(size_t(kChunkRows) * size_t(m_cols));
-        c.kinds.reserve(size_t(kChunkRows) * size_t(m_cols));
+        c.columnKinds.assign(size_t(m_cols), Null);
+        c.rowKinds.resize(size_t(m_cols));
         m_chunks.push_back(std::move(c));
     }
     return m_chunks.back();
 }
 
+// Called before the cell's payload is appended.
+void RowBlock::setKind(Chunk &c, Kind kind)
+{
+    const size_t cell = c.payload.size();
+    const size_t col = cell % size_t(m_cols), row = cell / size_t(m_cols);
+    std::unique_ptr<Kind[]> &perRow = c.rowKinds[col];
+    if (!perRow) {
+        if (row == 0 || c.columnKinds[col] == kind) {
+            c.columnKinds[col] = kind;
+            return;
+        }
+        perRow.reset(new Kind[kChunkRows]);
+        std::fill(perRow.get(), perRow.get() + row, c.columnKinds[col]);
+    }
+    perRow[row] = kind;
+}
+
 void RowBlock::push(quint32 v, Kind kind)
 {
     Chunk &c = current();
+    setKind(c, kind);
     c.payload.push_back(v);
-    c.kinds.push_back(kind);
 }
 
 void RowBlock::pushWide(quint64 v, Kind kind)
 {
     Chunk &c = current();
+    setKind(c, kind);
     c.payload.push_back(quint32(c.wide.size()));
-    c.kinds.push_back(kind);
     c.wide.push_back(v);
 }
 
@@ -58,7 +76,7 @@ void RowBlock::pushText(const char *utf8, size_t bytes)
         m_other.push_back(QString::fromUtf8(utf8, qsizetype(bytes)));
         return;
     }
-    const size_t col = m_chunks.empty() ? 0 : m_chunks.back().kinds.size() % size_t(m_cols);
+    const size_t col = m_chunks.empty() ? 0 : m_chunks.back().payload.size() % size_t(m_cols);
     if (m_recent.empty() || (m_recentSlots == kRecent && m_rows >= kLongListRows)) {
         // Starting over with more slots forgets what was met: those texts are only kept once more.
         m_recentSlots = m_rows >= kLongListRows ? kRecentLong : kRecent;

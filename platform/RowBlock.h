@@ -9,9 +9,10 @@ namespace db {
 
 enum class FieldType;
 
-// The rows a recordset has read, packed: per field a payload of 4 bytes and a
-// kind of one (a number too wide for 4 bytes goes to its chunk's side list),
-// the text in pages of a megabyte, each text after its length, so a list of many thousand
+// The rows a recordset has read, packed: per field a payload of 4 bytes (a
+// number too wide for it goes to its chunk's side list) and a kind, kept once
+// for a column of a chunk while all its cells there share it, the text in
+// pages of a megabyte, each text after its length, so a list of many thousand
 // rows is read and freed with a handful of allocations instead of one or two
 // per cell. The block grows a chunk of rows and a page of text at a time, each
 // allocated at its full size: a large list never copies what it has read into
@@ -58,7 +59,9 @@ private:
     static constexpr int kChunkRows = 4096;
     struct Chunk {
         std::vector<quint32> payload; // number, day, milliseconds, an index, or where a text starts
-        std::vector<Kind> kinds;
+        // A column's kind while all its cells in the chunk share it, else a kind per row.
+        std::vector<Kind> columnKinds;
+        std::vector<std::unique_ptr<Kind[]>> rowKinds;
         std::vector<quint64> wide; // numbers that take more than the payload's 4 bytes
     };
     static constexpr size_t kPageBytes = size_t(1) << 20;
@@ -81,12 +84,18 @@ private:
     }
     size_t cellIndex(int row, int col) const { return size_t(row % kChunkRows) * size_t(m_cols) + size_t(col); }
     const Chunk &chunkOf(int row) const { return m_chunks[size_t(row / kChunkRows)]; }
-    Kind kindAt(int row, int col) const { return chunkOf(row).kinds[cellIndex(row, col)]; }
+    Kind kindAt(int row, int col) const
+    {
+        const Chunk &c = chunkOf(row);
+        const auto &perRow = c.rowKinds[size_t(col)];
+        return perRow ? perRow[size_t(row % kChunkRows)] : c.columnKinds[size_t(col)];
+    }
     quint32 payloadAt(int row, int col) const { return chunkOf(row).payload[cellIndex(row, col)]; }
     quint64 wideAt(int row, int col) const { return chunkOf(row).wide[payloadAt(row, col)]; }
 
     Chunk &current();
     void push(quint32 v, Kind kind);
+    void setKind(Chunk &c, Kind kind);
     void pushWide(quint64 v, Kind kind);
     void pushText(const char *utf8, size_t bytes);
 

@@ -76,6 +76,7 @@ private slots:
     void displayTexts();
     void storedFormsReadBack_data();
     void storedFormsReadBack();
+    void mixedCellsAcrossChunks();
     void manyRowsReadBackExactly();
 };
 
@@ -826,6 +827,32 @@ void TstRecordset::manyRowsReadBackExactly()
         QCOMPARE(rs.cellText(i, 0), a.toString());
         QCOMPARE(rs.cellText(i, 1), QString(200, QChar(0x4E00 + i % 500)) + QString::number(i));
         QCOMPARE(rs.cell(i, 2).toInt(), i);
+    }
+}
+
+// A column whose cells change kind from row to row, some in the first rows of
+// a block of rows and some after many rows of one kind, reads back cell by cell.
+void TstRecordset::mixedCellsAcrossChunks()
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute("CREATE TABLE t (id INTEGER PRIMARY KEY, v, w CURRENCY)");
+    conn.execute("INSERT INTO t (id, v, w) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                 "WHERE i < 9000) SELECT i, CASE WHEN i < 5000 THEN 'a' || i WHEN i % 3 = 0 THEN NULL "
+                 "WHEN i % 3 = 1 THEN i * 4294967296 ELSE '' END, CASE WHEN i % 1000 = 7 THEN i + 0.25 "
+                 "ELSE i END FROM n");
+    Recordset rs;
+    rs.Open("SELECT id, v, w FROM t ORDER BY id", conn);
+    QCOMPARE(rs.rowCount(), 9000);
+    for (int r = 0; r < 9000; ++r) {
+        const qlonglong i = r + 1;
+        const QVariant v = i < 5000          ? QVariant(QStringLiteral("a%1").arg(i))
+                           : i % 3 == 0      ? QVariant()
+                           : i % 3 == 1      ? QVariant(i * 4294967296LL)
+                                             : QVariant(QString(QLatin1String("")));
+        QCOMPARE(rs.cell(r, 1), v);
+        QCOMPARE(rs.cell(r, 2), QVariant(i % 1000 == 7 ? double(i) + 0.25 : double(i)));
     }
 }
 
