@@ -159,6 +159,13 @@ public:
     }
     qint64 run(const db::SqlQuery &q) { return run(q.sql.toUtf8().constData(), q.params); }
     void exec(const char *sql) { run(sql); }
+    // The heap this connection's page cache holds: part of every resident figure, never the program's.
+    double cacheMb() const
+    {
+        int cur = 0, high = 0;
+        sqlite3_db_status(m_db, SQLITE_DBSTATUS_CACHE_USED, &cur, &high, 0);
+        return double(cur) / (1024.0 * 1024.0);
+    }
 
 private:
     [[noreturn]] void fail(const char *what)
@@ -1313,6 +1320,8 @@ int main(int argc, char **argv)
     }
 
     out() << QString::asprintf("\nmain window loaded:      resident %.0f MB\n", baseRss);
+    out() << QString::asprintf("raw SQL connection:      its page cache holds %.0f MB of the resident figures\n",
+                               raw.cacheMb());
     out() << QString::asprintf("case window open:        resident %.0f MB (target 300 MB), grew %.0f MB%s\n", caseRss,
                                caseGrowth, caseRss > kResidentMb ? "  OVER" : "");
     out() << QString::asprintf("after one whole export:  resident %.0f MB (target 300 MB); the export grew %.0f MB "

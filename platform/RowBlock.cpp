@@ -5,7 +5,9 @@
 #include <QTime>
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace db {
@@ -14,47 +16,95 @@ RowBlock::RowBlock(int cols) : m_cols(std::max(cols, 0)), m_types(size_t(std::ma
 
 RowBlock::~RowBlock() = default;
 
-void RowBlock::push(quint64 v, Kind kind)
+RowBlock::Chunk &RowBlock::current()
 {
-    if (m_chunks.empty() || m_chunks.back().kinds.size() == size_t(kChunkRows) * size_t(m_cols)) {
+    if (m_chunks.empty() || m_chunks.back().payload.size() == size_t(kChunkRows) * size_t(m_cols)) {
         Chunk c;
         c.payload.reserve(size_t(kChunkRows) * size_t(m_cols));
-        c.kinds.reserve(size_t(kChunkRows) * size_t(m_cols));
+        c.columnKinds.assign(size_t(m_cols), Null);
+        c.rowKinds.resize(size_t(m_cols));
         m_chunks.push_back(std::move(c));
     }
-    Chunk &c = m_chunks.back();
-    c.payload.push_back(v);
-    c.kinds.push_back(kind);
+    return m_chunks.back();
 }
+
+// Called before the cell's payload is appended.
+void RowBlock::setKind(Chunk &c, Kind kind)
+{
+    const size_t cell = c.payload.size();
+    const size_t col = cell % size_t(m_cols), row = cell / size_t(m_cols);
+    std::unique_ptr<Kind[]> &perRow = c.rowKinds[col];
+    if (!perRow) {
+        if (row == 0 || c.columnKinds[col] == kind) {
+            c.columnKinds[col] = kind;
+            return;
+        }
+        perRow.reset(new Kind[kChunkRows]);
+        std::fill(perRow.get(), perRow.get() + row, c.columnKinds[col]);
+    }
+    perRow[row] = kind;
+}
+
+void RowBlock::push(quint32 v, Kind kind)
+{
+    Chunk &c = current();
+    setKind(c, kind);
+    c.payload.push_back(v);
+}
+
+void RowBlock::pushWide(quint64 v, Kind kind)
+{
+    Chunk &c = current();
+    setKind(c, kind);
+    c.payload.push_back(quint32(c.wide.size()));
+    c.wide.push_back(v);
+}
+
+namespace {
+bool fitsPayload(qint64 v) { return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max(); }
+} // namespace
 
 void RowBlock::pushText(const char *utf8, size_t bytes)
 {
     if (bytes == 0) {
-        push(0, Text); // no page needed
+        push(0, EmptyText); // no page needed
         return;
     }
-    if (bytes >= kLongText) {
-        push(quint64(m_other.size()), Other);
+    const size_t need = lengthBytes(bytes) + bytes;
+    if (bytes >= kLongText || (m_pageUsed + need > kPageBytes && m_pages.size() == kMaxPages)) {
+        push(quint32(m_other.size()), Other);
         m_other.push_back(QString::fromUtf8(utf8, qsizetype(bytes)));
         return;
     }
-    const size_t col = m_chunks.empty() ? 0 : m_chunks.back().kinds.size() % size_t(m_cols);
-    if (m_recent.empty())
-        m_recent.assign(size_t(m_cols) * kRecent, ~quint64(0));
-    quint64 &recent = m_recent[col * kRecent + (qHash(QByteArrayView(utf8, qsizetype(bytes))) & (kRecent - 1))];
-    if (recent != ~quint64(0) && (recent & 0xFFFFF) == bytes && std::memcmp(textAt(recent), utf8, bytes) == 0) {
+    const size_t col = m_chunks.empty() ? 0 : m_chunks.back().payload.size() % size_t(m_cols);
+    if (m_recent.empty() || (m_recentSlots == kRecent && m_rows >= kLongListRows)) {
+        // Starting over with more slots forgets what was met: those texts are only kept once more.
+        m_recentSlots = m_rows >= kLongListRows ? kRecentLong : kRecent;
+        m_recent.assign(size_t(m_cols) * m_recentSlots, ~quint32(0));
+    }
+    quint32 &recent =
+        m_recent[col * m_recentSlots + (qHash(QByteArrayView(utf8, qsizetype(bytes))) & (m_recentSlots - 1))];
+    if (recent != ~quint32(0) && textAt(recent) == QByteArrayView(utf8, qsizetype(bytes))) {
         push(recent, Text);
         return;
     }
-    if (m_pageUsed + bytes > kPageBytes) {
+    if (m_pageUsed + need > kPageBytes) {
         m_pages.emplace_back(new char[kPageBytes]);
         m_pageUsed = 0;
     }
-    const quint64 payload = quint64(m_pages.size() - 1) << 40 | quint64(m_pageUsed) << 20 | quint64(bytes);
-    std::memcpy(m_pages.back().get() + m_pageUsed, utf8, bytes);
-    m_pageUsed += bytes;
-    recent = payload;
-    push(payload, Text);
+    const quint32 at = quint32((m_pages.size() - 1) << 20 | m_pageUsed);
+    auto *p = reinterpret_cast<unsigned char *>(m_pages.back().get() + m_pageUsed);
+    if (bytes < 0x80) {
+        *p++ = static_cast<unsigned char>(bytes);
+    } else {
+        *p++ = 0x80;
+        *p++ = static_cast<unsigned char>(bytes >> 8);
+        *p++ = static_cast<unsigned char>(bytes & 0xFF);
+    }
+    std::memcpy(p, utf8, bytes);
+    m_pageUsed += need;
+    recent = at;
+    push(at, Text);
 }
 
 int RowBlock::endRow() { return m_rows++; }
@@ -64,9 +114,34 @@ void RowBlock::appendText(const char *utf8, int bytes)
     pushText(utf8, size_t(std::max(bytes, 0)));
 }
 
-void RowBlock::appendInt(qint64 v) { push(quint64(v), Int); }
+void RowBlock::appendInt(qint64 v)
+{
+    if (fitsPayload(v))
+        push(quint32(qint32(v)), Int);
+    else
+        pushWide(quint64(v), WideInt);
+}
 
-void RowBlock::appendDate(qint64 julianDay) { push(quint64(julianDay), Date); }
+void RowBlock::appendDate(qint64 julianDay)
+{
+    if (fitsPayload(julianDay))
+        push(quint32(qint32(julianDay)), Date);
+    else
+        pushWide(quint64(julianDay), WideDate);
+}
+
+void RowBlock::appendReal(double d)
+{
+    // Whole amounts, the most of them, fit the payload; -0.0 keeps its sign.
+    if (d >= std::numeric_limits<qint32>::min() && d <= std::numeric_limits<qint32>::max() && d == std::trunc(d)
+        && !(d == 0 && std::signbit(d))) {
+        push(quint32(qint32(d)), Real);
+        return;
+    }
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    pushWide(bits, WideReal);
+}
 
 void RowBlock::appendBool(bool v) { push(v ? 1 : 0, Bool); }
 
@@ -88,58 +163,62 @@ void RowBlock::appendValue(const QVariant &v)
         return;
     }
     case QMetaType::LongLong:
-        push(quint64(v.toLongLong()), Int);
+        appendInt(v.toLongLong());
         return;
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        quint64 bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        push(bits, Real);
+    case QMetaType::Double:
+        appendReal(v.toDouble());
         return;
-    }
     case QMetaType::Bool:
         push(v.toBool() ? 1 : 0, Bool);
         return;
     case QMetaType::QDate:
         if (v.toDate().isValid()) {
-            push(quint64(v.toDate().toJulianDay()), Date);
+            appendDate(v.toDate().toJulianDay());
             return;
         }
         break;
     case QMetaType::QTime:
         if (v.toTime().isValid()) {
-            push(quint64(v.toTime().msecsSinceStartOfDay()), Time);
+            push(quint32(v.toTime().msecsSinceStartOfDay()), Time);
             return;
         }
         break;
     default:
         break;
     }
-    push(quint64(m_other.size()), Other);
+    push(quint32(m_other.size()), Other);
     m_other.push_back(v);
 }
 
 QVariant RowBlock::value(int row, int col) const
 {
-    const quint64 v = payloadAt(row, col);
+    const quint32 v = payloadAt(row, col);
     switch (kindAt(row, col)) {
     case Null:
         return QVariant();
     case Text:
+    case EmptyText:
         return QVariant(text(row, col));
     case NullText:
         return QVariant(QString());
     case Int:
-        return QVariant(qlonglong(v));
-    case Real: {
+        return QVariant(qlonglong(qint32(v)));
+    case WideInt:
+        return QVariant(qlonglong(wideAt(row, col)));
+    case Real:
+        return QVariant(double(qint32(v)));
+    case WideReal: {
+        const quint64 bits = wideAt(row, col);
         double d;
-        std::memcpy(&d, &v, sizeof d);
+        std::memcpy(&d, &bits, sizeof d);
         return QVariant(d);
     }
     case Bool:
         return QVariant(v != 0);
     case Date:
-        return QVariant(QDate::fromJulianDay(qint64(v)));
+        return QVariant(QDate::fromJulianDay(qint32(v)));
+    case WideDate:
+        return QVariant(QDate::fromJulianDay(qint64(wideAt(row, col))));
     case Time:
         return QVariant(QTime::fromMSecsSinceStartOfDay(int(v)));
     case Other:
@@ -150,30 +229,35 @@ QVariant RowBlock::value(int row, int col) const
 
 QByteArrayView RowBlock::utf8(int row, int col) const
 {
-    if (kindAt(row, col) != Text)
+    switch (kindAt(row, col)) {
+    case Text:
+        return textAt(payloadAt(row, col));
+    case EmptyText:
+        return QByteArrayView("", 0);
+    default:
         return QByteArrayView();
-    const quint64 v = payloadAt(row, col);
-    const qsizetype len = qsizetype(v & 0xFFFFF);
-    return len ? QByteArrayView(textAt(v), len) : QByteArrayView("", 0);
+    }
 }
 
 QString RowBlock::text(int row, int col) const
 {
-    const quint64 v = payloadAt(row, col);
     switch (kindAt(row, col)) {
     case Text: {
+        const QByteArrayView u = textAt(payloadAt(row, col));
+        return QString::fromUtf8(u.data(), u.size());
+    }
+    case EmptyText: {
         // Never a null string for stored text, even an empty one.
         static const char16_t empty[1] = {0};
-        const qsizetype len = qsizetype(v & 0xFFFFF);
-        if (len == 0)
-            return QString(reinterpret_cast<const QChar *>(empty), 0);
-        return QString::fromUtf8(textAt(v), len);
+        return QString(reinterpret_cast<const QChar *>(empty), 0);
     }
     case Null:
     case NullText:
         return QString();
     case Int:
-        return QString::number(qint64(v));
+        return QString::number(qint32(payloadAt(row, col)));
+    case WideInt:
+        return QString::number(qint64(wideAt(row, col)));
     default:
         return displayText(value(row, col), type(col));
     }

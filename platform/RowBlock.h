@@ -9,8 +9,10 @@ namespace db {
 
 enum class FieldType;
 
-// The rows a recordset has read, packed: per field a payload of 8 bytes and a
-// kind of one, the text in pages of a megabyte, so a list of many thousand
+// The rows a recordset has read, packed: per field a payload of 4 bytes (a
+// number too wide for it goes to its chunk's side list) and a kind, kept once
+// for a column of a chunk while all its cells there share it, the text in
+// pages of a megabyte, each text after its length, so a list of many thousand
 // rows is read and freed with a handful of allocations instead of one or two
 // per cell. The block grows a chunk of rows and a page of text at a time, each
 // allocated at its full size: a large list never copies what it has read into
@@ -35,9 +37,9 @@ public:
     QVariant value(int row, int col) const;
     QString text(int row, int col) const; // Recordset::displayText of value()
     bool isNull(int row, int col) const { return kindAt(row, col) == Null; }
-    bool isInteger(int row, int col) const { return kindAt(row, col) == Int; }
-    bool isReal(int row, int col) const { return kindAt(row, col) == Real; }
-    bool isText(int row, int col) const { return kindAt(row, col) == Text; }
+    bool isInteger(int row, int col) const { return kindAt(row, col) == Int || kindAt(row, col) == WideInt; }
+    bool isReal(int row, int col) const { return kindAt(row, col) == Real || kindAt(row, col) == WideReal; }
+    bool isText(int row, int col) const { return kindAt(row, col) == Text || kindAt(row, col) == EmptyText; }
     // The stored UTF-8 of a text cell, without decoding it; valid while no row is appended.
     QByteArrayView utf8(int row, int col) const;
 
@@ -46,27 +48,55 @@ public:
     void appendText(const char *utf8, int bytes);
     void appendInt(qint64 v);
     void appendDate(qint64 julianDay);
+    void appendReal(double v);
     void appendBool(bool v);
     void appendValue(const QVariant &v);
     int endRow();
 
 private:
-    enum Kind : quint8 { Null, Text, NullText, Int, Real, Bool, Date, Time, Other };
+    // Wide*: the payload indexes the chunk's list of wide values.
+    enum Kind : quint8 { Null, Text, EmptyText, NullText, Int, WideInt, Real, WideReal, Bool, Date, WideDate, Time, Other };
     static constexpr int kChunkRows = 4096;
     struct Chunk {
-        std::vector<quint64> payload; // number, day, milliseconds, index into m_other, or text page << 40 | offset << 20 | length
-        std::vector<Kind> kinds;
+        std::vector<quint32> payload; // number, day, milliseconds, an index, or where a text starts
+        // A column's kind while all its cells in the chunk share it, else a kind per row.
+        std::vector<Kind> columnKinds;
+        std::vector<std::unique_ptr<Kind[]>> rowKinds;
+        std::vector<quint64> wide; // numbers that take more than the payload's 4 bytes
     };
     static constexpr size_t kPageBytes = size_t(1) << 20;
+    static constexpr size_t kMaxPages = size_t(1) << 12;  // a text's start is page << 20 | offset, in 32 bits
     static constexpr size_t kLongText = size_t(1) << 16; // from this length a text is a value of its own
-    static constexpr size_t kRecent = 1024;              // per column, texts remembered to be kept once
-    const char *textAt(quint64 payload) const { return m_pages[size_t(payload >> 40)].get() + ((payload >> 20) & 0xFFFFF); }
+    // Per column, texts remembered to be kept once: a few at first, more for a
+    // long list, where a column names one of thousands (a client) row after row.
+    static constexpr size_t kRecent = 1024;
+    static constexpr size_t kRecentLong = size_t(1) << 14;
+    static constexpr int kLongListRows = 16 * kChunkRows;
+    // A text is kept after its length: one byte below 128, else a mark and
+    // two bytes (the long ones are values of their own).
+    static size_t lengthBytes(size_t bytes) { return bytes < 0x80 ? 1 : 3; }
+    QByteArrayView textAt(quint32 at) const
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(m_pages[at >> 20].get() + (at & 0xFFFFF));
+        if (p[0] < 0x80)
+            return QByteArrayView(reinterpret_cast<const char *>(p) + 1, qsizetype(p[0]));
+        return QByteArrayView(reinterpret_cast<const char *>(p) + 3, qsizetype(p[1] << 8 | p[2]));
+    }
     size_t cellIndex(int row, int col) const { return size_t(row % kChunkRows) * size_t(m_cols) + size_t(col); }
     const Chunk &chunkOf(int row) const { return m_chunks[size_t(row / kChunkRows)]; }
-    Kind kindAt(int row, int col) const { return chunkOf(row).kinds[cellIndex(row, col)]; }
-    quint64 payloadAt(int row, int col) const { return chunkOf(row).payload[cellIndex(row, col)]; }
+    Kind kindAt(int row, int col) const
+    {
+        const Chunk &c = chunkOf(row);
+        const auto &perRow = c.rowKinds[size_t(col)];
+        return perRow ? perRow[size_t(row % kChunkRows)] : c.columnKinds[size_t(col)];
+    }
+    quint32 payloadAt(int row, int col) const { return chunkOf(row).payload[cellIndex(row, col)]; }
+    quint64 wideAt(int row, int col) const { return chunkOf(row).wide[payloadAt(row, col)]; }
 
-    void push(quint64 v, Kind kind);
+    Chunk &current();
+    void push(quint32 v, Kind kind);
+    void setKind(Chunk &c, Kind kind);
+    void pushWide(quint64 v, Kind kind);
     void pushText(const char *utf8, size_t bytes);
 
     int m_cols;
@@ -75,7 +105,8 @@ private:
     std::vector<Chunk> m_chunks; // the last one takes the row being built
     std::vector<std::unique_ptr<char[]>> m_pages;
     size_t m_pageUsed = kPageBytes; // of the last page
-    std::vector<quint64> m_recent;  // per column kRecent payloads of texts met, ~0 = none
+    std::vector<quint32> m_recent;  // per column m_recentSlots starts of texts met, ~0 = none
+    size_t m_recentSlots = kRecent;
     std::vector<QVariant> m_other; // values of a type the cells do not hold
 };
 

@@ -76,6 +76,7 @@ private slots:
     void displayTexts();
     void storedFormsReadBack_data();
     void storedFormsReadBack();
+    void mixedCellsAcrossChunks();
     void manyRowsReadBackExactly();
 };
 
@@ -763,6 +764,14 @@ void TstRecordset::storedFormsReadBack_data()
     row("no", "YESNO", "0", false);
     row("untyped", "", "7", qlonglong(7));
     row("long text", "TEXT COLLATE NOCASE", "replace(hex(zeroblob(35000)), '0', 'x')", QString(70000, QLatin1Char('x')));
+    // Cells past 4 bytes, and texts whose length takes more than a byte.
+    row("wide integer", "INTEGER", "9007199254740993", qlonglong(9007199254740993LL));
+    row("wide negative integer", "INTEGER", "-2147483649", qlonglong(-2147483649LL));
+    row("wide whole money", "CURRENCY", "3000000000", 3e9);
+    row("negative money", "CURRENCY", "-12.5", -12.5);
+    row("text of 200 bytes", "TEXT COLLATE NOCASE", "replace(hex(zeroblob(100)), '0', 'y')", QString(200, QLatin1Char('y')));
+    row("text of 40000 bytes", "TEXT COLLATE NOCASE", "replace(hex(zeroblob(20000)), '0', 'z')",
+        QString(40000, QLatin1Char('z')));
 }
 
 void TstRecordset::storedFormsReadBack()
@@ -818,6 +827,32 @@ void TstRecordset::manyRowsReadBackExactly()
         QCOMPARE(rs.cellText(i, 0), a.toString());
         QCOMPARE(rs.cellText(i, 1), QString(200, QChar(0x4E00 + i % 500)) + QString::number(i));
         QCOMPARE(rs.cell(i, 2).toInt(), i);
+    }
+}
+
+// A column whose cells change kind from row to row, some in the first rows of
+// a block of rows and some after many rows of one kind, reads back cell by cell.
+void TstRecordset::mixedCellsAcrossChunks()
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute("CREATE TABLE t (id INTEGER PRIMARY KEY, v, w CURRENCY)");
+    conn.execute("INSERT INTO t (id, v, w) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                 "WHERE i < 9000) SELECT i, CASE WHEN i < 5000 THEN 'a' || i WHEN i % 3 = 0 THEN NULL "
+                 "WHEN i % 3 = 1 THEN i * 4294967296 ELSE '' END, CASE WHEN i % 1000 = 7 THEN i + 0.25 "
+                 "ELSE i END FROM n");
+    Recordset rs;
+    rs.Open("SELECT id, v, w FROM t ORDER BY id", conn);
+    QCOMPARE(rs.rowCount(), 9000);
+    for (int r = 0; r < 9000; ++r) {
+        const qlonglong i = r + 1;
+        const QVariant v = i < 5000          ? QVariant(QStringLiteral("a%1").arg(i))
+                           : i % 3 == 0      ? QVariant()
+                           : i % 3 == 1      ? QVariant(i * 4294967296LL)
+                                             : QVariant(QString(QLatin1String("")));
+        QCOMPARE(rs.cell(r, 1), v);
+        QCOMPARE(rs.cell(r, 2), QVariant(i % 1000 == 7 ? double(i) + 0.25 : double(i)));
     }
 }
 
