@@ -156,6 +156,10 @@ const Strings kFeePurposes = {"代理费", "咨询费", "差旅费", "诉讼费"
 const Strings kPlaces = {"本所会议室", "当事人办公室", "看守所", "仲裁委员会", "工商局档案室", "银行",
                          "对方律所", "公证处"};
 
+// The firm's documents on disk, in the form the file picker stores a folder:
+// a full path of this system, without a separator at its end.
+const std::string kArchiveFolder = "/home/office/律所档案";
+
 const Strings kDocKinds = {"起诉状", "答辩状", "代理词", "证据目录", "判决书", "裁定书", "调解书",
                            "授权委托书", "委托代理合同", "法律意见书", "上诉状", "辩护词"};
 
@@ -665,7 +669,7 @@ private:
                 doc.integer(c.id)
                     .integer(caseId)
                     .text(kind)
-                    .text("D:\\律所档案\\" + std::to_string(year) + "\\")
+                    .text(kArchiveFolder + "/" + std::to_string(year))
                     .text(std::string(number) + kind + (m_rng.chance(0.7) ? ".doc" : ".rtf"))
                     .run();
             }
@@ -687,7 +691,7 @@ private:
             doc.integer(archiveClient)
                 .integer(caseId)
                 .text(kind)
-                .text("D:\\律所档案\\" + std::to_string(year) + "\\")
+                .text(kArchiveFolder + "/" + std::to_string(year))
                 .text("附件" + std::to_string(d + 1) + kind + ".doc")
                 .run();
         }
@@ -790,7 +794,7 @@ private:
     {
         Insert ins(m_db, "INSERT INTO 本所制度 (制度名称, 文件路径, 文件名称) VALUES (?,?,?)");
         for (int i = 0; i < m_sz.rules && i < int(kRules.size()); ++i)
-            ins.text(kRules[size_t(i)]).text("D:\\律所档案\\制度\\").text(kRules[size_t(i)] + ".doc").run();
+            ins.text(kRules[size_t(i)]).text(kArchiveFolder + "/制度").text(kRules[size_t(i)] + ".doc").run();
         counts.push_back({"本所制度", ins.rows()});
     }
 

@@ -77,6 +77,11 @@ void DocumentFilePicker::guarded(const std::function<void()> &fn)
     }
 }
 
+namespace {
+// Bytes in the longest path the system takes.
+constexpr int kLongestPath = 4096;
+} // namespace
+
 void DocumentFilePicker::goToRememberedPlace()
 {
     const QStringList lines = textfiles::readLines(settingsPath(), true);
@@ -89,7 +94,9 @@ void DocumentFilePicker::goToRememberedPlace()
         drive = lines.at(0);
         folder = lines.at(1);
     }
-    if (folder.isEmpty()) {
+    // A line longer than any path the system takes names no place; looking it up
+    // and showing it whole would keep the user waiting for nothing.
+    if (folder.isEmpty() || drive.toUtf8().size() > kLongestPath || folder.toUtf8().size() > kLongestPath) {
         DirList->setPath(programDir());
         return;
     }

@@ -43,7 +43,9 @@ public:
     // Opens the picker. A remembered drive or folder the system no longer has,
     // or a settings file that ends before its folder line, is reported (the
     // description, a line break, the number) and the picker opens at the
-    // program folder. A settings file that is missing is created empty.
+    // program folder. A line longer than any path (over 4,096 bytes) remembers
+    // no place: the picker opens at the program folder without a message. A
+    // settings file that is missing is created empty.
     void CmdFindFile_Click();
     // The drive list changed: the folder list shows the drive's root. A drive
     // that cannot be read is reported and the list goes back to the drive shown.

@@ -133,11 +133,14 @@ bool isExecutable(const QString &path)
     if (isRunnableKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchExtension))
         || isRunnableKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchContent)))
         return true;
-    // A document copied from a stick often carries the execute bit: it counts
-    // only where the content is no known kind of document.
+    // A document copied from a stick often carries the execute bit, and so does
+    // a script without "#!" that a shell runs all the same: with the bit set only
+    // the content counts, never the name, and plain text, no content or an
+    // unknown kind is taken for a program.
     if (file.isFile() && file.isExecutable()) {
-        const QString name = mimes.mimeTypeForFile(file).name();
-        return name == QLatin1String("application/octet-stream") || name == QLatin1String("text/plain");
+        const QString name = mimes.mimeTypeForFile(file, QMimeDatabase::MatchContent).name();
+        return name == QLatin1String("application/octet-stream") || name == QLatin1String("text/plain")
+            || name == QLatin1String("application/x-zerosize");
     }
     return false;
 }

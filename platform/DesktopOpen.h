@@ -19,8 +19,8 @@ struct OpenResult {
 };
 
 // A program, a script or a desktop launcher, by its MIME type (from its name
-// and from its content), or a file with its execute bit set whose content is
-// no known kind of document.
+// and from its content), or a file with its execute bit set whose content,
+// whatever its name says, is plain text, empty or no known kind of document.
 bool isExecutable(const QString &path);
 
 // Opens a file with the application the desktop associates with it, never

@@ -285,6 +285,7 @@ void FrmListForGuest::CmdNew_Click()
             if (entry < 0) {
                 if (warned != text)
                     ui::msgBox(notFoundMessage(text));
+                emptyList();
                 return;
             }
             const qint64 clientId = CboGuest->itemData(entry).toLongLong();
@@ -296,6 +297,7 @@ void FrmListForGuest::CmdNew_Click()
             if (conn.scalar(db::SqlQuery(QStringLiteral("SELECT COUNT(*) FROM 客户通讯录 WHERE 客户名称ID = ?"),
                                          {clientId})).toLongLong() == 0) {
                 ui::msgBox(notFoundMessage(text));
+                emptyList();
                 return;
             }
             const std::vector<WorkItem> items = readWorkItems(conn, clientId);
@@ -326,6 +328,14 @@ void FrmListForGuest::CmdNew_Click()
             m_listShown = true;
         },
         [](const std::exception &e) { ReportError(e); });
+}
+
+void FrmListForGuest::emptyList()
+{
+    // The headers stay, as for a client without dated work; the scratch table
+    // is left to the next run.
+    if (m_listShown)
+        HFlexGridRoom->setRows(1);
 }
 
 // ---------------------------------------------------------------- grid, export, close

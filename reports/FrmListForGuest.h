@@ -42,6 +42,9 @@ private:
     // The first list entry whose text equals text exactly, or -1.
     int clientEntry(const QString &text) const;
     void showMemo(int row);
+    // A run for no client shows no rows: the list of an earlier client would
+    // pass for this one's, on screen and in the export.
+    void emptyList();
     void applyColumnWidths();
     static void ReportError(const std::exception &e);
 

@@ -14,6 +14,7 @@
 #include "common/ResolveClientName.h"
 #include "common/RetainerExpiry.h"
 #include "platform/Dates.h"
+#include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
 #include "platform/Recordset.h"
@@ -361,18 +362,25 @@ ColumnValues FrmFLGW::collectValues(bool editing) const
         if (!box->text().isEmpty() && !dateOf(box))
             throw SaveRefusal{DateHint2005(), QString(), box};
     const QString termText = CboGWQX->currentText();
+    // Said as the fee boxes' refusals are, naming the box; the focus goes to it.
+    const auto termRefused = [&] {
+        const db::DbError mismatch(db::DbError::TypeMismatch,
+                                   QStringLiteral("字段“顾问期限”的值“%1”类型不符。").arg(termText));
+        return SaveRefusal{ErrorMessage(mismatch, config().buttonErrors.text), QString(), CboGWQX};
+    };
     std::optional<int> term;
     if (!termText.trimmed().isEmpty()) {
         term = WholeCount(termText);
         if (!term)
-            throw SaveRefusal{DigitKeysHint(), kDigitsTitle, CboGWQX};
+            throw termRefused();
     }
     const std::optional<QDate> signedOn = TxtQYRQ->text().isEmpty() ? std::nullopt : dateOf(TxtQYRQ);
     std::optional<long> expiry;
     if (term && signedOn) {
+        // A term that takes the expiry past the year 9999.
         expiry = ExpiryYmd(*signedOn, *term);
         if (!expiry)
-            throw SaveRefusal{DigitKeysHint(), kDigitsTitle, CboGWQX};
+            throw termRefused();
     }
 
     ColumnValues v;

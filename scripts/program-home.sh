@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Prints the program directory that run.sh starts the program in: the folder
-# LAWYER_HOME names when it is set, else data/ beside the sources (made when
-# missing), which cleaning the build leaves alone.
+# Prints the program directory that run.sh gives the program: the folder
+# LAWYER_HOME names when it is set (a relative one taken from the folder the
+# script runs in, printed as a full path), else data/ beside the sources (made
+# when missing), which cleaning the build leaves alone.
 #
 # An earlier run.sh kept the firm's database in build/, which a clean build
 # deletes: a build/lawyer.mdb is moved into data/ once, with its journal and
@@ -12,6 +13,11 @@ src="$(cd "$(dirname "$0")/.." && pwd)"
 old="$src/build"
 
 if [ -n "${LAWYER_HOME:-}" ]; then
+  case "$LAWYER_HOME" in
+    /*) ;;
+    # Full, so that it stays the same folder wherever the program then runs.
+    *) LAWYER_HOME="$(realpath -m -s -- "$PWD/$LAWYER_HOME")" ;;
+  esac
   if [ -f "$old/lawyer.mdb" ]; then
     echo "Note: $old/lawyer.mdb stays where it is; LAWYER_HOME names $LAWYER_HOME." >&2
   fi

@@ -110,6 +110,8 @@ private slots:
     void shrunkWindowKeepsThePickersCloseReachable();
     void openFile_data();
     void openFile();
+    void executableIsNeverOpened_data();
+    void executableIsNeverOpened();
     void doubleClickShowsTheRow();
 };
 
@@ -505,6 +507,62 @@ void TstAdminRules::openFile()
     QCOMPARE(dlg->shown().size(), 1);
     QVERIFY2(dlg->lastText().startsWith(message), qPrintable(dlg->lastText()));
     QCOMPARE(dlg->shown()[0].title, QStringLiteral("Tamrivo"));
+}
+
+void TstAdminRules::executableIsNeverOpened_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("commands named .doc") << "考勤制度.doc" << QByteArray("echo 已运行\n") << false;
+    QTest::newRow("a program named .rtf") << "考勤制度.rtf" << fileBytes(QCoreApplication::applicationFilePath()).left(4096)
+                                          << false;
+    QTest::newRow("an RTF document") << "考勤制度.rtf" << QByteArray("{\\rtf1\\ansi 考勤\\par}") << true;
+}
+
+// A file with the execute bit, taken in the picker and then saved with the
+// regulation: judged by its content both times.
+void TstAdminRules::executableIsNeverOpened()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, opens);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const QString docs = makeDocs(db);
+    const Rules r(db, docs);
+    const QString path = QDir(docs).filePath(name);
+    writeBytes(path, bytes);
+    QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    QStringList opened;
+    desktop::setOpenHook([&opened](const QString &p) {
+        opened << p;
+        return true;
+    });
+    auto w = openRules();
+    QVERIFY(showActive(w.get()));
+    press(w.get(), 5);
+    child<QPushButton>(w.get(), "CmdFindFile")->click();
+    picker(w.get())->DirList->setPath(docs);
+    clickFile(w.get(), name);
+    const QString refused = QStringLiteral("不能打开文件：") + path
+        + QStringLiteral("\n这是程序、脚本或桌面启动文件，不是文书。\n为了安全，这里只打开文书，不运行程序。");
+    for (const char *from : {"the picker", "the saved record"}) {
+        dlg->clear();
+        opened.clear();
+        child<QPushButton>(w.get(), "CmdOpenFile")->click();
+        if (opens) {
+            QVERIFY2(dlg->shown().isEmpty(), from);
+            QCOMPARE(opened, QStringList{path});
+        } else {
+            QCOMPARE(dlg->texts(), QStringList{refused});
+            QCOMPARE(opened, QStringList());
+        }
+        if (QByteArray(from) == "the picker") {
+            press(w.get(), 6);
+            QCOMPARE(count(db, "制度ID = ? AND 文件名称 = ?", {r.leave, name}), 1);
+        }
+    }
 }
 
 void TstAdminRules::doubleClickShowsTheRow()

@@ -875,7 +875,7 @@ void TstArchiveWindow::openFile_data()
     row("editing, a name typed by hand") << true << "%D" << "手写.rtf" << QByteArray("x") << false << "takes" << "";
     row("editing, no name") << true << "%D" << "" << QByteArray("x") << false << "takes" << "没有选择被打开的文件";
     row("a document with the execute bit, as from a stick")
-        << false << "%D" << "起诉状.doc" << QByteArray("x") << true << "takes" << "";
+        << false << "%D" << "起诉状.rtf" << QByteArray("{\\rtf1\\ansi 起诉状\\par}") << true << "takes" << "";
     // The desktop's own opener: its exit status is the outcome.
     row("the desktop's opener takes it") << false << "%D" << "起诉状.doc" << QByteArray("x") << false << "0" << "";
     row("an application runs in the opener's place") << false << "%D" << "起诉状.doc" << QByteArray("x") << false
@@ -897,6 +897,11 @@ void TstArchiveWindow::openFile_data()
                       << refused;
     row("text with the execute bit") << false << "%D" << "说明" << QByteArray("echo 已运行\n") << true << "0"
                                      << refused;
+    // Commands without "#!" run all the same: the name of a document does not make one.
+    row("text named as a document, with the execute bit")
+        << false << "%D" << "起诉状.doc" << QByteArray("echo 已运行\n") << true << "0" << refused;
+    row("text named as an RTF, with the execute bit")
+        << false << "%D" << "起诉状.rtf" << QByteArray("echo 已运行\n") << true << "takes" << refused;
 }
 
 void TstArchiveWindow::openFile()

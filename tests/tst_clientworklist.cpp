@@ -319,17 +319,22 @@ void TstClientWorkList::runRefusals()
     QCOMPARE(gridRows(grid(s.w.get()), 0), list);
 
     // A name that is no client, after a client was matched: said once though
-    // the click first left the box; the earlier client is not listed again.
+    // the click first left the box; the earlier client's rows leave the list
+    // (its headers stay) and the export has nothing to write.
     for (const QString &name : {QStringLiteral("acme"), QStringLiteral("   ")}) {
         s.dlg->clear();
+        runFor(s.w.get(), QStringLiteral("Acme"));
+        QCOMPARE(gridRows(grid(s.w.get()), 0), list);
         runFor(s.w.get(), name);
         QCOMPARE(s.dlg->texts(), QStringList{notFound(name)});
         QCOMPARE(stored(s.db), table);
-        QCOMPARE(gridRows(grid(s.w.get()), 0), list);
+        QCOMPARE(gridRows(grid(s.w.get()), 0), QStringList{list.first()});
         // Pressed again without leaving the box: said again.
         QTest::mouseClick(child<QPushButton>(s.w.get(), "CmdNew"), Qt::LeftButton);
         QCOMPARE(s.dlg->texts(), (QStringList{notFound(name), notFound(name)}));
         QCOMPARE(stored(s.db), table);
+        QTest::mouseClick(child<QPushButton>(s.w.get(), "CmdOutFile"), Qt::LeftButton);
+        QCOMPARE(s.dlg->lastText(), QStringLiteral("尚无列表数据。无法导出！"));
     }
     QVERIFY(!memo(s.w.get())->isVisible());
 }
@@ -400,9 +405,19 @@ void TstClientWorkList::clientDeletedMeanwhile()
     QCOMPARE(guestBox(s.w.get())->currentText(), QStringLiteral("临江建筑"));
     QTest::mouseClick(child<QPushButton>(s.w.get(), "CmdNew"), Qt::LeftButton);
     QCOMPARE(s.dlg->texts(), QStringList{notFound(QStringLiteral("临江建筑"))});
-    // The list and the table stay as the last run left them.
+    // The table stays as the last run left it; the list shows none of it, and
+    // the export says so rather than write the earlier client's work.
     QCOMPARE(stored(s.db), kStored);
-    QCOMPARE(gridRows(grid(s.w.get())), kListed);
+    QCOMPARE(gridRows(grid(s.w.get())), QStringList{});
+    QCOMPARE(gridRow(grid(s.w.get()), 0), (QStringList{"分析ID", "日期", "事由", "承办人", "日期ymd"}));
+    QStringList opened;
+    desktop::setOpenHook([&opened](const QString &path) {
+        opened << path;
+        return true;
+    });
+    QTest::mouseClick(child<QPushButton>(s.w.get(), "CmdOutFile"), Qt::LeftButton);
+    QCOMPARE(s.dlg->texts(), (QStringList{notFound(QStringLiteral("临江建筑")), "尚无列表数据。无法导出！"}));
+    QCOMPARE(opened, QStringList{});
 }
 
 void TstClientWorkList::gridClicks()

@@ -107,6 +107,8 @@ private slots:
 
     void opener_data();
     void opener();
+    void onlyDocumentsReachTheDesktop_data();
+    void onlyDocumentsReachTheDesktop();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -240,6 +242,10 @@ void TstDocumentPicker::openingFollowsTheSettingsFile_data()
     QTest::newRow("one line with its end") << QByteArray("/\r\n") << "program" << incomplete;
     QTest::newRow("folder gone") << QByteArray("/\r\n%D/无") << "program" << QStringLiteral("路径未找到：%D/无\n1009");
     QTest::newRow("drive gone") << QByteArray("%D/U盘\r\n%D") << "program" << QStringLiteral("设备不可用：%D/U盘\n1009");
+    // Longer than any path: no place, at once and without a message.
+    QTest::newRow("folder line of 1 MB") << QByteArray("/\r\n/") + QByteArray(1 << 20, 'a') << "program" << "";
+    QTest::newRow("folder line one byte too long") << QByteArray("/\r\n/") + QByteArray(4096, 'a') << "program" << "";
+    QTest::newRow("drive line of 1 MB") << QByteArray("/") + QByteArray(1 << 20, 'a') + "\r\n%D" << "program" << "";
 }
 
 void TstDocumentPicker::openingFollowsTheSettingsFile()
@@ -420,6 +426,66 @@ void TstDocumentPicker::opener()
     if (!dlg->shown().isEmpty())
         QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
     QCOMPARE(m_opened, opened.isEmpty() ? QStringList() : QStringList{opened});
+}
+
+void TstDocumentPicker::onlyDocumentsReachTheDesktop_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("executeBit");
+    QTest::addColumn<bool>("opens");
+    const QByteArray commands("echo 已运行 > ~/ran\nrm -rf ~/文书\n"); // a script without "#!"
+    const QByteArray program = fileBytes(QCoreApplication::applicationFilePath()).left(4096);
+    const QByteArray rtf("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
+                         "\\f0 \\'c6\\'f0\\'cb\\'df\\'d7\\'b4\\par}");
+    const QByteArray word = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + QByteArray(1024, '\0');
+    const QByteArray webPage("<html><head><meta charset=\"utf-8\"></head><body>答辩状</body></html>\n");
+    QTest::newRow("text named .doc, execute bit") << "答辩状.doc" << commands << true << false;
+    QTest::newRow("text named .rtf, execute bit") << "答辩状.rtf" << commands << true << false;
+    QTest::newRow("program named .doc, execute bit") << "答辩状.doc" << program << true << false;
+    QTest::newRow("program named .doc") << "答辩状.doc" << program << false << false;
+    QTest::newRow("empty, execute bit") << "答辩状.doc" << QByteArray() << true << false;
+    QTest::newRow("text named .doc") << "答辩状.doc" << commands << false << true;
+    QTest::newRow("RTF, execute bit") << "答辩状.rtf" << rtf << true << true;
+    QTest::newRow("Word document, execute bit") << "答辩状.doc" << word << true << true;
+    QTest::newRow("web page saved as .doc, execute bit") << "答辩状.doc" << webPage << true << true;
+}
+
+// The file is taken in the picker and opened from the host's button, as the
+// archive and the regulations windows do; the desktop is judged by content
+// wherever the execute bit is set.
+void TstDocumentPicker::onlyDocumentsReachTheDesktop()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, executeBit);
+    QFETCH(bool, opens);
+    const QString path = m_docs + QLatin1Char('/') + name;
+    writeBytes(path, bytes);
+    QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (executeBit)
+        mode |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(path, mode));
+    writeBytes(QDir(m_program).filePath(QStringLiteral("strPath.text")), ("/\r\n" + m_docs).toUtf8());
+    ui::ScopedDialogs dlg;
+    Host h(m_program);
+    QObject::connect(h.open, &QPushButton::clicked, &h.window,
+                     [&h] { OpenDocumentFile(h.folder->text(), h.name->text()); });
+    QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+    h.picker->CmdFindFile_Click();
+    clickFile(h.picker->FileList, name);
+    QCOMPARE(h.name->text(), name);
+    QTest::mouseClick(h.open, Qt::LeftButton);
+    if (opens) {
+        QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+        QCOMPARE(m_opened, QStringList{path});
+        return;
+    }
+    QCOMPARE(m_opened, QStringList());
+    QCOMPARE(dlg->texts(), QStringList{QStringLiteral("不能打开文件：") + path
+                                       + QStringLiteral("\n这是程序、脚本或桌面启动文件，不是文书。\n"
+                                                        "为了安全，这里只打开文书，不运行程序。")});
+    QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
 }
 
 QTEST_MAIN(TstDocumentPicker)

@@ -126,13 +126,18 @@ void TstGendbSmoke::valuesAreWhatTheWindowsAccept()
                  .toLongLong(),
              0LL);
 
+    // Documents as the picker stores them: a name it lists, in a full folder
+    // path of this system.
     DocumentFilePicker picker(DocumentPickerHost{});
     const QStringList listed = picker.FileList->pattern().split(QLatin1Char(';'), Qt::SkipEmptyParts);
     db::Recordset rs;
-    rs.Open("SELECT 文件名称 FROM 法律文书 UNION ALL SELECT 文件名称 FROM 本所制度", c);
+    rs.Open("SELECT 文件名称, 文件路径 FROM 法律文书 UNION ALL SELECT 文件名称, 文件路径 FROM 本所制度", c);
     QVERIFY(rs.rowCount() > 0);
-    for (int r = 0; r < rs.rowCount(); ++r)
+    for (int r = 0; r < rs.rowCount(); ++r) {
         QVERIFY2(QDir::match(listed, rs.cellText(r, 0)), qPrintable(rs.cellText(r, 0)));
+        const QString folder = rs.cellText(r, 1);
+        QVERIFY2(folder.startsWith(QLatin1Char('/')) && QDir::cleanPath(folder) == folder, qPrintable(folder));
+    }
 }
 
 QTEST_MAIN(TstGendbSmoke)

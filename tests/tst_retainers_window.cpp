@@ -472,38 +472,54 @@ void TstRetainersWindow::expiryAndNullRules()
 
 void TstRetainersWindow::termRefusedBeyondWholeCount_data()
 {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("signedOn");
     QTest::addColumn<QString>("pasted");
-    QTest::newRow("above 32767") << "40000";
-    QTest::newRow("decimal") << "12.5";
-    QTest::newRow("no number") << "一年";
+    QTest::newRow("term above 32767") << "CboGWQX" << "顾问期限" << "" << "40000";
+    QTest::newRow("term with decimals") << "CboGWQX" << "顾问期限" << "" << "12.5";
+    QTest::newRow("term in words") << "CboGWQX" << "顾问期限" << "" << "一年";
+    QTest::newRow("term past the year 9999") << "CboGWQX" << "顾问期限" << "9999-6-1" << "12";
+    // The fee boxes' refusal, which the term's follows.
+    QTest::newRow("fee in words") << "TxtYSGWF" << "应收顾问费" << "" << "三百";
 }
 
 void TstRetainersWindow::termRefusedBeyondWholeCount()
 {
+    QFETCH(QString, box);
+    QFETCH(QString, column);
+    QFETCH(QString, signedOn);
     QFETCH(QString, pasted);
     auto w = openWindow();
     QWidget *W = w.get();
     press(W, 4);
     typeInto(combo(W, "CboDSR"), QStringLiteral("陈建国"));
     typeInto(combo(W, "CboCBR"), QStringLiteral("周明远"));
+    typeInto(line(W, "TxtQYRQ"), signedOn);
     // Pasted text passes no key filter.
-    combo(W, "CboGWQX")->lineEdit()->selectAll();
-    combo(W, "CboGWQX")->lineEdit()->insert(pasted);
+    QWidget *refused = child<QWidget>(W, box);
+    pasteOver(refused, pasted);
+    m_dlg->get().clear();
     m_dlg->get().pushAnswer(ui::Answer::Yes);
     press(W, 6);
-    QCOMPARE(m_dlg->get().texts(), QStringList{kDigits});
-    QCOMPARE(m_dlg->get().shown().first().title, QStringLiteral("Orvenda"));
+    // Said as a value that does not fit its column, naming the box.
+    QCOMPARE(m_dlg->get().texts(), QStringList{QStringLiteral("1004 字段“%1”的值“%2”类型不符。").arg(column, pasted)});
+    QCOMPARE(m_dlg->get().shown().first().title, ui::appTitle());
     QCOMPARE(contracts(), 0);
     QCOMPARE(mask(W), kEditing);
+    if (box == u"CboGWQX")
+        QVERIFY(combo(W, "CboGWQX")->hasFocus());
+    if (!signedOn.isEmpty() || box != u"CboGWQX")
+        return;
 
     // The largest term still has an expiry.
     m_dlg->get().clear();
-    combo(W, "CboGWQX")->lineEdit()->selectAll();
-    combo(W, "CboGWQX")->lineEdit()->insert(QStringLiteral("32767"));
+    pasteOver(combo(W, "CboGWQX"), QStringLiteral("32767"));
+    typeInto(line(W, "TxtQYRQ"), QStringLiteral("2005-1-1"));
     m_dlg->get().pushAnswer(ui::Answer::Yes);
     press(W, 6);
     QCOMPARE(contracts(), 1);
-    QCOMPARE(m_db->conn().scalar(db::SqlQuery("SELECT 到期日ymd FROM 常年法律顾问")).toLongLong(), 47351228LL);
+    QCOMPARE(m_db->conn().scalar(db::SqlQuery("SELECT 到期日ymd FROM 常年法律顾问")).toLongLong(), 47350801LL);
 }
 
 void TstRetainersWindow::declinedAddThenModifyAndDelete()

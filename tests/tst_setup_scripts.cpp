@@ -1,6 +1,6 @@
 // The set-up scripts a newcomer runs: where run.sh keeps the firm's database
-// (never inside build/, which a clean build deletes), and what install-deps.sh
-// says when it cannot install.
+// (never inside build/, which a clean build deletes), the folder it starts the
+// program in, and what install-deps.sh says when it cannot install.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -34,11 +34,17 @@ struct Ran {
     QString out, err;
 };
 
-Ran runScript(const QString &script, const QProcessEnvironment &env)
+Ran runScript(const QString &script, const QProcessEnvironment &env, const QString &workingDir = QString(),
+              const QString &program = QString())
 {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(script, {});
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
+    if (program.isEmpty())
+        p.start(script, {});
+    else
+        p.start(program, {script});
     Ran r;
     if (!p.waitForFinished(30000))
         return r;
@@ -58,7 +64,22 @@ public:
         QFile::copy(sourceFile(QStringLiteral("scripts/program-home.sh")), path(QStringLiteral("scripts/program-home.sh")));
         QFile(path(QStringLiteral("scripts/program-home.sh"))).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     }
-    QString path(const QString &relative) const { return QDir(m_dir.path()).filePath(relative); }
+    // The sources lie in 源码 of a folder of their own, beside which a test may make others.
+    QString path(const QString &relative) const { return QDir(root()).filePath(relative); }
+    QString root() const { return m_dir.path() + QStringLiteral("/源码"); }
+    QString beside(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+    // run.sh beside it, with a build that needs nothing: the installer and
+    // cmake do nothing, lawyer-initdb makes an empty database and the program
+    // writes down the folder it runs in and its LAWYER_HOME.
+    void addRunScript()
+    {
+        copyScript(sourceFile(QStringLiteral("run.sh")), path(QStringLiteral("run.sh")));
+        stub(path(QStringLiteral("scripts/install-deps.sh")), "exit 0");
+        stub(path(QStringLiteral("bin/cmake")), "exit 0");
+        stub(path(QStringLiteral("build/lawyer-initdb")), "mkdir -p \"$1\" && : > \"$1/lawyer.mdb\"");
+        stub(path(QStringLiteral("build/lawyer")), "printf '%s\\n%s\\n' \"$PWD\" \"$LAWYER_HOME\" > \""
+                 + QFile::encodeName(path(QStringLiteral("ran"))) + "\"");
+    }
     Ran programHome(const QString &lawyerHome = QString()) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -69,6 +90,17 @@ public:
     }
 
 private:
+    static void copyScript(const QString &from, const QString &to)
+    {
+        QFile::copy(from, to);
+        QFile(to).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    static void stub(const QString &path, const QByteArray &body)
+    {
+        writeFile(path, "#!/bin/sh\n" + body + "\n");
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
     QTemporaryDir m_dir;
 };
 
@@ -80,6 +112,8 @@ private slots:
     void databaseLeftInBuildMovesToDataOnce();
     void nothingInDataIsOverwritten();
     void lawyerHomeIsTakenAsItIs();
+    void runStartsWhereTheCommandWasTyped_data();
+    void runStartsWhereTheCommandWasTyped();
     void installDepsSaysWhenItNeedsRoot();
 };
 
@@ -148,6 +182,50 @@ void TstSetupScripts::lawyerHomeIsTakenAsItIs()
     QCOMPARE(readFile(c.path(QStringLiteral("build/lawyer.mdb"))), QByteArray("records"));
     QVERIFY(!QFile::exists(c.path(QStringLiteral("data"))));
     QVERIFY(!QFile::exists(QDir(elsewhere.path()).filePath(QStringLiteral("lawyer.mdb"))));
+}
+
+void TstSetupScripts::runStartsWhereTheCommandWasTyped_data()
+{
+    QTest::addColumn<QString>("typed");      // how run.sh is named, from the working folder; %S the checkout
+    QTest::addColumn<QString>("lawyerHome"); // "" unset; %S the checkout
+    QTest::addColumn<QString>("home");       // the program directory the program gets; %W the working folder
+    QTest::newRow("by its full path") << "%S/run.sh" << "" << "%S/data";
+    QTest::newRow("by a relative path") << "../源码/run.sh" << "" << "%S/data";
+    QTest::newRow("a relative LAWYER_HOME") << "%S/run.sh" << "律所" << "%W/律所";
+    QTest::newRow("a relative LAWYER_HOME with a way up") << "../源码/run.sh" << "./../别处/律所/" << "%W/../别处/律所";
+    QTest::newRow("a full LAWYER_HOME") << "%S/run.sh" << "%S/firm" << "%S/firm";
+}
+
+// Backup, import and print to file offer the working folder: under run.sh it
+// is the user's, never the sources.
+void TstSetupScripts::runStartsWhereTheCommandWasTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, lawyerHome);
+    QFETCH(QString, home);
+    Checkout c;
+    c.addRunScript();
+    const QString checkout = c.root();
+    const QString working = c.beside(QStringLiteral("文档"));
+    QVERIFY(QDir().mkpath(working));
+    auto fill = [&](QString text) {
+        return text.replace(QStringLiteral("%S"), checkout).replace(QStringLiteral("%W"), working);
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LAWYER_HOME"));
+    if (!lawyerHome.isEmpty())
+        env.insert(QStringLiteral("LAWYER_HOME"), fill(lawyerHome));
+    env.insert(QStringLiteral("PATH"), checkout + QStringLiteral("/bin:") + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
+
+    const Ran r = runScript(fill(typed), env, working, QStringLiteral("bash"));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString expectedHome = QDir::cleanPath(fill(home));
+    QCOMPARE(QString::fromUtf8(readFile(c.path(QStringLiteral("ran")))),
+             working + QLatin1Char('\n') + expectedHome + QLatin1Char('\n'));
+    // The database is made in the program directory, not in the working folder.
+    QVERIFY(QFile::exists(QDir(expectedHome).filePath(QStringLiteral("lawyer.mdb"))));
+    QVERIFY(!QFile::exists(QDir(working).filePath(QStringLiteral("lawyer.mdb"))));
 }
 
 // A user without root on a machine without sudo: the script names the
