@@ -11,16 +11,6 @@ namespace db {
 
 namespace {
 
-double round4(double v)
-{
-    // Beyond this a double keeps no finer steps than a ten-thousandth, and
-    // v * 10000 would no longer be exact: the value stays as it is.
-    constexpr double kExactBelow = 4.5e11;
-    if (!(std::fabs(v) < kExactBelow))
-        return v;
-    return std::round(v * 10000.0) / 10000.0;
-}
-
 bool isNumberType(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -63,6 +53,28 @@ QDate isoDate(const QString &s)
 }
 
 } // namespace
+
+double roundMoney(double v)
+{
+    // Whole amounts, most fees, are kept as they are; so is every double from
+    // 2^52 up, and what is no number.
+    if (!std::isfinite(v) || v == std::trunc(v))
+        return v;
+    // Most amounts already have at most four decimals: when the whole
+    // ten-thousandths nearest to v * 10000 divide back to v, v is the double
+    // of a decimal with at most four decimals, which then is its shortest
+    // decimal, and it stays. The product alone is no rule: from 2^38 up it can
+    // land half a unit off (356074437368.03 * 10000 gives ...0300.5) and would
+    // add a ten-thousandth to a cent amount; such a value takes the exact path.
+    if (std::fabs(v) < 1e14) {
+        const double units = std::round(v * 10000.0);
+        if (units / 10000.0 == v)
+            return v;
+    }
+    // The shortest decimal that reads back as v, rounded half away from zero,
+    // is the amount as it was typed or written; the double nearest to it.
+    return dates::plainDecimal(v, 4).toDouble();
+}
 
 FieldType typeFromDecl(const char *decl)
 {
@@ -147,7 +159,7 @@ QVariant fromStored(QVariant raw, FieldType t)
             v = raw.toDouble(&ok);
         if (!ok)
             return raw;
-        return t == FieldType::Money ? round4(v) : v;
+        return t == FieldType::Money ? roundMoney(v) : v;
     }
     case FieldType::Date:
         if (raw.typeId() == QMetaType::QString) {
@@ -231,7 +243,7 @@ QVariant toStored(const QVariant &v, FieldType t, const QString &field)
             d = v.toDouble(&ok);
         if (!ok || !std::isfinite(d))
             mismatch(field, v);
-        return t == FieldType::Money ? round4(d) : d;
+        return t == FieldType::Money ? roundMoney(d) : d;
     }
     case FieldType::Date: {
         if (v.typeId() == QMetaType::QDate)

@@ -12,6 +12,12 @@ FieldType typeFromDecl(const char *decl);
 
 bool isNullValue(const QVariant &v);
 
+// A money value as the columns keep it: the shortest decimal that reads back
+// as v, rounded half away from zero to four decimals, as a double. An amount
+// whose shortest decimal has at most four decimals (every amount the money
+// boxes take) comes back unchanged, at any size.
+double roundMoney(double v);
+
 // A stored value (by its storage class) as a value of the field's type; a
 // value that does not fit the type is passed on as it is.
 QVariant fromStored(QVariant raw, FieldType t);

@@ -14,6 +14,10 @@ struct Recordset::Impl {
     QStringList names;   // as the query writes them
     QStringList origins; // the table column behind each field
     std::vector<FieldType> types;
+    // The types the cells were read with: a column declared without a type
+    // takes the type of its first value only after the read (types), its
+    // cells keep what the engine stored.
+    std::vector<FieldType> readTypes;
     QHash<QString, int> index; // lower-case name -> first field of that name
     // Set when the caller named a table and key the query's fields come from.
     std::unique_ptr<RowWriter> writer;
@@ -101,7 +105,7 @@ struct Recordset::Impl {
     {
         std::vector<QVariant> row = writer->read(origins, where, value);
         for (int c = 0; c < ncols && !row.empty(); ++c)
-            row[size_t(c)] = fromStored(std::move(row[size_t(c)]), types[size_t(c)]);
+            row[size_t(c)] = fromStored(std::move(row[size_t(c)]), readTypes[size_t(c)]);
         return row;
     }
 };
@@ -237,6 +241,7 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
         detail::throwEngine(h);
 
     // An expression takes the type of its values.
+    impl->readTypes = impl->types;
     for (int c = 0; c < ncols; ++c) {
         if (declared[size_t(c)] && impl->types[size_t(c)] != FieldType::Other)
             continue;

@@ -104,6 +104,8 @@ private slots:
     void requiredFields();
     void savesReturnToTheBook_data();
     void savesReturnToTheBook();
+    void largePricesComeBackAsTyped_data();
+    void largePricesComeBackAsTyped();
     void dateCheck_data();
     void dateCheck();
     void refusedSaveChangesNothing_data();
@@ -268,6 +270,52 @@ void TstAdminBooks::savesReturnToTheBook()
     QVERIFY(!w->IsAddingOrEditing());
     // The kinds list is filled at load only.
     QVERIFY(!comboItems(combo(w.get(), "CboKind")).contains(QStringLiteral("刑法")));
+}
+
+void TstAdminBooks::largePricesComeBackAsTyped_data()
+{
+    QTest::addColumn<QString>("price"); // as typed and listed
+    QTest::addColumn<QString>("boxed");
+    QTest::newRow("2^38") << "274877906944.09" << "￥274,877,906,944.09";
+    QTest::newRow("past 2^38") << "356074437368.03" << "￥356,074,437,368.03";
+    QTest::newRow("just below 4.5e11") << "449999999999.28" << "￥449,999,999,999.28";
+    QTest::newRow("15 digits") << "9999999999999.99" << "￥9,999,999,999,999.99";
+    QTest::newRow("15 digits to the ten-thousandth") << "27487790694.4003" << "￥27,487,790,694.40";
+}
+
+// A price typed key by key comes back as typed, however large: stored, listed,
+// shown in the box and read again; so does one stored before.
+void TstAdminBooks::largePricesComeBackAsTyped()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, boxed);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    db.insertRow(kTable, {{"ISBN", "7-1"}, {"书名", "旧书"}, {"定价", price.toDouble()}});
+    auto w = openBooks();
+    QVERIFY(showActive(w.get()));
+    press(w.get(), 4);
+    typeOver(line(w.get(), "TxtISBN"), QStringLiteral("7-5036"));
+    typeOver(line(w.get(), "TxtBookName"), QStringLiteral("新书"));
+    QLineEdit *box = line(w.get(), "TxtPrice");
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    QTest::keyClicks(box, price);
+    QCOMPARE(box->text(), price);
+    press(w.get(), 6);
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+
+    QCOMPARE(count(db, "定价 = ?", {price.toDouble()}), 2);
+    const auto listedAndShown = [&](FrmBooks *window) {
+        QCOMPARE(gridColumn(grid(window), 4), (QStringList{price, price}));
+        for (const char *title : {"旧书", "新书"}) {
+            showBook(window, QString::fromUtf8(title));
+            QCOMPARE(line(window, "TxtPrice")->text(), boxed);
+        }
+    };
+    listedAndShown(w.get());
+    w.reset();
+    listedAndShown(openBooks().get()); // read afresh
 }
 
 // ---------------------------------------------------------------- checks and refusals

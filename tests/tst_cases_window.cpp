@@ -99,6 +99,8 @@ private slots:
     void failedConversionWritesNothing();
     void amountBeyondWhatIsHeldIsRefused_data();
     void amountBeyondWhatIsHeldIsRefused();
+    void largeFeesComeBackAsEntered_data();
+    void largeFeesComeBackAsEntered();
     void declinedSave_data();
     void declinedSave();
     void editSavesTheSameTwice();
@@ -576,6 +578,84 @@ void TstCasesWindow::amountBeyondWhatIsHeldIsRefused()
     const int col = column == QStringLiteral("诉讼标的") ? 7 : 8;
     QCOMPARE(grid(W)->TextMatrix(1, col), QStringLiteral("9999999999999"));
     QCOMPARE(amount->text(), QStringLiteral("￥9,999,999,999,999.00"));
+}
+
+void TstCasesWindow::largeFeesComeBackAsEntered_data()
+{
+    QTest::addColumn<QString>("fee");    // as entered
+    QTest::addColumn<QString>("boxed");  // as the box shows it
+    QTest::addColumn<QString>("total");  // of two cases with that fee
+    QTest::newRow("just below 2^38") << "274877906943.97" << "￥274,877,906,943.97" << "549755813887.94";
+    QTest::newRow("2^38") << "274877906944.03" << "￥274,877,906,944.03" << "549755813888.06";
+    QTest::newRow("past 2^38") << "356074437368.03" << "￥356,074,437,368.03" << "712148874736.06";
+    QTest::newRow("just below 4.5e11") << "449999999999.09" << "￥449,999,999,999.09" << "899999999998.18";
+    QTest::newRow("4.5e11") << "450000000000.34" << "￥450,000,000,000.34" << "900000000000.68";
+    QTest::newRow("15 digits") << "9999999999999.99" << "￥9,999,999,999,999.99" << "19999999999999.98";
+    QTest::newRow("15 digits to the ten-thousandth") << "99999999999.9999" << "￥100,000,000,000.00"
+                                                     << "199999999999.9998";
+}
+
+// A fee comes back as it was entered, however large: stored, listed, shown in
+// the box, read again and summed, for a case saved here and one stored before.
+// The fee box takes digits from the keys only; cents reach it by a paste.
+void TstCasesWindow::largeFeesComeBackAsEntered()
+{
+    QFETCH(QString, fee);
+    QFETCH(QString, boxed);
+    QFETCH(QString, total);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const qint64 a = db.insertClient(QStringLiteral("远洋船务有限公司"));
+    db.insertCase(a, QStringLiteral("旧案"), {{"代理费用", fee.toDouble()}});
+    writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
+    auto w = openWindow();
+    QWidget *W = w.get();
+    QVERIFY(showActive(W));
+    press(W, 4);
+    QLineEdit *title = line(W, "TxtTitle");
+    title->setFocus();
+    QTest::keyClicks(title, QStringLiteral("New case"));
+    QLineEdit *amount = line(W, "TxtDLFY");
+    pasteOver(amount, fee);
+    QVERIFY(leaveBox(amount));
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(W, 6);
+    QCOMPARE(dlg->texts(), QStringList{confirmation(QStringLiteral("New case"))});
+
+    const auto storedExactly = [&db, &fee] {
+        return db.conn()
+            .scalar(db::SqlQuery("SELECT COUNT(*) FROM 受理案件 WHERE 案由 = 'New case' AND 代理费用 = ?", {fee.toDouble()}))
+            .toInt();
+    };
+    QCOMPARE(storedExactly(), 1);
+    const auto listedAndSummed = [&](QWidget *window) {
+        ui::TextGrid *g = grid(window);
+        for (const char *t : {"旧案", "New case"})
+            QCOMPARE(g->TextMatrix(rowOf(g, QString::fromUtf8(t)), 8), fee);
+        QCOMPARE(panel(window, 3), QStringLiteral("代理费合计：%1 元").arg(total));
+    };
+    listedAndSummed(W);
+    QCOMPARE(amount->text(), boxed);
+
+    // Entered again on a modify, it is stored the same.
+    press(W, 5);
+    pasteOver(amount, fee);
+    QVERIFY(leaveBox(amount));
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(W, 6);
+    QCOMPARE(storedExactly(), 1);
+    listedAndSummed(W);
+
+    // Read afresh, each case shows its fee as entered.
+    w.reset();
+    auto again = openWindow();
+    QVERIFY(showActive(again.get()));
+    listedAndSummed(again.get());
+    for (const char *t : {"旧案", "New case"}) {
+        doubleClickRow(grid(again.get()), rowOf(grid(again.get()), QString::fromUtf8(t)));
+        QCOMPARE(line(again.get(), "TxtTitle")->text(), QString::fromUtf8(t));
+        QCOMPARE(line(again.get(), "TxtDLFY")->text(), boxed);
+    }
 }
 
 void TstCasesWindow::declinedSave_data()

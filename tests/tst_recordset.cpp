@@ -1,4 +1,5 @@
 #include "common/Mdl.h"
+#include "platform/Dates.h"
 #include "platform/Recordset.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/FileFaults.h"
@@ -8,6 +9,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
 
 using db::DbError;
 using db::FieldType;
@@ -78,6 +84,8 @@ private slots:
     void storedFormsReadBack();
     void mixedCellsAcrossChunks();
     void manyRowsReadBackExactly();
+    void untypedColumnReadsBackAfterSave();
+    void moneyKeepsEveryAmountTheBoxesTake();
 };
 
 // ---------------------------------------------------------------- Connection
@@ -769,6 +777,12 @@ void TstRecordset::storedFormsReadBack_data()
     row("wide negative integer", "INTEGER", "-2147483649", qlonglong(-2147483649LL));
     row("wide whole money", "CURRENCY", "3000000000", 3e9);
     row("negative money", "CURRENCY", "-12.5", -12.5);
+    // Cents from 2^38 up, where ten-thousandths in floating point land a unit off.
+    row("money at 2^38", "CURRENCY", "274877906944.03", 274877906944.03);
+    row("money past 2^38", "CURRENCY", "356074437368.03", 356074437368.03);
+    row("money below 4.5e11", "CURRENCY", "-449999999999.09", -449999999999.09);
+    row("money of 15 digits", "CURRENCY", "9999999999999.99", 9999999999999.99);
+    row("money of 15 digits, 4 decimals", "CURRENCY", "99999999999.9999", 99999999999.9999);
     row("text of 200 bytes", "TEXT COLLATE NOCASE", "replace(hex(zeroblob(100)), '0', 'y')", QString(200, QLatin1Char('y')));
     row("text of 40000 bytes", "TEXT COLLATE NOCASE", "replace(hex(zeroblob(20000)), '0', 'z')",
         QString(40000, QLatin1Char('z')));
@@ -790,6 +804,8 @@ void TstRecordset::storedFormsReadBack()
         QCOMPARE(rs.value(0).typeId(), value.typeId());
         QCOMPARE(rs.value(0), value);
         QCOMPARE(rs.cell(0, 0), value);
+        if (value.typeId() == QMetaType::Double) // QCOMPARE of doubles forgives the last digits
+            QVERIFY(rs.value(0).toDouble() == value.toDouble() && rs.cell(0, 0).toDouble() == value.toDouble());
         if (value.typeId() == QMetaType::QString)
             QVERIFY(!rs.value(0).toString().isNull());
         const QString text = Recordset::displayText(value, rs.fieldType(0));
@@ -853,6 +869,127 @@ void TstRecordset::mixedCellsAcrossChunks()
                                              : QVariant(QString(QLatin1String("")));
         QCOMPARE(rs.cell(r, 1), v);
         QCOMPARE(rs.cell(r, 2), QVariant(i % 1000 == 7 ? double(i) + 0.25 : double(i)));
+    }
+}
+
+// A column declared without a type shows each cell as the engine stored it;
+// a saved row reads back the same, not in the type of the column's first value.
+void TstRecordset::untypedColumnReadsBackAfterSave()
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute("CREATE TABLE t (id INTEGER PRIMARY KEY, a, b, w INTEGER)");
+    conn.execute("INSERT INTO t (a, b, w) VALUES (7, 'x', 0), ('010', 5, 0), (2.0, 2.5, 0), ('2005-05-28', NULL, 0)");
+    Recordset fresh;
+    fresh.Open("SELECT a, b, w, id FROM t ORDER BY id", conn);
+    Recordset rs;
+    rs.Open("SELECT a, b, w, id FROM t ORDER BY id", conn, {QStringLiteral("t"), QStringLiteral("id"), true});
+    QCOMPARE(rs.fieldType(0), FieldType::Integer);
+    QCOMPARE(rs.fieldType(1), FieldType::Text);
+    for (int r = 0; r < 4; ++r) {
+        rs.setBookmark(r + 1);
+        rs.setValue(2, 1);
+        rs.Update();
+        for (int c : {0, 1}) {
+            const QByteArray where = QStringLiteral("row %1, column %2").arg(r).arg(c).toUtf8();
+            QVERIFY2(rs.value(c).typeId() == fresh.cell(r, c).typeId(), where.constData());
+            QVERIFY2(rs.value(c) == fresh.cell(r, c), where.constData());
+            QVERIFY2(rs.cell(r, c) == fresh.cell(r, c), where.constData());
+            QCOMPARE(rs.text(c), fresh.cellText(r, c));
+        }
+    }
+    QCOMPARE(rs.cell(1, 0), QVariant(QStringLiteral("010")));
+    QCOMPARE(rs.cell(2, 0), QVariant(2.0));
+    QCOMPARE(rs.cell(1, 1), QVariant(qlonglong(5)));
+}
+
+namespace {
+
+// The decimal of m with that many decimals, e.g. (12345, 4) -> "1.2345".
+std::string decimalText(quint64 m, int decimals, bool negative)
+{
+    std::string s = std::to_string(m);
+    if (decimals > 0) {
+        if (int(s.size()) <= decimals)
+            s.insert(0, size_t(decimals + 1 - int(s.size())), '0');
+        s.insert(s.size() - size_t(decimals), 1, '.');
+    }
+    return negative ? '-' + s : s;
+}
+
+// The decimal as the list writes it: no trailing zeros after the point, no point without decimals.
+QString listed(const std::string &s)
+{
+    QString t = QString::fromStdString(s);
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t;
+}
+
+} // namespace
+
+// Every amount a money box takes (at most 15 significant digits, at most 4
+// decimals) is kept by the money columns as the double of what was typed, at
+// any size, and the list shows it as typed; any other double becomes its
+// shortest decimal rounded to 4 decimals, and stays that.
+void TstRecordset::moneyKeepsEveryAmountTheBoxesTake()
+{
+    std::mt19937_64 rng(20261213);
+    const auto below = [&rng](quint64 from, quint64 to) { return from + rng() % (to - from); };
+    struct Amount {
+        quint64 digits;
+        int decimals;
+    };
+    const std::vector<std::pair<const char *, std::function<Amount()>>> bands = {
+        {"cents from 2.7e11 to 4.6e11", [&] { return Amount{below(27000000000000ULL, 46000000000000ULL), 2}; }},
+        {"15 digits to the cent", [&] { return Amount{below(100000000000000ULL, 1000000000000000ULL), 2}; }},
+        {"15 digits to the ten-thousandth", [&] { return Amount{below(100000000000000ULL, 1000000000000000ULL), 4}; }},
+        {"any size", [&] {
+             quint64 top = 10;
+             for (int d = int(rng() % 15); d > 0; --d)
+                 top *= 10;
+             return Amount{below(0, top), int(rng() % 5)};
+         }},
+    };
+    for (const auto &[what, next] : bands) {
+        for (int i = 0; i < 100000; ++i) {
+            const Amount a = next();
+            const std::string text = decimalText(a.digits, a.decimals, a.digits > 0 && rng() % 4 == 0);
+            double typed = 0;
+            std::from_chars(text.data(), text.data() + text.size(), typed);
+            const double kept = db::roundMoney(typed);
+            if (std::memcmp(&kept, &typed, sizeof kept) != 0)
+                QFAIL(qPrintable(QStringLiteral("%1: %2 kept as %3")
+                                     .arg(QLatin1String(what), QString::fromStdString(text), QString::number(kept, 'f', 6))));
+            if (i % 16 == 0 && Recordset::displayText(kept, FieldType::Money) != listed(text))
+                QFAIL(qPrintable(QStringLiteral("%1: %2 listed as %3")
+                                     .arg(QLatin1String(what), QString::fromStdString(text),
+                                          Recordset::displayText(kept, FieldType::Money))));
+        }
+    }
+    // Doubles that are no amount: sums, thirds, odd bit patterns.
+    for (int i = 0; i < 20000; ++i) {
+        double v = 0;
+        switch (i % 3) {
+        case 0:
+            v = double(rng() % 100000000000000ULL) / 3.0 / std::pow(10.0, double(rng() % 5));
+            break;
+        case 1:
+            v = std::ldexp(double(rng() >> 11), int(rng() % 70) - 75);
+            break;
+        default:
+            v = 0.1 * double(rng() % 1000000) + 0.2 * double(rng() % 1000000000);
+        }
+        const double kept = db::roundMoney(v);
+        const QString shown = dates::plainDecimal(v, 4);
+        if (Recordset::displayText(kept, FieldType::Money) != shown || db::roundMoney(kept) != kept)
+            QFAIL(qPrintable(QStringLiteral("%1 kept as %2, shown %3")
+                                 .arg(QString::number(v, 'g', 17), QString::number(kept, 'g', 17), shown)));
     }
 }
 
