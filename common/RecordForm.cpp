@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,6 +86,14 @@ public:
         setWidget(content);
         content->setAutoFillBackground(false);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // A box or picker shown or hidden inside changes what the frame asks for.
+        content->installEventFilter(this);
+    }
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (obj == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(obj, e);
     }
     void setDesignHeight(int px)
     {
