@@ -2,16 +2,12 @@
 // filled in when a box is left): typed over as the user reaches the box by
 // the window's own focus, Tab or a click, it is replaced, never appended to.
 #include "addressbook/FrmWorker.h"
-#include "admin/FrmBooks.h"
-#include "admin/FrmEmployee.h"
-#include "admin/FrmGDZC.h"
+#include "app/WindowFactory.h"
 #include "cases/FrmInput.h"
 #include "common/Mdl.h"
-#include "diary/FrmGWJS.h"
 #include "platform/Dates.h"
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
-#include "retainers/FrmFLGW.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
@@ -27,25 +23,10 @@ namespace {
 
 const QDate kToday(2005, 5, 28);
 
-std::unique_ptr<RecordForm> makeWindow(const QString &name)
+// The window as the program opens it (loaded, not shown).
+std::unique_ptr<QWidget> makeWindow(const QString &name)
 {
-    std::unique_ptr<RecordForm> w;
-    if (name == "FrmInput")
-        w = std::make_unique<FrmInput>();
-    else if (name == "FrmFLGW")
-        w = std::make_unique<FrmFLGW>();
-    else if (name == "FrmGWJS")
-        w = std::make_unique<FrmGWJS>();
-    else if (name == "FrmWorker")
-        w = std::make_unique<FrmWorker>();
-    else if (name == "FrmBooks")
-        w = std::make_unique<FrmBooks>();
-    else if (name == "FrmEmployee")
-        w = std::make_unique<FrmEmployee>();
-    else if (name == "FrmGDZC")
-        w = std::make_unique<FrmGDZC>();
-    w->Form_Load();
-    return w;
+    return std::unique_ptr<QWidget>(createWindow(name));
 }
 
 QString shownText(QWidget *box)
@@ -94,6 +75,8 @@ void TstPresets::init()
     m_db->insertStaff(QStringLiteral("周明远"), QStringLiteral("1"));
     m_db->insertStaff(QStringLiteral("李明"), QStringLiteral("2"));
     writeBytes(FrmInput::CaseNumberFilePath(), "2005001\r\n");
+    // The client of the contact saved last, proposed by the contact window's 添加.
+    writeBytes(FrmWorker::GuestFilePath(), QStringLiteral("南京龙亚进出口商行\r\n2\r\n").toUtf8());
 }
 
 void TstPresets::cleanup()
@@ -141,6 +124,7 @@ void TstPresets::typedOverProposal_data()
     row("diary expense, tab", "FrmGWJS", "", "", "TxtPay", "tab", QStringLiteral("120"));
     row("diary details, click", "FrmGWJS", "", "", "TxtGWJS", "click", QStringLiteral("会见当事人"));
     row("diary lawyer, click", "FrmGWJS", "", "", "CboCBR", "click", QStringLiteral("李明"));
+    row("contact client, add's focus", "FrmWorker", "", "", "CboGuest", "own", QStringLiteral("张宇"));
     row("contact sex, click", "FrmWorker", "", "", "CboSex", "click", QStringLiteral("女"));
     row("book date, click", "FrmBooks", "", "", "TxtDate", "click", QStringLiteral("2004-6-1"));
     row("staff start, click", "FrmEmployee", "", "", "TxtRSRQ", "click", QStringLiteral("2003-5-1"));

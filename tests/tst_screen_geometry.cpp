@@ -1,16 +1,9 @@
 // Rules of the windows' arrangement that a look at the screen would catch:
 // no header cut, no empty band, no controls touching or scattered.
 #include "addressbook/FrmForLYCTSC.h"
-#include "addressbook/FrmGuest.h"
-#include "addressbook/FrmWorker.h"
-#include "admin/FrmRule.h"
-#include "cases/FrmInput.h"
-#include "diary/FrmGWJS.h"
-#include "performance/FrmChartCompare.h"
-#include "performance/FrmChartLawyer.h"
+#include "app/WindowFactory.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
-#include "reports/FrmChartMYr.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
@@ -24,21 +17,10 @@
 
 namespace {
 
-std::unique_ptr<RecordForm> recordWindow(const QString &name)
+// The window as the program opens it (loaded, not shown).
+std::unique_ptr<QWidget> window(const QString &name)
 {
-    std::unique_ptr<RecordForm> w;
-    if (name == "FrmInput")
-        w = std::make_unique<FrmInput>();
-    else if (name == "FrmGuest")
-        w = std::make_unique<FrmGuest>();
-    else if (name == "FrmWorker")
-        w = std::make_unique<FrmWorker>();
-    else if (name == "FrmGWJS")
-        w = std::make_unique<FrmGWJS>();
-    else
-        w = std::make_unique<FrmRule>();
-    w->Form_Load();
-    return w;
+    return std::unique_ptr<QWidget>(createWindow(name));
 }
 
 QRect placeIn(const QWidget *window, const QWidget *c)
@@ -88,7 +70,7 @@ void TstScreenGeometry::cleanup()
 
 void TstScreenGeometry::recordWindows_data()
 {
-    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
     for (const char *w : {"FrmInput", "FrmGuest", "FrmWorker", "FrmGWJS"})
         QTest::newRow(w) << QString(w);
 }
@@ -97,8 +79,8 @@ void TstScreenGeometry::recordWindows_data()
 // button bar's place, with no band above it or between it and the list.
 void TstScreenGeometry::recordWindows()
 {
-    QFETCH(QString, window);
-    auto w = recordWindow(window);
+    QFETCH(QString, name);
+    auto w = window(name);
     QWidget *W = w.get();
     QVERIFY(showActive(W));
     ui::TextGrid *g = grid(W);
@@ -123,7 +105,7 @@ void TstScreenGeometry::recordWindows()
 
 void TstScreenGeometry::rulesFrameFitsItsBoxes()
 {
-    auto w = recordWindow(QStringLiteral("FrmRule"));
+    auto w = window(QStringLiteral("FrmRule"));
     QWidget *W = w.get();
     QVERIFY(showActive(W));
     // Below the last box only the frame's own margin; the closed picker takes no room.
@@ -134,7 +116,7 @@ void TstScreenGeometry::rulesFrameFitsItsBoxes()
 
 void TstScreenGeometry::analysisBandAtLeastHeight_data()
 {
-    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
     for (const char *w : {"FrmChartMYr", "FrmChartLawyer", "FrmChartCompare"})
         QTest::newRow(w) << QString(w);
 }
@@ -143,27 +125,21 @@ void TstScreenGeometry::analysisBandAtLeastHeight_data()
 // frame; a frame that never shows leaves no gap in the band.
 void TstScreenGeometry::analysisBandAtLeastHeight()
 {
-    QFETCH(QString, window);
-    std::unique_ptr<QWidget> w;
-    if (window == "FrmChartMYr")
-        w = std::make_unique<FrmChartMYr>();
-    else if (window == "FrmChartLawyer")
-        w = std::make_unique<FrmChartLawyer>();
-    else
-        w = std::make_unique<FrmChartCompare>();
+    QFETCH(QString, name);
+    auto w = window(name);
     QWidget *W = w.get();
     QVERIFY(showActive(W));
     W->resize(W->minimumSizeHint());
     QCoreApplication::processEvents();
-    for (const char *name : {"Frame1", "Frame4", "FraChartZQB", "Frame3"}) {
-        auto *frame = child<QGroupBox>(W, QString::fromLatin1(name));
+    for (const char *frameName : {"Frame1", "Frame4", "FraChartZQB", "Frame3"}) {
+        auto *frame = child<QGroupBox>(W, QString::fromLatin1(frameName));
         if (!frame->isVisible())
             continue;
         const QList<QRadioButton *> members = frame->findChildren<QRadioButton *>();
         for (int i = 0; i < members.size(); ++i) {
-            QVERIFY2(frame->rect().contains(QRect(members[i]->pos(), members[i]->size())), name);
+            QVERIFY2(frame->rect().contains(QRect(members[i]->pos(), members[i]->size())), frameName);
             if (i > 0)
-                QVERIFY2(members[i]->y() > members[i - 1]->geometry().bottom() + 1, name);
+                QVERIFY2(members[i]->y() > members[i - 1]->geometry().bottom() + 1, frameName);
         }
     }
     const int chartLeft = placeOf(W, "FraChartZQB").left();
