@@ -77,6 +77,8 @@ FrmForLYCTSC::FrmForLYCTSC(QWidget *parent)
     buttons->addWidget(CmdOK);
     buttons->addWidget(CmdExit);
     grid->addLayout(buttons, 2, 0, 1, 2);
+    // Stretched, the dialog keeps its controls together at the top.
+    grid->setRowStretch(3, 1);
 
     SetTabChain({TxtX, CmdOK, CmdExit});
 

@@ -10,6 +10,7 @@
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
 #include "common/ResolveClientName.h"
+#include "platform/PresetText.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFiles.h"
 
@@ -167,13 +168,13 @@ void FrmWorker::AddRecord()
     PrepareInputsForAdd();
     CboGuest->setFocus();
     SetButtons(MaskEditing());
-    CboSex->setEditText(QStringLiteral("男"));
+    ui::setPresetText(CboSex, QStringLiteral("男"));
     // The client of the last saved contact is proposed again.
     Step([&] {
         const QStringList lines = textfiles::readLines(GuestFilePath(), true);
         const QString first = lines.value(0);
         if (!first.isEmpty()) {
-            CboGuest->setEditText(first);
+            ui::setPresetText(CboGuest, first);
             TxtGuestID->setText(lines.value(1));
         }
     });

@@ -6,6 +6,7 @@
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
+#include "platform/PresetText.h"
 #include "platform/Dates.h"
 
 #include <QComboBox>
@@ -93,7 +94,7 @@ void FrmBooks::AddRecord()
 {
     BeginBoundAdd(TxtBookName);
     // A year back; the 29th of February gives the 28th.
-    TxtDate->setText(dates::shortDate(dates::addMonthsClamped(dates::today(), -12)));
+    ui::setPresetText(TxtDate, dates::shortDate(dates::addMonthsClamped(dates::today(), -12)));
 }
 
 void FrmBooks::SaveRecord()

@@ -6,6 +6,7 @@
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
+#include "platform/PresetText.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -104,7 +105,7 @@ void FrmEmployee::FillLists()
 void FrmEmployee::AddRecord()
 {
     BeginBoundAdd(TxtWorker);
-    TxtRSRQ->setText(QStringLiteral("2001-8-1"));
+    ui::setPresetText(TxtRSRQ, QStringLiteral("2001-8-1"));
 }
 
 void FrmEmployee::SaveRecord()

@@ -10,6 +10,7 @@
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
 #include "common/ResolveClientName.h"
+#include "platform/PresetText.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/TextGrid.h"
@@ -272,12 +273,12 @@ void FrmGDZC::TxtDiscount_Validate(bool &)
 {
     const QString text = TxtDiscount->text();
     if (TrimBlanks(text).isEmpty()) {
-        TxtDiscount->setText(QStringLiteral("0"));
+        ui::setPresetText(TxtDiscount, QStringLiteral("0"));
         return;
     }
     if (!dates::isNumeric(text)) {
         ui::msgBox(QStringLiteral("折扣率请输入半角数字!"), ui::Buttons::Ok);
-        TxtDiscount->setText(QStringLiteral("0"));
+        ui::setPresetText(TxtDiscount, QStringLiteral("0"));
     }
 }
 

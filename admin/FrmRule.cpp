@@ -74,9 +74,8 @@ void FrmRule::buildInputs()
     sideGrid->addWidget(CmdOpenFile, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     sideGrid->addWidget(FraPath, 0, 0);
     sideGrid->setRowStretch(1, 1);
-    QSizePolicy keep = FraPath->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    FraPath->setSizePolicy(keep);
+    // Closed, the picker takes no room: the frame is as high as its three boxes
+    // (open, it makes the frame as high as it needs).
 
     // Tab goes down the record's boxes, then to "打开文件" beside them.
     SetTabChain({CboZDMC, TxtFilePath, CmdFindFile, TxtFileName, CmdOpenFile});

@@ -14,6 +14,7 @@
 #include "common/RecordQuestions.h"
 #include "common/RowWrite.h"
 #include "common/ResolveClientName.h"
+#include "platform/PresetText.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/Recordset.h"
@@ -353,6 +354,9 @@ void FrmInput::AddRecord()
         TxtKTRQ->setText(dates::shortDate(dates::addMonthsClamped(dates::today(), 1)));
         CboCBR->setEditText(mdl::CurrentUserName());
         TxtAJBH->setText(ProposedCaseNumber());
+        // Proposals: what the user types replaces them.
+        for (QWidget *box : QList<QWidget *>{CboWTR, CboDSRis, TxtSSBD, TxtDLFY, TxtKTRQ, CboCBR, TxtAJBH})
+            ui::markPreset(box);
     });
     SetStatusPanel(4, QStringLiteral("添加"));
     strEditMode = QStringLiteral("add");
@@ -510,8 +514,8 @@ void FrmInput::DeleteRecord()
 void FrmInput::PresetSearch()
 {
     const QDate today = dates::today();
-    TxtDateB->setText(dates::shortDate(today));
-    TxtDateE->setText(dates::shortDate(dates::addMonthsClamped(today, 1)));
+    ui::setPresetText(TxtDateB, dates::shortDate(today));
+    ui::setPresetText(TxtDateE, dates::shortDate(dates::addMonthsClamped(today, 1)));
 }
 
 void FrmInput::RunSearch()
@@ -592,18 +596,18 @@ void FrmInput::TxtDLFY_Validate(bool &)
 {
     const QString text = TxtDLFY->text();
     if (text.isEmpty()) {
-        TxtDLFY->setText(QStringLiteral("0"));
+        ui::setPresetText(TxtDLFY, QStringLiteral("0"));
         return;
     }
     // A fee means it was received: the receipt date defaults to today.
     if ((dates::isNumeric(text) || boundinputs::parseMoney(text, nullptr)) && TxtSKRQ->text().isEmpty())
-        TxtSKRQ->setText(dates::shortDate(dates::today()));
+        ui::setPresetText(TxtSKRQ, dates::shortDate(dates::today()));
 }
 
 void FrmInput::TxtSSBD_Validate(bool &)
 {
     if (TxtSSBD->text().isEmpty())
-        TxtSSBD->setText(QStringLiteral("0"));
+        ui::setPresetText(TxtSSBD, QStringLiteral("0"));
 }
 
 void FrmInput::TxtKTRQ_Validate(bool &)

@@ -62,7 +62,8 @@ QGroupBox *makeFrame(QWidget *parent, const QString &name)
     f->setObjectName(name);
     auto *l = new QVBoxLayout(f);
     l->setContentsMargins(px(45), py(30), 0, py(30));
-    l->setSpacing(0);
+    // Some air between the members even at the window's least height.
+    l->setSpacing(py(45));
     return f;
 }
 
@@ -165,7 +166,8 @@ void AnalysisForm::buildBand()
         *group = new QButtonGroup(this);
         for (const Option &o : members)
             addOption(frame, *group, arrayName, o.index, o.caption);
-        frame->setMinimumSize(px(widthTwips), py(1350));
+        // The design height, or what its members need when they need more.
+        frame->setMinimumSize(px(widthTwips), std::max(py(1350), frame->layout()->minimumSize().height()));
         QSizePolicy policy = frame->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         frame->setSizePolicy(policy);
@@ -178,6 +180,12 @@ void AnalysisForm::buildBand()
     Frame1 = optionFrame(QStringLiteral("Frame1"), QStringLiteral("OptIncomePay"), kMeasures, 1500, &OptIncomePay);
     Frame4 = optionFrame(QStringLiteral("Frame4"), QStringLiteral("OptTime"), periods, 1305, &OptTime);
     Frame4->setVisible(m_cfg.periodFrameVisible);
+    if (!m_cfg.periodFrameVisible) {
+        // A frame that never shows leaves no gap in the band.
+        QSizePolicy policy = Frame4->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        Frame4->setSizePolicy(policy);
+    }
     FraChartZQB = optionFrame(QStringLiteral("FraChartZQB"), QStringLiteral("OptChartType"), kChartTypes, 1065,
                               &OptChartType);
     Frame3 = optionFrame(QStringLiteral("Frame3"), QStringLiteral("OptListOrChart"), kViews, 1185, &OptListOrChart);

@@ -6,6 +6,7 @@
 #include "common/GridExport.h"
 #include "common/InputChecks.h"
 #include "common/RecordQuestions.h"
+#include "platform/PresetText.h"
 #include "platform/Dates.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,6 +86,14 @@ public:
         setWidget(content);
         content->setAutoFillBackground(false);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // A box or picker shown or hidden inside changes what the frame asks for.
+        content->installEventFilter(this);
+    }
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (obj == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(obj, e);
     }
     void setDesignHeight(int px)
     {
@@ -132,11 +142,8 @@ RecordForm::RecordForm(const Config &config, QWidget *parent)
     // emptied time, a bad date) must not keep the user in the record.
     ui::setCausesValidation(m_buttons[8], false);
     FraButton->setMinimumHeight(py(m_cfg.buttonFrameHeight));
+    // While the search frame is shown it takes the bar's place too: no empty band.
     FraButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    // While the search frame is shown the bar's place stays empty, as designed.
-    QSizePolicy keep = FraButton->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    FraButton->setSizePolicy(keep);
 
     FraTxtShow = new QGroupBox(this);
     FraTxtShow->setObjectName(QStringLiteral("FraTxtShow"));
@@ -596,8 +603,10 @@ void RecordForm::LockInputs(bool lock)
 {
     const QList<QWidget *> all = findChildren<QWidget *>();
     for (QWidget *w : all)
-        if (boundinputs::tag(w) == QLatin1String("1") && boundinputs::isTextOrCombo(w))
+        if (boundinputs::tag(w) == QLatin1String("1") && boundinputs::isTextOrCombo(w)) {
             boundinputs::setLocked(w, lock);
+            ui::forgetPreset(w); // a stored or edited record's text is no proposal
+        }
     for (const auto &w : m_lockExtras)
         if (w)
             w->setEnabled(!lock);

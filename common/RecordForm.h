@@ -93,7 +93,7 @@ namespace ui { class TextGrid; }
  *
  * The window's parts, top to bottom, are laid out by the base: the button bar
  * (its eleven buttons share its width), the record frame FraTxtShow (its place
- * taken by the search frame FraFind while a search is set up), the list, which
+ * and the bar's taken by the search frame FraFind while a search is set up), the list, which
  * takes the height the others leave, and the status bar. Shrunk, the bar and the
  * status bar stay whole, the list keeps a few rows and the frames scroll. Twips
  * remain only where a proportion is designed: the list's column widths

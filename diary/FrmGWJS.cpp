@@ -11,6 +11,7 @@
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
 #include "common/ResolveClientName.h"
+#include "platform/PresetText.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/TextGrid.h"
@@ -189,12 +190,12 @@ void FrmGWJS::AddRecord()
     ChkGWDW->setChecked(false);
     CboGWBT->setFocus();
     SetButtons(MaskEditing());
-    TxtDate->setText(dates::shortDate(dates::today()));
-    txtTime->setText(dates::now().time().toString(QStringLiteral("HH:mm")));
-    TxtIncome->setText(QStringLiteral("0"));
-    TxtPay->setText(QStringLiteral("0"));
-    TxtGWJS->setPlainText(QStringLiteral("公务记事明细"));
-    CboCBR->setEditText(mdl::CurrentUserName());
+    ui::setPresetText(TxtDate, dates::shortDate(dates::today()));
+    ui::setPresetText(txtTime, dates::now().time().toString(QStringLiteral("HH:mm")));
+    ui::setPresetText(TxtIncome, QStringLiteral("0"));
+    ui::setPresetText(TxtPay, QStringLiteral("0"));
+    ui::setPresetText(TxtGWJS, QStringLiteral("公务记事明细"));
+    ui::setPresetText(CboCBR, mdl::CurrentUserName());
     strEditMode = QStringLiteral("add");
 }
 

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -523,6 +524,8 @@ void TextGrid::setTextMatrix(int row, int col, const QString &text)
     const int y = rowViewportPosition(row);
     const bool shown = row == 0 || (y > -rowHeight(row) && y < viewport()->height());
     m_model->setCell(row, col, text, shown);
+    if (row == 0)
+        applyColWidth(col); // a longer header may need a wider column
 }
 
 void TextGrid::setColWidthTwips(int col, double twips)
@@ -533,14 +536,23 @@ void TextGrid::setColWidthTwips(int col, double twips)
     applyColWidth(col);
 }
 
+int TextGrid::headerTextWidth(int col) const
+{
+    // The cell's text margins (the style's focus frame margin, each side) and its grid line.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    return m_headerRow->fontMetrics().horizontalAdvance(m_model->cell(0, col)) + margin;
+}
+
 // A column narrower than one character could show only "…" or a sliver of its
-// text, so it is hidden; its cells stay readable.
+// text, so it is hidden; its cells stay readable. A column shown is never
+// narrower than its header text, whatever fraction of a narrow list it has.
 void TextGrid::applyColWidth(int col)
 {
     if (m_colTwips[col] < 0)
         return;
-    const int px = twipsToPixelsX(m_colTwips[col]);
+    int px = twipsToPixelsX(m_colTwips[col]);
     const bool hidden = px < fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    px = std::max(px, headerTextWidth(col));
     setColumnHidden(col, hidden);
     m_headerRow->setColumnHidden(col, hidden);
     if (!hidden) {

@@ -51,7 +51,8 @@ public:
     void setTextMatrix(int row, int col, const QString &text);
 
     // A width narrower than one character of the grid's font hides the column;
-    // its cells stay readable.
+    // its cells stay readable. A column shown is at least as wide as its header
+    // text (colWidthTwips keeps the width as set).
     void setColWidthTwips(int col, double twips);
     double colWidthTwips(int col) const;
 
@@ -87,6 +88,7 @@ private:
     void afterReset();
     void updateRowHeight();
     void applyColWidth(int col);
+    int headerTextWidth(int col) const;
     void syncHeaderRow();
     void headerPressed(int col);
     void checkCell(int row, int col) const;

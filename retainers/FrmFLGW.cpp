@@ -13,6 +13,7 @@
 #include "common/RecordQuestions.h"
 #include "common/ResolveClientName.h"
 #include "common/RetainerExpiry.h"
+#include "platform/PresetText.h"
 #include "platform/Dates.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -308,9 +309,9 @@ void FrmFLGW::AddRecord()
     Step([&] { SetButtons(MaskEditing()); });
     Step([&] {
         ForgetPick(CboDSR);
-        TxtQYRQ->setText(dates::shortDate(dates::today()));
-        TxtMemo->setPlainText(QStringLiteral("备注"));
-        CboGWQX->setEditText(QStringLiteral("12"));
+        ui::setPresetText(TxtQYRQ, dates::shortDate(dates::today()));
+        ui::setPresetText(TxtMemo, QStringLiteral("备注"));
+        ui::setPresetText(CboGWQX, QStringLiteral("12"));
         // The client's details wait for the client; there is no default lawyer.
         boundinputs::setBoxText(TxtZYLXR, QString());
         boundinputs::setBoxText(CboKind, QString());
@@ -514,14 +515,14 @@ void FrmFLGW::TxtYSGWF_Validate(bool &)
 {
     // A fee due is due a month from today, unless a date is given.
     if (TxtYSRQ->text().isEmpty() && boundinputs::parseMoney(TxtYSGWF->text(), nullptr))
-        TxtYSRQ->setText(dates::shortDate(dates::addMonthsClamped(dates::today(), 1)));
+        ui::setPresetText(TxtYSRQ, dates::shortDate(dates::addMonthsClamped(dates::today(), 1)));
 }
 
 void FrmFLGW::TxtSSGWF_Validate(bool &)
 {
     // A fee received was received today, unless a date is given.
     if (TxtSSRQ->text().isEmpty() && boundinputs::parseMoney(TxtSSGWF->text(), nullptr))
-        TxtSSRQ->setText(dates::shortDate(dates::today()));
+        ui::setPresetText(TxtSSRQ, dates::shortDate(dates::today()));
 }
 
 void FrmFLGW::DigitsOnly_KeyPress(int &keyAscii)

@@ -275,11 +275,18 @@ void TstPlatformGrid::tinyColumnIsHiddenButReadable()
     QCOMPARE(g.colWidthTwips(1), 1440.0);
     // A narrow column that holds a character is shown at its own width, not the style's minimum.
     const int narrow = g.fontMetrics().horizontalAdvance(QLatin1Char('0')) + 2;
+    g.setTextMatrix(0, 0, QString());
     g.setColWidthTwips(0, ui::pixelsToTwipsX(narrow));
     QVERIFY(!g.isColumnHidden(0));
     QVERIFY(!headerStrip(g)->isColumnHidden(0));
     QCOMPARE(g.columnWidth(0), narrow);
     QCOMPARE(headerStrip(g)->columnWidth(0), narrow);
+    // Never narrower than its header text, also one written after the width.
+    g.setTextMatrix(0, 0, QStringLiteral("联系人ID"));
+    const int header = headerStrip(g)->fontMetrics().horizontalAdvance(QStringLiteral("联系人ID"));
+    QVERIFY2(g.columnWidth(0) > header, qPrintable(QString::number(g.columnWidth(0))));
+    QCOMPARE(headerStrip(g)->columnWidth(0), g.columnWidth(0));
+    QCOMPARE(g.colWidthTwips(0), ui::pixelsToTwipsX(narrow));
 }
 
 void TstPlatformGrid::sortGeneric_data()

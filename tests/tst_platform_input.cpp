@@ -1,4 +1,5 @@
 #include "platform/InputEvents.h"
+#include "platform/PresetText.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
@@ -78,6 +79,8 @@ private slots:
     void accessKeyRunsValidateFirst();
     void enterPressesFocusedButton_data();
     void enterPressesFocusedButton();
+    void presetIsReplacedByTyping_data();
+    void presetIsReplacedByTyping();
 };
 
 void TstPlatformInput::clickElsewhere_data()
@@ -340,6 +343,68 @@ void TstPlatformInput::enterPressesFocusedButton()
     QCOMPARE(clicks, pressed.isEmpty() ? QStringList() : QStringList{pressed});
     QTest::keyClick(f, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(clicks.size(), pressed.isEmpty() ? 0 : 2);
+}
+
+void TstPlatformInput::presetIsReplacedByTyping_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("entry"); // how the focus reaches the box
+    for (const char *k : {"line", "combo", "plaintext"})
+        for (const char *e : {"focused", "tab", "click"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(k, e))) << QString(k) << QString(e);
+}
+
+void TstPlatformInput::presetIsReplacedByTyping()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, entry);
+    QDialog w;
+    auto *before = new QLineEdit(&w);
+    QWidget *box = nullptr;
+    QWidget *typed = nullptr; // where keys and clicks land
+    if (kind == "combo") {
+        auto *c = new QComboBox(&w);
+        c->setEditable(true);
+        c->addItems({QStringLiteral("南京龙亚进出口商行"), QStringLiteral("张三")});
+        box = c;
+        typed = c->lineEdit();
+    } else if (kind == "plaintext") {
+        auto *p = new QPlainTextEdit(&w);
+        box = p;
+        typed = p->viewport();
+    } else {
+        box = typed = new QLineEdit(&w);
+    }
+    auto *lay = new QVBoxLayout(&w);
+    lay->addWidget(before);
+    lay->addWidget(box);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto text = [&] {
+        if (auto *p = qobject_cast<QPlainTextEdit *>(box))
+            return p->toPlainText();
+        if (auto *c = qobject_cast<QComboBox *>(box))
+            return c->currentText();
+        return static_cast<QLineEdit *>(box)->text();
+    };
+    QWidget *keys = kind == "combo" ? typed : box;
+
+    (entry == "focused" ? box : before)->setFocus();
+    ui::setPresetText(box, QStringLiteral("南京龙亚进出口商行"));
+    if (entry == "tab")
+        QTest::keyClick(before, Qt::Key_Tab);
+    else if (entry == "click")
+        QTest::mouseClick(typed, Qt::LeftButton);
+    QVERIFY(box->hasFocus());
+    typeText(keys, QStringLiteral("张宇"));
+    QCOMPARE(text(), QStringLiteral("张宇"));
+
+    // Typed text is the user's: coming back by a click puts the caret where it lands.
+    before->setFocus();
+    QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(typed->width() - 4, 6));
+    typeText(keys, QStringLiteral("x"));
+    QCOMPARE(text(), QStringLiteral("张宇x"));
 }
 
 QTEST_MAIN(TstPlatformInput)

@@ -616,7 +616,8 @@ void TstRecordForm::searchFrameSwapsAndCloses()
     QVERIFY(fraFind->isVisible());
     QVERIFY(!fraButton->isVisible());
     QVERIFY(!fraTxtShow->isVisible());
-    QCOMPARE(fraFind->pos(), fraTxtShow->pos());
+    // The search frame takes the place of both: no band where the bar was.
+    QCOMPARE(fraFind->pos(), fraButton->pos());
     QCOMPARE(w->presetCalls, 1);
 
     auto *close = w->findChild<QPushButton *>(QStringLiteral("CmdExit"));

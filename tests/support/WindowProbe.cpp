@@ -202,7 +202,7 @@ QString arrangementFault(QWidget *w, const QSize &size)
     const QRect f = inWindow(shownFrame), g = inWindow(list);
     if (!all.contains(f))
         return QStringLiteral("%1 cut").arg(shownFrame->objectName());
-    if (inWindow(bar).bottom() >= f.top())
+    if (bar->isVisible() && inWindow(bar).bottom() >= f.top())
         return QStringLiteral("%1 overlaps the button bar").arg(shownFrame->objectName());
     if (f.bottom() >= g.top())
         return QStringLiteral("list overlaps %1").arg(shownFrame->objectName());
