@@ -1,0 +1,152 @@
+// Every record window's boxes through its table and back, as the user types
+// them: each table below says, box by box, the column a value lands in and
+// the value stored (SQLite literals as quote() writes them).
+#include "addressbook/FrmGuest.h"
+#include "addressbook/FrmWorker.h"
+#include "admin/FrmBooks.h"
+#include "admin/FrmEmployee.h"
+#include "admin/FrmGDZC.h"
+#include "admin/FrmRule.h"
+#include "cases/FrmInput.h"
+#include "diary/FrmGWJS.h"
+#include "diary/FrmLawPaper.h"
+#include "platform/Dates.h"
+#include "retainers/FrmFLGW.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/RoundTrip.h"
+#include "tests/support/WindowProbe.h"
+
+#include <QtTest>
+
+namespace {
+
+template <class W>
+std::function<QWidget *()> opener()
+{
+    return [] {
+        auto *w = new W;
+        w->Form_Load();
+        return w;
+    };
+}
+
+} // namespace
+
+class TstRoundTrip : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { dates::setClock([] { return QDateTime(QDate(2005, 5, 28), QTime(9, 5, 7)); }); }
+    void cleanup() { dates::resetClock(); }
+
+    void library();
+    void staff();
+    void regulations();
+    void clients();
+};
+
+void TstRoundTrip::library()
+{
+    DbFixture db;
+    const qint64 other = db.insertRow(QStringLiteral("图书资料"),
+                                      {{"ISBN", "7-5036-0"}, {"书名", "公司法"}, {"作者", "王保树"}, {"定价", 1234.5678},
+                                       {"出版日期", "2001-03-05"}, {"备注", "旧"}});
+    RoundTrip t;
+    t.table = QStringLiteral("图书资料");
+    t.open = opener<FrmBooks>();
+    t.seekBox = QStringLiteral("TxtBookName");
+    t.foreignSeek = QStringLiteral("公司法");
+    t.foreignRowid = other;
+    t.boxes = {
+        // box, column, typed, stored, shown, edited, stored after 修改
+        {"TxtBookName", "书名", "民法总论", "'民法总论'", {}, "民法总论二版", "'民法总论二版'"},
+        {"TxtAuther", "作者", "王泽鉴", "'王泽鉴'", {}, "王泽鉴等", "'王泽鉴等'"},
+        {"CboKind", "书籍种类", "民法", "'民法'", {}, "法理", "'法理'"},
+        {"TxtPublication", "出版商", "法律出版社", "'法律出版社'", {}, "人民出版社", "'人民出版社'"},
+        {"TxtPrice", "定价", "45.5", "45.5", "￥45.50", "60.25", "60.25"},
+        {"TxtBookNum", "书号", "D9", "'D9'", {}, "D10", "'D10'"},
+        {"TxtDate", "出版日期", "2001-3-5", "'2001-03-05'", {}, "2002-12-31", "'2002-12-31'"},
+        {"TxtISBN", "ISBN", "978-7-1", "'978-7-1'", {}, "978-7-2", "'978-7-2'"},
+        {"TxtMemo", "备注", "精装", "'精装'", {}, "平装", "'平装'"},
+    };
+    runRoundTrip(db, t);
+}
+
+void TstRoundTrip::staff()
+{
+    DbFixture db;
+    const qint64 other = db.insertStaff(QStringLiteral("李律师"), QStringLiteral("1"),
+                                        {{"入所日期", "1999-01-02"}, {"地址", "旧址"}});
+    RoundTrip t;
+    t.table = QStringLiteral("事务所名录");
+    t.open = opener<FrmEmployee>();
+    t.seekBox = QStringLiteral("TxtWorker");
+    t.foreignSeek = QStringLiteral("李律师");
+    t.foreignRowid = other;
+    t.boxes = {
+        {"TxtWorker", "姓名", "王五", "'王五'", {}, "王五六", "'王五六'"},
+        {"TxtPassWord", "口令", "pw1", "'pw1'", {}, "pw2", "'pw2'"},
+        {"CboLimit", "使用权限", "系统管理员", "'系统管理员'", {}, "律师", "'律师'"},
+        {"TxtAddress", "地址", "北京路1号", "'北京路1号'", {}, "上海路2号", "'上海路2号'"},
+        {"TxtTel", "电话", "010-1", "'010-1'", {}, "010-2", "'010-2'"},
+        {"CboKind", "证件类型", "身份证", "'身份证'", {}, "律师证", "'律师证'"},
+        {"CboSex", "性别", "男", "'男'", {}, "女", "'女'"},
+        {"TxtRSRQ", "入所日期", "2003-4-5", "'2003-04-05'", {}, "2004-6-7", "'2004-06-07'"},
+        {"TxtNum", "证件号码", "110101", "'110101'", {}, "220202", "'220202'"},
+        {"TxtEmail", "Email", "a@b.cn", "'a@b.cn'", {}, "c@d.cn", "'c@d.cn'"},
+        {"TxtWifeTel", "配偶或家庭电话", "020-3", "'020-3'", {}, "020-4", "'020-4'"},
+        {"TxtMemo", "备注", "合伙人", "'合伙人'", {}, "顾问", "'顾问'"},
+    };
+    runRoundTrip(db, t);
+}
+
+void TstRoundTrip::regulations()
+{
+    DbFixture db;
+    const qint64 other = db.insertRow(QStringLiteral("本所制度"),
+                                      {{"制度名称", "考勤制度"}, {"文件路径", "/srv/制度"}, {"文件名称", "考勤.doc"}});
+    RoundTrip t;
+    t.table = QStringLiteral("本所制度");
+    t.open = opener<FrmRule>();
+    t.seekBox = QStringLiteral("CboZDMC");
+    t.foreignSeek = QStringLiteral("考勤制度");
+    t.foreignRowid = other;
+    t.boxes = {
+        {"CboZDMC", "制度名称", "收案制度", "'收案制度'", {}, "结案制度", "'结案制度'"},
+        {"TxtFilePath", "文件路径", "/srv/a", "'/srv/a'", {}, "/srv/b", "'/srv/b'"},
+        {"TxtFileName", "文件名称", "收案.doc", "'收案.doc'", {}, "结案.rtf", "'结案.rtf'"},
+    };
+    runRoundTrip(db, t);
+}
+
+void TstRoundTrip::clients()
+{
+    DbFixture db;
+    db.insertStaff(QStringLiteral("赵律师"), QStringLiteral("1"));
+    const qint64 other = db.insertClient(QStringLiteral("乙公司"), {{"地址", "旧址"}, {"顾问单位", 1}});
+    RoundTrip t;
+    t.table = QStringLiteral("客户通讯录");
+    t.open = opener<FrmGuest>();
+    t.seekBox = QStringLiteral("TxtGuestName");
+    t.foreignSeek = QStringLiteral("乙公司");
+    t.foreignRowid = other;
+    t.boxes = {
+        {"TxtGuestName", "客户名称", "甲公司", "'甲公司'", {}, "甲集团", "'甲集团'"},
+        {"TxtAddress", "地址", "长安街1号", "'长安街1号'", {}, "长安街2号", "'长安街2号'"},
+        {"CboKind", "类别", "企业", "'企业'", {}, "个人", "'个人'"},
+        {"TxtTel", "电话", "010-1", "'010-1'", {}, "010-2", "'010-2'"},
+        {"TxtHttp", "网址", "a.cn", "'a.cn'", {}, "b.cn", "'b.cn'"},
+        {"ChkAdviser", "顾问单位", "1", "1", {}, "0", "0"},
+        {"TxtEmail", "Email", "a@a.cn", "'a@a.cn'", {}, "b@b.cn", "'b@b.cn'"},
+        {"TxtFax", "传真", "010-9", "'010-9'", {}, "010-8", "'010-8'"},
+        {"TxtPostcode", "邮编", "100001", "'100001'", {}, "200002", "'200002'"},
+        {"TxtZYLXR", "主要联系人", "张三", "'张三'", {}, "李四", "'李四'"},
+        {"CboFLGW", "顾问律师", "赵律师", "'赵律师'", {}, "钱律师", "'钱律师'"},
+        {"TxtMemo", "备注", "老客户", "'老客户'", {}, "新客户", "'新客户'"},
+        {"TxtFRDB", "法人代表", "王董", "'王董'", {}, "刘董", "'刘董'"},
+        {"ChkWTDL", "委托代理", "0", "0", {}, "1", "1"},
+    };
+    runRoundTrip(db, t);
+}
+
+QTEST_MAIN(TstRoundTrip)
+#include "tst_roundtrip.moc"
