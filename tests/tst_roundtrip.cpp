@@ -42,6 +42,8 @@ private slots:
     void staff();
     void regulations();
     void clients();
+    void fixedAssets();
+    void contacts();
 };
 
 void TstRoundTrip::library()
@@ -144,6 +146,73 @@ void TstRoundTrip::clients()
         {"TxtMemo", "备注", "老客户", "'老客户'", {}, "新客户", "'新客户'"},
         {"TxtFRDB", "法人代表", "王董", "'王董'", {}, "刘董", "'刘董'"},
         {"ChkWTDL", "委托代理", "0", "0", {}, "1", "1"},
+    };
+    runRoundTrip(db, t);
+}
+
+void TstRoundTrip::fixedAssets()
+{
+    DbFixture db;
+    const QString zhao = QString::number(db.insertStaff(QStringLiteral("赵律师"), QStringLiteral("1")));
+    const QString qian = QString::number(db.insertStaff(QStringLiteral("钱律师"), QStringLiteral("1")));
+    // Written by another program: no trailing blanks, an amount of four decimals.
+    const qint64 other = db.insertRow(QStringLiteral("固定资产"),
+                                      {{"资产名称", "复印机"}, {"型号", "X1"}, {"供应商", "甲商行"}, {"供应商电话", "1"},
+                                       {"供应商地址", "南路"}, {"购入日期", "2001-03-05"}, {"购入日期ymd", 20010305},
+                                       {"金额", 1234.5678}, {"年折旧率", 12.5}, {"备注", "旧"}, {"承办人ID", zhao.toLongLong()}});
+    RoundTrip t;
+    t.table = QStringLiteral("固定资产");
+    t.open = opener<FrmGDZC>();
+    t.seekBox = QStringLiteral("TxtZCMC");
+    t.foreignSeek = QStringLiteral("复印机");
+    t.foreignRowid = other;
+    t.rewritten = {"型号", "供应商", "供应商电话", "供应商地址", "备注"};
+    t.boxes = {
+        {"TxtZCMC", "资产名称", "电脑", "'电脑'", {}, "笔记本电脑", "'笔记本电脑'"},
+        {"TxtXH", "型号", "T60", "'T60 '", "T60 ", "T61", "'T61 '"},
+        {"TxtGYS", "供应商", "联想", "'联想 '", "联想 ", "戴尔", "'戴尔 '"},
+        {"TxtTel", "供应商电话", "010-1", "'010-1 '", "010-1 ", "010-2", "'010-2 '"},
+        {"TxtAddress", "供应商地址", "北路", "'北路 '", "北路 ", "西路", "'西路 '"},
+        {"CboCBR", "承办人ID", "赵律师", zhao, {}, "钱律师", qian},
+        {"TxtDate", "购入日期", "2003-4-5", "'2003-04-05'", {}, "2004-6-7", "'2004-06-07'"},
+        {{}, "购入日期ymd", {}, "20030405", {}, {}, "20040607"},
+        {"TxtPrice", "金额", "4500", "4500", "￥4,500.00", "5200", "5200"},
+        {"TxtDiscount", "年折旧率", "12", "12.0", "12.00", "15", "15.0"},
+        {"TxtMemo", "备注", "前台", "'前台 '", "前台 ", "会议室", "'会议室 '"},
+    };
+    runRoundTrip(db, t);
+}
+
+void TstRoundTrip::contacts()
+{
+    DbFixture db;
+    const QString jia = QString::number(db.insertClient(QStringLiteral("甲公司")));
+    const QString yi = QString::number(db.insertClient(QStringLiteral("乙公司")));
+    // Written by another program: no trailing blanks.
+    const qint64 other = db.insertRow(QStringLiteral("客户联系人"),
+                                      {{"客户名称ID", yi.toLongLong()}, {"姓名", "孙七"}, {"职务", "经理"}, {"电话", "1"},
+                                       {"手机", "139"}, {"Email", "s@q.cn"}, {"性别", "女"}, {"住址", "东路"},
+                                       {"民族", "汉"}, {"邮政编码", "100000"}, {"出生日期", "1970-01-02"}, {"备注", "旧"}});
+    RoundTrip t;
+    t.table = QStringLiteral("客户联系人");
+    t.open = opener<FrmWorker>();
+    t.seekBox = QStringLiteral("TxtName");
+    t.foreignSeek = QStringLiteral("孙七");
+    t.foreignRowid = other;
+    t.rewritten = {"职务", "电话", "手机", "Email", "住址", "民族", "备注"};
+    t.boxes = {
+        {"CboGuest", "客户名称ID", "pick:甲公司", jia, "甲公司", "pick:乙公司", yi},
+        {"TxtName", "姓名", "周八", "'周八'", {}, "吴九", "'吴九'"},
+        {"TxtAddress", "住址", "北路", "'北路 '", "北路 ", "西路", "'西路 '"},
+        {"TxtTel", "电话", "010-1", "'010-1 '", "010-1 ", "010-2", "'010-2 '"},
+        {"CboJob", "职务", "主任", "'主任 '", "主任 ", "所长", "'所长 '"},
+        {"TxtDate", "出生日期", "1980-2-3", "'1980-02-03'", {}, "1981-4-5", "'1981-04-05'"},
+        {"CboSex", "性别", "女", "'女'", {}, "男", "'男'"},
+        {"TxtNation", "民族", "回", "'回 '", "回 ", "满", "'满 '"},
+        {"TxtPostcode", "邮政编码", "200001", "'200001 '", "200001 ", "300003", "'300003'"},
+        {"TxtEmail", "Email", "z@b.cn", "'z@b.cn '", "z@b.cn ", "w@b.cn", "'w@b.cn '"},
+        {"TxtMemo", "备注", "常联系", "'常联系 '", "常联系 ", "少联系", "'少联系 '"},
+        {"TxtMtel", "手机", "138", "'138 '", "138 ", "137", "'137 '"},
     };
     runRoundTrip(db, t);
 }

@@ -50,6 +50,16 @@ void enter(QWidget *w, const QString &name, const QString &text)
             tickByKey(c);
         return;
     }
+    if (text.startsWith(QLatin1String("pick:"))) {
+        auto *c = qobject_cast<QComboBox *>(box);
+        QVERIFY2(c, qPrintable(name + QStringLiteral(" is no drop-down")));
+        const int row = c->findText(text.mid(5), Qt::MatchExactly);
+        QVERIFY2(row >= 0, qPrintable(name + QStringLiteral(" offers no ") + text.mid(5)));
+        c->setFocus();
+        pickEntry(c, row);
+        leaveBox(c);
+        return;
+    }
     typeInto(box, text);
 }
 

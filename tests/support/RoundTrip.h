@@ -18,7 +18,9 @@ class QWidget;
 struct TripBox {
     QString box;          // objectName; empty: a column no box types (a yyyymmdd number, an id)
     QString column;
-    QString typed;        // typed on 添加; a check box: "1" ticked, "0" not
+    // Typed on 添加; a check box: "1" ticked, "0" not; "pick:X" picks entry X
+    // from the box's drop-down.
+    QString typed;
     QString stored;       // the column after 添加 + 保存
     QString shown;        // the box's text on coming back; empty: as typed
     QString edited;       // typed on 修改
