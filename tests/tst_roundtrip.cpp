@@ -44,6 +44,7 @@ private slots:
     void clients();
     void fixedAssets();
     void contacts();
+    void diary();
 };
 
 void TstRoundTrip::library()
@@ -213,6 +214,44 @@ void TstRoundTrip::contacts()
         {"TxtEmail", "Email", "z@b.cn", "'z@b.cn '", "z@b.cn ", "w@b.cn", "'w@b.cn '"},
         {"TxtMemo", "备注", "常联系", "'常联系 '", "常联系 ", "少联系", "'少联系 '"},
         {"TxtMtel", "手机", "138", "'138 '", "138 ", "137", "'137 '"},
+    };
+    runRoundTrip(db, t);
+}
+
+void TstRoundTrip::diary()
+{
+    DbFixture db;
+    db.insertStaff(QStringLiteral("赵律师"), QStringLiteral("1"));
+    const QString jia = QString::number(db.insertClient(QStringLiteral("甲公司")));
+    const QString yi = QString::number(db.insertClient(QStringLiteral("乙公司")));
+    // Written by another program: a time with seconds, an amount of four
+    // decimals, texts without the trailing blank.
+    const qint64 other = db.insertRow(QStringLiteral("公务记事"),
+                                      {{"当事人ID", yi.toLongLong()}, {"公务标题", "开庭"}, {"日期", "2005-05-20"},
+                                       {"日期ymd", 20050520}, {"时间", "09:30:45"}, {"地点", "一庭"}, {"公务记事", "旧"},
+                                       {"完成", 1}, {"收入", 1234.5678}, {"支出", 0.0001}, {"承办人", "赵律师"},
+                                       {"收费用途", "顾问费"}});
+    RoundTrip t;
+    t.table = QStringLiteral("公务记事");
+    t.open = opener<FrmGWJS>();
+    t.seekBox = QStringLiteral("CboGWBT");
+    t.foreignSeek = QStringLiteral("开庭");
+    t.foreignRowid = other;
+    t.rewritten = {"时间", "公务记事", "承办人", "收费用途"};
+    t.boxes = {
+        {"CboGWBT", "公务标题", "会见", "'会见'", {}, "阅卷", "'阅卷'"},
+        {"CboDSR", "当事人ID", "pick:甲公司", jia, "甲公司", "pick:乙公司", yi},
+        {"TxtDate", "日期", "2005-6-1", "'2005-06-01'", {}, "2005-7-2", "'2005-07-02'"},
+        {{}, "日期ymd", {}, "20050601", {}, {}, "20050702"},
+        {"txtTime", "时间", "14:20", "'14:20:00'", {}, "08:05", "'08:05:00'"},
+        {"CboAddress", "地点", "看守所", "'看守所'", {}, "法院", "'法院'"},
+        {"CboSFYT", "收费用途", "咨询费", "'咨询费 '", "咨询费 ", "顾问费", "'顾问费 '"},
+        {"ChkYWC", "完成", "1", "1", {}, "0", "0"},
+        {"CboCBR", "承办人", "赵律师", "'赵律师 '", "赵律师 ", "钱律师", "'钱律师 '"},
+        // Digits only: the amount boxes refuse the point.
+        {"TxtPay", "支出", "205", "205", "￥205.00", "30", "30"},
+        {"TxtIncome", "收入", "3000", "3000", "￥3,000.00", "1000", "1000"},
+        {"TxtGWJS", "公务记事", "带材料", "'带材料 '", "带材料 ", "带证人", "'带证人 '"},
     };
     runRoundTrip(db, t);
 }
