@@ -45,6 +45,7 @@ private slots:
     void fixedAssets();
     void contacts();
     void diary();
+    void retainers();
 };
 
 void TstRoundTrip::library()
@@ -252,6 +253,49 @@ void TstRoundTrip::diary()
         {"TxtPay", "支出", "205", "205", "￥205.00", "30", "30"},
         {"TxtIncome", "收入", "3000", "3000", "￥3,000.00", "1000", "1000"},
         {"TxtGWJS", "公务记事", "带材料", "'带材料 '", "带材料 ", "带证人", "'带证人 '"},
+    };
+    runRoundTrip(db, t);
+}
+
+void TstRoundTrip::retainers()
+{
+    DbFixture db;
+    const QString zhao = QString::number(db.insertStaff(QStringLiteral("赵律师"), QStringLiteral("1")));
+    const QString qian = QString::number(db.insertStaff(QStringLiteral("钱律师"), QStringLiteral("1")));
+    const QString jia = QString::number(db.insertClient(QStringLiteral("甲公司")));
+    const QString yi = QString::number(db.insertClient(QStringLiteral("乙公司")));
+    const qint64 bing = db.insertClient(QStringLiteral("丙公司"));
+    // Written by another program: a fee of four decimals, texts without the trailing blank.
+    const qint64 other = db.insertRow(QStringLiteral("常年法律顾问"),
+                                      {{"当事人ID", bing}, {"签约日期", "2004-01-31"}, {"签约日期ymd", 20040131},
+                                       {"顾问期限", 1}, {"到期日ymd", 20040229}, {"应收顾问费", 1234.5678},
+                                       {"实收顾问费", 0.0001}, {"应收日期", "2004-02-01"}, {"应收日期ymd", 20040201},
+                                       {"实收日期", "2004-02-02"}, {"实收日期ymd", 20040202}, {"支付方式", "年付"},
+                                       {"承办人ID", zhao.toLongLong()}, {"合办律师", "钱律师"}, {"备注", "旧"}});
+    RoundTrip t;
+    t.table = QStringLiteral("常年法律顾问");
+    t.open = opener<FrmFLGW>();
+    t.seekBox = QStringLiteral("CboDSR");
+    t.foreignSeek = QStringLiteral("丙公司");
+    t.foreignRowid = other;
+    t.rewritten = {"支付方式", "备注", "合办律师"};
+    t.boxes = {
+        {"CboDSR", "当事人ID", "pick:甲公司", jia, "甲公司", "pick:乙公司", yi},
+        {"TxtQYRQ", "签约日期", "2005-1-31", "'2005-01-31'", {}, "2005-5-28", "'2005-05-28'"},
+        {{}, "签约日期ymd", {}, "20050131", {}, {}, "20050528"},
+        {"CboGWQX", "顾问期限", "1", "1", {}, "12", "12"},
+        {{}, "到期日ymd", {}, "20050228", {}, {}, "20060528"},
+        {"CboZFFS", "支付方式", "年付", "'年付 '", "年付 ", "一次", "'一次 '"},
+        // Digits only: the fee boxes refuse the point.
+        {"TxtYSGWF", "应收顾问费", "5000", "5000", "￥5,000.00", "6000", "6000"},
+        {"TxtYSRQ", "应收日期", "2005-2-1", "'2005-02-01'", {}, "2005-6-1", "'2005-06-01'"},
+        {{}, "应收日期ymd", {}, "20050201", {}, {}, "20050601"},
+        {"CboCBR", "承办人ID", "赵律师", zhao, {}, "钱律师", qian},
+        {"TxtSSGWF", "实收顾问费", "4000", "4000", "￥4,000.00", "3000", "3000"},
+        {"TxtSSRQ", "实收日期", "2005-2-2", "'2005-02-02'", {}, "2005-6-2", "'2005-06-02'"},
+        {{}, "实收日期ymd", {}, "20050202", {}, {}, "20050602"},
+        {"TxtHBLS", "合办律师", "孙律师", "'孙律师 '", "孙律师 ", "李律师", "'李律师 '"},
+        {"TxtMemo", "备注", "续签", "'续签 '", "续签 ", "终止", "'终止 '"},
     };
     runRoundTrip(db, t);
 }

@@ -196,7 +196,7 @@ void runRoundTrip(DbFixture &db, const RoundTrip &t)
     QString editedSeek;
     for (const TripBox &b : t.boxes)
         if (b.box == t.seekBox)
-            editedSeek = b.edited;
+            editedSeek = b.edited.startsWith(QLatin1String("pick:")) ? b.edited.mid(5) : b.edited;
     unchangedSave(db, t, w, dialogs.d, rowid, editedSeek, {});
     unchangedSave(db, t, w, dialogs.d, t.foreignRowid, t.foreignSeek, t.rewritten);
 }
