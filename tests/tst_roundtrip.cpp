@@ -46,6 +46,7 @@ private slots:
     void contacts();
     void diary();
     void retainers();
+    void archive();
 };
 
 void TstRoundTrip::library()
@@ -296,6 +297,34 @@ void TstRoundTrip::retainers()
         {{}, "实收日期ymd", {}, "20050202", {}, {}, "20050602"},
         {"TxtHBLS", "合办律师", "孙律师", "'孙律师 '", "孙律师 ", "李律师", "'李律师 '"},
         {"TxtMemo", "备注", "续签", "'续签 '", "续签 ", "终止", "'终止 '"},
+    };
+    runRoundTrip(db, t);
+}
+
+void TstRoundTrip::archive()
+{
+    DbFixture db;
+    const qint64 jia = db.insertClient(QStringLiteral("甲公司"));
+    const qint64 yi = db.insertClient(QStringLiteral("乙公司"));
+    const QString contract = QString::number(db.insertCase(jia, QStringLiteral("合同纠纷")));
+    const QString loan = QString::number(db.insertCase(yi, QStringLiteral("借款纠纷")));
+    // Written by another program: the kind without the trailing blank.
+    const qint64 other = db.insertRow(QStringLiteral("法律文书"),
+                                      {{"客户名称ID", yi}, {"案件ID", loan.toLongLong()}, {"文书类别", "答辩状"},
+                                       {"文件路径", "/srv/乙"}, {"文件名称", "旧.doc"}});
+    RoundTrip t;
+    t.table = QStringLiteral("法律文书");
+    t.open = opener<FrmLawPaper>();
+    t.seekBox = QStringLiteral("TxtFileName");
+    t.foreignSeek = QStringLiteral("旧.doc");
+    t.foreignRowid = other;
+    t.rewritten = {"文书类别"};
+    t.boxes = {
+        {"CboGuest", "客户名称ID", "pick:甲公司", QString::number(jia), "甲公司", "pick:乙公司", QString::number(yi)},
+        {"CboAJBT", "案件ID", "pick:合同纠纷", contract, "合同纠纷", "pick:借款纠纷", loan},
+        {"CboWSLB", "文书类别", "起诉状", "'起诉状 '", "起诉状 ", "主要证据", "'主要证据 '"},
+        {"TxtFilePath", "文件路径", "/srv/甲", "'/srv/甲'", {}, "/srv/乙", "'/srv/乙'"},
+        {"TxtFileName", "文件名称", "诉状.doc", "'诉状.doc'", {}, "证据.rtf", "'证据.rtf'"},
     };
     runRoundTrip(db, t);
 }
