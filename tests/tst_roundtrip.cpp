@@ -20,14 +20,22 @@
 
 namespace {
 
+// The round trip of window W over table; seekBox tells the records apart and
+// shows foreignSeek for the row another program wrote.
 template <class W>
-std::function<QWidget *()> opener()
+RoundTrip trip(const QString &table, const QString &seekBox, const QString &foreignSeek, qint64 foreignRowid)
 {
-    return [] {
+    RoundTrip t;
+    t.table = table;
+    t.open = [] {
         auto *w = new W;
         w->Form_Load();
         return w;
     };
+    t.seekBox = seekBox;
+    t.foreignSeek = foreignSeek;
+    t.foreignRowid = foreignRowid;
+    return t;
 }
 
 } // namespace
@@ -56,12 +64,7 @@ void TstRoundTrip::library()
     const qint64 other = db.insertRow(QStringLiteral("图书资料"),
                                       {{"ISBN", "7-5036-0"}, {"书名", "公司法"}, {"作者", "王保树"}, {"定价", 1234.5678},
                                        {"出版日期", "2001-03-05"}, {"备注", "旧"}});
-    RoundTrip t;
-    t.table = QStringLiteral("图书资料");
-    t.open = opener<FrmBooks>();
-    t.seekBox = QStringLiteral("TxtBookName");
-    t.foreignSeek = QStringLiteral("公司法");
-    t.foreignRowid = other;
+    RoundTrip t = trip<FrmBooks>(QStringLiteral("图书资料"), QStringLiteral("TxtBookName"), QStringLiteral("公司法"), other);
     t.boxes = {
         // box, column, typed, stored, shown, edited, stored after 修改
         {"TxtBookName", "书名", "民法总论", "'民法总论'", {}, "民法总论二版", "'民法总论二版'"},
@@ -82,12 +85,7 @@ void TstRoundTrip::staff()
     DbFixture db;
     const qint64 other = db.insertStaff(QStringLiteral("李律师"), QStringLiteral("1"),
                                         {{"入所日期", "1999-01-02"}, {"地址", "旧址"}});
-    RoundTrip t;
-    t.table = QStringLiteral("事务所名录");
-    t.open = opener<FrmEmployee>();
-    t.seekBox = QStringLiteral("TxtWorker");
-    t.foreignSeek = QStringLiteral("李律师");
-    t.foreignRowid = other;
+    RoundTrip t = trip<FrmEmployee>(QStringLiteral("事务所名录"), QStringLiteral("TxtWorker"), QStringLiteral("李律师"), other);
     t.boxes = {
         {"TxtWorker", "姓名", "王五", "'王五'", {}, "王五六", "'王五六'"},
         {"TxtPassWord", "口令", "pw1", "'pw1'", {}, "pw2", "'pw2'"},
@@ -110,12 +108,7 @@ void TstRoundTrip::regulations()
     DbFixture db;
     const qint64 other = db.insertRow(QStringLiteral("本所制度"),
                                       {{"制度名称", "考勤制度"}, {"文件路径", "/srv/制度"}, {"文件名称", "考勤.doc"}});
-    RoundTrip t;
-    t.table = QStringLiteral("本所制度");
-    t.open = opener<FrmRule>();
-    t.seekBox = QStringLiteral("CboZDMC");
-    t.foreignSeek = QStringLiteral("考勤制度");
-    t.foreignRowid = other;
+    RoundTrip t = trip<FrmRule>(QStringLiteral("本所制度"), QStringLiteral("CboZDMC"), QStringLiteral("考勤制度"), other);
     t.boxes = {
         {"CboZDMC", "制度名称", "收案制度", "'收案制度'", {}, "结案制度", "'结案制度'"},
         {"TxtFilePath", "文件路径", "/srv/a", "'/srv/a'", {}, "/srv/b", "'/srv/b'"},
@@ -129,12 +122,7 @@ void TstRoundTrip::clients()
     DbFixture db;
     db.insertStaff(QStringLiteral("赵律师"), QStringLiteral("1"));
     const qint64 other = db.insertClient(QStringLiteral("乙公司"), {{"地址", "旧址"}, {"顾问单位", 1}});
-    RoundTrip t;
-    t.table = QStringLiteral("客户通讯录");
-    t.open = opener<FrmGuest>();
-    t.seekBox = QStringLiteral("TxtGuestName");
-    t.foreignSeek = QStringLiteral("乙公司");
-    t.foreignRowid = other;
+    RoundTrip t = trip<FrmGuest>(QStringLiteral("客户通讯录"), QStringLiteral("TxtGuestName"), QStringLiteral("乙公司"), other);
     t.boxes = {
         {"TxtGuestName", "客户名称", "甲公司", "'甲公司'", {}, "甲集团", "'甲集团'"},
         {"TxtAddress", "地址", "长安街1号", "'长安街1号'", {}, "长安街2号", "'长安街2号'"},
@@ -164,12 +152,7 @@ void TstRoundTrip::fixedAssets()
                                       {{"资产名称", "复印机"}, {"型号", "X1"}, {"供应商", "甲商行"}, {"供应商电话", "1"},
                                        {"供应商地址", "南路"}, {"购入日期", "2001-03-05"}, {"购入日期ymd", 20010305},
                                        {"金额", 1234.5678}, {"年折旧率", 12.5}, {"备注", "旧"}, {"承办人ID", zhao.toLongLong()}});
-    RoundTrip t;
-    t.table = QStringLiteral("固定资产");
-    t.open = opener<FrmGDZC>();
-    t.seekBox = QStringLiteral("TxtZCMC");
-    t.foreignSeek = QStringLiteral("复印机");
-    t.foreignRowid = other;
+    RoundTrip t = trip<FrmGDZC>(QStringLiteral("固定资产"), QStringLiteral("TxtZCMC"), QStringLiteral("复印机"), other);
     t.rewritten = {"型号", "供应商", "供应商电话", "供应商地址", "备注"};
     t.boxes = {
         {"TxtZCMC", "资产名称", "电脑", "'电脑'", {}, "笔记本电脑", "'笔记本电脑'"},
@@ -197,12 +180,7 @@ void TstRoundTrip::contacts()
                                       {{"客户名称ID", yi.toLongLong()}, {"姓名", "孙七"}, {"职务", "经理"}, {"电话", "1"},
                                        {"手机", "139"}, {"Email", "s@q.cn"}, {"性别", "女"}, {"住址", "东路"},
                                        {"民族", "汉"}, {"邮政编码", "100000"}, {"出生日期", "1970-01-02"}, {"备注", "旧"}});
-    RoundTrip t;
-    t.table = QStringLiteral("客户联系人");
-    t.open = opener<FrmWorker>();
-    t.seekBox = QStringLiteral("TxtName");
-    t.foreignSeek = QStringLiteral("孙七");
-    t.foreignRowid = other;
+    RoundTrip t = trip<FrmWorker>(QStringLiteral("客户联系人"), QStringLiteral("TxtName"), QStringLiteral("孙七"), other);
     t.rewritten = {"职务", "电话", "手机", "Email", "住址", "民族", "备注"};
     t.boxes = {
         {"CboGuest", "客户名称ID", "pick:甲公司", jia, "甲公司", "pick:乙公司", yi},
@@ -234,12 +212,7 @@ void TstRoundTrip::diary()
                                        {"日期ymd", 20050520}, {"时间", "09:30:45"}, {"地点", "一庭"}, {"公务记事", "旧"},
                                        {"完成", 1}, {"收入", 1234.5678}, {"支出", 0.0001}, {"承办人", "赵律师"},
                                        {"收费用途", "顾问费"}});
-    RoundTrip t;
-    t.table = QStringLiteral("公务记事");
-    t.open = opener<FrmGWJS>();
-    t.seekBox = QStringLiteral("CboGWBT");
-    t.foreignSeek = QStringLiteral("开庭");
-    t.foreignRowid = other;
+    RoundTrip t = trip<FrmGWJS>(QStringLiteral("公务记事"), QStringLiteral("CboGWBT"), QStringLiteral("开庭"), other);
     t.rewritten = {"时间", "公务记事", "承办人", "收费用途"};
     t.boxes = {
         {"CboGWBT", "公务标题", "会见", "'会见'", {}, "阅卷", "'阅卷'"},
@@ -274,12 +247,7 @@ void TstRoundTrip::retainers()
                                        {"实收顾问费", 0.0001}, {"应收日期", "2004-02-01"}, {"应收日期ymd", 20040201},
                                        {"实收日期", "2004-02-02"}, {"实收日期ymd", 20040202}, {"支付方式", "年付"},
                                        {"承办人ID", zhao.toLongLong()}, {"合办律师", "钱律师"}, {"备注", "旧"}});
-    RoundTrip t;
-    t.table = QStringLiteral("常年法律顾问");
-    t.open = opener<FrmFLGW>();
-    t.seekBox = QStringLiteral("CboDSR");
-    t.foreignSeek = QStringLiteral("丙公司");
-    t.foreignRowid = other;
+    RoundTrip t = trip<FrmFLGW>(QStringLiteral("常年法律顾问"), QStringLiteral("CboDSR"), QStringLiteral("丙公司"), other);
     t.rewritten = {"支付方式", "备注", "合办律师"};
     t.boxes = {
         {"CboDSR", "当事人ID", "pick:甲公司", jia, "甲公司", "pick:乙公司", yi},
@@ -313,12 +281,7 @@ void TstRoundTrip::archive()
     const qint64 other = db.insertRow(QStringLiteral("法律文书"),
                                       {{"客户名称ID", yi}, {"案件ID", loan.toLongLong()}, {"文书类别", "答辩状"},
                                        {"文件路径", "/srv/乙"}, {"文件名称", "旧.doc"}});
-    RoundTrip t;
-    t.table = QStringLiteral("法律文书");
-    t.open = opener<FrmLawPaper>();
-    t.seekBox = QStringLiteral("TxtFileName");
-    t.foreignSeek = QStringLiteral("旧.doc");
-    t.foreignRowid = other;
+    RoundTrip t = trip<FrmLawPaper>(QStringLiteral("法律文书"), QStringLiteral("TxtFileName"), QStringLiteral("旧.doc"), other);
     t.rewritten = {"文书类别"};
     t.boxes = {
         {"CboGuest", "客户名称ID", "pick:甲公司", QString::number(jia), "甲公司", "pick:乙公司", QString::number(yi)},
@@ -346,12 +309,7 @@ void TstRoundTrip::cases()
                                         {"备注", "旧"}, {"判决结果", "胜诉"}, {"开庭日期", "2004-03-04"},
                                         {"开庭日期ymd", 20040304}, {"合办律师", "钱律师"}, {"承办人", "赵律师"},
                                         {"案件类型", "民事"}});
-    RoundTrip t;
-    t.table = QStringLiteral("受理案件");
-    t.open = opener<FrmInput>();
-    t.seekBox = QStringLiteral("TxtTitle");
-    t.foreignSeek = QStringLiteral("旧案");
-    t.foreignRowid = other;
+    RoundTrip t = trip<FrmInput>(QStringLiteral("受理案件"), QStringLiteral("TxtTitle"), QStringLiteral("旧案"), other);
     t.rewritten = {"第三人", "审级", "案件来源", "案件编号", "司法案号", "受理法院", "主审法官", "备注",
                    "判决结果", "合办律师", "承办人", "案件类型"};
     t.boxes = {

@@ -89,6 +89,17 @@ QStringList quoted(DbFixture &db, const QString &table, const QStringList &colum
     return v;
 }
 
+// What a box shows of a typed text ("pick:X" shows X).
+QString asShown(const QString &typed)
+{
+    return typed.startsWith(QLatin1String("pick:")) ? typed.mid(5) : typed;
+}
+
+QString shownOf(const TripBox &b)
+{
+    return b.shown.isEmpty() ? asShown(b.typed) : b.shown;
+}
+
 bool seek(QWidget *w, const QString &box, const QString &text)
 {
     press(w, 0);
@@ -107,6 +118,16 @@ void save(QWidget *w, const YesDialogs &dialogs)
 {
     press(w, 6);
     QVERIFY2(mask(w).at(6) != QLatin1Char('t'), qPrintable(QStringLiteral("save refused: ") + dialogs.lastText()));
+}
+
+// 添加 (or 修改) with every box typed in, then 保存.
+void fillAndSave(QWidget *w, const RoundTrip &t, const YesDialogs &dialogs, bool edit)
+{
+    press(w, edit ? 5 : 4);
+    for (const TripBox &b : t.boxes)
+        if (!b.box.isEmpty())
+            enter(w, b.box, edit ? b.edited : b.typed);
+    save(w, dialogs);
 }
 
 void compareColumns(DbFixture &db, const RoundTrip &t, qint64 rowid, bool edited)
@@ -136,8 +157,7 @@ void unchangedSave(DbFixture &db, const RoundTrip &t, QWidget *w, const YesDialo
     for (int i = 0; i < columns.size(); ++i) {
         if (rewritten.contains(columns.at(i)))
             QEXPECT_FAIL("", "unchanged boxes are still written back", Continue);
-        QVERIFY2(after.at(i) == before.at(i), qPrintable(QStringLiteral("unchanged save: %1 was %2, now %3")
-                                                             .arg(columns.at(i), before.at(i), after.at(i))));
+        QCOMPARE(columns.at(i) + QStringLiteral(" = ") + after.at(i), columns.at(i) + QStringLiteral(" = ") + before.at(i));
     }
 }
 
@@ -152,11 +172,7 @@ void runRoundTrip(DbFixture &db, const RoundTrip &t)
 
     // 添加 with every box filled.
     const qint64 before = db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT max(rowid) FROM \"%1\"").arg(t.table))).toLongLong();
-    press(w, 4);
-    for (const TripBox &b : t.boxes)
-        if (!b.box.isEmpty())
-            enter(w, b.box, b.typed);
-    save(w, dialogs.d);
+    fillAndSave(w, t, dialogs.d, false);
     if (QTest::currentTestFailed())
         return;
     const qint64 rowid = db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT max(rowid) FROM \"%1\"").arg(t.table))).toLongLong();
@@ -166,26 +182,24 @@ void runRoundTrip(DbFixture &db, const RoundTrip &t)
         return;
 
     // Away to the other record and back: every box shows its column.
-    QString ownSeek;
+    QString ownSeek, editedSeek;
     for (const TripBox &b : t.boxes)
-        if (b.box == t.seekBox)
-            ownSeek = b.shown.isEmpty() ? b.typed : b.shown;
+        if (b.box == t.seekBox) {
+            ownSeek = shownOf(b);
+            editedSeek = asShown(b.edited);
+        }
     QVERIFY(seek(w, t.seekBox, t.foreignSeek));
     QVERIFY(seek(w, t.seekBox, ownSeek));
     for (const TripBox &b : t.boxes) {
         if (b.box.isEmpty())
             continue;
-        const QString want = b.shown.isEmpty() ? b.typed : b.shown;
+        const QString want = shownOf(b);
         QVERIFY2(boxText(boxOf(w, b.box)) == want, qPrintable(QStringLiteral("%1 shows %2, expected %3")
                                                                    .arg(b.box, boxText(boxOf(w, b.box)), want)));
     }
 
     // 修改 of every box.
-    press(w, 5);
-    for (const TripBox &b : t.boxes)
-        if (!b.box.isEmpty())
-            enter(w, b.box, b.edited);
-    save(w, dialogs.d);
+    fillAndSave(w, t, dialogs.d, true);
     if (QTest::currentTestFailed())
         return;
     compareColumns(db, t, rowid, true);
@@ -193,10 +207,6 @@ void runRoundTrip(DbFixture &db, const RoundTrip &t)
         return;
 
     // Nothing changed: the row the window wrote, then the row another program wrote.
-    QString editedSeek;
-    for (const TripBox &b : t.boxes)
-        if (b.box == t.seekBox)
-            editedSeek = b.edited.startsWith(QLatin1String("pick:")) ? b.edited.mid(5) : b.edited;
     unchangedSave(db, t, w, dialogs.d, rowid, editedSeek, {});
     unchangedSave(db, t, w, dialogs.d, t.foreignRowid, t.foreignSeek, t.rewritten);
 }
