@@ -203,7 +203,7 @@ void TstRoundTrip::diary()
 {
     DbFixture db;
     db.insertStaff(QStringLiteral("赵律师"), QStringLiteral("1"));
-    const QString jia = QString::number(db.insertClient(QStringLiteral("甲公司")));
+    const QString jia = QString::number(db.insertClient(QStringLiteral("甲公司"), {{"顾问单位", 1}}));
     const QString yi = QString::number(db.insertClient(QStringLiteral("乙公司")));
     // Written by another program: a time with seconds, an amount of four
     // decimals, texts without the trailing blank.
@@ -228,6 +228,8 @@ void TstRoundTrip::diary()
         {"TxtPay", "支出", "205", "205", "￥205.00", "30", "30"},
         {"TxtIncome", "收入", "3000", "3000", "￥3,000.00", "1000", "1000"},
         {"TxtGWJS", "公务记事", "带材料", "'带材料 '", "带材料 ", "带证人", "'带证人 '"},
+        // Whether the client is a retainer client, shown from the client.
+        shownOnly("ChkGWDW", "1"),
     };
     runRoundTrip(db, t);
 }
@@ -237,7 +239,8 @@ void TstRoundTrip::retainers()
     DbFixture db;
     const QString zhao = QString::number(db.insertStaff(QStringLiteral("赵律师"), QStringLiteral("1")));
     const QString qian = QString::number(db.insertStaff(QStringLiteral("钱律师"), QStringLiteral("1")));
-    const QString jia = QString::number(db.insertClient(QStringLiteral("甲公司")));
+    const QString jia = QString::number(
+        db.insertClient(QStringLiteral("甲公司"), {{"类别", "企业"}, {"主要联系人", "张三"}}));
     const QString yi = QString::number(db.insertClient(QStringLiteral("乙公司")));
     const qint64 bing = db.insertClient(QStringLiteral("丙公司"));
     // Written by another program: a fee of four decimals, texts without the trailing blank.
@@ -266,6 +269,9 @@ void TstRoundTrip::retainers()
         {{}, "实收日期ymd", {}, "20050202", {}, {}, "20050602"},
         {"TxtHBLS", "合办律师", "孙律师", "'孙律师 '", "孙律师 ", "李律师", "'李律师 '"},
         {"TxtMemo", "备注", "续签", "'续签 '", "续签 ", "终止", "'终止 '"},
+        // The client's kind and contact person, shown from the client.
+        shownOnly("CboKind", "企业"),
+        shownOnly("TxtZYLXR", "张三"),
     };
     runRoundTrip(db, t);
 }
@@ -275,7 +281,9 @@ void TstRoundTrip::archive()
     DbFixture db;
     const qint64 jia = db.insertClient(QStringLiteral("甲公司"));
     const qint64 yi = db.insertClient(QStringLiteral("乙公司"));
-    const QString contract = QString::number(db.insertCase(jia, QStringLiteral("合同纠纷")));
+    const QString contract = QString::number(
+        db.insertCase(jia, QStringLiteral("合同纠纷"), {{"收案日期", "2005-01-10"}, {"审级", "一审 "}, {"承办人", "赵律师 "},
+                                                          {"案件编号", "2005001 "}, {"受理法院", "中院 "}}));
     const QString loan = QString::number(db.insertCase(yi, QStringLiteral("借款纠纷")));
     // Written by another program: the kind without the trailing blank.
     const qint64 other = db.insertRow(QStringLiteral("法律文书"),
@@ -289,6 +297,12 @@ void TstRoundTrip::archive()
         {"CboWSLB", "文书类别", "起诉状", "'起诉状 '", "起诉状 ", "主要证据", "'主要证据 '"},
         {"TxtFilePath", "文件路径", "/srv/甲", "'/srv/甲'", {}, "/srv/乙", "'/srv/乙'"},
         {"TxtFileName", "文件名称", "诉状.doc", "'诉状.doc'", {}, "证据.rtf", "'证据.rtf'"},
+        // The case's details, shown from the case.
+        shownOnly("TxtSARQ", "2005-1-10"),
+        shownOnly("TxtSJ", "一审 "),
+        shownOnly("TxtCBR", "赵律师 "),
+        shownOnly("TxtAJBH", "2005001 "),
+        shownOnly("TxtZSFG", "中院 "),
     };
     runRoundTrip(db, t);
 }

@@ -125,7 +125,7 @@ void fillAndSave(QWidget *w, const RoundTrip &t, const YesDialogs &dialogs, bool
 {
     press(w, edit ? 5 : 4);
     for (const TripBox &b : t.boxes)
-        if (!b.box.isEmpty())
+        if (!b.box.isEmpty() && !b.column.isEmpty())
             enter(w, b.box, edit ? b.edited : b.typed);
     save(w, dialogs);
 }
@@ -133,6 +133,8 @@ void fillAndSave(QWidget *w, const RoundTrip &t, const YesDialogs &dialogs, bool
 void compareColumns(DbFixture &db, const RoundTrip &t, qint64 rowid, bool edited)
 {
     for (const TripBox &b : t.boxes) {
+        if (b.column.isEmpty())
+            continue;
         const QString got = quoted(db, t.table, {b.column}, rowid).value(0);
         const QString want = edited ? b.storedEdited : b.stored;
         QVERIFY2(got == want, qPrintable(QStringLiteral("%1 %2 → %3: stored %4, expected %5")

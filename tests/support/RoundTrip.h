@@ -17,7 +17,7 @@ class QWidget;
 // quote() writes them: 'text', 1234.5, 20050528, NULL.
 struct TripBox {
     QString box;          // objectName; empty: a column no box types (a yyyymmdd number, an id)
-    QString column;
+    QString column;       // empty: a box that only shows another table's column, never typed
     // Typed on 添加; a check box: "1" ticked, "0" not; "pick:X" picks entry X
     // from the box's drop-down.
     QString typed;
@@ -26,6 +26,15 @@ struct TripBox {
     QString edited;       // typed on 修改
     QString storedEdited; // the column after 修改 + 保存
 };
+
+// A box that only shows a column of another table (the client's, the case's).
+inline TripBox shownOnly(const QString &box, const QString &shown)
+{
+    TripBox b;
+    b.box = box;
+    b.shown = shown;
+    return b;
+}
 
 struct RoundTrip {
     QString table;
