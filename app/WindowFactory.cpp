@@ -10,7 +10,6 @@
 #include "app/FrmAbout.h"
 #include "app/FrmForFrmMain.h"
 #include "app/FrmMain.h"
-#include "app/PlaceholderWindow.h"
 #include "app/frmHelp.h"
 #include "cases/FrmInput.h"
 #include "diary/FrmGWJS.h"
@@ -24,11 +23,6 @@
 
 namespace {
 
-QWidget *placeholder(const QString &name, const QString &caption)
-{
-    return new PlaceholderWindow(name, caption);
-}
-
 // A window with a load step opens loaded.
 template <class Window>
 Window *loaded()
@@ -40,8 +34,7 @@ Window *loaded()
 
 } // namespace
 
-// One line per window. A window still waiting for its subsystem opens as a
-// placeholder with the caption it will carry.
+// One line per window.
 QWidget *createWindow(const QString &name)
 {
     // Address book

@@ -391,7 +391,7 @@ qint64 FrmInput::checkedClient()
     for (const auto &d : dateBoxes) {
         const QString text = d.first->text();
         if (!text.isEmpty() && !dates::parseDate(text))
-            throw SaveRefusal{dateMessage(d.second)};
+            throw SaveRefusal{dateMessage(d.second), QString(), nullptr};
     }
     // The client the box names; a name no client has stops the save like a missing one.
     const std::optional<qint64> clientId = LookUpClientId(CboWTR, TxtGuestID);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <utility>
 
 class QGridLayout;
 class QLabel;
@@ -29,6 +30,14 @@ class QWidget;
 
 // A box with its caption, one cell of a FormGrid.
 struct FormCell {
+    // Cells are written {caption, box[, rowSpan, columnSpan, captionName]}.
+    FormCell(QString caption = QString(), QWidget *box = nullptr, int rowSpan = 1, int columnSpan = 1,
+             QString captionName = QString())
+        : caption(std::move(caption)), box(box), rowSpan(rowSpan), columnSpan(columnSpan),
+          captionName(std::move(captionName))
+    {
+    }
+
     QString caption;      // empty: no caption; the box takes the caption's place as well
     QWidget *box = nullptr;
     int rowSpan = 1;

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QWidget;
@@ -37,6 +38,13 @@ struct ListMatch {
 
 // What a name box's text is matched with besides the list.
 struct NameRule {
+    // Rules are written {held[, text, stillNamed]}.
+    NameRule(std::optional<qint64> held = std::nullopt, std::optional<QString> text = std::nullopt,
+             std::function<bool(qint64)> stillNamed = {})
+        : held(held), text(std::move(text)), stillNamed(std::move(stillNamed))
+    {
+    }
+
     // The number the record holds: while the box still shows that row's name,
     // the record keeps it, whichever entry of that name comes first.
     std::optional<qint64> held;

@@ -39,9 +39,13 @@ std::optional<QString> ScriptedDialogs::inputBox(const QString &prompt, const QS
     m_shown.append({QStringLiteral("input"), prompt, title, Buttons::OkCancel, Icon::None, preset, {}, {}});
     if (m_inputs.empty())
         return std::nullopt;
-    auto v = m_inputs.front();
+    // A scripted cancel is an empty optional; an answer is taken out as its text.
+    const bool answered = m_inputs.front().has_value();
+    const QString text = answered ? *m_inputs.front() : QString();
     m_inputs.pop_front();
-    return v;
+    if (!answered)
+        return std::nullopt;
+    return text;
 }
 
 QString ScriptedDialogs::saveFileName(const QString &title, const QString &filter, const QString &presetName,

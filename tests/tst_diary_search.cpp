@@ -107,7 +107,7 @@ void TstDiarySearch::leavingABoxEmptiesTheOthers_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<bool>("emptyFirst");
     QTest::addColumn<QStringList>("kept");
-    for (const QString &name : {"CboDSRf", "CboGWBTf", "CboAddressF", "ChkYWCf", "ChkGWDWf"})
+    for (const QString &name : QStringList{"CboDSRf", "CboGWBTf", "CboAddressF", "ChkYWCf", "ChkGWDWf"})
         QTest::addRow("%s", qPrintable(name)) << name << false << QStringList{name};
     QTest::newRow("TxtDateB keeps its partner") << "TxtDateB" << false << QStringList{"TxtDateB", "TxtDateE"};
     QTest::newRow("TxtDateE keeps its partner") << "TxtDateE" << false << QStringList{"TxtDateB", "TxtDateE"};

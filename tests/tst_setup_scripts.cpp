@@ -115,6 +115,8 @@ private slots:
     void runStartsWhereTheCommandWasTyped_data();
     void runStartsWhereTheCommandWasTyped();
     void installDepsSaysWhenItNeedsRoot();
+    void includeClimbingOutStopsTheBuild_data();
+    void includeClimbingOutStopsTheBuild();
 };
 
 void TstSetupScripts::databaseLeftInBuildMovesToDataOnce()
@@ -254,6 +256,40 @@ void TstSetupScripts::installDepsSaysWhenItNeedsRoot()
                  && r.err.contains(QLatin1String("libsqlcipher-dev")),
              qPrintable(r.err));
     QVERIFY(!QFile::exists(called));
+}
+
+void TstSetupScripts::includeClimbingOutStopsTheBuild_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("from the root") << QByteArray("#include \"common/Mdl.h\"\n#include <QString>\n") << false;
+    QTest::newRow("a comment about ../") << QByteArray("// see ../README.md\n#include \"diary/X.h\"\n") << false;
+    QTest::newRow("quoted ../") << QByteArray("#include \"../cases/FrmInput.h\"\n") << true;
+    QTest::newRow("angled, indented, inside") << QByteArray("  #  include <diary/../cases/FrmInput.h>\n") << true;
+}
+
+// The check the build runs over the sources before it compiles a library.
+void TstSetupScripts::includeClimbingOutStopsTheBuild()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(bool, refused);
+    const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
+    if (cmake.isEmpty())
+        QSKIP("cmake is not installed");
+    QTemporaryDir root;
+    writeFile(root.filePath(QStringLiteral("diary/Good.cpp")), "#include \"diary/Good.h\"\n");
+    writeFile(root.filePath(QStringLiteral("diary/sub/Probe.h")), source);
+    const QString stamp = root.filePath(QStringLiteral("checked"));
+    QProcess p;
+    p.start(cmake, {QStringLiteral("-DROOT=") + root.path(), QStringLiteral("-DDIRS=platform;diary"),
+                    QStringLiteral("-DSTAMP=") + stamp, QStringLiteral("-P"),
+                    sourceFile(QStringLiteral("scripts/check-includes.cmake"))});
+    QVERIFY(p.waitForFinished(30000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode() != 0, refused);
+    QCOMPARE(QFile::exists(stamp), !refused);
+    QCOMPARE(err.contains(QStringLiteral("diary/sub/Probe.h: ")), refused);
+    QVERIFY(!err.contains(QStringLiteral("Good.cpp")));
 }
 
 QTEST_GUILESS_MAIN(TstSetupScripts)

@@ -1,0 +1,25 @@
+# Refuses an include that climbs out of its folder with "../": it would reach
+# past the layer's own include path, where an upward include is not seen.
+#   cmake -DROOT=<sources> -DDIRS="platform;schema;..." [-DSTAMP=<file>] -P check-includes.cmake
+# Fails naming every such file and include; on success touches STAMP.
+if(NOT ROOT OR NOT DIRS)
+  message(FATAL_ERROR "check-includes.cmake: ROOT and DIRS must be given")
+endif()
+set(found "")
+foreach(dir ${DIRS})
+  file(GLOB_RECURSE files "${ROOT}/${dir}/*.cpp" "${ROOT}/${dir}/*.h")
+  foreach(f ${files})
+    file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^\">]*\\.\\./")
+    foreach(line ${lines})
+      file(RELATIVE_PATH rel "${ROOT}" "${f}")
+      string(STRIP "${line}" line)
+      string(APPEND found "  ${rel}: ${line}\n")
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "An include climbs out of its folder with ../ (include by the path from the sources' root, e.g. \"common/X.h\"):\n${found}")
+endif()
+if(STAMP)
+  file(TOUCH "${STAMP}")
+endif()
