@@ -407,11 +407,14 @@ private:
         }
         return rc == SQLITE_DONE ? rows : -1;
     }
+    // The table an "INSERT INTO t (...)" names.
     static QByteArray insertTable(const QByteArray &sql)
     {
         const QList<QByteArray> words = sql.simplified().split(' ');
-        const int into = int(words.indexOf("INTO")) >= 0 ? int(words.indexOf("INTO")) : int(words.indexOf("into"));
-        return into >= 0 && into + 1 < words.size() ? words[into + 1].split('(').first() : QByteArray();
+        for (int i = 0; i + 1 < words.size(); ++i)
+            if (words[i].toUpper() == "INTO")
+                return words[i + 1].split('(').first();
+        return QByteArray();
     }
     void warnOnce(const QByteArray &sql)
     {
@@ -1120,6 +1123,16 @@ std::vector<Op> buildOps(Bench &b)
         op.limitMs = kSaveMs;
         ops.push_back(op);
     }
+    // The sorted diary list holds its memory until its window closes; the
+    // lines below measure their own, as after each window opening above.
+    ops.back().after = [&b, s = kSaves[std::size(kSaves) - 1]] {
+        checkSave(b, s);
+        for (const QString &window : {kDiaryWindow, kCaseWindow}) {
+            closeWindow(window);
+            b.wholeList.remove(window);
+        }
+        malloc_trim(0);
+    };
 
     // ----- deleting a client with its dependants, from the client window
     // The clients with the most records, taken in turn by the two sides so
