@@ -7,11 +7,10 @@
 // copy in a temporary folder beside it, since some operations delete and save.
 // Each operation runs in this process under the offscreen platform, once to
 // warm up and then N times through the program's path, each run followed by
-// its floor: the very statements that path ran on the program's connection
-// (taken down by the engine's statement trace during the warm-up run, with
-// their values), run again through the engine's C API on a connection of its
-// own with the same page cache, every row read and every column fetched as
-// text. The table gives the smallest, middle and largest of the runs for both
+// its floor: the very statements that run executed on the program's
+// connection (taken down by the engine's statement trace, with their values),
+// run again through the engine's C API on a connection of its own with the
+// same page cache, every row read and every column fetched as text. The table gives the smallest, middle and largest of the runs for both
 // sides and for their ratio, and the operation's memory. Each window opening
 // is measured once more in fresh processes, the cold opening a user meets
 // after start, and a whole session (every window, a sort, saves, an export,
@@ -314,9 +313,10 @@ public:
     // Runs the statements a program path ran, in its order and with its
     // values, each prepared once for the life of the connection (the floor
     // pays no parsing the program might repeat). Notes each statement's rows
-    // read or changed, and the rows it inserted, for undoInserts().
+    // read or changed, and the rows this replay inserted, for undoInserts().
     void replay(Statements &statements)
     {
+        m_inserted.clear();
         for (Statement &st : statements) {
             sqlite3_stmt *&s = m_prepared[st.sql];
             if (!s && sqlite3_prepare_v2(m_db, st.sql.constData(), int(st.sql.size()), &s, nullptr) != SQLITE_OK) {
@@ -337,6 +337,7 @@ public:
             sqlite3_reset(s);
             if (rows < 0) {
                 warnOnce(st.sql);
+                st.rows = -1;
                 continue;
             }
             if (sqlite3_column_count(s) == 0)
@@ -346,7 +347,7 @@ public:
                 m_inserted.push_back({insertTable(st.sql), sqlite3_last_insert_rowid(m_db)});
         }
     }
-    // Takes out again the rows the replayed INSERTs added, so an added record
+    // Takes out again the rows the last replay inserted, so an added record
     // is in the file once, as the program left it.
     void undoInserts()
     {
@@ -1512,9 +1513,11 @@ const QStringList kEveryWindow{QStringLiteral("FrmInput"),       QStringLiteral(
 // back to the system here: what stays is what the program keeps.
 void runSession(Bench &b)
 {
-    auto step = [](const char *name) {
+    QElapsedTimer t;
+    t.start();
+    auto step = [&t](const char *name) {
         out() << kSessionTag << '\t' << name << '\t' << QString::number(rssMb(), 'f', 1) << '\t'
-              << QString::number(peakMb(), 'f', 1) << '\n';
+              << QString::number(peakMb(), 'f', 1) << '\t' << t.restart() << '\n';
         out().flush();
     };
     step("main window loaded");
@@ -1550,18 +1553,19 @@ void runSession(Bench &b)
 void sessionsInFreshProcesses(const QString &workDir, int runs)
 {
     QStringList steps;
-    QHash<QString, std::vector<double>> resident;
+    QHash<QString, std::vector<double>> resident, ms;
     std::vector<double> peaks;
     for (int i = 0; i < runs; ++i) {
         double peak = 0;
         for (const QList<QByteArray> &f :
              runChild({workDir, QStringLiteral("--in-place"), QStringLiteral("--session")}, kSessionTag)) {
-            if (f.size() < 3)
+            if (f.size() < 4)
                 continue;
             const QString step = QString::fromUtf8(f[0]);
             if (!steps.contains(step))
                 steps << step;
             resident[step].push_back(f[1].toDouble());
+            ms[step].push_back(f[3].toDouble());
             peak = std::max(peak, f[2].toDouble());
         }
         if (peak > 0)
@@ -1569,21 +1573,23 @@ void sessionsInFreshProcesses(const QString &workDir, int runs)
     }
     if (peaks.empty())
         return;
-    out() << QStringLiteral("\nsession in a fresh process without the raw connection, %1 runs (resident MB, "
-                            "min–median–max):\n")
+    out() << QStringLiteral("\nsession in a fresh process without the raw connection, %1 runs (min–median–max; "
+                            "the step's time, then the resident size after it):\n")
                  .arg(peaks.size());
     for (const QString &step : steps) {
         const Range r = range(resident[step]);
         const bool closed = step == QLatin1String("every window closed");
         const bool over = closed ? r.med > kAllClosedMb : r.med > kResidentMb;
-        out() << QStringLiteral("  %1 %2 (target %3 MB)%4\n")
-                     .arg(step.leftJustified(28), rangeText(r, 0).rightJustified(14))
+        out() << QStringLiteral("  %1 %2 ms %3 MB (target %4 MB)%5\n")
+                     .arg(step.leftJustified(28), rangeText(range(ms[step]), 0).rightJustified(20),
+                          rangeText(r, 0).rightJustified(14))
                      .arg(closed ? kAllClosedMb : kResidentMb)
                      .arg(over ? QStringLiteral("  OVER") : QString());
     }
     const Range p = range(peaks);
-    out() << QStringLiteral("  %1 %2 (target %3 MB)%4\n")
-                 .arg(QStringLiteral("highest at any moment").leftJustified(28), rangeText(p, 0).rightJustified(14))
+    out() << QStringLiteral("  %1 %2    %3 MB (target %4 MB)%5\n")
+                 .arg(QStringLiteral("highest at any moment").leftJustified(28), QString().rightJustified(20),
+                      rangeText(p, 0).rightJustified(14))
                  .arg(kResidentMb)
                  .arg(p.max > kResidentMb ? QStringLiteral("  OVER") : QString());
     out().flush();
