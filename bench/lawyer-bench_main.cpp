@@ -1124,16 +1124,6 @@ std::vector<Op> buildOps(Bench &b)
         op.limitMs = kSaveMs;
         ops.push_back(op);
     }
-    // The sorted diary list holds its memory until its window closes; the
-    // lines below measure their own, as after each window opening above.
-    ops.back().after = [&b, s = kSaves[std::size(kSaves) - 1]] {
-        checkSave(b, s);
-        for (const QString &window : {kDiaryWindow, kCaseWindow}) {
-            closeWindow(window);
-            b.wholeList.remove(window);
-        }
-        malloc_trim(0);
-    };
 
     // ----- deleting a client with its dependants, from the client window
     // The clients with the most records, taken in turn by the two sides so
@@ -1141,6 +1131,15 @@ std::vector<Op> buildOps(Bench &b)
     // program's statements with its own client's key.
     Op deletion{QStringLiteral("delete client with dependants"), 2.0,
                 [&b, &dialogs] {
+                    // The sorted diary list of the saves above holds its memory
+                    // until its window closes; the lines from here on measure
+                    // their own, as after each window opening above.
+                    if (b.wholeList.contains(kDiaryWindow) || b.wholeList.contains(kCaseWindow)) {
+                        for (const QString &window : {kDiaryWindow, kCaseWindow})
+                            closeWindow(window);
+                        b.wholeList.clear();
+                        malloc_trim(0);
+                    }
                     b.programVictim = b.takeVictim();
                     openNamedWindow(QStringLiteral("FrmGuest"));
                     settle();
