@@ -1,5 +1,7 @@
 // Keeps the benchmark data generator building and producing a usable file:
-// a tiny firm, opened the way the program opens its database.
+// a tiny firm, opened the way the program opens its database. Runs the
+// benchmark once on it too: every operation goes through, and each floor is
+// the statements its program path ran, with their values.
 #include "common/DocumentFilePicker.h"
 #include "common/Mdl.h"
 #include "platform/Connection.h"
@@ -8,10 +10,13 @@
 #include "schema/Schema.h"
 
 #include <QDir>
+#include <QMap>
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 class TstGendbSmoke : public QObject {
     Q_OBJECT
@@ -21,6 +26,7 @@ private slots:
     void sameArgumentsGiveTheSameRows();
     void refusesAnExistingFile();
     void valuesAreWhatTheWindowsAccept();
+    void benchFloorsAreTheProgramsOwnStatements();
 
 private:
     static int runGendb(const QStringList &args, QString *output = nullptr);
@@ -138,6 +144,60 @@ void TstGendbSmoke::valuesAreWhatTheWindowsAccept()
         const QString folder = rs.cellText(r, 1);
         QVERIFY2(folder.startsWith(QLatin1Char('/')) && QDir::cleanPath(folder) == folder, qPrintable(folder));
     }
+}
+
+// The benchmark's figures are not checked (nothing is timed here); what it
+// ran is: the sorts, saves, deletion and exports did what they should (the
+// benchmark warns otherwise),
+// each floor replayed its program run's statements with their values (a
+// quote and a question mark in a saved text included), and the session ran
+// to its end.
+void TstGendbSmoke::benchFloorsAreTheProgramsOwnStatements()
+{
+    QTemporaryDir dir;
+    QCOMPARE(runGendb({dir.path(), QStringLiteral("--size"), QStringLiteral("tiny")}), 0);
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/lawyer-bench"));
+    p.setArguments({dir.path(), QStringLiteral("--repeat"), QStringLiteral("1"), QStringLiteral("--cold-runs"),
+                    QStringLiteral("1"), QStringLiteral("--verbose")});
+    p.start();
+    QVERIFY(p.waitForFinished(600000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 0);
+    // (A tiny firm may have no hit for a search's text: those warnings are the data's.)
+    for (const char *fault : {"the floor cannot run", "taken as written", "did not store", "did not reorder",
+                              "did not delete", "child run", "no workbook"})
+        QVERIFY2(!err.contains(QString::fromUtf8(fault)), qPrintable(err));
+
+    // Each operation's line, followed by its floor's statements.
+    QMap<QString, QStringList> floors;
+    QString op;
+    for (const QString &line : out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("    ")))
+            floors[op] << line.trimmed();
+        else if (!line.isEmpty())
+            op = line.section(QStringLiteral("  "), 0, 0).trimmed();
+    }
+    for (const char *name : {"open case window", "open diary window", "case search by title", "save diary item (edit)",
+                             "save case (add)", "delete client with dependants", "period report month list",
+                             "staff ranking"}) {
+        const QStringList floor = floors.value(QString::fromUtf8(name));
+        QVERIFY2(floor.size() > 1 && !floor.first().startsWith(QStringLiteral("floor: 0 ")), name);
+        QVERIFY2(std::none_of(floor.begin(), floor.end(), [](const QString &l) { return l.startsWith(QStringLiteral("-1 rows")); }),
+                 name);
+    }
+    // A sort reads nothing from the database.
+    QVERIFY(floors.value(QStringLiteral("diary sort by client")).value(0).startsWith(QStringLiteral("floor: 0 ")));
+    const QString edit = floors.value(QStringLiteral("save diary item (edit)")).join(QLatin1Char('\n'));
+    QVERIFY2(edit.contains(QStringLiteral("UPDATE \"公务记事\"")) && edit.contains(QStringLiteral("'A?'")), qPrintable(edit));
+    // The deletion's floor deletes a client of its own, with its dependants.
+    const QStringList deletion = floors.value(QStringLiteral("delete client with dependants"));
+    QVERIFY(std::any_of(deletion.begin(), deletion.end(), [](const QString &l) {
+        return l.contains(QStringLiteral("DELETE FROM 受理案件")) && !l.startsWith(QStringLiteral("0 rows"));
+    }));
+    QVERIFY2(out.contains(QStringLiteral("every window closed")) && out.contains(QStringLiteral("highest at any moment")),
+             qPrintable(out));
 }
 
 QTEST_MAIN(TstGendbSmoke)
