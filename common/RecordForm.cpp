@@ -273,6 +273,8 @@ bool RecordForm::runStep(const ErrorPolicy &policy, const std::function<void()> 
         return true;
     } catch (const StopOperation &) {
         throw;
+    } catch (const UnknownColumn &) {
+        throw;
     } catch (const std::exception &e) {
         switch (policy.action) {
         case OnError::Skip:
@@ -301,6 +303,8 @@ void RecordForm::guard(const std::function<void()> &fn)
         fn();
     } catch (const StopOperation &) {
         // Already reported.
+    } catch (const UnknownColumn &) {
+        throw;
     } catch (const std::exception &e) {
         ReportError(e, m_cfg.buttonErrors.text);
     } catch (...) {
@@ -334,6 +338,8 @@ void RecordForm::Form_Load()
         runStep(p, [this] { AppendFirmCaption(); });
     } catch (const StopOperation &) {
         // The load ends here; the window stays open with what was done.
+    } catch (const UnknownColumn &) {
+        throw;
     } catch (const std::exception &e) {
         ReportError(e, p.text);
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 class QGroupBox;
@@ -177,6 +178,13 @@ public:
 
     static constexpr double kNoWidth = -1.0;
 
+    // A box bound to a column that the list does not hold: the window's table
+    // of boxes is wrong. No error policy passes over it; it leaves every
+    // handler, so that the window's tests fail at once.
+    struct UnknownColumn : std::logic_error {
+        using std::logic_error::logic_error;
+    };
+
     struct Config {
         QString name;
         QString caption;
@@ -339,7 +347,9 @@ protected:
     bool StoreRow(bool adding, const ColumnValues &values, const QString &goneText);
 
     // Bound inputs.
-    void BindInput(QWidget *box, int column, BoundFormat format = BoundFormat::Text);
+    // Binds box to the list's column of that name; the position is found each
+    // time the list is read. A name the list does not hold throws UnknownColumn.
+    void BindInput(QWidget *box, const QString &column, BoundFormat format = BoundFormat::Text);
     void SetLockExtras(const QList<QWidget *> &controls);
     void PrepareInputsForAdd();
     void UnbindInputs();
@@ -411,8 +421,9 @@ protected:
 private:
     struct Binding {
         QPointer<QWidget> box;
-        int column;
-        BoundFormat format;
+        QString columnName;
+        int column = -1; // its position in the list last read; -1: none
+        BoundFormat format = BoundFormat::Text;
         QString shown;
         QString design; // the box's text before any record was shown
         bool active = true;
@@ -431,6 +442,7 @@ private:
     void fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors);
     void guard(const std::function<void()> &fn);
     void attachList();
+    void findBoundColumns();
     void onListChanged();
     void showCurrentRecord();
     void clearGridRows();

@@ -36,14 +36,34 @@ QPushButton *RecordForm::CmdButton(int index) const
     return index >= 0 && index < 11 ? m_buttons[index] : nullptr;
 }
 
-void RecordForm::BindInput(QWidget *box, int column, BoundFormat format)
+void RecordForm::BindInput(QWidget *box, const QString &column, BoundFormat format)
 {
     if (!box)
         return;
     if (!box->property("Tag").isValid())
         boundinputs::setTag(box, QStringLiteral("1"));
     // What the box holds now is its design text, shown while the list has no record.
-    m_bindings.push_back({box, column, format, QString(), boundinputs::boxText(box), true});
+    Binding b;
+    b.box = box;
+    b.columnName = column;
+    b.format = format;
+    b.design = boundinputs::boxText(box);
+    m_bindings.push_back(b);
+}
+
+void RecordForm::findBoundColumns()
+{
+    // A list that did not open holds no columns: the boxes show their design texts.
+    const bool open = listOpen();
+    for (auto &b : m_bindings) {
+        b.column = open ? rsList->fieldIndex(b.columnName) : -1;
+        if (open && b.column < 0) {
+            const QString what = QStringLiteral("%1: box %2 is bound to column %3, which the list does not hold")
+                                     .arg(objectName(), b.box ? b.box->objectName() : QString(), b.columnName);
+            qCritical("%s", qPrintable(what));
+            throw UnknownColumn(what.toStdString());
+        }
+    }
 }
 
 void RecordForm::SetLockExtras(const QList<QWidget *> &controls)
@@ -55,6 +75,7 @@ void RecordForm::SetLockExtras(const QList<QWidget *> &controls)
 
 void RecordForm::attachList()
 {
+    findBoundColumns();
     for (auto &b : m_bindings)
         b.active = true;
     if (rsList)
@@ -80,7 +101,7 @@ void RecordForm::showCurrentRecord()
         if (!b.active || !b.box)
             continue;
         QString text = b.design;
-        if (current) {
+        if (current && b.column >= 0) {
             try {
                 const QVariant v = rsList->value(b.column);
                 if (qobject_cast<QCheckBox *>(b.box.data()))
@@ -287,8 +308,7 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
 
     FormGrid grid(frame, columns);
     grid.setWidths(widths);
-    std::vector<std::pair<int, QWidget *>> tabs;
-    std::vector<std::pair<int, size_t>> bound;
+    QList<QWidget *> chain;
     QList<QWidget *> extras;
     for (size_t i = 0; i < made.size(); ++i) {
         const RecordBox &b = boxes.at(int(i));
@@ -302,13 +322,19 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
             grid.add(b.place.row, b.place.column,
                      {ownCaption ? QString() : b.caption, w, b.place.rowSpan, b.place.columnSpan,
                       b.captionName});
-        if (b.tab > 0)
-            tabs.emplace_back(b.tab, w);
+        chain << w;
         if (b.tag)
             boundinputs::setTag(w, *b.tag);
-        if (b.field != kNoField)
-            bound.emplace_back(b.field, i);
-        const bool lockTag = b.tag ? *b.tag == QLatin1String("1") : b.field != kNoField;
+        const bool bound = !b.column.isEmpty();
+        if (bound) {
+            const BoundFormat format = b.kind == BoxKind::Money ? BoundFormat::Money
+                : b.kind == BoxKind::Date                       ? BoundFormat::Date
+                : b.kind == BoxKind::Time                       ? BoundFormat::Time
+                : b.kind == BoxKind::Rate                       ? BoundFormat::Rate
+                                                                : BoundFormat::Text;
+            BindInput(w, b.column, format);
+        }
+        const bool lockTag = b.tag ? *b.tag == QLatin1String("1") : bound;
         if (ownCaption && lockTag)
             extras << w;
         if (b.validate)
@@ -316,27 +342,13 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
         if (b.keyPress)
             ui::installKeyPress(w, b.keyPressWhileLocked ? b.keyPress : StandAsideWhenLocked(w, b.keyPress));
     }
-    // Bound by field position, as the list's columns stand.
-    std::stable_sort(bound.begin(), bound.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &f : bound) {
-        const BoxKind kind = boxes.at(int(f.second)).kind;
-        const BoundFormat format = kind == BoxKind::Money ? BoundFormat::Money
-            : kind == BoxKind::Date                       ? BoundFormat::Date
-            : kind == BoxKind::Time                       ? BoundFormat::Time
-            : kind == BoxKind::Rate                       ? BoundFormat::Rate
-                                                          : BoundFormat::Text;
-        BindInput(made[f.second], f.first, format);
-    }
     if (!extras.isEmpty()) {
         for (const auto &w : m_lockExtras)
             if (w && !extras.contains(w))
                 extras.prepend(w);
         SetLockExtras(extras);
     }
-    std::stable_sort(tabs.begin(), tabs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    QList<QWidget *> chain;
-    for (const auto &t : tabs)
-        chain << t.second;
+    // Tab goes down the rows as the table gives them (a hidden box is passed over).
     if (chain.size() > 1)
         SetTabChain(chain);
     return grid;

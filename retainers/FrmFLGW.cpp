@@ -138,34 +138,29 @@ void FrmFLGW::buildInputs()
     // empties, and the client's details only show the client row: never
     // typed, never stored.
     BuildBoxes(RecordBoxes(), 4, {3, 2, 2, 3}, {
-        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
-        {&TxtGuestID, QStringLiteral("TxtGuestID"), BoxKind::Line, {}, 0},
-        {&TxtID, QStringLiteral("TxtID"), BoxKind::Line, {}, 4, {}, 0, {}, QString()},
-        {&TxtCBRid, QStringLiteral("TxtCBRid"), BoxKind::Line, {}, 16},
-        {&CboDSR, QStringLiteral("CboDSR"), BoxKind::Combo, QStringLiteral("当事人"), 1, {0, 0}, 1, QStringLiteral("必填项目"), {},
-         [this](bool &c) { CboDSR_Validate(c); }, true},
-        {&CboKind, QStringLiteral("CboKind"), BoxKind::Combo, QStringLiteral("类别"), 2, {0, 2}, 3,
-         QStringLiteral("根据当事人、客户名称自动填写"), shownOnly},
-        {&TxtZYLXR, QStringLiteral("TxtZYLXR"), BoxKind::Line, QStringLiteral("主要联系人"), 3, {0, 1}, 2,
-         QStringLiteral("根据当事人/客户名称自动填写"), shownOnly},
-        {&CboCBR, QStringLiteral("CboCBR"), BoxKind::Combo, QStringLiteral("承办人"), 17, {2, 2}, 9,
-         QStringLiteral("直接在下拉菜单中选择顾问律师"), {}, [this](bool &c) { CboCBR_Validate(c); }},
-        {&TxtQYRQ, QStringLiteral("TxtQYRQ"), BoxKind::Date, QStringLiteral("签约日期"), 5, {1, 0}, 4,
-         QStringLiteral("填写日期格式(半角):2006-8-28"), {}, date(&TxtQYRQ)},
-        {&CboGWQX, QStringLiteral("CboGWQX"), BoxKind::Combo, QStringLiteral("顾问期限(月)"), 6, {1, 1}, 5, {}, {}, {}, false,
-         digits, {}, {QStringLiteral("12"), QStringLiteral("24")}},
-        {&CboZFFS, QStringLiteral("CboZFFS"), BoxKind::Combo, QStringLiteral("支付方式"), 11, {1, 2}, 6, {}, {}, {}, false, {}, {},
-         {QStringLiteral("年付"), QStringLiteral("半年"), QStringLiteral("多次"), QStringLiteral("一次")}},
-        {&TxtHBLS, QStringLiteral("TxtHBLS"), BoxKind::Memo, QStringLiteral("合办律师"), 19, {3, 2}, 12,
-         QStringLiteral("有多个律师时，姓名间以逗号分隔。")},
-        {&TxtYSGWF, QStringLiteral("TxtYSGWF"), BoxKind::Money, QStringLiteral("应收顾问费"), 7, {2, 0}, 7, {}, {},
-         [this](bool &c) { TxtYSGWF_Validate(c); }, false, digits},
-        {&TxtYSRQ, QStringLiteral("TxtYSRQ"), BoxKind::Date, QStringLiteral("应收日期"), 9, {2, 1}, 8,
-         QStringLiteral("输入日期(半角)：2005-8-25"), {}, date(&TxtYSRQ)},
-        {&TxtSSGWF, QStringLiteral("TxtSSGWF"), BoxKind::Money, QStringLiteral("实收顾问费"), 8, {3, 0}, 10, {}, {},
-         [this](bool &c) { TxtSSGWF_Validate(c); }, false, digits},
-        {&TxtSSRQ, QStringLiteral("TxtSSRQ"), BoxKind::Date, QStringLiteral("实收日期"), 10, {3, 1}, 11, {}, {}, date(&TxtSSRQ)},
-        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 12, {0, 3, 4}, 13, QStringLiteral("备注")},
+        Box(&TxtGuestID, "TxtGuestID").column("客户名称ID"),
+        Box(&TxtID, "TxtID").column("顾问ID").tag(QString()),
+        Box(&TxtCBRid, "TxtCBRid").column("承办人ID"),
+        Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称").at(0, 0).tip("必填项目")
+            .validateAlways([this](bool &c) { CboDSR_Validate(c); }),
+        Box(&TxtZYLXR, "TxtZYLXR").caption("主要联系人").column("主要联系人").at(0, 1).tip("根据当事人/客户名称自动填写")
+            .tag(shownOnly),
+        Box(&CboKind, "CboKind").caption("类别").column("类别").at(0, 2).tip("根据当事人、客户名称自动填写").tag(shownOnly),
+        Box(&TxtQYRQ, "TxtQYRQ").date().caption("签约日期").column("签约日期").at(1, 0).tip("填写日期格式(半角):2006-8-28")
+            .validate(date(&TxtQYRQ)),
+        Box(&CboGWQX, "CboGWQX").caption("顾问期限(月)").column("顾问期限").at(1, 1).keyPress(digits).entries({"12", "24"}),
+        Box(&CboZFFS, "CboZFFS").caption("支付方式").column("支付方式").at(1, 2).entries({"年付", "半年", "多次", "一次"}),
+        Box(&TxtYSGWF, "TxtYSGWF").money().caption("应收顾问费").column("应收顾问费").at(2, 0)
+            .validate([this](bool &c) { TxtYSGWF_Validate(c); }).keyPress(digits),
+        Box(&TxtYSRQ, "TxtYSRQ").date().caption("应收日期").column("应收日期").at(2, 1).tip("输入日期(半角)：2005-8-25")
+            .validate(date(&TxtYSRQ)),
+        Box(&CboCBR, "CboCBR").caption("承办人").column("姓名").at(2, 2).tip("直接在下拉菜单中选择顾问律师")
+            .validate([this](bool &c) { CboCBR_Validate(c); }),
+        Box(&TxtSSGWF, "TxtSSGWF").money().caption("实收顾问费").column("实收顾问费").at(3, 0)
+            .validate([this](bool &c) { TxtSSGWF_Validate(c); }).keyPress(digits),
+        Box(&TxtSSRQ, "TxtSSRQ").date().caption("实收日期").column("实收日期").at(3, 1).validate(date(&TxtSSRQ)),
+        Box(&TxtHBLS, "TxtHBLS").caption("合办律师").column("合办律师").at(3, 2).tip("有多个律师时，姓名间以逗号分隔。"),
+        Box(&TxtMemo, "TxtMemo").column("备注").at(0, 3, 4).tip("备注"),
     });
     // The co-lawyers take two lines, in one row of the grid.
     TxtHBLS->setFixedHeight(TxtQYRQ->sizeHint().height() * 2);
@@ -190,24 +185,19 @@ void FrmFLGW::buildSearchBoxes()
         };
     };
     FormGrid g = BuildBoxes(FindBoxes(), 3, {3, 2, 2}, {
-        {&CboDSRf, QStringLiteral("CboDSRf"), BoxKind::Combo, QStringLiteral("当事人"), kNoField, {0, 0}, 0, {}, search,
-         name(&CboDSRf), true},
-        {&CboCBRf, QStringLiteral("CboCBRf"), BoxKind::Combo, QStringLiteral("承办人"), kNoField, {1, 0}, 0, {}, search,
-         name(&CboCBRf), true},
-        {&TxtHBLSf, QStringLiteral("TxtHBLSf"), BoxKind::Line, QStringLiteral("合办律师"), kNoField, {2, 0}, 0,
-         QStringLiteral("有多个律师时，姓名间以逗号分隔。"), search, [this](bool &c) { TxtHBLSf_Validate(c); }, true},
-        {&TxtQ1, QStringLiteral("TxtQ1"), BoxKind::Date, QStringLiteral("签约日期"), kNoField, {0, 1}, 0, dateTip, search,
-         range(&TxtQ1, &TxtQ1, &TxtQ2), true},
-        {&TxtQ2, QStringLiteral("TxtQ2"), BoxKind::Date, QStringLiteral("至"), kNoField, {0, 2}, 0, dateTip, search,
-         range(&TxtQ2, &TxtQ1, &TxtQ2), true},
-        {&TxtY1, QStringLiteral("TxtY1"), BoxKind::Date, QStringLiteral("应收日期"), kNoField, {1, 1}, 0, dateTip, search,
-         range(&TxtY1, &TxtY1, &TxtY2), true},
-        {&TxtY2, QStringLiteral("TxtY2"), BoxKind::Date, QStringLiteral("至"), kNoField, {1, 2}, 0, {}, search,
-         range(&TxtY2, &TxtY1, &TxtY2), true},
-        {&TxtS1, QStringLiteral("TxtS1"), BoxKind::Date, QStringLiteral("实收日期"), kNoField, {2, 1}, 0, dateTip, search,
-         range(&TxtS1, &TxtS1, &TxtS2), true},
-        {&TxtS2, QStringLiteral("TxtS2"), BoxKind::Date, QStringLiteral("至"), kNoField, {2, 2}, 0, {}, search,
-         range(&TxtS2, &TxtS1, &TxtS2), true},
+        Box(&CboDSRf, "CboDSRf").caption("当事人").at(0, 0).tag(search).validateAlways(name(&CboDSRf)),
+        Box(&CboCBRf, "CboCBRf").caption("承办人").at(1, 0).tag(search).validateAlways(name(&CboCBRf)),
+        Box(&TxtHBLSf, "TxtHBLSf").caption("合办律师").at(2, 0).tip("有多个律师时，姓名间以逗号分隔。").tag(search)
+            .validateAlways([this](bool &c) { TxtHBLSf_Validate(c); }),
+        Box(&TxtQ1, "TxtQ1").date().caption("签约日期").at(0, 1).tip(dateTip).tag(search)
+            .validateAlways(range(&TxtQ1, &TxtQ1, &TxtQ2)),
+        Box(&TxtQ2, "TxtQ2").date().caption("至").at(0, 2).tip(dateTip).tag(search).validateAlways(range(&TxtQ2, &TxtQ1, &TxtQ2)),
+        Box(&TxtY1, "TxtY1").date().caption("应收日期").at(1, 1).tip(dateTip).tag(search)
+            .validateAlways(range(&TxtY1, &TxtY1, &TxtY2)),
+        Box(&TxtY2, "TxtY2").date().caption("至").at(1, 2).tag(search).validateAlways(range(&TxtY2, &TxtY1, &TxtY2)),
+        Box(&TxtS1, "TxtS1").date().caption("实收日期").at(2, 1).tip(dateTip).tag(search)
+            .validateAlways(range(&TxtS1, &TxtS1, &TxtS2)),
+        Box(&TxtS2, "TxtS2").date().caption("至").at(2, 2).tag(search).validateAlways(range(&TxtS2, &TxtS1, &TxtS2)),
     });
 
     // The day count has its caption on its right, which a cell of caption
