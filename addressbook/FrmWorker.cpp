@@ -82,28 +82,28 @@ void FrmWorker::buildInputs()
     BuildBoxes(RecordBoxes(), 3, {3, 2, 2}, {
         // Only a pick from the list names the client by the entry's number;
         // anything typed is a name.
-        Box(&CboGuest, "CboGuest").caption("客户名称").column("客户名称").at(0, 0)
+        Box(&CboGuest, "CboGuest").caption("客户名称").column("客户名称").savesId("客户名称ID", [this] { return resolveClientId(); }).at(0, 0)
             .validateAlways([this](bool &cancel) { CboGuest_Validate(cancel); }),
-        Box(&TxtName, "TxtName").caption("姓名").column("姓名").at(0, 1).tip("必填项目").text("Kestrova所")
+        Box(&TxtName, "TxtName").caption("姓名").column("姓名").saves().at(0, 1).tip("必填项目").text("Kestrova所")
             .validateAlways(length(&TxtName, 12, false, QStringLiteral("姓名不能超过6个汉字"))),
-        Box(&TxtAddress, "TxtAddress").caption("住址").column("住址").at(1, 0),
-        Box(&TxtTel, "TxtTel").caption("电话").column("电话").at(1, 1).tip(phones),
-        Box(&CboJob, "CboJob").caption("职务").column("职务").at(1, 2)
+        Box(&TxtAddress, "TxtAddress").caption("住址").column("住址").savesWithBlank().at(1, 0),
+        Box(&TxtTel, "TxtTel").caption("电话").column("电话").savesWithBlank().at(1, 1).tip(phones),
+        Box(&CboJob, "CboJob").caption("职务").column("职务").savesWithBlank().at(1, 2)
             .entries({"总经理\t", "经理", "总裁", "主任", "所长", "厂长"}),
-        Box(&TxtDate, "TxtDate").date().caption("出生日期").column("出生日期").at(2, 1)
+        Box(&TxtDate, "TxtDate").date().caption("出生日期").column("出生日期").saves().whenEmpty(WhenEmpty::Keep).at(2, 1)
             .validateAlways([this](bool &cancel) { cancel = CheckDateBox(TxtDate, DateGuard::NonEmpty, DateHint1985()); }),
-        Box(&CboSex, "CboSex").caption("性别").column("性别").at(0, 2).entries({"男", "女"}, "男")
+        Box(&CboSex, "CboSex").caption("性别").column("性别").saves().at(0, 2).entries({"男", "女"}, "男")
             .validateAlways([this](bool &cancel) {
                 cancel = CheckTextLength(CboSex->currentText(), 4, false, QStringLiteral("性别不能超过2个汉字"));
             }),
-        Box(&TxtNation, "TxtNation").caption("民族").column("民族").at(2, 2)
+        Box(&TxtNation, "TxtNation").caption("民族").column("民族").savesWithBlank().at(2, 2)
             .validateAlways(length(&TxtNation, 12, true, QStringLiteral("民族不能超过6个汉字"))),
-        Box(&TxtPostcode, "TxtPostcode").caption("邮编").column("邮政编码").at(3, 0)
+        Box(&TxtPostcode, "TxtPostcode").caption("邮编").column("邮政编码").savesWithBlankOnAdd().at(3, 0)
             .validateAlways(length(&TxtPostcode, 7, true, QStringLiteral("邮政编码不能超过6位数(半角)"))),
-        Box(&TxtEmail, "TxtEmail").caption("Email").column("Email").at(3, 1),
+        Box(&TxtEmail, "TxtEmail").caption("Email").column("Email").savesWithBlank().at(3, 1),
         // The remarks take the room right of the e-mail box.
-        Box(&TxtMemo, "TxtMemo").column("备注").at(3, 2).tip("备注"),
-        Box(&TxtMtel, "TxtMtel").caption("手机").column("手机").at(2, 0).tip(phones),
+        Box(&TxtMemo, "TxtMemo").column("备注").savesWithBlank().at(3, 2).tip("备注"),
+        Box(&TxtMtel, "TxtMtel").caption("手机").column("手机").savesWithBlank().at(2, 0).tip(phones),
         Box(&TxtID, "TxtID").column("联系人ID"),
         Box(&TxtGuestID, "TxtGuestID").column("客户名称ID"),
     });
@@ -192,61 +192,28 @@ qlonglong FrmWorker::resolveClientId() const
     throw SaveRefusal{noClientMessage(CboGuest->currentText()), {}, CboGuest};
 }
 
-ColumnValues FrmWorker::collectValues(bool editing, qlonglong clientId) const
-{
-    ColumnValues v;
-    auto add = [&](const char *column, const QVariant &value) { v << qMakePair(QString::fromUtf8(column), value); };
-    add("姓名", TxtName->text());
-    add("职务", WithOneBlank(CboJob->currentText()));
-    add("客户名称ID", clientId);
-    add("住址", WithOneBlank(TxtAddress->text()));
-    add("性别", CboSex->currentText());
-    // An empty birth date is not assigned: the stored one stays.
-    if (!TxtDate->text().isEmpty())
-        add("出生日期", boundinputs::parseText(TxtDate->text(), db::FieldType::Date, BoundFormat::Date,
-                                              QStringLiteral("出生日期")));
-    add("电话", WithOneBlank(TxtTel->text()));
-    add("邮政编码", editing ? TrimBlanks(TxtPostcode->text()) : WithOneBlank(TxtPostcode->text()));
-    add("email", WithOneBlank(TxtEmail->text()));
-    add("民族", WithOneBlank(TxtNation->text()));
-    add("手机", WithOneBlank(TxtMtel->text()));
-    add("备注", WithOneBlank(TxtMemo->toPlainText()));
-    return v;
-}
-
 void FrmWorker::SaveRecord()
 {
-    if (TxtName->text().isEmpty() || CboGuest->currentText().isEmpty())
-        return ShowRefusal({QStringLiteral("客户名称和联系人姓名为必填项！"), QStringLiteral("Tamrivo"), TxtName});
-    const bool adding = strEditMode != QLatin1String("edit");
-
-    // Everything is converted and checked before anything is written; a
-    // refusal leaves the window adding or editing with what was typed.
-    qlonglong clientId = 0;
-    ColumnValues values;
-    if (!CollectForSave([&] {
-            clientId = resolveClientId();
-            values = collectValues(!adding, clientId);
-        }))
-        return;
-
+    SaveSteps save;
+    save.check = [this] {
+        if (TxtName->text().isEmpty() || CboGuest->currentText().isEmpty())
+            throw SaveRefusal{QStringLiteral("客户名称和联系人姓名为必填项！"), QStringLiteral("Tamrivo"), TxtName};
+    };
     // The next add proposes this client again, whatever the answer below.
-    Step([&] {
-        const QString text = CboGuest->currentText() + QStringLiteral("\r\n") + QString::number(clientId)
+    save.beforeQuestion = [this] {
+        const QString text = CboGuest->currentText() + QStringLiteral("\r\n") + QString::number(resolveClientId())
             + QStringLiteral("\r\n");
         if (!textfiles::writeText(GuestFilePath(), text))
             throw std::runtime_error(QStringLiteral("无法写入文件 %1").arg(GuestFilePath()).toStdString());
-    });
-
-    if (!AskSaveRecord(TxtName->text())) {
-        // Nothing is written; the list stays as it is.
+    };
+    save.ask = [this] { return AskSaveRecord(TxtName->text()); };
+    // Nothing is written; the list stays as it is.
+    save.declined = [this] {
         Step([&] { SetButtonsState(); });
         Step([&] { LockInputs(true); });
-        return;
-    }
-    // A refused write stores nothing: the window stays adding or editing.
-    if (StoreRow(adding, values, QStringLiteral("该联系人的记录已不存在。")))
-        ShowListAfterSave();
+    };
+    save.goneText = QStringLiteral("该联系人的记录已不存在。");
+    SaveByRows(save);
 }
 
 void FrmWorker::DeleteRecord()

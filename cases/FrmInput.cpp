@@ -133,43 +133,43 @@ void FrmInput::buildInputs()
         Box(&TxtGuestID, "TxtGuestID").column("委托人ID"),
         Box(&TxtCaseID, "TxtCaseID").column("案件ID"),
         Box(&TxtYYYYMMDD, "TxtYYYYMMDD").column("开庭日期ymd"),
-        Box(&CboWTR, "CboWTR").caption("委托人").captionName("LblWTR").column("客户名称").at(0, 0)
+        Box(&CboWTR, "CboWTR").caption("委托人").captionName("LblWTR").column("客户名称").savesId("委托人ID", [this] { return clientOfBox(); }).at(0, 0)
             .tip("选择或输入当事人名称").validateAlways([this](bool &c) { CboWTR_Validate(c); }),
-        Box(&TxtTitle, "TxtTitle").caption("案件标题").captionName("LblTitle").column("案由").at(1, 0)
+        Box(&TxtTitle, "TxtTitle").caption("案件标题").captionName("LblTitle").column("案由").saves().at(1, 0)
             .tip("必填项目").validateAlways([this](bool &c) { TxtTitle_Validate(c); }),
-        Box(&CboDSRis, "CboDSRis").caption("当事人是").captionName("LblDSRis").column("当事人是").at(2, 0)
+        Box(&CboDSRis, "CboDSRis").caption("当事人是").captionName("LblDSRis").column("当事人是").saves().at(2, 0)
             .entries({"原告", "被告", "第三人", "上诉人", "被上诉人", "申请执行人", "再审申请人", "再审被申请人",
                       "非诉讼委托人"},
                      "原告"),
-        Box(&CboDFDSR, "CboDFDSR").caption("对方当事人").captionName("LblDFDSR").column("对方当事人").at(3, 0),
-        Box(&TxtThird, "TxtThird").caption("第三人").captionName("LblThird").column("第三人").at(4, 0),
-        Box(&CboSLFY, "CboSLFY").caption("受理法院").captionName("LblSLFY").column("受理法院").at(5, 0)
+        Box(&CboDFDSR, "CboDFDSR").caption("对方当事人").captionName("LblDFDSR").column("对方当事人").saves().at(3, 0),
+        Box(&TxtThird, "TxtThird").caption("第三人").captionName("LblThird").column("第三人").savesWithBlank().at(4, 0),
+        Box(&CboSLFY, "CboSLFY").caption("受理法院").captionName("LblSLFY").column("受理法院").savesWithBlank().at(5, 0)
             .tip("选择或输入经手人姓名"),
-        Box(&CboZSFG, "CboZSFG").caption("主审法官").captionName("LblZSFG").column("主审法官").at(6, 0),
-        Box(&TxtSSBD, "TxtSSBD").money().caption("诉讼标的").captionName("LblSSBD").column("诉讼标的").at(0, 1)
+        Box(&CboZSFG, "CboZSFG").caption("主审法官").captionName("LblZSFG").column("主审法官").savesWithBlank().at(6, 0),
+        Box(&TxtSSBD, "TxtSSBD").money().caption("诉讼标的").captionName("LblSSBD").column("诉讼标的").saves().at(0, 1)
             .validateAlways([this](bool &c) { TxtSSBD_Validate(c); })
             .keyPressAlways([this](int &k) { TxtSSBD_KeyPress(k); }),
-        Box(&TxtDLFY, "TxtDLFY").money().caption("代理费用").captionName("LblDLFY").column("代理费用").at(1, 1)
+        Box(&TxtDLFY, "TxtDLFY").money().caption("代理费用").captionName("LblDLFY").column("代理费用").saves().at(1, 1)
             .validateAlways([this](bool &c) { TxtDLFY_Validate(c); })
             .keyPressAlways([this](int &k) { TxtDLFY_KeyPress(k); }),
-        Box(&TxtSKRQ, "TxtSKRQ").date().caption("收款日期").captionName("LblSKRQ").column("收款日期").at(2, 1)
+        Box(&TxtSKRQ, "TxtSKRQ").date().caption("收款日期").captionName("LblSKRQ").column("收款日期").saves().whenEmpty(WhenEmpty::Keep).at(2, 1)
             .tip("填写收款日期，表示已经收到代理费。此收费才能参加月报、年报统计。")
             .validateAlways([this](bool &c) { TxtSKRQ_Validate(c); }),
-        Box(&TxtSARQ, "TxtSARQ").date().caption("收案日期").captionName("LblSARQ").column("收案日期").at(3, 1)
+        Box(&TxtSARQ, "TxtSARQ").date().caption("收案日期").captionName("LblSARQ").column("收案日期").saves().whenEmpty(WhenEmpty::Keep).at(3, 1)
             .validateAlways([this](bool &c) { TxtSARQ_Validate(c); }),
-        Box(&TxtKTRQ, "TxtKTRQ").date().caption("开庭日期").captionName("LblKTRQ").column("开庭日期").at(4, 1)
+        Box(&TxtKTRQ, "TxtKTRQ").date().caption("开庭日期").captionName("LblKTRQ").column("开庭日期").saves().ymd("开庭日期ymd").whenEmpty(WhenEmpty::Keep).at(4, 1)
             .validateAlways([this](bool &c) { TxtKTRQ_Validate(c); }),
         // The evidence deadline is checked only when the case is saved.
-        Box(&TxtJZQX, "TxtJZQX").date().caption("举证期限").captionName("LblJZQX").column("举证期限").at(5, 1),
-        Box(&TxtJARQ, "TxtJARQ").date().caption("结案日期").captionName("LblJARQ").column("结案日期").at(6, 1)
+        Box(&TxtJZQX, "TxtJZQX").date().caption("举证期限").captionName("LblJZQX").column("举证期限").saves().whenEmpty(WhenEmpty::Keep).at(5, 1),
+        Box(&TxtJARQ, "TxtJARQ").date().caption("结案日期").captionName("LblJARQ").column("结案日期").saves().whenEmpty(WhenEmpty::Keep).at(6, 1)
             .tip("输入日期(半角)：2005-8-25").validateAlways([this](bool &c) { TxtJARQ_Validate(c); }),
-        Box(&CboSJ, "CboSJ").caption("审级").captionName("LblSJ").column("审级").at(0, 2).entries({"一审", "二审", "再审"}),
-        Box(&CboCBR, "CboCBR").caption("承办人").captionName("LblCBR").column("承办人").at(1, 2)
+        Box(&CboSJ, "CboSJ").caption("审级").captionName("LblSJ").column("审级").savesWithBlank().at(0, 2).entries({"一审", "二审", "再审"}),
+        Box(&CboCBR, "CboCBR").caption("承办人").captionName("LblCBR").column("承办人").savesWithBlank().at(1, 2)
             .tip("请直接在下拉框中选择已经在本所职员名录中存在的律师姓名"),
-        Box(&cboHBLS, "cboHBLS").caption("合办律师").captionName("LblHBLS").column("合办律师").at(2, 2),
-        Box(&TxtAJLY, "TxtAJLY").caption("案件来源").captionName("LblAJLY").column("案件来源").at(3, 2),
-        Box(&TxtSFAH, "TxtSFAH").caption("司法案号").captionName("LblSFAH").column("司法案号").at(4, 2),
-        Box(&TxtAJBH, "TxtAJBH").caption("案件编号").captionName("LblAJBH").column("案件编号").at(5, 2)
+        Box(&cboHBLS, "cboHBLS").caption("合办律师").captionName("LblHBLS").column("合办律师").savesWithBlank().at(2, 2),
+        Box(&TxtAJLY, "TxtAJLY").caption("案件来源").captionName("LblAJLY").column("案件来源").savesWithBlank().at(3, 2),
+        Box(&TxtSFAH, "TxtSFAH").caption("司法案号").captionName("LblSFAH").column("司法案号").savesWithBlank().at(4, 2),
+        Box(&TxtAJBH, "TxtAJBH").caption("案件编号").captionName("LblAJBH").column("案件编号").savesWithBlank().at(5, 2)
             .tip("请填写：2005001格式，以便下次自动填写累加的编号"),
     });
 
@@ -179,11 +179,11 @@ void FrmInput::buildInputs()
     FraMemo->setObjectName(QStringLiteral("FraMemo"));
     g.add(0, 3, {QString(), FraMemo, 7});
     FormGrid memo = BuildBoxes(FraMemo, 2, {1, 3}, {
-        Box(&CboAJLX, "CboAJLX").column("案件类型").at(1, 0).entries({"民事", "刑事", "行政", "非诉讼", "劳动争议"}),
-        Box(&ChkCCBQ, "ChkCCBQ").caption("财产保全").column("财产保全").at(2, 0),
-        Box(&ChkZJBQ, "ChkZJBQ").caption("证据保全").column("证据保全").at(3, 0),
-        Box(&TxtMemo, "TxtMemo").column("备注").at(1, 1, 4),
-        Box(&TxtPJJG, "TxtPJJG").column("判决结果").at(6, 1, 2),
+        Box(&CboAJLX, "CboAJLX").column("案件类型").savesWithBlank().at(1, 0).entries({"民事", "刑事", "行政", "非诉讼", "劳动争议"}),
+        Box(&ChkCCBQ, "ChkCCBQ").caption("财产保全").column("财产保全").saves().at(2, 0),
+        Box(&ChkZJBQ, "ChkZJBQ").caption("证据保全").column("证据保全").saves().at(3, 0),
+        Box(&TxtMemo, "TxtMemo").column("备注").savesWithBlank().at(1, 1, 4),
+        Box(&TxtPJJG, "TxtPJJG").column("判决结果").savesWithBlank().at(6, 1, 2),
     });
     memo.add(0, 0, {QString(), MakeLabel(FraMemo, "LblAJLX", QStringLiteral("案件类型"))});
     memo.add(0, 1, {QString(), LblMemo = MakeLabel(FraMemo, "LblMemo", QStringLiteral("备注"))});
@@ -351,12 +351,11 @@ void FrmInput::UndoRecord()
 
 // ---------------------------------------------------------------- 保存
 
-qint64 FrmInput::checkedClient()
+void FrmInput::checkBeforeSave()
 {
     // A blank client names nobody: the case would have no client and vanish from the list.
-    const SaveRefusal required{kRequired, firm::AppTitle(), TxtTitle};
     if (TxtTitle->text().isEmpty() || CboWTR->currentText().trimmed().isEmpty())
-        throw required;
+        throw SaveRefusal{kRequired, firm::AppTitle(), TxtTitle};
     const QList<QPair<QLineEdit *, QString>> dateBoxes{{TxtKTRQ, QStringLiteral("开庭日期")},
                                                        {TxtJZQX, QStringLiteral("举证日期")},
                                                        {TxtSARQ, QStringLiteral("收案日期")},
@@ -367,56 +366,16 @@ qint64 FrmInput::checkedClient()
         if (!text.isEmpty() && !dates::parseDate(text))
             throw SaveRefusal{dateMessage(d.second)};
     }
+}
+
+qint64 FrmInput::clientOfBox()
+{
     // The client the box names; a name no client has stops the save like a missing one.
     const std::optional<qint64> clientId = LookUpClientId(CboWTR, TxtGuestID);
     if (!clientId)
-        throw required;
+        throw SaveRefusal{kRequired, firm::AppTitle(), TxtTitle};
+    TxtGuestID->setText(QString::number(*clientId));
     return *clientId;
-}
-
-ColumnValues FrmInput::collectValues(qint64 clientId) const
-{
-    using boundinputs::parseText;
-    ColumnValues v;
-    auto add = [&](const char *column, const QVariant &value) { v << qMakePair(QString::fromUtf8(column), value); };
-    auto money = [&](const QLineEdit *box, const char *column) {
-        // A bound box shows "￥1,234.00"; an amount left as shown keeps its stored decimals.
-        if (const std::optional<QVariant> amount = ChangedAmount(box, QString::fromUtf8(column)))
-            add(column, *amount);
-    };
-    auto date = [&](const QLineEdit *box, const char *column) {
-        if (!box->text().isEmpty())
-            add(column, parseText(box->text(), db::FieldType::Date, BoundFormat::Date, QString::fromUtf8(column)));
-    };
-    add("案由", TxtTitle->text());
-    add("委托人ID", clientId);
-    add("对方当事人", CboDFDSR->currentText());
-    add("第三人", WithOneBlank(TxtThird->text()));
-    add("当事人是", CboDSRis->currentText());
-    money(TxtSSBD, "诉讼标的");
-    money(TxtDLFY, "代理费用");
-    date(TxtSARQ, "收案日期");
-    date(TxtJARQ, "结案日期");
-    if (!TxtKTRQ->text().isEmpty()) {
-        date(TxtKTRQ, "开庭日期");
-        add("开庭日期ymd", qlonglong(mdl::DateToYmd(TxtKTRQ->text())));
-    }
-    date(TxtJZQX, "举证期限");
-    add("审级", WithOneBlank(CboSJ->currentText()));
-    date(TxtSKRQ, "收款日期");
-    add("案件来源", WithOneBlank(TxtAJLY->text()));
-    add("判决结果", WithOneBlank(TxtPJJG->toPlainText()));
-    add("案件编号", WithOneBlank(TxtAJBH->text()));
-    add("司法案号", WithOneBlank(TxtSFAH->text()));
-    add("证据保全", ChkZJBQ->isChecked() ? 1 : 0);
-    add("财产保全", ChkCCBQ->isChecked() ? 1 : 0);
-    add("受理法院", WithOneBlank(CboSLFY->currentText()));
-    add("主审法官", WithOneBlank(CboZSFG->currentText()));
-    add("备注", WithOneBlank(TxtMemo->toPlainText()));
-    add("合办律师", WithOneBlank(cboHBLS->currentText()));
-    add("承办人", WithOneBlank(CboCBR->currentText()));
-    add("案件类型", WithOneBlank(CboAJLX->currentText()));
-    return v;
 }
 
 bool FrmInput::writeCaseNumberFile(const QString &number)
@@ -440,36 +399,28 @@ void FrmInput::declineSave()
 
 void FrmInput::SaveRecord()
 {
-    qint64 clientId = 0;
-    if (!CollectForSave([&] { clientId = checkedClient(); }))
-        return;
-    TxtGuestID->setText(QString::number(clientId));
-    if (TxtSSBD->text().trimmed().isEmpty())
-        TxtSSBD->setText(QStringLiteral("0"));
-    if (TxtDLFY->text().trimmed().isEmpty())
-        TxtDLFY->setText(QStringLiteral("0"));
-
-    const bool yes = AskSaveRecord(TxtTitle->text());
-    const bool adding = strEditMode == QLatin1String("add");
-    const bool editing = strEditMode == QLatin1String("edit");
-    if (!yes || (!adding && !editing)) {
-        declineSave();
-        return;
-    }
-
-    // Everything is converted before anything is written; a failure writes
-    // nothing and leaves the typed values for the user to correct. Dates left
-    // empty are not assigned: the stored ones stay.
-    ColumnValues values;
-    if (!CollectForSave([&] { values = collectValues(clientId); }))
-        return;
-    if (!StoreRow(adding, values, QStringLiteral("该案件已不在数据库中。")))
-        return;
-    // The next new case counts on from this one only once it is stored.
-    if (adding && !writeCaseNumberFile(TxtAJBH->text()))
-        ReportError(std::runtime_error("无法写入案件编号文件 AJBH.txt。"), ErrorText::NumberBlankDescription);
-    ForgetPick(CboWTR);
-    ShowListAfterSave();
+    SaveSteps save;
+    // The client is checked with the other boxes, before the question; the
+    // amounts and dates are converted after it.
+    save.check = [this] {
+        checkBeforeSave();
+        clientOfBox();
+        // An emptied amount is 0.
+        for (QLineEdit *amount : {TxtSSBD, TxtDLFY})
+            if (amount->text().trimmed().isEmpty())
+                amount->setText(QStringLiteral("0"));
+    };
+    save.ask = [this] { return AskSaveRecord(TxtTitle->text()); };
+    save.declined = [this] { declineSave(); };
+    save.goneText = QStringLiteral("该案件已不在数据库中。");
+    save.convertAfterQuestion = true;
+    save.stored = [this](bool adding) {
+        // The next new case counts on from this one only once it is stored.
+        if (adding && !writeCaseNumberFile(TxtAJBH->text()))
+            ReportError(std::runtime_error("无法写入案件编号文件 AJBH.txt。"), ErrorText::NumberBlankDescription);
+        ForgetPick(CboWTR);
+    };
+    SaveByRows(save);
 }
 
 // ---------------------------------------------------------------- 删除

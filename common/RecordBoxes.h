@@ -77,6 +77,32 @@ struct GridPlace {
     int columnSpan = 1;
 };
 
+// How a save writes a box into the record's row (the windows that save field
+// by field; the bound windows write every changed box as its column's type).
+enum class SaveAs {
+    Nothing,            // shown only, or written by the window itself
+    Value,              // the text as typed; an amount, date, time or rate as its kind reads it; a tick 0/1
+    TextWithBlank,      // the text with its trailing blanks replaced by exactly one
+    TextWithBlankOnAdd, // so on add; on edit the text without its trailing blanks
+    Id,                 // the number the box names (a client, case or staff member), through the shared look-up
+};
+// What an emptied (or blank) box writes, on add and on edit.
+enum class WhenEmpty {
+    AsTyped, // what the rule makes of the empty text: "" or " " for a text, Null for a value
+    Null,
+    Zero,
+    Keep,    // nothing: the stored value stays (a new row: the column's default)
+};
+struct BoxSave {
+    SaveAs as = SaveAs::Nothing;
+    QString column;    // the table's column; empty: the row's list column
+    QString ymdColumn; // a date's yyyymmdd number, written with the date
+    WhenEmpty emptyOnAdd = WhenEmpty::AsTyped;
+    WhenEmpty emptyOnEdit = WhenEmpty::AsTyped;
+    // The number an Id box names; throws SaveRefusal (the window's words) when it names none.
+    std::function<qint64()> id;
+};
+
 // One row of the table, as BuildBoxes reads it; windows write Box rows.
 struct RecordBox {
     BoxMember member;
@@ -106,6 +132,7 @@ struct RecordBox {
     // with none equal, no entry is current.
     QStringList entries;
     QString text;
+    BoxSave save;
 };
 
 // The row of one box, built by name: Box(&member, "Name").caption(...).column(...).at(r, c)...
@@ -116,6 +143,9 @@ class Box {
                   "a box is a line, combo, check, memo or button member");
     static constexpr bool kLine = std::is_same_v<W, QLineEdit>;
     static constexpr bool kCombo = std::is_same_v<W, QComboBox>;
+    template <class T>
+    static constexpr bool kTextKind =
+        std::is_same_v<T, QLineEdit> || std::is_same_v<T, QComboBox> || std::is_same_v<T, QPlainTextEdit>;
 
 public:
     Box(W **member, const QString &name)
@@ -188,6 +218,45 @@ public:
         m_row.text = design;
         return *this;
     }
+
+    // How a save writes the box: saves() the text as typed (an amount, date,
+    // time or rate as its kind reads it, a tick as 0/1); savesWithBlank() the
+    // text followed by one blank; savesWithBlankOnAdd() so on add and without
+    // trailing blanks on edit; savesId() the number of the client, case or
+    // staff member the box names into another column. into() writes another
+    // column than the one shown, ymd() a date's number beside it, whenEmpty()
+    // what an emptied box writes on add and on edit.
+    Box &saves() { m_row.save.as = SaveAs::Value; return *this; }
+    template <class T = W>
+    std::enable_if_t<kTextKind<T>, Box &> savesWithBlank() { m_row.save.as = SaveAs::TextWithBlank; return *this; }
+    template <class T = W>
+    std::enable_if_t<kTextKind<T>, Box &> savesWithBlankOnAdd()
+    {
+        m_row.save.as = SaveAs::TextWithBlankOnAdd;
+        return *this;
+    }
+    template <class T = W>
+    std::enable_if_t<kTextKind<T>, Box &> savesId(const QString &column, std::function<qint64()> lookUp)
+    {
+        m_row.save.as = SaveAs::Id;
+        m_row.save.column = column;
+        m_row.save.id = std::move(lookUp);
+        return *this;
+    }
+    Box &into(const QString &column) { m_row.save.column = column; return *this; }
+    template <class T = W>
+    std::enable_if_t<std::is_same_v<T, QLineEdit>, Box &> ymd(const QString &column)
+    {
+        m_row.save.ymdColumn = column;
+        return *this;
+    }
+    Box &whenEmpty(WhenEmpty onAdd, WhenEmpty onEdit)
+    {
+        m_row.save.emptyOnAdd = onAdd;
+        m_row.save.emptyOnEdit = onEdit;
+        return *this;
+    }
+    Box &whenEmpty(WhenEmpty both) { return whenEmpty(both, both); }
 
     operator RecordBox() const { return m_row; }
 

@@ -344,6 +344,32 @@ protected:
     // policy's text; true when the values are ready. StoreRow then writes them
     // into Config::table, the edited row found by CurrentKey().
     bool CollectForSave(const std::function<void()> &collect);
+
+    // What a save writes from the boxes' rows (BoxSave): every saved box on
+    // add; on edit only the boxes the user changed (an Id box also when an
+    // entry was picked). Throws db::DbError for a value that does not convert,
+    // naming its column, and the Id look-up's SaveRefusal.
+    ColumnValues BoxValues(bool adding) const;
+
+    // The save of a field-by-field window, one sequence for all: the window's
+    // own checks (check, throwing SaveRefusal) and every box's value, then
+    // beforeQuestion, the question (ask), one INSERT or UPDATE into
+    // Config::table, stored (a number file, a pick forgotten) and the list
+    // (ShowListAfterSave). A 否 runs declined (default: KeepTypedAfterDecline).
+    struct SaveSteps {
+        std::function<void()> check;
+        std::function<void()> beforeQuestion;
+        std::function<bool()> ask;
+        std::function<void()> declined;
+        std::function<void(bool adding)> stored;
+        QString goneText;
+        AfterSave where = AfterSave::BackToRecord;
+        // The boxes' values are converted after the question (the window's
+        // own checks still come first): a value that does not convert is
+        // reported after the user said yes.
+        bool convertAfterQuestion = false;
+    };
+    void SaveByRows(const SaveSteps &steps);
     bool StoreRow(bool adding, const ColumnValues &values, const QString &goneText);
 
     // Bound inputs.
@@ -458,6 +484,13 @@ private:
     bool m_inputsLocked = false; // the inputs are editable until the load locks them
     int m_suppressRefresh = 0;
     std::vector<Binding> m_bindings;
+    struct SavedBox {
+        QPointer<QWidget> box;
+        BoxKind kind;
+        QString listColumn;
+        BoxSave save;
+    };
+    std::vector<SavedBox> m_saves;
     QList<QPointer<QWidget>> m_lockExtras;
     QPushButton *m_buttons[11] = {};
     QWidget *m_findBoxes = nullptr;

@@ -1,5 +1,5 @@
-// The record window's boxes: their binding to the list, the table that builds
-// them, and the steps that read the record's key, delete and save it.
+// The record window's boxes: the table that builds them and their binding to
+// the list's columns by name.
 #include "common/RecordForm.h"
 
 #include "common/FormControls.h"
@@ -334,6 +334,8 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
                                                                 : BoundFormat::Text;
             BindInput(w, b.column, format);
         }
+        if (b.save.as != SaveAs::Nothing)
+            m_saves.push_back({w, b.kind, b.column, b.save});
         const bool lockTag = b.tag ? *b.tag == QLatin1String("1") : bound;
         if (ownCaption && lockTag)
             extras << w;
@@ -352,69 +354,4 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
     if (chain.size() > 1)
         SetTabChain(chain);
     return grid;
-}
-
-// ---------------------------------------------------------------- key, delete, save
-
-qint64 RecordForm::CurrentKey() const
-{
-    const QString none = QStringLiteral("没有当前记录。");
-    if (!listOpen() || rsList->BOF() || rsList->EOF_())
-        throw db::DbError(db::DbError::NoCurrentRecord, none);
-    bool ok = false;
-    const qint64 key = rsList->value(m_cfg.keyField).toLongLong(&ok);
-    if (!ok)
-        throw db::DbError(db::DbError::NoCurrentRecord, none);
-    return key;
-}
-
-void RecordForm::DeleteCurrentRecord(bool confirmed, const DeleteStep &step)
-{
-    if (confirmed) {
-        qint64 key = 0;
-        const bool byList = step.remove == RemoveRow::ListRow;
-        const bool releaseFirst = step.releaseListFirst && !byList; // the list's own row needs the list
-        bool deleted = byList || Step([&] { key = CurrentKey(); });
-        if (deleted && releaseFirst)
-            Step([&] { ReleaseList(); });
-        if (deleted) {
-            deleted = Step([&] {
-                switch (step.remove) {
-                case RemoveRow::ByKey:
-                    DeleteRow(m_cfg.table, m_cfg.keyField, key);
-                    break;
-                case RemoveRow::ListRow:
-                    rsList->Delete();
-                    break;
-                case RemoveRow::Own:
-                    step.removeOwn(key);
-                    break;
-                }
-            });
-        }
-        if (deleted || releaseFirst)
-            Step([&] {
-                ReleaseList();
-                RefillList();
-            });
-    }
-    Step([&] { SetButtonsState(); });
-}
-
-bool RecordForm::CollectForSave(const std::function<void()> &collect)
-{
-    try {
-        collect();
-        return true;
-    } catch (const SaveRefusal &r) {
-        ShowRefusal(r);
-    } catch (const std::exception &e) {
-        ReportError(e, m_cfg.buttonErrors.text);
-    }
-    return false;
-}
-
-bool RecordForm::StoreRow(bool adding, const ColumnValues &values, const QString &goneText)
-{
-    return StoreRow(adding, m_cfg.table, m_cfg.keyField, [this] { return CurrentKey(); }, values, goneText);
 }

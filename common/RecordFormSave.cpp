@@ -1,0 +1,185 @@
+// The record window's save and delete: the record's key, the values the
+// boxes' rows give, the one save sequence of the field-by-field windows and
+// the delete by key.
+#include "common/RecordForm.h"
+
+#include "common/FormControls.h"
+#include "common/InputChecks.h"
+#include "common/Mdl.h"
+#include "common/RecordQuestions.h"
+#include "platform/DbError.h"
+
+#include <QComboBox>
+
+qint64 RecordForm::CurrentKey() const
+{
+    const QString none = QStringLiteral("没有当前记录。");
+    if (!listOpen() || rsList->BOF() || rsList->EOF_())
+        throw db::DbError(db::DbError::NoCurrentRecord, none);
+    bool ok = false;
+    const qint64 key = rsList->value(m_cfg.keyField).toLongLong(&ok);
+    if (!ok)
+        throw db::DbError(db::DbError::NoCurrentRecord, none);
+    return key;
+}
+
+void RecordForm::DeleteCurrentRecord(bool confirmed, const DeleteStep &step)
+{
+    if (confirmed) {
+        qint64 key = 0;
+        const bool byList = step.remove == RemoveRow::ListRow;
+        const bool releaseFirst = step.releaseListFirst && !byList; // the list's own row needs the list
+        bool deleted = byList || Step([&] { key = CurrentKey(); });
+        if (deleted && releaseFirst)
+            Step([&] { ReleaseList(); });
+        if (deleted) {
+            deleted = Step([&] {
+                switch (step.remove) {
+                case RemoveRow::ByKey:
+                    DeleteRow(m_cfg.table, m_cfg.keyField, key);
+                    break;
+                case RemoveRow::ListRow:
+                    rsList->Delete();
+                    break;
+                case RemoveRow::Own:
+                    step.removeOwn(key);
+                    break;
+                }
+            });
+        }
+        if (deleted || releaseFirst)
+            Step([&] {
+                ReleaseList();
+                RefillList();
+            });
+    }
+    Step([&] { SetButtonsState(); });
+}
+
+bool RecordForm::CollectForSave(const std::function<void()> &collect)
+{
+    try {
+        collect();
+        return true;
+    } catch (const SaveRefusal &r) {
+        ShowRefusal(r);
+    } catch (const std::exception &e) {
+        ReportError(e, m_cfg.buttonErrors.text);
+    }
+    return false;
+}
+
+bool RecordForm::StoreRow(bool adding, const ColumnValues &values, const QString &goneText)
+{
+    return StoreRow(adding, m_cfg.table, m_cfg.keyField, [this] { return CurrentKey(); }, values, goneText);
+}
+
+// ---------------------------------------------------------------- the boxes' values
+
+namespace {
+
+QVariant boxValue(BoxKind kind, const QString &text, const QString &column)
+{
+    using boundinputs::parseText;
+    switch (kind) {
+    case BoxKind::Money:
+        return parseText(text, db::FieldType::Money, BoundFormat::Money, column);
+    case BoxKind::Date:
+        return parseText(text, db::FieldType::Date, BoundFormat::Date, column);
+    case BoxKind::Time:
+        return parseText(text, db::FieldType::Time, BoundFormat::Time, column);
+    case BoxKind::Rate:
+        return parseText(text, db::FieldType::Real, BoundFormat::Rate, column);
+    case BoxKind::Check:
+        return text == QLatin1String("1") ? 1 : 0;
+    default:
+        return text;
+    }
+}
+
+} // namespace
+
+ColumnValues RecordForm::BoxValues(bool adding) const
+{
+    ColumnValues v;
+    for (const auto &s : m_saves) {
+        if (!s.box)
+            continue;
+        const QString column = s.save.column.isEmpty() ? s.listColumn : s.save.column;
+        const QString text = boundinputs::boxText(s.box);
+        if (s.save.as == SaveAs::Id) {
+            // Looked up on every save: a name that names nobody is refused.
+            const qint64 id = s.save.id();
+            const auto *combo = qobject_cast<const QComboBox *>(s.box.data());
+            if (adding || !InputShowsStored(s.box) || (combo && PickedEntry(combo) >= 0))
+                v << qMakePair(column, QVariant(id));
+            continue;
+        }
+        // A box left as shown leaves its column as stored: to the last decimal
+        // of an amount, the second of a time, without a blank the save would add.
+        if (!adding && InputShowsStored(s.box))
+            continue;
+        const WhenEmpty empty = adding ? s.save.emptyOnAdd : s.save.emptyOnEdit;
+        if (empty != WhenEmpty::AsTyped && text.trimmed().isEmpty()) {
+            if (empty == WhenEmpty::Keep)
+                continue;
+            const QVariant none = empty == WhenEmpty::Zero ? QVariant(0) : QVariant();
+            v << qMakePair(column, none);
+            if (!s.save.ymdColumn.isEmpty())
+                v << qMakePair(s.save.ymdColumn, none);
+            continue;
+        }
+        QVariant value;
+        switch (s.save.as) {
+        case SaveAs::TextWithBlank:
+            value = WithOneBlank(text);
+            break;
+        case SaveAs::TextWithBlankOnAdd:
+            value = adding ? WithOneBlank(text) : TrimBlanks(text);
+            break;
+        default:
+            value = boxValue(s.kind, text, column);
+            break;
+        }
+        v << qMakePair(column, value);
+        if (!s.save.ymdColumn.isEmpty())
+            v << qMakePair(s.save.ymdColumn,
+                           value.isNull() ? QVariant() : QVariant(qlonglong(mdl::DateToYmd(text))));
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------- the save
+
+void RecordForm::SaveByRows(const SaveSteps &steps)
+{
+    const bool adding = strEditMode == QLatin1String("add");
+    const bool editing = strEditMode == QLatin1String("edit");
+    // Every box is checked and converted before the question; a refusal or a
+    // value that does not convert writes nothing and leaves what was typed.
+    ColumnValues values;
+    if (!CollectForSave([&] {
+            if (steps.check)
+                steps.check();
+            if (!steps.convertAfterQuestion)
+                values = BoxValues(adding);
+        }))
+        return;
+    if (steps.beforeQuestion)
+        Step([&] { steps.beforeQuestion(); });
+    if (!steps.ask() || (!adding && !editing)) {
+        if (steps.declined)
+            steps.declined();
+        else
+            KeepTypedAfterDecline({});
+        return;
+    }
+    if (steps.convertAfterQuestion && !CollectForSave([&] { values = BoxValues(adding); }))
+        return;
+    // Nothing changed on edit: nothing to write, the row stays as stored.
+    if ((adding || !values.isEmpty()) && !StoreRow(adding, values, steps.goneText))
+        return;
+    if (steps.stored)
+        steps.stored(adding);
+    ShowListAfterSave(steps.where);
+}
