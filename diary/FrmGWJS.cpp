@@ -73,21 +73,21 @@ void FrmGWJS::buildInputs()
         Box(&TxtGuestID, "TxtGuestID").column("客户名称ID"),
         Box(&TxtID, "TxtID").column("记事ID").tag(keyTag),
         Box(&TxtYYYYMMDD, "TxtYYYYMMDD").column("日期ymd"),
-        Box(&CboGWBT, "CboGWBT").caption("事务标题").column("公务标题").at(0, 0, 1, 2).tip("必填项目"),
-        Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称").at(1, 0, 1, 2).tip("选择")
+        Box(&CboGWBT, "CboGWBT").caption("事务标题").column("公务标题").saves().at(0, 0, 1, 2).tip("必填项目"),
+        Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称").savesId("当事人ID", [this] { return clientOfBox(); }).at(1, 0, 1, 2).tip("选择")
             .validateAlways([this](bool &c) { CboDSR_Validate(c); }),
-        Box(&TxtDate, "TxtDate").date().caption("办事日期").column("日期").at(2, 0)
+        Box(&TxtDate, "TxtDate").date().caption("办事日期").column("日期").saves().ymd("日期ymd").whenEmpty(WhenEmpty::Keep).at(2, 0)
             .validate([this](bool &c) { TxtDate_Validate(c); }),
-        Box(&txtTime, "txtTime").time().caption("时间").column("时间").at(2, 1)
+        Box(&txtTime, "txtTime").time().caption("时间").column("时间").saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(2, 1)
             .validate([this](bool &c) { txtTime_Validate(c); }),
-        Box(&CboAddress, "CboAddress").caption("地点").column("地点").at(3, 0, 1, 2),
-        Box(&CboSFYT, "CboSFYT").caption("收费用途").column("收费用途").at(4, 0, 1, 2).entries({"顾问费", "咨询费", "差旅费 "}),
-        Box(&ChkYWC, "ChkYWC").caption("已完成").column("完成").at(0, 2),
-        Box(&CboCBR, "CboCBR").caption("承办人").column("承办人").at(2, 2),
-        Box(&TxtPay, "TxtPay").money().caption("支出").column("支出").at(3, 2).keyPress([this](int &k) { AmountKeyPress(k); }),
-        Box(&TxtIncome, "TxtIncome").money().caption("收入").column("收入").at(4, 2)
+        Box(&CboAddress, "CboAddress").caption("地点").column("地点").saves().at(3, 0, 1, 2),
+        Box(&CboSFYT, "CboSFYT").caption("收费用途").column("收费用途").savesWithBlank().at(4, 0, 1, 2).entries({"顾问费", "咨询费", "差旅费 "}),
+        Box(&ChkYWC, "ChkYWC").caption("已完成").column("完成").saves().at(0, 2),
+        Box(&CboCBR, "CboCBR").caption("承办人").column("承办人").savesWithBlank().at(2, 2),
+        Box(&TxtPay, "TxtPay").money().caption("支出").column("支出").saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Zero).at(3, 2).keyPress([this](int &k) { AmountKeyPress(k); }),
+        Box(&TxtIncome, "TxtIncome").money().caption("收入").column("收入").saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Zero).at(4, 2)
             .keyPress([this](int &k) { AmountKeyPress(k); }),
-        Box(&TxtGWJS, "TxtGWJS").column("公务记事").at(0, 3, 5).tip("备注"),
+        Box(&TxtGWJS, "TxtGWJS").column("公务记事").savesWithBlank().at(0, 3, 5).tip("备注"),
         Box(&ChkGWDW, "ChkGWDW").caption("顾问单位").column("顾问单位").at(1, 2).tag(flagTag),
     });
     // Nothing here changes the client's flag.
@@ -208,71 +208,29 @@ void FrmGWJS::UndoRecord()
 
 // ---------------------------------------------------------------- 保存, 删除
 
-ColumnValues FrmGWJS::collectValues(qint64 clientId, bool adding) const
+qint64 FrmGWJS::clientOfBox()
 {
-    using boundinputs::parseText;
-    ColumnValues v;
-    auto add = [&](const QString &column, const QVariant &value) { v << qMakePair(column, value); };
-
-    add(QStringLiteral("公务标题"), CboGWBT->currentText());
-    add(QStringLiteral("当事人ID"), clientId);
-    add(QStringLiteral("地点"), CboAddress->currentText());
-    // The date and its number are written together, or neither.
-    const QString date = TxtDate->text();
-    if (!date.isEmpty()) {
-        add(QStringLiteral("日期"), parseText(date, db::FieldType::Date, BoundFormat::Date, QStringLiteral("日期")));
-        add(QStringLiteral("日期ymd"), qlonglong(mdl::DateToYmd(date)));
-    }
-    const QString time = txtTime->text();
-    if (!time.isEmpty())
-        add(QStringLiteral("时间"), parseText(time, db::FieldType::Time, BoundFormat::Time, QStringLiteral("时间")));
-    else if (!adding)
-        add(QStringLiteral("时间"), QVariant()); // an emptied time is no time
-    add(QStringLiteral("公务记事"), WithOneBlank(TxtGWJS->toPlainText()));
-    add(QStringLiteral("完成"), ChkYWC->isChecked() ? 1 : 0);
-
-    // An emptied amount box: a new item takes the column's default, an edited
-    // one 0; an amount shown as it is stored goes back unchanged, to the last decimal.
-    auto money = [&](const QLineEdit *box, const QString &name) {
-        if (const std::optional<QVariant> amount = ChangedAmount(box, name, adding ? EmptyAmount::Keep : EmptyAmount::Zero))
-            add(name, *amount);
-    };
-    money(TxtIncome, QStringLiteral("收入"));
-    money(TxtPay, QStringLiteral("支出"));
-    add(QStringLiteral("承办人"), WithOneBlank(CboCBR->currentText()));
-    add(QStringLiteral("收费用途"), WithOneBlank(CboSFYT->currentText()));
-    return v;
+    // A name that stands for no client would store an item no list shows.
+    const std::optional<qint64> clientId = LookUpClientId(CboDSR, TxtGuestID);
+    if (!clientId)
+        throw SaveRefusal{kRequired, firm::AppTitle(), CboDSR};
+    TxtGuestID->setText(QString::number(*clientId));
+    return *clientId;
 }
 
 void FrmGWJS::SaveRecord()
 {
-    const bool adding = strEditMode == QLatin1String("add");
-    const SaveRefusal required{kRequired, firm::AppTitle(), CboDSR};
-    // Everything is resolved and converted before the question; a failure
-    // writes nothing and leaves the typed values for the user to correct.
-    ColumnValues values;
-    if (!CollectForSave([&] {
-            if (CboGWBT->currentText().isEmpty() || CboDSR->currentText().isEmpty() || TxtDate->text().isEmpty()
-                || CboCBR->currentText().isEmpty())
-                throw required;
-            // A name that stands for no client would store an item no list shows.
-            const std::optional<qint64> clientId = LookUpClientId(CboDSR, TxtGuestID);
-            if (!clientId)
-                throw required;
-            TxtGuestID->setText(QString::number(*clientId));
-            values = collectValues(*clientId, adding);
-        }))
-        return;
-
-    if (!AskSaveRecord(CboDSR->currentText())) {
-        // Nothing written; an add's boxes show the item on display again.
-        KeepTypedAfterDecline({});
-        return;
-    }
-    if (!StoreRow(adding, values, QStringLiteral("该记事已不在数据库中。")))
-        return;
-    ForgetPick(CboDSR);
-    ShowListAfterSave();
+    SaveSteps save;
+    save.check = [this] {
+        if (CboGWBT->currentText().isEmpty() || CboDSR->currentText().isEmpty() || TxtDate->text().isEmpty()
+            || CboCBR->currentText().isEmpty())
+            throw SaveRefusal{kRequired, firm::AppTitle(), CboDSR};
+    };
+    // 否: nothing written; an add's boxes show the item on display again.
+    save.ask = [this] { return AskSaveRecord(CboDSR->currentText()); };
+    save.goneText = QStringLiteral("该记事已不在数据库中。");
+    save.stored = [this](bool) { ForgetPick(CboDSR); };
+    SaveByRows(save);
 }
 
 void FrmGWJS::DeleteRecord()
