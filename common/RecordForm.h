@@ -350,6 +350,8 @@ protected:
     // entry was picked). Throws db::DbError for a value that does not convert,
     // naming its column, and the Id look-up's SaveRefusal.
     ColumnValues BoxValues(bool adding) const;
+    // The boxes bound to the list's columns, in the rows' order.
+    QList<QWidget *> BoundBoxes() const;
 
     // The save of a field-by-field window, one sequence for all: the window's
     // own checks (check, throwing SaveRefusal) and every box's value, then
@@ -358,6 +360,9 @@ protected:
     // (ShowListAfterSave). A 否 runs declined (default: KeepTypedAfterDecline).
     struct SaveSteps {
         std::function<void()> check;
+        // Columns the window computes from several boxes (an expiry from a
+        // term), added to the boxes' values; adding tells add from edit.
+        std::function<void(ColumnValues &values, bool adding)> more;
         std::function<void()> beforeQuestion;
         std::function<bool()> ask;
         std::function<void()> declined;

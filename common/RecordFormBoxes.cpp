@@ -154,6 +154,15 @@ bool RecordForm::InputsChanged() const
     return false;
 }
 
+QList<QWidget *> RecordForm::BoundBoxes() const
+{
+    QList<QWidget *> boxes;
+    for (const auto &b : m_bindings)
+        if (b.box)
+            boxes << b.box;
+    return boxes;
+}
+
 bool RecordForm::InputShowsStored(const QWidget *box) const
 {
     if (!HasCurrentRecord())

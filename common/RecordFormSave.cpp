@@ -161,8 +161,11 @@ void RecordForm::SaveByRows(const SaveSteps &steps)
     if (!CollectForSave([&] {
             if (steps.check)
                 steps.check();
-            if (!steps.convertAfterQuestion)
+            if (!steps.convertAfterQuestion) {
                 values = BoxValues(adding);
+                if (steps.more)
+                    steps.more(values, adding);
+            }
         }))
         return;
     if (steps.beforeQuestion)
@@ -174,7 +177,11 @@ void RecordForm::SaveByRows(const SaveSteps &steps)
             KeepTypedAfterDecline({});
         return;
     }
-    if (steps.convertAfterQuestion && !CollectForSave([&] { values = BoxValues(adding); }))
+    if (steps.convertAfterQuestion && !CollectForSave([&] {
+            values = BoxValues(adding);
+            if (steps.more)
+                steps.more(values, adding);
+        }))
         return;
     // Nothing changed on edit: nothing to write, the row stays as stored.
     if ((adding || !values.isEmpty()) && !StoreRow(adding, values, steps.goneText))
