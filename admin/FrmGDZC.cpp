@@ -20,6 +20,8 @@
 
 namespace {
 
+const QString kRequired = QStringLiteral("资产名称和承办人为必填项！");
+
 RecordForm::Config makeConfig()
 {
     RecordForm::Config c;
@@ -68,19 +70,19 @@ void FrmGDZC::buildInputs()
     BuildBoxes(RecordBoxes(), 3, {3, 2, 4}, {
         Box(&TxtID, "TxtID").column("资产ID"),
         Box(&TxtCBRid, "TxtCBRid").column("职员ID"),
-        Box(&TxtZCMC, "TxtZCMC").caption("资产名称").column("资产名称").at(0, 0).tip("必填项目"),
-        Box(&TxtXH, "TxtXH").caption("型号").column("型号").at(1, 0).validate([this](bool &c) { TxtXH_Validate(c); }),
-        Box(&TxtGYS, "TxtGYS").caption("供应商").column("供应商").at(2, 0),
-        Box(&TxtTel, "TxtTel").caption("供应商电话").column("供应商电话").at(3, 0).tip("可以输入多个电话号码"),
-        Box(&TxtAddress, "TxtAddress").caption("供应商地址").column("供应商地址").at(0, 2),
-        Box(&CboCBR, "CboCBR").caption("承办人").column("姓名").at(0, 1)
+        Box(&TxtZCMC, "TxtZCMC").caption("资产名称").column("资产名称").saves().at(0, 0).tip("必填项目"),
+        Box(&TxtXH, "TxtXH").caption("型号").column("型号").savesWithBlank().at(1, 0).validate([this](bool &c) { TxtXH_Validate(c); }),
+        Box(&TxtGYS, "TxtGYS").caption("供应商").column("供应商").savesWithBlank().at(2, 0),
+        Box(&TxtTel, "TxtTel").caption("供应商电话").column("供应商电话").savesWithBlank().at(3, 0).tip("可以输入多个电话号码"),
+        Box(&TxtAddress, "TxtAddress").caption("供应商地址").column("供应商地址").savesWithBlank().at(0, 2),
+        Box(&CboCBR, "CboCBR").caption("承办人").column("姓名").savesId("承办人ID", [this] { return staffOfBox(); }).at(0, 1)
             .validateAlways([this](bool &c) { CboCBR_Validate(c); }),
-        Box(&TxtDate, "TxtDate").date().caption("购买日期").column("购入日期").at(1, 1).tip("输入日期(半角)：2005-9-30")
+        Box(&TxtDate, "TxtDate").date().caption("购买日期").column("购入日期").saves().ymd("购入日期ymd").whenEmpty(WhenEmpty::Keep).at(1, 1).tip("输入日期(半角)：2005-9-30")
             .validate([this](bool &c) { TxtDate_Validate(c); }),
-        Box(&TxtPrice, "TxtPrice").money().caption("金额").column("金额").at(2, 1).keyPress([this](int &k) { DigitKeyPress(k); }),
-        Box(&TxtDiscount, "TxtDiscount").rate().caption("年折旧率%").column("年折旧率").at(3, 1)
+        Box(&TxtPrice, "TxtPrice").money().caption("金额").column("金额").saves().whenEmpty(WhenEmpty::Keep).at(2, 1).keyPress([this](int &k) { DigitKeyPress(k); }),
+        Box(&TxtDiscount, "TxtDiscount").rate().caption("年折旧率%").column("年折旧率").saves().whenEmpty(WhenEmpty::Keep).at(3, 1)
             .validate([this](bool &c) { TxtDiscount_Validate(c); }).keyPress([this](int &k) { DigitKeyPress(k); }),
-        Box(&TxtMemo, "TxtMemo").column("备注").at(1, 2, 3).tip("备注"),
+        Box(&TxtMemo, "TxtMemo").column("备注").savesWithBlank().at(1, 2, 3).tip("备注"),
     });
 }
 
@@ -157,66 +159,30 @@ void FrmGDZC::UndoRecord()
 
 // ---------------------------------------------------------------- 保存, 删除
 
-ColumnValues FrmGDZC::collectValues(qint64 staffId) const
+qint64 FrmGDZC::staffOfBox()
 {
-    using boundinputs::parseText;
-    ColumnValues v;
-    auto add = [&](const QString &column, const QVariant &value) { v << qMakePair(column, value); };
-
-    add(QStringLiteral("资产名称"), TxtZCMC->text());
-    // Stored with one blank, however often the asset is saved.
-    add(QStringLiteral("型号"), WithOneBlank(TxtXH->text()));
-    add(QStringLiteral("供应商"), WithOneBlank(TxtGYS->text()));
-    add(QStringLiteral("供应商电话"), WithOneBlank(TxtTel->text()));
-    add(QStringLiteral("供应商地址"), WithOneBlank(TxtAddress->text()));
-    // The date and its number are written together, and only for a date.
-    if (const auto date = dates::parseDate(TxtDate->text().trimmed())) {
-        add(QStringLiteral("购入日期"), *date);
-        add(QStringLiteral("购入日期ymd"), qlonglong(mdl::DateToYmd(*date)));
-    }
-    // The amount and the rate exactly as typed; a text the column cannot hold
-    // exactly is refused. An emptied amount, and a value shown as it is
-    // stored, leave the stored one as it is.
-    if (const std::optional<QVariant> price = ChangedAmount(TxtPrice, QStringLiteral("金额"), EmptyAmount::Keep))
-        add(QStringLiteral("金额"), *price);
-    add(QStringLiteral("承办人ID"), staffId);
-    if (!TxtDiscount->text().isEmpty() && !InputShowsStored(TxtDiscount))
-        add(QStringLiteral("年折旧率"),
-            parseText(TxtDiscount->text(), db::FieldType::Real, BoundFormat::Rate, QStringLiteral("年折旧率")));
-    add(QStringLiteral("备注"), WithOneBlank(TxtMemo->toPlainText()));
-    return v;
+    // An asset without its staff member would vanish from the list.
+    const std::optional<qint64> staffId = LookUpNameId(CboCBR, TxtCBRid, StaffTable());
+    if (!staffId)
+        throw SaveRefusal{kRequired, firm::AppTitle(), TxtZCMC};
+    TxtCBRid->setText(QString::number(*staffId));
+    return *staffId;
 }
 
 void FrmGDZC::SaveRecord()
 {
-    const SaveRefusal required{QStringLiteral("资产名称和承办人为必填项！"), firm::AppTitle(), TxtZCMC};
-    // Everything is resolved and converted before the question; a failure
-    // writes nothing and leaves the typed values for the user to correct.
-    ColumnValues values;
-    if (!CollectForSave([&] {
-            if (TxtZCMC->text().isEmpty() || CboCBR->currentText().isEmpty())
-                throw required;
-            // An asset without its staff member would vanish from the list.
-            const std::optional<qint64> staffId = LookUpNameId(CboCBR, TxtCBRid, StaffTable());
-            if (!staffId)
-                throw required;
-            TxtCBRid->setText(QString::number(*staffId));
-            values = collectValues(*staffId);
-        }))
-        return;
-
-    if (!AskSaveRecord(TxtXH->text())) {
-        // Nothing written; what was typed stays in view, locked.
-        KeepTypedAfterDecline({TxtZCMC, TxtXH, TxtGYS, TxtTel, TxtAddress, TxtDate, TxtPrice, TxtDiscount, TxtMemo,
-                               TxtCBRid, CboCBR},
-                              true);
-        return;
-    }
-    if (!StoreRow(strEditMode == QLatin1String("add"), values, QStringLiteral("该资产已不在数据库中。")))
-        return;
-    ForgetPick(CboCBR);
-    // Back on the asset where 修改 last started.
-    ShowListAfterSave();
+    SaveSteps save;
+    save.check = [this] {
+        if (TxtZCMC->text().isEmpty() || CboCBR->currentText().isEmpty())
+            throw SaveRefusal{kRequired, firm::AppTitle(), TxtZCMC};
+    };
+    save.ask = [this] { return AskSaveRecord(TxtXH->text()); };
+    // Nothing written; what was typed stays in view, locked, over the asset
+    // where 修改 last started.
+    save.declined = [this] { KeepTypedAfterDecline(BoundBoxes(), true); };
+    save.goneText = QStringLiteral("该资产已不在数据库中。");
+    save.stored = [this](bool) { ForgetPick(CboCBR); };
+    SaveByRows(save);
 }
 
 void FrmGDZC::DeleteRecord()

@@ -368,6 +368,8 @@ protected:
         std::function<void()> declined;
         std::function<void(bool adding)> stored;
         QString goneText;
+        // The key of the edited row; default: CurrentKey().
+        std::function<qint64()> editedKey;
         AfterSave where = AfterSave::BackToRecord;
         // The boxes' values are converted after the question (the window's
         // own checks still come first): a value that does not convert is
@@ -391,16 +393,6 @@ protected:
     // True while box shows, unchanged, the value of the current record (a
     // field-by-field save then leaves that column as it is stored).
     bool InputShowsStored(const QWidget *box) const;
-    // What a field-by-field save writes from a money box into column: nothing
-    // (the stored amount stays to its last decimal) while the box shows it
-    // unchanged; else the typed amount, Null for an empty text. Throws
-    // db::DbError naming the column for a text that is no amount.
-    // A window whose rule gives an empty (or blank) box another meaning says
-    // so with empty: Zero writes 0, a shown stored Null included; Keep writes
-    // nothing, so the stored amount stays (a new row: the column's default).
-    enum class EmptyAmount { Null, Zero, Keep };
-    std::optional<QVariant> ChangedAmount(const QWidget *box, const QString &column,
-                                          EmptyAmount empty = EmptyAmount::Null) const;
     int BoundEditMode() const;
     void WriteInputsToRecord();
     void BeginBoundAdd(QWidget *focusBox);

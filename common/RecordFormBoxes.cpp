@@ -173,17 +173,6 @@ bool RecordForm::InputShowsStored(const QWidget *box) const
     return false;
 }
 
-std::optional<QVariant> RecordForm::ChangedAmount(const QWidget *box, const QString &column, EmptyAmount empty) const
-{
-    const QString text = boundinputs::boxText(box);
-    if (empty != EmptyAmount::Null && text.trimmed().isEmpty())
-        return empty == EmptyAmount::Zero ? std::optional<QVariant>(0) : std::nullopt;
-    // The box shows the amount to the cent; the column may hold more decimals.
-    if (InputShowsStored(box))
-        return std::nullopt;
-    return boundinputs::parseText(text, db::FieldType::Money, BoundFormat::Money, column);
-}
-
 int RecordForm::BoundEditMode() const
 {
     if (!listOpen())

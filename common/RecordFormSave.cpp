@@ -184,7 +184,9 @@ void RecordForm::SaveByRows(const SaveSteps &steps)
         }))
         return;
     // Nothing changed on edit: nothing to write, the row stays as stored.
-    if ((adding || !values.isEmpty()) && !StoreRow(adding, values, steps.goneText))
+    const std::function<qint64()> key = steps.editedKey ? steps.editedKey : [this] { return CurrentKey(); };
+    if ((adding || !values.isEmpty())
+        && !StoreRow(adding, m_cfg.table, m_cfg.keyField, key, values, steps.goneText))
         return;
     if (steps.stored)
         steps.stored(adding);

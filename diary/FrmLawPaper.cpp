@@ -90,16 +90,16 @@ void FrmLawPaper::buildInputs()
     // The client box checks its name only while the record is edited; the case
     // box says a title is not in its list whenever it is left.
     BuildBoxes(record, 2, {1, 0}, {
-        Box(&CboGuest, "CboGuest").caption("当事人").column("客户名称").at(0, 0, 1, 2)
+        Box(&CboGuest, "CboGuest").caption("当事人").column("客户名称").savesId("客户名称ID", [this] { return confirmedLink()->first; }).at(0, 0, 1, 2)
             .tip("在下拉菜单中选择当事人(当事人信息已经在“客户信息”窗口中填写").validate([this](bool &c) { CboGuest_Validate(c); }),
-        Box(&CboAJBT, "CboAJBT").caption("案由").column("案由").at(1, 0, 1, 2).tip("在下拉菜单中选择案由(案件标题)")
+        Box(&CboAJBT, "CboAJBT").caption("案由").column("案由").savesId("案件ID", [this] { return confirmedLink()->second; }).at(1, 0, 1, 2).tip("在下拉菜单中选择案由(案件标题)")
             .validateAlways([this](bool &c) { CboAJBT_Validate(c); }),
-        Box(&CboWSLB, "CboWSLB").caption("文书类别").column("文书类别").at(2, 0)
+        Box(&CboWSLB, "CboWSLB").caption("文书类别").column("文书类别").savesWithBlank().at(2, 0)
             .entries({"起诉状", "答辩状", "主要证据", "代理词 (辩护词)", "判决书 (调解书 / 裁定书)", "仲裁申请书",
                       "仲裁裁决书(调解书)", QString(58, QLatin1Char(' '))},
                      "起诉状"),
-        Box(&TxtFilePath, "TxtFilePath").caption("文件路径").column("文件路径").at(3, 0, 1, 2),
-        Box(&TxtFileName, "TxtFileName").caption("文件名称").column("文件名称").at(4, 0, 1, 2),
+        Box(&TxtFilePath, "TxtFilePath").caption("文件路径").column("文件路径").saves().at(3, 0, 1, 2),
+        Box(&TxtFileName, "TxtFileName").caption("文件名称").column("文件名称").saves().at(4, 0, 1, 2),
         Box(&CmdFindFile, "CmdFindFile").caption("文件定位").at(2, 1).tag(one),
         // The confirmed numbers are locked and emptied with the record's boxes.
         Box(&TxtIDguest, "TxtIDguest").tag(one),
@@ -299,41 +299,33 @@ std::optional<std::pair<qint64, qint64>> FrmLawPaper::confirmedLink() const
 
 void FrmLawPaper::SaveRecord()
 {
-    const SaveRefusal required{kRequired, firm::AppTitle(), CboGuest};
     const bool adding = strEditMode == QLatin1String("add");
-    // Everything is checked before the question; a failure writes nothing and
-    // leaves the typed values for the user to correct.
-    ColumnValues values;
-    if (!CollectForSave([&] {
-            if (CboAJBT->currentText().isEmpty() || CboGuest->currentText().isEmpty() || TxtFileName->text().isEmpty())
-                throw required;
-            if (!adding) {
-                const QVariant there = mdl::DbConn().scalar(
-                    db::SqlQuery(QStringLiteral("SELECT 文书ID FROM 法律文书 WHERE 文书ID = ?"), {m_editKey}));
-                if (!there.isValid() || there.isNull())
-                    throw db::DbError(db::DbError::NoCurrentRecord, kGone);
-            }
-            // A document is stored only under the client and the case its boxes show.
-            const auto link = confirmedLink();
-            if (!link)
-                throw required;
-            values = {{QStringLiteral("客户名称ID"), link->first},
-                      {QStringLiteral("案件ID"), link->second},
-                      {QStringLiteral("文书类别"), WithOneBlank(CboWSLB->currentText())},
-                      {QStringLiteral("文件路径"), TxtFilePath->text()},
-                      {QStringLiteral("文件名称"), TxtFileName->text()}};
-        }))
-        return;
-
-    if (!AskSaveRecord(CboGuest->currentText())) {
+    SaveSteps save;
+    save.check = [this, adding] {
+        const SaveRefusal required{kRequired, firm::AppTitle(), CboGuest};
+        if (CboAJBT->currentText().isEmpty() || CboGuest->currentText().isEmpty() || TxtFileName->text().isEmpty())
+            throw required;
+        // A document deleted meanwhile (with its client) is said before the question.
+        if (!adding) {
+            const QVariant there = mdl::DbConn().scalar(
+                db::SqlQuery(QStringLiteral("SELECT 文书ID FROM 法律文书 WHERE 文书ID = ?"), {m_editKey}));
+            if (!there.isValid() || there.isNull())
+                throw db::DbError(db::DbError::NoCurrentRecord, kGone);
+        }
+        // A document is stored only under the client and the case its boxes show.
+        if (!confirmedLink())
+            throw required;
+    };
+    save.ask = [this] { return AskSaveRecord(CboGuest->currentText()); };
+    save.declined = [this] {
         SetButtonsState();
         LockInputs(true);
-        return;
-    }
+    };
+    save.goneText = kGone;
     // The record 修改 started on, whatever the list stands on now.
-    if (!StoreRow(adding, config().table, config().keyField, [this] { return m_editKey; }, values, kGone))
-        return;
-    ShowListAfterSave(AfterSave::FirstRecord);
+    save.editedKey = [this] { return m_editKey; };
+    save.where = AfterSave::FirstRecord;
+    SaveByRows(save);
 }
 
 void FrmLawPaper::DeleteRecord()
