@@ -183,10 +183,10 @@ void RecordForm::SaveByRows(const SaveSteps &steps)
                 steps.more(values, adding);
         }))
         return;
-    // Nothing changed on edit: nothing to write, the row stays as stored.
+    // Nothing changed on edit: nothing is written, the row stays as stored
+    // (a row deleted meanwhile is still said).
     const std::function<qint64()> key = steps.editedKey ? steps.editedKey : [this] { return CurrentKey(); };
-    if ((adding || !values.isEmpty())
-        && !StoreRow(adding, m_cfg.table, m_cfg.keyField, key, values, steps.goneText))
+    if (!StoreRow(adding, m_cfg.table, m_cfg.keyField, key, values, steps.goneText))
         return;
     if (steps.stored)
         steps.stored(adding);
