@@ -450,36 +450,6 @@ void RecordForm::ShowListAfterSave(AfterSave where)
     Step([&] { LockInputs(true); });
 }
 
-void RecordForm::KeepTypedAfterDecline(const QList<QWidget *> &typedBoxes, bool toSavedBookmark)
-{
-    QList<QPair<QPointer<QWidget>, QString>> typed;
-    for (QWidget *box : typedBoxes)
-        typed << qMakePair(QPointer<QWidget>(box), boundinputs::boxText(box));
-    if (toSavedBookmark)
-        Step([&] { ApplySavedBookmark(); });
-    Step([&] { SetButtonsState(); });
-    Step([&] { LockInputs(true); });
-    for (const auto &t : typed)
-        if (t.first)
-            boundinputs::setBoxText(t.first, t.second);
-}
-
-bool RecordForm::StoreRow(bool adding, const QString &table, const QString &keyColumn,
-                          const std::function<qint64()> &editedKey, const ColumnValues &values,
-                          const QString &goneText)
-{
-    try {
-        if (adding)
-            InsertRow(table, keyColumn, values);
-        else
-            UpdateRow(table, keyColumn, editedKey(), values, goneText);
-        return true;
-    } catch (const std::exception &e) {
-        ReportError(e, ErrorText::NumberBlankDescription);
-        return false;
-    }
-}
-
 void RecordForm::ReleaseList()
 {
     if (rsList)

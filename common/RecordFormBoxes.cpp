@@ -201,39 +201,6 @@ void RecordForm::PrepareInputsForAdd()
     m_inputsLocked = false;
 }
 
-void RecordForm::WriteInputsToRecord()
-{
-    // The windows that save field by field never write through their inputs.
-    if (!m_cfg.savesThroughBinding)
-        return;
-    if (!listOpen())
-        throw db::DbError(db::DbError::NotOpen, QStringLiteral("记录集没有打开。"));
-    // Every value is converted first, so that a text that does not fit writes nothing.
-    std::vector<std::pair<int, QVariant>> values;
-    for (const auto &b : m_bindings) {
-        if (!b.active || !b.box)
-            continue;
-        const QString text = boundinputs::boxText(b.box);
-        if (text == b.shown)
-            continue; // unchanged: the stored value stays exactly as it is
-        if (qobject_cast<QCheckBox *>(b.box.data())) {
-            values.emplace_back(b.column, QVariant(text == QLatin1String("1")));
-            continue;
-        }
-        values.emplace_back(b.column, boundinputs::parseText(text, rsList->fieldType(b.column), b.format,
-                                                             rsList->fieldName(b.column)));
-    }
-    ++m_suppressRefresh; // the boxes keep what was typed until the row is stored
-    try {
-        for (const auto &v : values)
-            rsList->setValue(v.first, v.second);
-    } catch (...) {
-        --m_suppressRefresh;
-        throw;
-    }
-    --m_suppressRefresh;
-}
-
 void RecordForm::BeginBoundAdd(QWidget *focusBox)
 {
     LockInputs(false);
@@ -246,20 +213,6 @@ void RecordForm::BeginBoundAdd(QWidget *focusBox)
             keepPlace();
     }
     rsList->AddNew();
-    SetButtonsState();
-}
-
-void RecordForm::SaveThroughBinding()
-{
-    // Converting or storing may fail: the window then stays in its adding or
-    // editing state with what was typed.
-    WriteInputsToRecord();
-    if (rsList->EditMode() != db::Recordset::EditNone)
-        rsList->Update();
-    rsList->Close();
-    RefillList();
-    ApplySavedBookmark();
-    LockInputs(true);
     SetButtonsState();
 }
 

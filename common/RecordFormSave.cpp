@@ -8,7 +8,9 @@
 #include "common/Mdl.h"
 #include "common/RecordQuestions.h"
 #include "platform/DbError.h"
+#include "platform/TextGrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 
 qint64 RecordForm::CurrentKey() const
@@ -150,6 +152,84 @@ ColumnValues RecordForm::BoxValues(bool adding) const
 }
 
 // ---------------------------------------------------------------- the save
+
+bool RecordForm::StoreRow(bool adding, const QString &table, const QString &keyColumn,
+                          const std::function<qint64()> &editedKey, const ColumnValues &values,
+                          const QString &goneText)
+{
+    try {
+        if (adding)
+            InsertRow(table, keyColumn, values);
+        else
+            UpdateRow(table, keyColumn, editedKey(), values, goneText);
+        return true;
+    } catch (const std::exception &e) {
+        ReportError(e, ErrorText::NumberBlankDescription);
+        return false;
+    }
+}
+
+void RecordForm::KeepTypedAfterDecline(const QList<QWidget *> &typedBoxes, bool toSavedBookmark)
+{
+    QList<QPair<QPointer<QWidget>, QString>> typed;
+    for (QWidget *box : typedBoxes)
+        typed << qMakePair(QPointer<QWidget>(box), boundinputs::boxText(box));
+    if (toSavedBookmark)
+        Step([&] { ApplySavedBookmark(); });
+    Step([&] { SetButtonsState(); });
+    Step([&] { LockInputs(true); });
+    for (const auto &t : typed)
+        if (t.first)
+            boundinputs::setBoxText(t.first, t.second);
+}
+
+void RecordForm::WriteInputsToRecord()
+{
+    // The windows that save field by field never write through their inputs.
+    if (!m_cfg.savesThroughBinding)
+        return;
+    if (!listOpen())
+        throw db::DbError(db::DbError::NotOpen, QStringLiteral("记录集没有打开。"));
+    // Every value is converted first, so that a text that does not fit writes nothing.
+    std::vector<std::pair<int, QVariant>> values;
+    for (const auto &b : m_bindings) {
+        if (!b.active || !b.box)
+            continue;
+        const QString text = boundinputs::boxText(b.box);
+        if (text == b.shown)
+            continue; // unchanged: the stored value stays exactly as it is
+        if (qobject_cast<QCheckBox *>(b.box.data())) {
+            values.emplace_back(b.column, QVariant(text == QLatin1String("1")));
+            continue;
+        }
+        values.emplace_back(b.column, boundinputs::parseText(text, rsList->fieldType(b.column), b.format,
+                                                             rsList->fieldName(b.column)));
+    }
+    ++m_suppressRefresh; // the boxes keep what was typed until the row is stored
+    try {
+        for (const auto &v : values)
+            rsList->setValue(v.first, v.second);
+    } catch (...) {
+        --m_suppressRefresh;
+        throw;
+    }
+    --m_suppressRefresh;
+}
+
+void RecordForm::SaveThroughBinding()
+{
+    // Converting or storing may fail: the window then stays in its adding or
+    // editing state with what was typed.
+    WriteInputsToRecord();
+    if (rsList->EditMode() != db::Recordset::EditNone)
+        rsList->Update();
+    rsList->Close();
+    RefillList();
+    ApplySavedBookmark();
+    LockInputs(true);
+    SetButtonsState();
+}
+
 
 void RecordForm::SaveByRows(const SaveSteps &steps)
 {
