@@ -82,7 +82,8 @@ void FrmWorker::buildInputs()
     BuildBoxes(RecordBoxes(), 3, {3, 2, 2}, {
         // Only a pick from the list names the client by the entry's number;
         // anything typed is a name.
-        Box(&CboGuest, "CboGuest").caption("客户名称").column("客户名称").savesId("客户名称ID", [this] { return resolveClientId(); }).at(0, 0)
+        Box(&CboGuest, "CboGuest").caption("客户名称").column("客户名称")
+            .savesId("客户名称ID", [this] { return resolveClientId(); }).at(0, 0)
             .validateAlways([this](bool &cancel) { CboGuest_Validate(cancel); }),
         Box(&TxtName, "TxtName").caption("姓名").column("姓名").saves().at(0, 1).tip("必填项目").text("Kestrova所")
             .validateAlways(length(&TxtName, 12, false, QStringLiteral("姓名不能超过6个汉字"))),
@@ -90,7 +91,8 @@ void FrmWorker::buildInputs()
         Box(&TxtTel, "TxtTel").caption("电话").column("电话").savesWithBlank().at(1, 1).tip(phones),
         Box(&CboJob, "CboJob").caption("职务").column("职务").savesWithBlank().at(1, 2)
             .entries({"总经理\t", "经理", "总裁", "主任", "所长", "厂长"}),
-        Box(&TxtDate, "TxtDate").date().caption("出生日期").column("出生日期").saves().whenEmpty(WhenEmpty::Keep).at(2, 1)
+        Box(&TxtDate, "TxtDate").date().caption("出生日期").column("出生日期")
+            .saves().whenEmpty(WhenEmpty::Keep).at(2, 1)
             .validateAlways([this](bool &cancel) { cancel = CheckDateBox(TxtDate, DateGuard::NonEmpty, DateHint1985()); }),
         Box(&CboSex, "CboSex").caption("性别").column("性别").saves().at(0, 2).entries({"男", "女"}, "男")
             .validateAlways([this](bool &cancel) {

@@ -71,16 +71,22 @@ void FrmGDZC::buildInputs()
         Box(&TxtID, "TxtID").column("资产ID"),
         Box(&TxtCBRid, "TxtCBRid").column("职员ID"),
         Box(&TxtZCMC, "TxtZCMC").caption("资产名称").column("资产名称").saves().at(0, 0).tip("必填项目"),
-        Box(&TxtXH, "TxtXH").caption("型号").column("型号").savesWithBlank().at(1, 0).validate([this](bool &c) { TxtXH_Validate(c); }),
+        Box(&TxtXH, "TxtXH").caption("型号").column("型号")
+            .savesWithBlank().at(1, 0).validate([this](bool &c) { TxtXH_Validate(c); }),
         Box(&TxtGYS, "TxtGYS").caption("供应商").column("供应商").savesWithBlank().at(2, 0),
-        Box(&TxtTel, "TxtTel").caption("供应商电话").column("供应商电话").savesWithBlank().at(3, 0).tip("可以输入多个电话号码"),
+        Box(&TxtTel, "TxtTel").caption("供应商电话").column("供应商电话")
+            .savesWithBlank().at(3, 0).tip("可以输入多个电话号码"),
         Box(&TxtAddress, "TxtAddress").caption("供应商地址").column("供应商地址").savesWithBlank().at(0, 2),
-        Box(&CboCBR, "CboCBR").caption("承办人").column("姓名").savesId("承办人ID", [this] { return staffOfBox(); }).at(0, 1)
+        Box(&CboCBR, "CboCBR").caption("承办人").column("姓名")
+            .savesId("承办人ID", [this] { return staffOfBox(); }).at(0, 1)
             .validateAlways([this](bool &c) { CboCBR_Validate(c); }),
-        Box(&TxtDate, "TxtDate").date().caption("购买日期").column("购入日期").saves().ymd("购入日期ymd").whenEmpty(WhenEmpty::Keep).at(1, 1).tip("输入日期(半角)：2005-9-30")
+        Box(&TxtDate, "TxtDate").date().caption("购买日期").column("购入日期")
+            .saves().ymd("购入日期ymd").whenEmpty(WhenEmpty::Keep).at(1, 1).tip("输入日期(半角)：2005-9-30")
             .validate([this](bool &c) { TxtDate_Validate(c); }),
-        Box(&TxtPrice, "TxtPrice").money().caption("金额").column("金额").saves().whenEmpty(WhenEmpty::Keep).at(2, 1).keyPress([this](int &k) { DigitKeyPress(k); }),
-        Box(&TxtDiscount, "TxtDiscount").rate().caption("年折旧率%").column("年折旧率").saves().whenEmpty(WhenEmpty::Keep).at(3, 1)
+        Box(&TxtPrice, "TxtPrice").money().caption("金额").column("金额")
+            .saves().whenEmpty(WhenEmpty::Keep).at(2, 1).keyPress([this](int &k) { DigitKeyPress(k); }),
+        Box(&TxtDiscount, "TxtDiscount").rate().caption("年折旧率%").column("年折旧率")
+            .saves().whenEmpty(WhenEmpty::Keep).at(3, 1)
             .validate([this](bool &c) { TxtDiscount_Validate(c); }).keyPress([this](int &k) { DigitKeyPress(k); }),
         Box(&TxtMemo, "TxtMemo").column("备注").savesWithBlank().at(1, 2, 3).tip("备注"),
     });

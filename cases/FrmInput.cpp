@@ -133,7 +133,8 @@ void FrmInput::buildInputs()
         Box(&TxtGuestID, "TxtGuestID").column("委托人ID"),
         Box(&TxtCaseID, "TxtCaseID").column("案件ID"),
         Box(&TxtYYYYMMDD, "TxtYYYYMMDD").column("开庭日期ymd"),
-        Box(&CboWTR, "CboWTR").caption("委托人").captionName("LblWTR").column("客户名称").savesId("委托人ID", [this] { return clientOfBox(); }).at(0, 0)
+        Box(&CboWTR, "CboWTR").caption("委托人").captionName("LblWTR").column("客户名称")
+            .savesId("委托人ID", [this] { return clientOfBox(); }).at(0, 0)
             .tip("选择或输入当事人名称").validateAlways([this](bool &c) { CboWTR_Validate(c); }),
         Box(&TxtTitle, "TxtTitle").caption("案件标题").captionName("LblTitle").column("案由").saves().at(1, 0)
             .tip("必填项目").validateAlways([this](bool &c) { TxtTitle_Validate(c); }),
@@ -145,30 +146,40 @@ void FrmInput::buildInputs()
         Box(&TxtThird, "TxtThird").caption("第三人").captionName("LblThird").column("第三人").savesWithBlank().at(4, 0),
         Box(&CboSLFY, "CboSLFY").caption("受理法院").captionName("LblSLFY").column("受理法院").savesWithBlank().at(5, 0)
             .tip("选择或输入经手人姓名"),
-        Box(&CboZSFG, "CboZSFG").caption("主审法官").captionName("LblZSFG").column("主审法官").savesWithBlank().at(6, 0),
+        Box(&CboZSFG, "CboZSFG").caption("主审法官").captionName("LblZSFG").column("主审法官")
+            .savesWithBlank().at(6, 0),
         Box(&TxtSSBD, "TxtSSBD").money().caption("诉讼标的").captionName("LblSSBD").column("诉讼标的").saves().at(0, 1)
             .validateAlways([this](bool &c) { TxtSSBD_Validate(c); })
             .keyPressAlways([this](int &k) { TxtSSBD_KeyPress(k); }),
         Box(&TxtDLFY, "TxtDLFY").money().caption("代理费用").captionName("LblDLFY").column("代理费用").saves().at(1, 1)
             .validateAlways([this](bool &c) { TxtDLFY_Validate(c); })
             .keyPressAlways([this](int &k) { TxtDLFY_KeyPress(k); }),
-        Box(&TxtSKRQ, "TxtSKRQ").date().caption("收款日期").captionName("LblSKRQ").column("收款日期").saves().whenEmpty(WhenEmpty::Keep).at(2, 1)
+        Box(&TxtSKRQ, "TxtSKRQ").date().caption("收款日期").captionName("LblSKRQ").column("收款日期")
+            .saves().whenEmpty(WhenEmpty::Keep).at(2, 1)
             .tip("填写收款日期，表示已经收到代理费。此收费才能参加月报、年报统计。")
             .validateAlways([this](bool &c) { TxtSKRQ_Validate(c); }),
-        Box(&TxtSARQ, "TxtSARQ").date().caption("收案日期").captionName("LblSARQ").column("收案日期").saves().whenEmpty(WhenEmpty::Keep).at(3, 1)
+        Box(&TxtSARQ, "TxtSARQ").date().caption("收案日期").captionName("LblSARQ").column("收案日期")
+            .saves().whenEmpty(WhenEmpty::Keep).at(3, 1)
             .validateAlways([this](bool &c) { TxtSARQ_Validate(c); }),
-        Box(&TxtKTRQ, "TxtKTRQ").date().caption("开庭日期").captionName("LblKTRQ").column("开庭日期").saves().ymd("开庭日期ymd").whenEmpty(WhenEmpty::Keep).at(4, 1)
+        Box(&TxtKTRQ, "TxtKTRQ").date().caption("开庭日期").captionName("LblKTRQ").column("开庭日期")
+            .saves().ymd("开庭日期ymd").whenEmpty(WhenEmpty::Keep).at(4, 1)
             .validateAlways([this](bool &c) { TxtKTRQ_Validate(c); }),
         // The evidence deadline is checked only when the case is saved.
-        Box(&TxtJZQX, "TxtJZQX").date().caption("举证期限").captionName("LblJZQX").column("举证期限").saves().whenEmpty(WhenEmpty::Keep).at(5, 1),
-        Box(&TxtJARQ, "TxtJARQ").date().caption("结案日期").captionName("LblJARQ").column("结案日期").saves().whenEmpty(WhenEmpty::Keep).at(6, 1)
+        Box(&TxtJZQX, "TxtJZQX").date().caption("举证期限").captionName("LblJZQX").column("举证期限")
+            .saves().whenEmpty(WhenEmpty::Keep).at(5, 1),
+        Box(&TxtJARQ, "TxtJARQ").date().caption("结案日期").captionName("LblJARQ").column("结案日期")
+            .saves().whenEmpty(WhenEmpty::Keep).at(6, 1)
             .tip("输入日期(半角)：2005-8-25").validateAlways([this](bool &c) { TxtJARQ_Validate(c); }),
-        Box(&CboSJ, "CboSJ").caption("审级").captionName("LblSJ").column("审级").savesWithBlank().at(0, 2).entries({"一审", "二审", "再审"}),
+        Box(&CboSJ, "CboSJ").caption("审级").captionName("LblSJ").column("审级")
+            .savesWithBlank().at(0, 2).entries({"一审", "二审", "再审"}),
         Box(&CboCBR, "CboCBR").caption("承办人").captionName("LblCBR").column("承办人").savesWithBlank().at(1, 2)
             .tip("请直接在下拉框中选择已经在本所职员名录中存在的律师姓名"),
-        Box(&cboHBLS, "cboHBLS").caption("合办律师").captionName("LblHBLS").column("合办律师").savesWithBlank().at(2, 2),
-        Box(&TxtAJLY, "TxtAJLY").caption("案件来源").captionName("LblAJLY").column("案件来源").savesWithBlank().at(3, 2),
-        Box(&TxtSFAH, "TxtSFAH").caption("司法案号").captionName("LblSFAH").column("司法案号").savesWithBlank().at(4, 2),
+        Box(&cboHBLS, "cboHBLS").caption("合办律师").captionName("LblHBLS").column("合办律师")
+            .savesWithBlank().at(2, 2),
+        Box(&TxtAJLY, "TxtAJLY").caption("案件来源").captionName("LblAJLY").column("案件来源")
+            .savesWithBlank().at(3, 2),
+        Box(&TxtSFAH, "TxtSFAH").caption("司法案号").captionName("LblSFAH").column("司法案号")
+            .savesWithBlank().at(4, 2),
         Box(&TxtAJBH, "TxtAJBH").caption("案件编号").captionName("LblAJBH").column("案件编号").savesWithBlank().at(5, 2)
             .tip("请填写：2005001格式，以便下次自动填写累加的编号"),
     });
@@ -179,7 +190,8 @@ void FrmInput::buildInputs()
     FraMemo->setObjectName(QStringLiteral("FraMemo"));
     g.add(0, 3, {QString(), FraMemo, 7});
     FormGrid memo = BuildBoxes(FraMemo, 2, {1, 3}, {
-        Box(&CboAJLX, "CboAJLX").column("案件类型").savesWithBlank().at(1, 0).entries({"民事", "刑事", "行政", "非诉讼", "劳动争议"}),
+        Box(&CboAJLX, "CboAJLX").column("案件类型")
+            .savesWithBlank().at(1, 0).entries({"民事", "刑事", "行政", "非诉讼", "劳动争议"}),
         Box(&ChkCCBQ, "ChkCCBQ").caption("财产保全").column("财产保全").saves().at(2, 0),
         Box(&ChkZJBQ, "ChkZJBQ").caption("证据保全").column("证据保全").saves().at(3, 0),
         Box(&TxtMemo, "TxtMemo").column("备注").savesWithBlank().at(1, 1, 4),

@@ -74,18 +74,24 @@ void FrmGWJS::buildInputs()
         Box(&TxtID, "TxtID").column("记事ID").tag(keyTag),
         Box(&TxtYYYYMMDD, "TxtYYYYMMDD").column("日期ymd"),
         Box(&CboGWBT, "CboGWBT").caption("事务标题").column("公务标题").saves().at(0, 0, 1, 2).tip("必填项目"),
-        Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称").savesId("当事人ID", [this] { return clientOfBox(); }).at(1, 0, 1, 2).tip("选择")
+        Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称")
+            .savesId("当事人ID", [this] { return clientOfBox(); }).at(1, 0, 1, 2).tip("选择")
             .validateAlways([this](bool &c) { CboDSR_Validate(c); }),
-        Box(&TxtDate, "TxtDate").date().caption("办事日期").column("日期").saves().ymd("日期ymd").whenEmpty(WhenEmpty::Keep).at(2, 0)
+        Box(&TxtDate, "TxtDate").date().caption("办事日期").column("日期")
+            .saves().ymd("日期ymd").whenEmpty(WhenEmpty::Keep).at(2, 0)
             .validate([this](bool &c) { TxtDate_Validate(c); }),
-        Box(&txtTime, "txtTime").time().caption("时间").column("时间").saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(2, 1)
+        Box(&txtTime, "txtTime").time().caption("时间").column("时间")
+            .saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(2, 1)
             .validate([this](bool &c) { txtTime_Validate(c); }),
         Box(&CboAddress, "CboAddress").caption("地点").column("地点").saves().at(3, 0, 1, 2),
-        Box(&CboSFYT, "CboSFYT").caption("收费用途").column("收费用途").savesWithBlank().at(4, 0, 1, 2).entries({"顾问费", "咨询费", "差旅费 "}),
+        Box(&CboSFYT, "CboSFYT").caption("收费用途").column("收费用途")
+            .savesWithBlank().at(4, 0, 1, 2).entries({"顾问费", "咨询费", "差旅费 "}),
         Box(&ChkYWC, "ChkYWC").caption("已完成").column("完成").saves().at(0, 2),
         Box(&CboCBR, "CboCBR").caption("承办人").column("承办人").savesWithBlank().at(2, 2),
-        Box(&TxtPay, "TxtPay").money().caption("支出").column("支出").saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Zero).at(3, 2).keyPress([this](int &k) { AmountKeyPress(k); }),
-        Box(&TxtIncome, "TxtIncome").money().caption("收入").column("收入").saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Zero).at(4, 2)
+        Box(&TxtPay, "TxtPay").money().caption("支出").column("支出")
+            .saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Zero).at(3, 2).keyPress([this](int &k) { AmountKeyPress(k); }),
+        Box(&TxtIncome, "TxtIncome").money().caption("收入").column("收入")
+            .saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Zero).at(4, 2)
             .keyPress([this](int &k) { AmountKeyPress(k); }),
         Box(&TxtGWJS, "TxtGWJS").column("公务记事").savesWithBlank().at(0, 3, 5).tip("备注"),
         Box(&ChkGWDW, "ChkGWDW").caption("顾问单位").column("顾问单位").at(1, 2).tag(flagTag),

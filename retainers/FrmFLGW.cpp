@@ -141,25 +141,34 @@ void FrmFLGW::buildInputs()
         Box(&TxtGuestID, "TxtGuestID").column("客户名称ID"),
         Box(&TxtID, "TxtID").column("顾问ID").tag(QString()),
         Box(&TxtCBRid, "TxtCBRid").column("承办人ID"),
-        Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称").savesId("当事人ID", [this] { return *clientId(); }).at(0, 0).tip("必填项目")
+        Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称")
+            .savesId("当事人ID", [this] { return *clientId(); }).at(0, 0).tip("必填项目")
             .validateAlways([this](bool &c) { CboDSR_Validate(c); }),
         Box(&TxtZYLXR, "TxtZYLXR").caption("主要联系人").column("主要联系人").at(0, 1).tip("根据当事人/客户名称自动填写")
             .tag(shownOnly),
         Box(&CboKind, "CboKind").caption("类别").column("类别").at(0, 2).tip("根据当事人、客户名称自动填写").tag(shownOnly),
-        Box(&TxtQYRQ, "TxtQYRQ").date().caption("签约日期").column("签约日期").saves().ymd("签约日期ymd").whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(1, 0).tip("填写日期格式(半角):2006-8-28")
+        Box(&TxtQYRQ, "TxtQYRQ").date().caption("签约日期").column("签约日期")
+            .saves().ymd("签约日期ymd").whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(1, 0).tip("填写日期格式(半角):2006-8-28")
             .validate(date(&TxtQYRQ)),
         Box(&CboGWQX, "CboGWQX").caption("顾问期限(月)").column("顾问期限").at(1, 1).keyPress(digits).entries({"12", "24"}),
-        Box(&CboZFFS, "CboZFFS").caption("支付方式").column("支付方式").savesWithBlank().at(1, 2).entries({"年付", "半年", "多次", "一次"}),
-        Box(&TxtYSGWF, "TxtYSGWF").money().caption("应收顾问费").column("应收顾问费").saves().whenEmpty(WhenEmpty::Zero, WhenEmpty::Null).at(2, 0)
+        Box(&CboZFFS, "CboZFFS").caption("支付方式").column("支付方式")
+            .savesWithBlank().at(1, 2).entries({"年付", "半年", "多次", "一次"}),
+        Box(&TxtYSGWF, "TxtYSGWF").money().caption("应收顾问费").column("应收顾问费")
+            .saves().whenEmpty(WhenEmpty::Zero, WhenEmpty::Null).at(2, 0)
             .validate([this](bool &c) { TxtYSGWF_Validate(c); }).keyPress(digits),
-        Box(&TxtYSRQ, "TxtYSRQ").date().caption("应收日期").column("应收日期").saves().ymd("应收日期ymd").whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(2, 1).tip("输入日期(半角)：2005-8-25")
+        Box(&TxtYSRQ, "TxtYSRQ").date().caption("应收日期").column("应收日期")
+            .saves().ymd("应收日期ymd").whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(2, 1).tip("输入日期(半角)：2005-8-25")
             .validate(date(&TxtYSRQ)),
-        Box(&CboCBR, "CboCBR").caption("承办人").column("姓名").savesId("承办人ID", [this] { return *lawyerId(); }).at(2, 2).tip("直接在下拉菜单中选择顾问律师")
+        Box(&CboCBR, "CboCBR").caption("承办人").column("姓名")
+            .savesId("承办人ID", [this] { return *lawyerId(); }).at(2, 2).tip("直接在下拉菜单中选择顾问律师")
             .validate([this](bool &c) { CboCBR_Validate(c); }),
-        Box(&TxtSSGWF, "TxtSSGWF").money().caption("实收顾问费").column("实收顾问费").saves().whenEmpty(WhenEmpty::Zero, WhenEmpty::Null).at(3, 0)
+        Box(&TxtSSGWF, "TxtSSGWF").money().caption("实收顾问费").column("实收顾问费")
+            .saves().whenEmpty(WhenEmpty::Zero, WhenEmpty::Null).at(3, 0)
             .validate([this](bool &c) { TxtSSGWF_Validate(c); }).keyPress(digits),
-        Box(&TxtSSRQ, "TxtSSRQ").date().caption("实收日期").column("实收日期").saves().ymd("实收日期ymd").whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(3, 1).validate(date(&TxtSSRQ)),
-        Box(&TxtHBLS, "TxtHBLS").caption("合办律师").column("合办律师").savesWithBlank().at(3, 2).tip("有多个律师时，姓名间以逗号分隔。"),
+        Box(&TxtSSRQ, "TxtSSRQ").date().caption("实收日期").column("实收日期")
+            .saves().ymd("实收日期ymd").whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(3, 1).validate(date(&TxtSSRQ)),
+        Box(&TxtHBLS, "TxtHBLS").caption("合办律师").column("合办律师")
+            .savesWithBlank().at(3, 2).tip("有多个律师时，姓名间以逗号分隔。"),
         Box(&TxtMemo, "TxtMemo").column("备注").savesWithBlank().at(0, 3, 4).tip("备注"),
     });
     // The co-lawyers take two lines, in one row of the grid.
