@@ -426,7 +426,7 @@ void RecordForm::fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors
         }
         // 4. Header cells of the window.
         runStep(p, [&] { RewriteHeaders(); });
-        // 5. Every record input follows rsList by column position.
+        // 5. Every record input follows rsList by its column name.
         runStep(p, [&] { attachList(); });
         // 6. Row rewrites and status panels of the window.
         runStep(p, [&] { PostProcessRows(); });
