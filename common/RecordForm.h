@@ -293,11 +293,6 @@ protected:
     bool HasSavedBookmark() const;
     void ApplySavedBookmark();
     void ReleaseList();
-    // The write of a field-by-field save: values inserted as a new row (adding)
-    // or written over the row whose key editedKey gives (asked only when
-    // editing; goneText when the row is gone). A failure, of the key included,
-    // is shown with its number and description; nothing is stored and the
-    // window stays adding or editing. True when the row is stored.
     // The tail of a stored field-by-field save: the list read again and back on
     // the record 修改 last started on (while the list still has its place),
     // the buttons set, the inputs locked. A window whose list comes back at
@@ -310,13 +305,11 @@ protected:
     // toSavedBookmark), so 修改 and 删除 act on the record on display and no
     // typed value of the add can be saved over it.
     void KeepTypedAfterDecline(const QList<QWidget *> &typedBoxes, bool toSavedBookmark = false);
-    bool StoreRow(bool adding, const QString &table, const QString &keyColumn,
-                  const std::function<qint64()> &editedKey, const ColumnValues &values, const QString &goneText);
 
     // The boxes of a frame from the window's table of them (common/RecordBoxes.h):
     // made in the table's order, laid out in a FormGrid of `columns` columns of
-    // the relative widths given, bound, tagged, chained for Tab by their tab
-    // numbers and given their checks. Returns the grid for what the table
+    // the relative widths given, bound by their columns' names, tagged,
+    // chained for Tab in the rows' order and given their checks. Returns the grid for what the table
     // cannot say (a row that takes the spare height).
     FormGrid BuildBoxes(QWidget *frame, int columns, const QList<int> &widths, const QList<RecordBox> &boxes);
 
@@ -342,13 +335,6 @@ protected:
     };
     void DeleteCurrentRecord(bool confirmed, const DeleteStep &step);
     void DeleteCurrentRecord(bool confirmed) { DeleteCurrentRecord(confirmed, DeleteStep()); }
-
-    // The save step of a field-by-field window. CollectForSave runs collect,
-    // which converts and checks every value: a SaveRefusal it throws is shown
-    // (common/RecordQuestions.h), another error reported under the button
-    // policy's text; true when the values are ready. StoreRow then writes them
-    // into Config::table, the edited row found by CurrentKey().
-    bool CollectForSave(const std::function<void()> &collect);
 
     // What a save writes from the boxes' rows (BoxSave): every saved box on
     // add; on edit only the boxes the user changed (an Id box also when an
@@ -382,7 +368,6 @@ protected:
         bool convertAfterQuestion = false;
     };
     void SaveByRows(const SaveSteps &steps);
-    bool StoreRow(bool adding, const ColumnValues &values, const QString &goneText);
 
     // Bound inputs.
     // Binds box to the list's column of that name; the position is found each
@@ -459,6 +444,16 @@ private:
     struct StopOperation {};
 
     bool runStep(const ErrorPolicy &policy, const std::function<void()> &fn);
+    // Runs collect, which checks and converts the values of a save: a
+    // SaveRefusal it throws is shown (common/RecordQuestions.h), another error
+    // reported under the button policy's text; true when the values are ready.
+    bool CollectForSave(const std::function<void()> &collect);
+    // The write of a save: values inserted as a new row (adding) or written
+    // over the row whose key editedKey gives (goneText when the row is gone).
+    // A failure, of the key included, is shown with its number and
+    // description; nothing is stored and the window stays adding or editing.
+    bool StoreRow(bool adding, const QString &table, const QString &keyColumn,
+                  const std::function<qint64()> &editedKey, const ColumnValues &values, const QString &goneText);
     // varSavedBookmark with the key of the record it stands on.
     void keepPlace();
     // The key of rsList's current record as the look-up compares it (a whole

@@ -71,11 +71,6 @@ bool RecordForm::CollectForSave(const std::function<void()> &collect)
     return false;
 }
 
-bool RecordForm::StoreRow(bool adding, const ColumnValues &values, const QString &goneText)
-{
-    return StoreRow(adding, m_cfg.table, m_cfg.keyField, [this] { return CurrentKey(); }, values, goneText);
-}
-
 // ---------------------------------------------------------------- the boxes' values
 
 namespace {
