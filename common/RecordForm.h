@@ -337,8 +337,8 @@ protected:
     void DeleteCurrentRecord(bool confirmed) { DeleteCurrentRecord(confirmed, DeleteStep()); }
 
     // What a save writes from the boxes' rows (BoxSave): every saved box on
-    // add; on edit only the boxes the user changed (an Id box also when an
-    // entry was picked). Throws db::DbError for a value that does not convert,
+    // add; on edit only the boxes the user changed, and the number of each Id
+    // box (the stored one while the box names the record's own row). Throws db::DbError for a value that does not convert,
     // naming its column, and the Id look-up's SaveRefusal.
     ColumnValues BoxValues(bool adding) const;
     // The boxes bound to the list's columns, in the rows' order.

@@ -3,15 +3,12 @@
 // the delete by key.
 #include "common/RecordForm.h"
 
-#include "common/FormControls.h"
 #include "common/InputChecks.h"
 #include "common/Mdl.h"
 #include "common/RecordQuestions.h"
 #include "platform/DbError.h"
-#include "platform/TextGrid.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 
 qint64 RecordForm::CurrentKey() const
 {
@@ -105,11 +102,12 @@ ColumnValues RecordForm::BoxValues(bool adding) const
         const QString column = s.save.column.isEmpty() ? s.listColumn : s.save.column;
         const QString text = boundinputs::boxText(s.box);
         if (s.save.as == SaveAs::Id) {
-            // Looked up on every save: a name that names nobody is refused.
-            const qint64 id = s.save.id();
-            const auto *combo = qobject_cast<const QComboBox *>(s.box.data());
-            if (adding || !InputShowsStored(s.box) || (combo && PickedEntry(combo) >= 0))
-                v << qMakePair(column, QVariant(id));
+            // Looked up on every save, a name that names nobody refused; while
+            // the box still names the record's own row the look-up gives its
+            // stored number, so writing it changes nothing. Written always: a
+            // box whose text stays may name another row after another box
+            // changed (a case of the same title under another client).
+            v << qMakePair(column, QVariant(s.save.id()));
             continue;
         }
         // A box left as shown leaves its column as stored: to the last decimal
