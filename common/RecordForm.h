@@ -384,7 +384,6 @@ protected:
     // field-by-field save then leaves that column as it is stored).
     bool InputShowsStored(const QWidget *box) const;
     int BoundEditMode() const;
-    void WriteInputsToRecord();
     void BeginBoundAdd(QWidget *focusBox);
     void SaveThroughBinding();
     void BoundUndo();
@@ -466,6 +465,9 @@ private:
     void guard(const std::function<void()> &fn);
     void attachList();
     void findBoundColumns();
+    // The bound boxes the user changed, converted to their columns' values
+    // (by the list's field names); throws db::DbError for a value that does not fit.
+    ColumnValues ChangedBoundValues() const;
     void onListChanged();
     void showCurrentRecord();
     void clearGridRows();

@@ -176,46 +176,45 @@ void RecordForm::KeepTypedAfterDecline(const QList<QWidget *> &typedBoxes, bool 
             boundinputs::setBoxText(t.first, t.second);
 }
 
-void RecordForm::WriteInputsToRecord()
+ColumnValues RecordForm::ChangedBoundValues() const
 {
-    // The windows that save field by field never write through their inputs.
-    if (!m_cfg.savesThroughBinding)
-        return;
-    if (!listOpen())
-        throw db::DbError(db::DbError::NotOpen, QStringLiteral("记录集没有打开。"));
-    // Every value is converted first, so that a text that does not fit writes nothing.
-    std::vector<std::pair<int, QVariant>> values;
+    ColumnValues values;
     for (const auto &b : m_bindings) {
-        if (!b.active || !b.box)
+        if (!b.active || !b.box || b.column < 0)
             continue;
         const QString text = boundinputs::boxText(b.box);
         if (text == b.shown)
             continue; // unchanged: the stored value stays exactly as it is
-        if (qobject_cast<QCheckBox *>(b.box.data())) {
-            values.emplace_back(b.column, QVariant(text == QLatin1String("1")));
-            continue;
-        }
-        values.emplace_back(b.column, boundinputs::parseText(text, rsList->fieldType(b.column), b.format,
-                                                             rsList->fieldName(b.column)));
+        const QString column = rsList->fieldName(b.column);
+        if (qobject_cast<QCheckBox *>(b.box.data()))
+            values << qMakePair(column, QVariant(text == QLatin1String("1")));
+        else
+            values << qMakePair(column, boundinputs::parseText(text, rsList->fieldType(b.column), b.format, column));
     }
-    ++m_suppressRefresh; // the boxes keep what was typed until the row is stored
-    try {
-        for (const auto &v : values)
-            rsList->setValue(v.first, v.second);
-    } catch (...) {
-        --m_suppressRefresh;
-        throw;
-    }
-    --m_suppressRefresh;
+    return values;
 }
 
 void RecordForm::SaveThroughBinding()
 {
-    // Converting or storing may fail: the window then stays in its adding or
+    if (!listOpen())
+        throw db::DbError(db::DbError::NotOpen, QStringLiteral("记录集没有打开。"));
+    // Every changed box is converted first and written in one statement;
+    // converting or storing may fail: the window then stays in its adding or
     // editing state with what was typed.
-    WriteInputsToRecord();
+    const bool adding = rsList->EditMode() == db::Recordset::EditAdd;
+    const ColumnValues values = ChangedBoundValues();
+    if (adding) {
+        InsertRow(m_cfg.writes.table, m_cfg.writes.key, values);
+    } else if (!values.isEmpty()) {
+        bool ok = false;
+        const qint64 key = rsList->rowKey().toLongLong(&ok);
+        if (!ok)
+            throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
+        UpdateRow(m_cfg.writes.table, m_cfg.writes.key, key, values, QStringLiteral("要更新的记录已不在数据库中。"));
+    }
+    // Stored: the list is read again, the pending add of the old one dropped.
     if (rsList->EditMode() != db::Recordset::EditNone)
-        rsList->Update();
+        rsList->CancelUpdate();
     rsList->Close();
     RefillList();
     ApplySavedBookmark();
