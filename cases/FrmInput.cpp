@@ -134,7 +134,10 @@ void FrmInput::buildInputs()
         Box(&TxtCaseID, "TxtCaseID").column("案件ID"),
         Box(&TxtYYYYMMDD, "TxtYYYYMMDD").column("开庭日期ymd"),
         Box(&CboWTR, "CboWTR").caption("委托人").captionName("LblWTR").column("客户名称")
-            .savesId("委托人ID", [this] { return clientOfBox(); }).at(0, 0)
+            .savesId("委托人ID", [this] {
+                return SavedClientId(CboWTR, TxtGuestID, {kRequired, firm::AppTitle(), TxtTitle});
+            })
+            .at(0, 0)
             .tip("选择或输入当事人名称").validateAlways([this](bool &c) { CboWTR_Validate(c); }),
         Box(&TxtTitle, "TxtTitle").caption("案件标题").captionName("LblTitle").column("案由").saves().at(1, 0)
             .tip("必填项目").validateAlways([this](bool &c) { TxtTitle_Validate(c); }),
@@ -380,16 +383,6 @@ void FrmInput::checkBeforeSave()
     }
 }
 
-qint64 FrmInput::clientOfBox()
-{
-    // The client the box names; a name no client has stops the save like a missing one.
-    const std::optional<qint64> clientId = LookUpClientId(CboWTR, TxtGuestID);
-    if (!clientId)
-        throw SaveRefusal{kRequired, firm::AppTitle(), TxtTitle};
-    TxtGuestID->setText(QString::number(*clientId));
-    return *clientId;
-}
-
 bool FrmInput::writeCaseNumberFile(const QString &number)
 {
     return textfiles::writeText(CaseNumberFilePath(), number.isEmpty() ? QString() : number + QStringLiteral("\r\n"));
@@ -416,7 +409,7 @@ void FrmInput::SaveRecord()
     // amounts and dates are converted after it.
     save.check = [this] {
         checkBeforeSave();
-        clientOfBox();
+        SavedClientId(CboWTR, TxtGuestID, {kRequired, firm::AppTitle(), TxtTitle});
         // An emptied amount is 0.
         for (QLineEdit *amount : {TxtSSBD, TxtDLFY})
             if (amount->text().trimmed().isEmpty())

@@ -66,8 +66,6 @@ private:
 
     // The save's own checks, in order (the required boxes, the dates); a SaveRefusal.
     void checkBeforeSave();
-    // The client the client box names, or the refusal of a missing one.
-    qint64 clientOfBox();
     void declineSave();
     bool writeCaseNumberFile(const QString &number);
 

@@ -75,7 +75,10 @@ void FrmGWJS::buildInputs()
         Box(&TxtYYYYMMDD, "TxtYYYYMMDD").column("日期ymd"),
         Box(&CboGWBT, "CboGWBT").caption("事务标题").column("公务标题").saves().at(0, 0, 1, 2).tip("必填项目"),
         Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称")
-            .savesId("当事人ID", [this] { return clientOfBox(); }).at(1, 0, 1, 2).tip("选择")
+            .savesId("当事人ID", [this] {
+                return SavedClientId(CboDSR, TxtGuestID, {kRequired, firm::AppTitle(), CboDSR});
+            })
+            .at(1, 0, 1, 2).tip("选择")
             .validateAlways([this](bool &c) { CboDSR_Validate(c); }),
         Box(&TxtDate, "TxtDate").date().caption("办事日期").column("日期")
             .saves().ymd("日期ymd").whenEmpty(WhenEmpty::Keep).at(2, 0)
@@ -213,16 +216,6 @@ void FrmGWJS::UndoRecord()
 }
 
 // ---------------------------------------------------------------- 保存, 删除
-
-qint64 FrmGWJS::clientOfBox()
-{
-    // A name that stands for no client would store an item no list shows.
-    const std::optional<qint64> clientId = LookUpClientId(CboDSR, TxtGuestID);
-    if (!clientId)
-        throw SaveRefusal{kRequired, firm::AppTitle(), CboDSR};
-    TxtGuestID->setText(QString::number(*clientId));
-    return *clientId;
-}
 
 void FrmGWJS::SaveRecord()
 {

@@ -42,8 +42,6 @@ private:
     void buildSearchBoxes();
     QList<QWidget *> searchBoxes() const;
 
-    // The client the client box names, or the refusal of a missing one.
-    qint64 clientOfBox();
     // While an item is typed, ChkGWDW shows the flag of the client the box names.
     void showClientFlag();
 
