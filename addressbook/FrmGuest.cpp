@@ -71,25 +71,22 @@ void FrmGuest::buildInputs()
     // Left column; the category box is two rows high, the two marks stacked
     // beside it. Right column; then the remarks, to the end of the frame.
     BuildBoxes(RecordBoxes(), 4, {3, 2, 5, 6}, {
-        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip
-        {&TxtGuestID, QStringLiteral("TxtGuestID"), BoxKind::Line, {}, 0},
-        {&TxtGuestName, QStringLiteral("TxtGuestName"), BoxKind::Line, QStringLiteral("客户名称"), 1, {0, 0, 1, 2}, 1,
-         QStringLiteral("必填项目")},
-        {&TxtAddress, QStringLiteral("TxtAddress"), BoxKind::Line, QStringLiteral("地址"), 3, {1, 0, 1, 2}, 2},
-        {&CboKind, QStringLiteral("CboKind"), BoxKind::Combo, QStringLiteral("类别"), 2, {2, 0, 2}, 3},
-        {&TxtTel, QStringLiteral("TxtTel"), BoxKind::Line, QStringLiteral("电话"), 5, {4, 0, 1, 2}, 4,
-         QStringLiteral("可以输入多个电话号码")},
-        {&TxtHttp, QStringLiteral("TxtHttp"), BoxKind::Line, QStringLiteral("http://"), 9, {5, 0, 1, 2}, 5},
-        {&ChkAdviser, QStringLiteral("ChkAdviser"), BoxKind::Check, QStringLiteral("顾问单位"), 8, {3, 1}, 6},
-        {&ChkWTDL, QStringLiteral("ChkWTDL"), BoxKind::Check, QStringLiteral("委托代理"), 13, {2, 1}, 14},
-        {&TxtEmail, QStringLiteral("TxtEmail"), BoxKind::Line, QStringLiteral("Email"), 6, {0, 2}, 7},
-        {&TxtFax, QStringLiteral("TxtFax"), BoxKind::Line, QStringLiteral("传真"), 7, {1, 2}, 8},
-        {&TxtPostcode, QStringLiteral("TxtPostcode"), BoxKind::Line, QStringLiteral("邮编"), 4, {2, 2}, 9},
-        {&TxtFRDB, QStringLiteral("TxtFRDB"), BoxKind::Line, QStringLiteral("法人代表"), 14, {3, 2}, 13, twoContacts},
-        {&TxtZYLXR, QStringLiteral("TxtZYLXR"), BoxKind::Line, QStringLiteral("主要联系人"), 11, {4, 2}, 10, twoContacts},
-        {&CboFLGW, QStringLiteral("CboFLGW"), BoxKind::Combo, QStringLiteral("顾问律师"), 12, {5, 2}, 11,
-         QStringLiteral("在下拉菜单中直接选中顾问律师(律师姓名已经在职员名录中有记录)")},
-        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 10, {0, 3, 6}, 12, QStringLiteral("备注")},
+        Box(&TxtGuestID, "TxtGuestID").column("客户名称ID"),
+        Box(&TxtGuestName, "TxtGuestName").caption("客户名称").column("客户名称").at(0, 0, 1, 2).tip("必填项目"),
+        Box(&TxtAddress, "TxtAddress").caption("地址").column("地址").at(1, 0, 1, 2),
+        Box(&CboKind, "CboKind").caption("类别").column("类别").at(2, 0, 2),
+        Box(&TxtTel, "TxtTel").caption("电话").column("电话").at(4, 0, 1, 2).tip("可以输入多个电话号码"),
+        Box(&TxtHttp, "TxtHttp").caption("http://").column("网址").at(5, 0, 1, 2),
+        Box(&ChkAdviser, "ChkAdviser").caption("顾问单位").column("顾问单位").at(3, 1),
+        Box(&TxtEmail, "TxtEmail").caption("Email").column("Email").at(0, 2),
+        Box(&TxtFax, "TxtFax").caption("传真").column("传真").at(1, 2),
+        Box(&TxtPostcode, "TxtPostcode").caption("邮编").column("邮编").at(2, 2),
+        Box(&TxtZYLXR, "TxtZYLXR").caption("主要联系人").column("主要联系人").at(4, 2).tip(twoContacts),
+        Box(&CboFLGW, "CboFLGW").caption("顾问律师").column("顾问律师").at(5, 2)
+            .tip("在下拉菜单中直接选中顾问律师(律师姓名已经在职员名录中有记录)"),
+        Box(&TxtMemo, "TxtMemo").column("备注").at(0, 3, 6).tip("备注"),
+        Box(&TxtFRDB, "TxtFRDB").caption("法人代表").column("法人代表").at(3, 2).tip(twoContacts),
+        Box(&ChkWTDL, "ChkWTDL").caption("委托代理").column("委托代理").at(2, 1),
     });
 }
 
@@ -100,13 +97,13 @@ void FrmGuest::buildSearchBoxes()
     // the others. The address box reacts to typing only, not to being emptied
     // by another box, or a name would be emptied in turn and the search list everything.
     BuildBoxes(FindBoxes(), 2, {2, 3}, {
-        {&TxtGuestF, QStringLiteral("TxtGuestF"), BoxKind::Line, QStringLiteral("客户名称"), kNoField, {0, 0}, 0, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes({TxtAddressF, TxtTelF, ChkAdviserF}); }, true},
-        {&TxtTelF, QStringLiteral("TxtTelF"), BoxKind::Line, QStringLiteral("电话"), kNoField, {1, 0}, 0, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes({TxtGuestF, TxtAddressF, ChkAdviserF}); }, true},
-        {&TxtAddressF, QStringLiteral("TxtAddressF"), BoxKind::Line, QStringLiteral("地址"), kNoField, {2, 0}, 0, {}, search},
-        {&ChkAdviserF, QStringLiteral("ChkAdviserF"), BoxKind::Check, QStringLiteral("顾问单位"), kNoField, {0, 1}, 0, {}, {},
-         [this](bool &) { ClearOtherSearchBoxes({TxtGuestF, TxtAddressF, TxtTelF}); }, true},
+        Box(&TxtGuestF, "TxtGuestF").caption("客户名称").at(0, 0).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtAddressF, TxtTelF, ChkAdviserF}); }),
+        Box(&TxtTelF, "TxtTelF").caption("电话").at(1, 0).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtGuestF, TxtAddressF, ChkAdviserF}); }),
+        Box(&TxtAddressF, "TxtAddressF").caption("地址").at(2, 0).tag(search),
+        Box(&ChkAdviserF, "ChkAdviserF").caption("顾问单位").at(0, 1)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtGuestF, TxtAddressF, TxtTelF}); }),
     });
     for (QLineEdit *box : {TxtGuestF, TxtTelF, TxtAddressF})
         SetBoxColor(box, kSearchBoxColor);

@@ -7,7 +7,7 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The clients (客户通讯录), one row a client. The inputs are bound to the list
-// by column position and a save goes through them; deleting a client deletes
+// by column name and a save goes through them; deleting a client deletes
 // everything that belongs to it.
 class FrmGuest : public RecordForm {
     Q_OBJECT
@@ -29,7 +29,7 @@ private:
     void buildInputs();
     void buildSearchBoxes();
 
-    // Record inputs, by column position 0 to 14.
+    // Record inputs.
     QLineEdit *TxtGuestID = nullptr;
     QLineEdit *TxtGuestName = nullptr;
     QComboBox *CboKind = nullptr;

@@ -81,35 +81,34 @@ void FrmWorker::buildInputs()
         };
     };
     BuildBoxes(RecordBoxes(), 3, {3, 2, 2}, {
-        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
-        {&TxtID, QStringLiteral("TxtID"), BoxKind::Line, {}, 0, {}, 13},
-        {&TxtGuestID, QStringLiteral("TxtGuestID"), BoxKind::Line, {}, 1, {}, 14},
-        {&TxtName, QStringLiteral("TxtName"), BoxKind::Line, QStringLiteral("姓名"), 2, {0, 1}, 2, QStringLiteral("必填项目"), {},
-         length(&TxtName, 12, false, QStringLiteral("姓名不能超过6个汉字")), true, {}, {}, {}, QStringLiteral("Kestrova所")},
-        {&CboJob, QStringLiteral("CboJob"), BoxKind::Combo, QStringLiteral("职务"), 3, {1, 2}, 5, {}, {}, {}, false, {}, {},
-         {QStringLiteral("总经理\t"), QStringLiteral("经理"), QStringLiteral("总裁"), QStringLiteral("主任"),
-          QStringLiteral("所长"), QStringLiteral("厂长")}},
-        {&TxtTel, QStringLiteral("TxtTel"), BoxKind::Line, QStringLiteral("电话"), 4, {1, 1}, 4, phones},
-        {&TxtMtel, QStringLiteral("TxtMtel"), BoxKind::Line, QStringLiteral("手机"), 5, {2, 0}, 12, phones},
-        {&TxtEmail, QStringLiteral("TxtEmail"), BoxKind::Line, QStringLiteral("Email"), 6, {3, 1}, 10},
-        {&CboSex, QStringLiteral("CboSex"), BoxKind::Combo, QStringLiteral("性别"), 7, {0, 2}, 7, {}, {},
-         [this](bool &cancel) {
-             cancel = CheckTextLength(CboSex->currentText(), 4, false, QStringLiteral("性别不能超过2个汉字"));
-         },
-         true, {}, {}, {QStringLiteral("男"), QStringLiteral("女")}, QStringLiteral("男")},
-        {&TxtAddress, QStringLiteral("TxtAddress"), BoxKind::Line, QStringLiteral("住址"), 8, {1, 0}, 3},
-        {&TxtNation, QStringLiteral("TxtNation"), BoxKind::Line, QStringLiteral("民族"), 9, {2, 2}, 8, {}, {},
-         length(&TxtNation, 12, true, QStringLiteral("民族不能超过6个汉字")), true},
-        {&TxtPostcode, QStringLiteral("TxtPostcode"), BoxKind::Line, QStringLiteral("邮编"), 10, {3, 0}, 9, {}, {},
-         length(&TxtPostcode, 7, true, QStringLiteral("邮政编码不能超过6位数(半角)")), true},
-        {&TxtDate, QStringLiteral("TxtDate"), BoxKind::Date, QStringLiteral("出生日期"), 11, {2, 1}, 6, {}, {},
-         [this](bool &cancel) { cancel = CheckDateBox(TxtDate, DateGuard::NonEmpty, DateHint1985()); }, true},
-        // The remarks take the room right of the e-mail box.
-        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 12, {3, 2}, 11, QStringLiteral("备注")},
         // Only a pick from the list names the client by the entry's number;
         // anything typed is a name.
-        {&CboGuest, QStringLiteral("CboGuest"), BoxKind::Combo, QStringLiteral("客户名称"), 13, {0, 0}, 1, {}, {},
-         [this](bool &cancel) { CboGuest_Validate(cancel); }, true},
+        Box(&CboGuest, "CboGuest").caption("客户名称").column("客户名称")
+            .savesId("客户名称ID", [this] { return resolveClientId(); }).at(0, 0)
+            .validateAlways([this](bool &cancel) { CboGuest_Validate(cancel); }),
+        Box(&TxtName, "TxtName").caption("姓名").column("姓名").saves().at(0, 1).tip("必填项目").text("Kestrova所")
+            .validateAlways(length(&TxtName, 12, false, QStringLiteral("姓名不能超过6个汉字"))),
+        Box(&TxtAddress, "TxtAddress").caption("住址").column("住址").savesWithBlank().at(1, 0),
+        Box(&TxtTel, "TxtTel").caption("电话").column("电话").savesWithBlank().at(1, 1).tip(phones),
+        Box(&CboJob, "CboJob").caption("职务").column("职务").savesWithBlank().at(1, 2)
+            .entries({"总经理\t", "经理", "总裁", "主任", "所长", "厂长"}),
+        Box(&TxtDate, "TxtDate").date().caption("出生日期").column("出生日期")
+            .saves().whenEmpty(WhenEmpty::Keep).at(2, 1)
+            .validateAlways([this](bool &cancel) { cancel = CheckDateBox(TxtDate, DateGuard::NonEmpty, DateHint1985()); }),
+        Box(&CboSex, "CboSex").caption("性别").column("性别").saves().at(0, 2).entries({"男", "女"}, "男")
+            .validateAlways([this](bool &cancel) {
+                cancel = CheckTextLength(CboSex->currentText(), 4, false, QStringLiteral("性别不能超过2个汉字"));
+            }),
+        Box(&TxtNation, "TxtNation").caption("民族").column("民族").savesWithBlank().at(2, 2)
+            .validateAlways(length(&TxtNation, 12, true, QStringLiteral("民族不能超过6个汉字"))),
+        Box(&TxtPostcode, "TxtPostcode").caption("邮编").column("邮政编码").savesWithBlankOnAdd().at(3, 0)
+            .validateAlways(length(&TxtPostcode, 7, true, QStringLiteral("邮政编码不能超过6位数(半角)"))),
+        Box(&TxtEmail, "TxtEmail").caption("Email").column("Email").savesWithBlank().at(3, 1),
+        // The remarks take the room right of the e-mail box.
+        Box(&TxtMemo, "TxtMemo").column("备注").savesWithBlank().at(3, 2).tip("备注"),
+        Box(&TxtMtel, "TxtMtel").caption("手机").column("手机").savesWithBlank().at(2, 0).tip(phones),
+        Box(&TxtID, "TxtID").column("联系人ID"),
+        Box(&TxtGuestID, "TxtGuestID").column("客户名称ID"),
     });
     QFont bold = TxtName->font();
     bold.setBold(true);
@@ -122,14 +121,14 @@ void FrmWorker::buildSearchBoxes()
     // Leaving a search box empties the others, so that one condition applies.
     const QString search = QStringLiteral("0");
     BuildBoxes(FindBoxes(), 2, {}, {
-        {&TxtNameF, QStringLiteral("TxtNameF"), BoxKind::Line, QStringLiteral("姓名"), kNoField, {0, 0}, 0, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes({TxtAddressF, CboGuestF, CboJobF}); }, true},
-        {&TxtAddressF, QStringLiteral("TxtAddressF"), BoxKind::Line, QStringLiteral("住址"), kNoField, {0, 1}, 0, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes({TxtNameF, CboGuestF, CboJobF}); }, true},
-        {&CboJobF, QStringLiteral("CboJobF"), BoxKind::Combo, QStringLiteral("职务"), kNoField, {1, 1}, 0, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes({TxtNameF, TxtAddressF, CboGuestF}); }, true},
-        {&CboGuestF, QStringLiteral("CboGuestF"), BoxKind::Combo, QStringLiteral("客户名称"), kNoField, {1, 0}, 0, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes({TxtNameF, TxtAddressF, CboJobF}); }, true},
+        Box(&TxtNameF, "TxtNameF").caption("姓名").at(0, 0).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtAddressF, CboGuestF, CboJobF}); }),
+        Box(&TxtAddressF, "TxtAddressF").caption("住址").at(0, 1).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtNameF, CboGuestF, CboJobF}); }),
+        Box(&CboJobF, "CboJobF").caption("职务").at(1, 1).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtNameF, TxtAddressF, CboGuestF}); }),
+        Box(&CboGuestF, "CboGuestF").caption("客户名称").at(1, 0).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtNameF, TxtAddressF, CboJobF}); }),
     });
 }
 
@@ -196,61 +195,28 @@ qlonglong FrmWorker::resolveClientId() const
     throw SaveRefusal{noClientMessage(CboGuest->currentText()), {}, CboGuest};
 }
 
-ColumnValues FrmWorker::collectValues(bool editing, qlonglong clientId) const
-{
-    ColumnValues v;
-    auto add = [&](const char *column, const QVariant &value) { v << qMakePair(QString::fromUtf8(column), value); };
-    add("姓名", TxtName->text());
-    add("职务", WithOneBlank(CboJob->currentText()));
-    add("客户名称ID", clientId);
-    add("住址", WithOneBlank(TxtAddress->text()));
-    add("性别", CboSex->currentText());
-    // An empty birth date is not assigned: the stored one stays.
-    if (!TxtDate->text().isEmpty())
-        add("出生日期", boundinputs::parseText(TxtDate->text(), db::FieldType::Date, BoundFormat::Date,
-                                              QStringLiteral("出生日期")));
-    add("电话", WithOneBlank(TxtTel->text()));
-    add("邮政编码", editing ? TrimBlanks(TxtPostcode->text()) : WithOneBlank(TxtPostcode->text()));
-    add("email", WithOneBlank(TxtEmail->text()));
-    add("民族", WithOneBlank(TxtNation->text()));
-    add("手机", WithOneBlank(TxtMtel->text()));
-    add("备注", WithOneBlank(TxtMemo->toPlainText()));
-    return v;
-}
-
 void FrmWorker::SaveRecord()
 {
-    if (TxtName->text().isEmpty() || CboGuest->currentText().isEmpty())
-        return ShowRefusal({QStringLiteral("客户名称和联系人姓名为必填项！"), QStringLiteral("Tamrivo"), TxtName});
-    const bool adding = strEditMode != QLatin1String("edit");
-
-    // Everything is converted and checked before anything is written; a
-    // refusal leaves the window adding or editing with what was typed.
-    qlonglong clientId = 0;
-    ColumnValues values;
-    if (!CollectForSave([&] {
-            clientId = resolveClientId();
-            values = collectValues(!adding, clientId);
-        }))
-        return;
-
+    SaveSteps save;
+    save.check = [this] {
+        if (TxtName->text().isEmpty() || CboGuest->currentText().isEmpty())
+            throw SaveRefusal{QStringLiteral("客户名称和联系人姓名为必填项！"), QStringLiteral("Tamrivo"), TxtName};
+    };
     // The next add proposes this client again, whatever the answer below.
-    Step([&] {
-        const QString text = CboGuest->currentText() + QStringLiteral("\r\n") + QString::number(clientId)
+    save.beforeQuestion = [this] {
+        const QString text = CboGuest->currentText() + QStringLiteral("\r\n") + QString::number(resolveClientId())
             + QStringLiteral("\r\n");
         if (!textfiles::writeText(GuestFilePath(), text))
             throw std::runtime_error(QStringLiteral("无法写入文件 %1").arg(GuestFilePath()).toStdString());
-    });
-
-    if (!AskSaveRecord(TxtName->text())) {
-        // Nothing is written; the list stays as it is.
+    };
+    save.ask = [this] { return AskSaveRecord(TxtName->text()); };
+    // Nothing is written; the list stays as it is.
+    save.declined = [this] {
         Step([&] { SetButtonsState(); });
         Step([&] { LockInputs(true); });
-        return;
-    }
-    // A refused write stores nothing: the window stays adding or editing.
-    if (StoreRow(adding, values, QStringLiteral("该联系人的记录已不存在。")))
-        ShowListAfterSave();
+    };
+    save.goneText = QStringLiteral("该联系人的记录已不存在。");
+    SaveByRows(save);
 }
 
 void FrmWorker::DeleteRecord()

@@ -29,9 +29,6 @@ private:
     void buildSearchBoxes();
     // The client the client box names (common/ResolveClientName); throws the refusal.
     qlonglong resolveClientId() const;
-    // Converts every value of a save, in the order of assignment, for the client
-    // clientId; throws what cannot be converted.
-    ColumnValues collectValues(bool editing, qlonglong clientId) const;
 
     void CboGuest_Validate(bool &cancel);
 

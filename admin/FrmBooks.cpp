@@ -51,16 +51,15 @@ void FrmBooks::buildInputs()
     // The book at the left, its publication in the middle, the remarks at the right.
     const auto date = [this](bool &c) { TxtDate_Validate(c); };
     BuildBoxes(RecordBoxes(), 3, {3, 2, 4}, {
-        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
-        {&TxtISBN, QStringLiteral("TxtISBN"), BoxKind::Line, QStringLiteral("ISBN"), 0, {3, 0}, 8},
-        {&TxtBookName, QStringLiteral("TxtBookName"), BoxKind::Line, QStringLiteral("书名"), 1, {0, 0}, 1, QStringLiteral("必填项目")},
-        {&TxtAuther, QStringLiteral("TxtAuther"), BoxKind::Line, QStringLiteral("作者"), 2, {1, 0}, 2},
-        {&TxtPublication, QStringLiteral("TxtPublication"), BoxKind::Line, QStringLiteral("出版商"), 3, {0, 1}, 4},
-        {&TxtPrice, QStringLiteral("TxtPrice"), BoxKind::Money, QStringLiteral("定价"), 4, {3, 1}, 5},
-        {&TxtBookNum, QStringLiteral("TxtBookNum"), BoxKind::Line, QStringLiteral("书号"), 5, {2, 1}, 6},
-        {&CboKind, QStringLiteral("CboKind"), BoxKind::Combo, QStringLiteral("书籍种类"), 6, {2, 0}, 3},
-        {&TxtDate, QStringLiteral("TxtDate"), BoxKind::Date, QStringLiteral("出版日期"), 7, {1, 1}, 7, {}, {}, date},
-        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 8, {0, 2, 4}, 9, QStringLiteral("备注")},
+        Box(&TxtBookName, "TxtBookName").caption("书名").column("书名").at(0, 0).tip("必填项目"),
+        Box(&TxtAuther, "TxtAuther").caption("作者").column("作者").at(1, 0),
+        Box(&CboKind, "CboKind").caption("书籍种类").column("书籍种类").at(2, 0),
+        Box(&TxtPublication, "TxtPublication").caption("出版商").column("出版商").at(0, 1),
+        Box(&TxtPrice, "TxtPrice").money().caption("定价").column("定价").at(3, 1),
+        Box(&TxtBookNum, "TxtBookNum").caption("书号").column("书号").at(2, 1),
+        Box(&TxtDate, "TxtDate").date().caption("出版日期").column("出版日期").at(1, 1).validate(date),
+        Box(&TxtISBN, "TxtISBN").caption("ISBN").column("ISBN").at(3, 0),
+        Box(&TxtMemo, "TxtMemo").column("备注").at(0, 2, 4).tip("备注"),
     });
 }
 
@@ -70,11 +69,11 @@ void FrmBooks::buildSearchBoxes()
     // One condition at a time. The author box reacts to the user's typing
     // only, not to being emptied by another box, or it would empty that box in turn.
     BuildBoxes(FindBoxes(), 2, {3, 2}, {
-        {&TxtBookF, QStringLiteral("TxtBookF"), BoxKind::Line, QStringLiteral("书名"), kNoField, {0, 0}, 1, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes({TxtAutherF, TxtISBNf}); }, true},
-        {&TxtAutherF, QStringLiteral("TxtAutherF"), BoxKind::Line, QStringLiteral("作者"), kNoField, {1, 0}, 2, {}, search},
-        {&TxtISBNf, QStringLiteral("TxtISBNf"), BoxKind::Line, QStringLiteral("ISBN"), kNoField, {0, 1}, 3, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes({TxtBookF, TxtAutherF}); }, true},
+        Box(&TxtBookF, "TxtBookF").caption("书名").at(0, 0).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtAutherF, TxtISBNf}); }),
+        Box(&TxtAutherF, "TxtAutherF").caption("作者").at(1, 0).tag(search),
+        Box(&TxtISBNf, "TxtISBNf").caption("ISBN").at(0, 1).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtBookF, TxtAutherF}); }),
     });
     connect(TxtAutherF, &QLineEdit::textEdited, this, [this] { ClearOtherSearchBoxes({TxtBookF, TxtISBNf}); });
 }

@@ -6,7 +6,7 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The library (图书资料), one row a book. The inputs are bound to the list by
-// column position and a save goes through them. The ISBN is the book's key
+// column name and a save goes through them. The ISBN is the book's key
 // as a text, neither required unique nor always filled: a book is changed and
 // deleted as the row the list holds, never found again by its ISBN.
 class FrmBooks : public RecordForm {
@@ -28,7 +28,7 @@ private:
     void buildInputs();
     void buildSearchBoxes();
 
-    // Record inputs, by column position 0 to 8.
+    // Record inputs.
     QLineEdit *TxtISBN = nullptr;
     QLineEdit *TxtBookName = nullptr;
     QLineEdit *TxtAuther = nullptr;

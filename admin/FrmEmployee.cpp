@@ -53,24 +53,19 @@ void FrmEmployee::buildInputs()
     // browsing, leaving its locked box must not trap the focus there.
     const QString required = QStringLiteral("必填项目");
     BuildBoxes(RecordBoxes(), 4, {3, 2, 3, 4}, {
-        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
-        {&TxtWorker, QStringLiteral("TxtWorker"), BoxKind::Line, QStringLiteral("姓名"), 1, {0, 0}, 1, required},
-        {&TxtPassWord, QStringLiteral("TxtPassWord"), BoxKind::Line, QStringLiteral("登录口令"), 2, {0, 1}, 2, required},
-        {&CboLimit, QStringLiteral("CboLimit"), BoxKind::Combo, QStringLiteral("使用权限"), 3, {0, 2}, 3, {}, {}, {}, false, {},
-         {}, {QStringLiteral("系统管理员"), QStringLiteral("律师\t")}},
-        {&CboKind, QStringLiteral("CboKind"), BoxKind::Combo, QStringLiteral("证件类型"), 4, {2, 0}, 6, {}, {}, {}, false, {},
-         {}, {QStringLiteral("身份证"), QStringLiteral("律师证")}},
-        {&CboSex, QStringLiteral("CboSex"), BoxKind::Combo, QStringLiteral("性别"), 7, {2, 1}, 7, {}, {}, {}, false, {}, {},
-         {QStringLiteral("男"), QStringLiteral("女")}},
-        {&TxtNum, QStringLiteral("TxtNum"), BoxKind::Line, QStringLiteral("证件号码"), 5, {3, 0}, 9},
-        {&TxtRSRQ, QStringLiteral("TxtRSRQ"), BoxKind::Date, QStringLiteral("入所日期"), 6, {2, 2}, 8, {}, {},
-         [this](bool &c) { TxtRSRQ_Validate(c); }},
-        {&TxtAddress, QStringLiteral("TxtAddress"), BoxKind::Line, QStringLiteral("住址"), 8, {1, 0}, 4},
-        {&TxtWifeTel, QStringLiteral("TxtWifeTel"), BoxKind::Line, QStringLiteral("配偶或家庭电话"), 9, {1, 2}, 11},
-        {&TxtTel, QStringLiteral("TxtTel"), BoxKind::Line, QStringLiteral("电话"), 10, {1, 1}, 5,
-         QStringLiteral("可以输入多个电话号码")},
-        {&TxtEmail, QStringLiteral("TxtEmail"), BoxKind::Line, QStringLiteral("Email"), 11, {3, 2}, 10},
-        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 12, {0, 3, 4}, 12, QStringLiteral("备注")},
+        Box(&TxtWorker, "TxtWorker").caption("姓名").column("姓名").at(0, 0).tip(required),
+        Box(&TxtPassWord, "TxtPassWord").caption("登录口令").column("口令").at(0, 1).tip(required),
+        Box(&CboLimit, "CboLimit").caption("使用权限").column("使用权限").at(0, 2).entries({"系统管理员", "律师\t"}),
+        Box(&TxtAddress, "TxtAddress").caption("住址").column("地址").at(1, 0),
+        Box(&TxtTel, "TxtTel").caption("电话").column("电话").at(1, 1).tip("可以输入多个电话号码"),
+        Box(&CboKind, "CboKind").caption("证件类型").column("证件类型").at(2, 0).entries({"身份证", "律师证"}),
+        Box(&CboSex, "CboSex").caption("性别").column("性别").at(2, 1).entries({"男", "女"}),
+        Box(&TxtRSRQ, "TxtRSRQ").date().caption("入所日期").column("入所日期").at(2, 2)
+            .validate([this](bool &c) { TxtRSRQ_Validate(c); }),
+        Box(&TxtNum, "TxtNum").caption("证件号码").column("证件号码").at(3, 0),
+        Box(&TxtEmail, "TxtEmail").caption("Email").column("Email").at(3, 2),
+        Box(&TxtWifeTel, "TxtWifeTel").caption("配偶或家庭电话").column("配偶或家庭电话").at(1, 2),
+        Box(&TxtMemo, "TxtMemo").column("备注").at(0, 3, 4).tip("备注"),
     });
 }
 
@@ -79,14 +74,14 @@ void FrmEmployee::buildSearchBoxes()
     // Leaving any box, an empty one too, empties the other three: one condition applies.
     const QString search = QStringLiteral("2");
     BuildBoxes(FindBoxes(), 2, {}, {
-        {&TxtWorkerF, QStringLiteral("TxtWorkerF"), BoxKind::Line, QStringLiteral("姓名"), kNoField, {0, 0}, 1, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes({TxtPassWordF, TxtAddressF, TxtNumF}); }, true},
-        {&TxtPassWordF, QStringLiteral("TxtPassWordF"), BoxKind::Line, QStringLiteral("登录口令"), kNoField, {0, 1}, 2, {},
-         search, [this](bool &) { ClearOtherSearchBoxes({TxtWorkerF, TxtAddressF, TxtNumF}); }, true},
-        {&TxtAddressF, QStringLiteral("TxtAddressF"), BoxKind::Line, QStringLiteral("住址"), kNoField, {1, 0}, 3, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes({TxtWorkerF, TxtPassWordF, TxtNumF}); }, true},
-        {&TxtNumF, QStringLiteral("TxtNumF"), BoxKind::Line, QStringLiteral("证件号码"), kNoField, {1, 1}, 4, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes({TxtWorkerF, TxtPassWordF, TxtAddressF}); }, true},
+        Box(&TxtWorkerF, "TxtWorkerF").caption("姓名").at(0, 0).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtPassWordF, TxtAddressF, TxtNumF}); }),
+        Box(&TxtPassWordF, "TxtPassWordF").caption("登录口令").at(0, 1).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtWorkerF, TxtAddressF, TxtNumF}); }),
+        Box(&TxtAddressF, "TxtAddressF").caption("住址").at(1, 0).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtWorkerF, TxtPassWordF, TxtNumF}); }),
+        Box(&TxtNumF, "TxtNumF").caption("证件号码").at(1, 1).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtWorkerF, TxtPassWordF, TxtAddressF}); }),
     });
 }
 

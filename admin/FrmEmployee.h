@@ -6,7 +6,7 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The staff directory (事务所名录): the firm's people, who are also the users
-// who log in. The inputs are bound to the list by column position and a save
+// who log in. The inputs are bound to the list by column name and a save
 // goes through them. No staff row is ever deleted: an empty table locks
 // everybody out.
 class FrmEmployee : public RecordForm {
@@ -28,7 +28,7 @@ private:
     void buildInputs();
     void buildSearchBoxes();
 
-    // Record inputs, by column position 1 to 12.
+    // Record inputs.
     QLineEdit *TxtWorker = nullptr;
     QLineEdit *TxtPassWord = nullptr;
     QComboBox *CboLimit = nullptr;

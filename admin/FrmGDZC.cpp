@@ -21,6 +21,8 @@
 
 namespace {
 
+const QString kRequired = QStringLiteral("资产名称和承办人为必填项！");
+
 RecordForm::Config makeConfig()
 {
     RecordForm::Config c;
@@ -67,25 +69,27 @@ void FrmGDZC::buildInputs()
     // The asset and its supplier at the left, purchase and staff in the
     // middle, the remarks at the right.
     BuildBoxes(RecordBoxes(), 3, {3, 2, 4}, {
-        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
-        {&TxtID, QStringLiteral("TxtID"), BoxKind::Line, {}, 0},
-        {&TxtCBRid, QStringLiteral("TxtCBRid"), BoxKind::Line, {}, 10},
-        {&TxtZCMC, QStringLiteral("TxtZCMC"), BoxKind::Line, QStringLiteral("资产名称"), 1, {0, 0}, 1, QStringLiteral("必填项目")},
-        {&TxtXH, QStringLiteral("TxtXH"), BoxKind::Line, QStringLiteral("型号"), 2, {1, 0}, 2, {}, {},
-         [this](bool &c) { TxtXH_Validate(c); }},
-        {&TxtGYS, QStringLiteral("TxtGYS"), BoxKind::Line, QStringLiteral("供应商"), 3, {2, 0}, 3},
-        {&TxtTel, QStringLiteral("TxtTel"), BoxKind::Line, QStringLiteral("供应商电话"), 4, {3, 0}, 4,
-         QStringLiteral("可以输入多个电话号码")},
-        {&TxtAddress, QStringLiteral("TxtAddress"), BoxKind::Line, QStringLiteral("供应商地址"), 5, {0, 2}, 5},
-        {&TxtDate, QStringLiteral("TxtDate"), BoxKind::Date, QStringLiteral("购买日期"), 6, {1, 1}, 7,
-         QStringLiteral("输入日期(半角)：2005-9-30"), {}, [this](bool &c) { TxtDate_Validate(c); }},
-        {&TxtPrice, QStringLiteral("TxtPrice"), BoxKind::Money, QStringLiteral("金额"), 7, {2, 1}, 8, {}, {}, {}, false,
-         [this](int &k) { DigitKeyPress(k); }},
-        {&TxtDiscount, QStringLiteral("TxtDiscount"), BoxKind::Rate, QStringLiteral("年折旧率%"), 8, {3, 1}, 9, {}, {},
-         [this](bool &c) { TxtDiscount_Validate(c); }, false, [this](int &k) { DigitKeyPress(k); }},
-        {&CboCBR, QStringLiteral("CboCBR"), BoxKind::Combo, QStringLiteral("承办人"), 11, {0, 1}, 6, {}, {},
-         [this](bool &c) { CboCBR_Validate(c); }, true},
-        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 9, {1, 2, 3}, 10, QStringLiteral("备注")},
+        Box(&TxtID, "TxtID").column("资产ID"),
+        Box(&TxtCBRid, "TxtCBRid").column("职员ID"),
+        Box(&TxtZCMC, "TxtZCMC").caption("资产名称").column("资产名称").saves().at(0, 0).tip("必填项目"),
+        Box(&TxtXH, "TxtXH").caption("型号").column("型号")
+            .savesWithBlank().at(1, 0).validate([this](bool &c) { TxtXH_Validate(c); }),
+        Box(&TxtGYS, "TxtGYS").caption("供应商").column("供应商").savesWithBlank().at(2, 0),
+        Box(&TxtTel, "TxtTel").caption("供应商电话").column("供应商电话")
+            .savesWithBlank().at(3, 0).tip("可以输入多个电话号码"),
+        Box(&TxtAddress, "TxtAddress").caption("供应商地址").column("供应商地址").savesWithBlank().at(0, 2),
+        Box(&CboCBR, "CboCBR").caption("承办人").column("姓名")
+            .savesId("承办人ID", [this] { return staffOfBox(); }).at(0, 1)
+            .validateAlways([this](bool &c) { CboCBR_Validate(c); }),
+        Box(&TxtDate, "TxtDate").date().caption("购买日期").column("购入日期")
+            .saves().ymd("购入日期ymd").whenEmpty(WhenEmpty::Keep).at(1, 1).tip("输入日期(半角)：2005-9-30")
+            .validate([this](bool &c) { TxtDate_Validate(c); }),
+        Box(&TxtPrice, "TxtPrice").money().caption("金额").column("金额")
+            .saves().whenEmpty(WhenEmpty::Keep).at(2, 1).keyPress([this](int &k) { DigitKeyPress(k); }),
+        Box(&TxtDiscount, "TxtDiscount").rate().caption("年折旧率%").column("年折旧率")
+            .saves().whenEmpty(WhenEmpty::Keep).at(3, 1)
+            .validate([this](bool &c) { TxtDiscount_Validate(c); }).keyPress([this](int &k) { DigitKeyPress(k); }),
+        Box(&TxtMemo, "TxtMemo").column("备注").savesWithBlank().at(1, 2, 3).tip("备注"),
     });
 }
 
@@ -94,12 +98,12 @@ void FrmGDZC::buildSearchBoxes()
     const QString search = QStringLiteral("2");
     // Leaving a box, an empty one too, empties the other two: one condition applies.
     BuildBoxes(FindBoxes(), 2, {3, 2}, {
-        {&TxtZCMCf, QStringLiteral("TxtZCMCf"), BoxKind::Line, QStringLiteral("资产名称"), kNoField, {0, 0}, 1, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes({TxtGYSf, TxtDateF}); }, true},
-        {&TxtGYSf, QStringLiteral("TxtGYSf"), BoxKind::Line, QStringLiteral("供应商"), kNoField, {1, 0}, 2, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes({TxtZCMCf, TxtDateF}); }, true},
-        {&TxtDateF, QStringLiteral("TxtDateF"), BoxKind::Line, QStringLiteral("购买日期(小于)"), kNoField, {0, 1}, 3, {}, search,
-         [this](bool &c) { TxtDateF_Validate(c); }, true},
+        Box(&TxtZCMCf, "TxtZCMCf").caption("资产名称").at(0, 0).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtGYSf, TxtDateF}); }),
+        Box(&TxtGYSf, "TxtGYSf").caption("供应商").at(1, 0).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes({TxtZCMCf, TxtDateF}); }),
+        Box(&TxtDateF, "TxtDateF").caption("购买日期(小于)").at(0, 1).tag(search)
+            .validateAlways([this](bool &c) { TxtDateF_Validate(c); }),
     });
 }
 
@@ -162,66 +166,30 @@ void FrmGDZC::UndoRecord()
 
 // ---------------------------------------------------------------- 保存, 删除
 
-ColumnValues FrmGDZC::collectValues(qint64 staffId) const
+qint64 FrmGDZC::staffOfBox()
 {
-    using boundinputs::parseText;
-    ColumnValues v;
-    auto add = [&](const QString &column, const QVariant &value) { v << qMakePair(column, value); };
-
-    add(QStringLiteral("资产名称"), TxtZCMC->text());
-    // Stored with one blank, however often the asset is saved.
-    add(QStringLiteral("型号"), WithOneBlank(TxtXH->text()));
-    add(QStringLiteral("供应商"), WithOneBlank(TxtGYS->text()));
-    add(QStringLiteral("供应商电话"), WithOneBlank(TxtTel->text()));
-    add(QStringLiteral("供应商地址"), WithOneBlank(TxtAddress->text()));
-    // The date and its number are written together, and only for a date.
-    if (const auto date = dates::parseDate(TxtDate->text().trimmed())) {
-        add(QStringLiteral("购入日期"), *date);
-        add(QStringLiteral("购入日期ymd"), qlonglong(mdl::DateToYmd(*date)));
-    }
-    // The amount and the rate exactly as typed; a text the column cannot hold
-    // exactly is refused. An emptied amount, and a value shown as it is
-    // stored, leave the stored one as it is.
-    if (const std::optional<QVariant> price = ChangedAmount(TxtPrice, QStringLiteral("金额"), EmptyAmount::Keep))
-        add(QStringLiteral("金额"), *price);
-    add(QStringLiteral("承办人ID"), staffId);
-    if (!TxtDiscount->text().isEmpty() && !InputShowsStored(TxtDiscount))
-        add(QStringLiteral("年折旧率"),
-            parseText(TxtDiscount->text(), db::FieldType::Real, BoundFormat::Rate, QStringLiteral("年折旧率")));
-    add(QStringLiteral("备注"), WithOneBlank(TxtMemo->toPlainText()));
-    return v;
+    // An asset without its staff member would vanish from the list.
+    const std::optional<qint64> staffId = LookUpNameId(CboCBR, TxtCBRid, StaffTable());
+    if (!staffId)
+        throw SaveRefusal{kRequired, firm::AppTitle(), TxtZCMC};
+    TxtCBRid->setText(QString::number(*staffId));
+    return *staffId;
 }
 
 void FrmGDZC::SaveRecord()
 {
-    const SaveRefusal required{QStringLiteral("资产名称和承办人为必填项！"), firm::AppTitle(), TxtZCMC};
-    // Everything is resolved and converted before the question; a failure
-    // writes nothing and leaves the typed values for the user to correct.
-    ColumnValues values;
-    if (!CollectForSave([&] {
-            if (TxtZCMC->text().isEmpty() || CboCBR->currentText().isEmpty())
-                throw required;
-            // An asset without its staff member would vanish from the list.
-            const std::optional<qint64> staffId = LookUpNameId(CboCBR, TxtCBRid, StaffTable());
-            if (!staffId)
-                throw required;
-            TxtCBRid->setText(QString::number(*staffId));
-            values = collectValues(*staffId);
-        }))
-        return;
-
-    if (!AskSaveRecord(TxtXH->text())) {
-        // Nothing written; what was typed stays in view, locked.
-        KeepTypedAfterDecline({TxtZCMC, TxtXH, TxtGYS, TxtTel, TxtAddress, TxtDate, TxtPrice, TxtDiscount, TxtMemo,
-                               TxtCBRid, CboCBR},
-                              true);
-        return;
-    }
-    if (!StoreRow(strEditMode == QLatin1String("add"), values, QStringLiteral("该资产已不在数据库中。")))
-        return;
-    ForgetPick(CboCBR);
-    // Back on the asset where 修改 last started.
-    ShowListAfterSave();
+    SaveSteps save;
+    save.check = [this] {
+        if (TxtZCMC->text().isEmpty() || CboCBR->currentText().isEmpty())
+            throw SaveRefusal{kRequired, firm::AppTitle(), TxtZCMC};
+    };
+    save.ask = [this] { return AskSaveRecord(TxtXH->text()); };
+    // Nothing written; what was typed stays in view, locked, over the asset
+    // where 修改 last started.
+    save.declined = [this] { KeepTypedAfterDecline(BoundBoxes(), true); };
+    save.goneText = QStringLiteral("该资产已不在数据库中。");
+    save.stored = [this](bool) { ForgetPick(CboCBR); };
+    SaveByRows(save);
 }
 
 void FrmGDZC::DeleteRecord()

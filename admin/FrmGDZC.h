@@ -37,10 +37,10 @@ protected:
 private:
     void buildInputs();
     void buildSearchBoxes();
-    // Every column of the asset, converted; throws db::DbError for a value that does not fit.
-    ColumnValues collectValues(qint64 staffId) const;
+    // The staff member the staff box names, or the refusal of a missing one.
+    qint64 staffOfBox();
 
-    // Record inputs, by column position 0 to 11.
+    // Record inputs 0 to 11.
     QLineEdit *TxtID = nullptr;
     QLineEdit *TxtZCMC = nullptr;
     QLineEdit *TxtXH = nullptr;

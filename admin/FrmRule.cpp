@@ -52,15 +52,13 @@ void FrmRule::buildInputs()
     // "打开文件" while it is open.
     const auto [record, side] = SplitRecordFrame(RecordBoxes());
     BuildBoxes(record, 2, {1, 0}, {
-        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag
-        {&CboZDMC, QStringLiteral("CboZDMC"), BoxKind::Combo, QStringLiteral("制度名称"), 1, {0, 0}},
-        {&TxtFilePath, QStringLiteral("TxtFilePath"), BoxKind::Line, QStringLiteral("文件路径"), 2, {1, 0}},
-        {&TxtFileName, QStringLiteral("TxtFileName"), BoxKind::Line, QStringLiteral("文件名称"), 3, {2, 0}},
+        Box(&CboZDMC, "CboZDMC").caption("制度名称").column("制度名称").at(0, 0),
+        Box(&TxtFilePath, "TxtFilePath").caption("文件路径").column("文件路径").at(1, 0),
+        Box(&TxtFileName, "TxtFileName").caption("文件名称").column("文件名称").at(2, 0),
         // The key is the database's: its box shows it, tinted with the others,
         // but never takes what is typed, whatever the lock of the other boxes.
-        {&TxtID, QStringLiteral("TxtID"), BoxKind::Line, {}, 0, {0, 1}, 0, {}, QStringLiteral("0")},
-        {&CmdFindFile, QStringLiteral("CmdFindFile"), BoxKind::Button, QStringLiteral("文件定位"), kNoField, {1, 1}, 0, {},
-         QStringLiteral("1")},
+        Box(&TxtID, "TxtID").column("制度ID").at(0, 1).tag("0"),
+        Box(&CmdFindFile, "CmdFindFile").caption("文件定位").at(1, 1).tag("1"),
     });
     CmdOpenFile = MakeButton(side, QStringLiteral("CmdOpenFile"), QStringLiteral("打开文件"));
     DocumentPickerHost host;

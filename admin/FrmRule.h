@@ -7,7 +7,7 @@ class QLineEdit;
 class QPushButton;
 
 // The firm's regulations (本所制度), each with the document file that holds
-// its text. The inputs are bound to the list by column position and a save
+// its text. The inputs are bound to the list by column name and a save
 // goes through them. The window has no search; 查找 does nothing.
 class FrmRule : public RecordForm {
     Q_OBJECT
@@ -28,7 +28,7 @@ protected:
 private:
     void buildInputs();
 
-    // Record inputs, by column position 0 to 3.
+    // Record inputs.
     QLineEdit *TxtID = nullptr;
     QComboBox *CboZDMC = nullptr;
     QLineEdit *TxtFilePath = nullptr;

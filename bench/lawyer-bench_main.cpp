@@ -468,8 +468,6 @@ QWidget *openedWindow(const QString &name)
     return w;
 }
 
-long todayYmd() { return mdl::DateToYmd(dates::today()); }
-
 // A program path that silently did nothing would make a fine figure: say so.
 void expect(bool ok, const char *what)
 {
@@ -573,7 +571,7 @@ struct Op {
     double limitMs = 0;             // longest acceptable time (median); 0: none
     // Adjusts the values of the floor's statements before each floor run (the
     // key of the record that side works on).
-    std::function<void(QVariantList &)> floorValues;
+    std::function<void(QVariantList &)> floorValues = {};
 };
 
 void call(const std::function<void()> &f)

@@ -126,64 +126,66 @@ FrmInput::FrmInput(QWidget *parent)
 void FrmInput::buildInputs()
 {
     QWidget *f = RecordBoxes();
-    const auto caption = [](const char *key) { return QStringLiteral("Lbl") + QLatin1String(key); };
     // Three columns read top to bottom: the parties and the court; money and
     // dates; numbers and people, ended by the case number. The remarks frame
-    // takes the rest of the width. Every box shows the list's column of its
-    // field's position; the checks run while browsing too.
+    // takes the rest of the width. Tab goes down each column, then into the
+    // remarks frame; the checks run while browsing too.
     FormGrid g = BuildBoxes(f, 4, kColumnWidths, {
-        // member, name, kind, caption, field, {row, column}, tab, tip, tag, check, while locked, key filter, caption name
-        {&TxtGuestID, QStringLiteral("TxtGuestID"), BoxKind::Line, {}, 0},
-        {&TxtCaseID, QStringLiteral("TxtCaseID"), BoxKind::Line, {}, 2},
-        {&TxtYYYYMMDD, QStringLiteral("TxtYYYYMMDD"), BoxKind::Line, {}, 24},
-        {&CboWTR, QStringLiteral("CboWTR"), BoxKind::Combo, QStringLiteral("委托人"), 1, {0, 0}, 0,
-         QStringLiteral("选择或输入当事人名称"), {}, [this](bool &c) { CboWTR_Validate(c); }, true, {}, caption("WTR")},
-        {&TxtTitle, QStringLiteral("TxtTitle"), BoxKind::Line, QStringLiteral("案件标题"), 3, {1, 0}, 0,
-         QStringLiteral("必填项目"), {}, [this](bool &c) { TxtTitle_Validate(c); }, true, {}, caption("Title")},
-        {&CboDSRis, QStringLiteral("CboDSRis"), BoxKind::Combo, QStringLiteral("当事人是"), 6, {2, 0}, 0, {}, {}, {}, false, {},
-         caption("DSRis"),
-         {QStringLiteral("原告"), QStringLiteral("被告"), QStringLiteral("第三人"), QStringLiteral("上诉人"),
-          QStringLiteral("被上诉人"), QStringLiteral("申请执行人"), QStringLiteral("再审申请人"),
-          QStringLiteral("再审被申请人"), QStringLiteral("非诉讼委托人")},
-         QStringLiteral("原告")},
-        {&CboDFDSR, QStringLiteral("CboDFDSR"), BoxKind::Combo, QStringLiteral("对方当事人"), 4, {3, 0}, 0, {}, {}, {}, false,
-         {}, caption("DFDSR")},
-        {&TxtThird, QStringLiteral("TxtThird"), BoxKind::Line, QStringLiteral("第三人"), 5, {4, 0}, 0, {}, {}, {}, false, {},
-         caption("Third")},
-        {&CboSLFY, QStringLiteral("CboSLFY"), BoxKind::Combo, QStringLiteral("受理法院"), 18, {5, 0}, 0,
-         QStringLiteral("选择或输入经手人姓名"), {}, {}, false, {}, caption("SLFY")},
-        {&CboZSFG, QStringLiteral("CboZSFG"), BoxKind::Combo, QStringLiteral("主审法官"), 19, {6, 0}, 0, {}, {}, {}, false, {},
-         caption("ZSFG")},
-        {&TxtSSBD, QStringLiteral("TxtSSBD"), BoxKind::Money, QStringLiteral("诉讼标的"), 7, {0, 1}, 0, {}, {},
-         [this](bool &c) { TxtSSBD_Validate(c); }, true, [this](int &k) { TxtSSBD_KeyPress(k); }, caption("SSBD"),
-         {}, {}, true},
-        {&TxtDLFY, QStringLiteral("TxtDLFY"), BoxKind::Money, QStringLiteral("代理费用"), 8, {1, 1}, 0, {}, {},
-         [this](bool &c) { TxtDLFY_Validate(c); }, true, [this](int &k) { TxtDLFY_KeyPress(k); }, caption("DLFY"),
-         {}, {}, true},
-        {&TxtSKRQ, QStringLiteral("TxtSKRQ"), BoxKind::Date, QStringLiteral("收款日期"), 12, {2, 1}, 0,
-         QStringLiteral("填写收款日期，表示已经收到代理费。此收费才能参加月报、年报统计。"), {},
-         [this](bool &c) { TxtSKRQ_Validate(c); }, true, {}, caption("SKRQ")},
-        {&TxtSARQ, QStringLiteral("TxtSARQ"), BoxKind::Date, QStringLiteral("收案日期"), 9, {3, 1}, 0, {}, {},
-         [this](bool &c) { TxtSARQ_Validate(c); }, true, {}, caption("SARQ")},
-        {&TxtKTRQ, QStringLiteral("TxtKTRQ"), BoxKind::Date, QStringLiteral("开庭日期"), 23, {4, 1}, 0, {}, {},
-         [this](bool &c) { TxtKTRQ_Validate(c); }, true, {}, caption("KTRQ")},
+        Box(&TxtGuestID, "TxtGuestID").column("委托人ID"),
+        Box(&TxtCaseID, "TxtCaseID").column("案件ID"),
+        Box(&TxtYYYYMMDD, "TxtYYYYMMDD").column("开庭日期ymd"),
+        Box(&CboWTR, "CboWTR").caption("委托人").captionName("LblWTR").column("客户名称")
+            .savesId("委托人ID", [this] {
+                return SavedClientId(CboWTR, TxtGuestID, {kRequired, firm::AppTitle(), TxtTitle});
+            })
+            .at(0, 0)
+            .tip("选择或输入当事人名称").validateAlways([this](bool &c) { CboWTR_Validate(c); }),
+        Box(&TxtTitle, "TxtTitle").caption("案件标题").captionName("LblTitle").column("案由").saves().at(1, 0)
+            .tip("必填项目").validateAlways([this](bool &c) { TxtTitle_Validate(c); }),
+        Box(&CboDSRis, "CboDSRis").caption("当事人是").captionName("LblDSRis").column("当事人是").saves().at(2, 0)
+            .entries({"原告", "被告", "第三人", "上诉人", "被上诉人", "申请执行人", "再审申请人", "再审被申请人",
+                      "非诉讼委托人"},
+                     "原告"),
+        Box(&CboDFDSR, "CboDFDSR").caption("对方当事人").captionName("LblDFDSR").column("对方当事人").saves().at(3, 0),
+        Box(&TxtThird, "TxtThird").caption("第三人").captionName("LblThird").column("第三人").savesWithBlank().at(4, 0),
+        Box(&CboSLFY, "CboSLFY").caption("受理法院").captionName("LblSLFY").column("受理法院").savesWithBlank().at(5, 0)
+            .tip("选择或输入经手人姓名"),
+        Box(&CboZSFG, "CboZSFG").caption("主审法官").captionName("LblZSFG").column("主审法官")
+            .savesWithBlank().at(6, 0),
+        Box(&TxtSSBD, "TxtSSBD").money().caption("诉讼标的").captionName("LblSSBD").column("诉讼标的").saves().at(0, 1)
+            .validateAlways([this](bool &c) { TxtSSBD_Validate(c); })
+            .keyPressAlways([this](int &k) { TxtSSBD_KeyPress(k); }),
+        Box(&TxtDLFY, "TxtDLFY").money().caption("代理费用").captionName("LblDLFY").column("代理费用").saves().at(1, 1)
+            .validateAlways([this](bool &c) { TxtDLFY_Validate(c); })
+            .keyPressAlways([this](int &k) { TxtDLFY_KeyPress(k); }),
+        Box(&TxtSKRQ, "TxtSKRQ").date().caption("收款日期").captionName("LblSKRQ").column("收款日期")
+            .saves().whenEmpty(WhenEmpty::Keep).at(2, 1)
+            .tip("填写收款日期，表示已经收到代理费。此收费才能参加月报、年报统计。")
+            .validateAlways([this](bool &c) { TxtSKRQ_Validate(c); }),
+        Box(&TxtSARQ, "TxtSARQ").date().caption("收案日期").captionName("LblSARQ").column("收案日期")
+            .saves().whenEmpty(WhenEmpty::Keep).at(3, 1)
+            .validateAlways([this](bool &c) { TxtSARQ_Validate(c); }),
+        Box(&TxtKTRQ, "TxtKTRQ").date().caption("开庭日期").captionName("LblKTRQ").column("开庭日期")
+            .saves().ymd("开庭日期ymd").whenEmpty(WhenEmpty::Keep).at(4, 1)
+            .validateAlways([this](bool &c) { TxtKTRQ_Validate(c); }),
         // The evidence deadline is checked only when the case is saved.
-        {&TxtJZQX, QStringLiteral("TxtJZQX"), BoxKind::Date, QStringLiteral("举证期限"), 22, {5, 1}, 0, {}, {}, {}, false, {},
-         caption("JZQX")},
-        {&TxtJARQ, QStringLiteral("TxtJARQ"), BoxKind::Date, QStringLiteral("结案日期"), 10, {6, 1}, 0,
-         QStringLiteral("输入日期(半角)：2005-8-25"), {}, [this](bool &c) { TxtJARQ_Validate(c); }, true, {}, caption("JARQ")},
-        {&CboSJ, QStringLiteral("CboSJ"), BoxKind::Combo, QStringLiteral("审级"), 11, {0, 2}, 0, {}, {}, {}, false, {},
-         caption("SJ"), {QStringLiteral("一审"), QStringLiteral("二审"), QStringLiteral("再审")}},
-        {&CboCBR, QStringLiteral("CboCBR"), BoxKind::Combo, QStringLiteral("承办人"), 26, {1, 2}, 0,
-         QStringLiteral("请直接在下拉框中选择已经在本所职员名录中存在的律师姓名"), {}, {}, false, {}, caption("CBR")},
-        {&cboHBLS, QStringLiteral("cboHBLS"), BoxKind::Combo, QStringLiteral("合办律师"), 25, {2, 2}, 0, {}, {}, {}, false, {},
-         caption("HBLS")},
-        {&TxtAJLY, QStringLiteral("TxtAJLY"), BoxKind::Line, QStringLiteral("案件来源"), 13, {3, 2}, 0, {}, {}, {}, false, {},
-         caption("AJLY")},
-        {&TxtSFAH, QStringLiteral("TxtSFAH"), BoxKind::Line, QStringLiteral("司法案号"), 15, {4, 2}, 0, {}, {}, {}, false, {},
-         caption("SFAH")},
-        {&TxtAJBH, QStringLiteral("TxtAJBH"), BoxKind::Line, QStringLiteral("案件编号"), 14, {5, 2}, 0,
-         QStringLiteral("请填写：2005001格式，以便下次自动填写累加的编号"), {}, {}, false, {}, caption("AJBH")},
+        Box(&TxtJZQX, "TxtJZQX").date().caption("举证期限").captionName("LblJZQX").column("举证期限")
+            .saves().whenEmpty(WhenEmpty::Keep).at(5, 1),
+        Box(&TxtJARQ, "TxtJARQ").date().caption("结案日期").captionName("LblJARQ").column("结案日期")
+            .saves().whenEmpty(WhenEmpty::Keep).at(6, 1)
+            .tip("输入日期(半角)：2005-8-25").validateAlways([this](bool &c) { TxtJARQ_Validate(c); }),
+        Box(&CboSJ, "CboSJ").caption("审级").captionName("LblSJ").column("审级")
+            .savesWithBlank().at(0, 2).entries({"一审", "二审", "再审"}),
+        Box(&CboCBR, "CboCBR").caption("承办人").captionName("LblCBR").column("承办人").savesWithBlank().at(1, 2)
+            .tip("请直接在下拉框中选择已经在本所职员名录中存在的律师姓名"),
+        Box(&cboHBLS, "cboHBLS").caption("合办律师").captionName("LblHBLS").column("合办律师")
+            .savesWithBlank().at(2, 2),
+        Box(&TxtAJLY, "TxtAJLY").caption("案件来源").captionName("LblAJLY").column("案件来源")
+            .savesWithBlank().at(3, 2),
+        Box(&TxtSFAH, "TxtSFAH").caption("司法案号").captionName("LblSFAH").column("司法案号")
+            .savesWithBlank().at(4, 2),
+        Box(&TxtAJBH, "TxtAJBH").caption("案件编号").captionName("LblAJBH").column("案件编号").savesWithBlank().at(5, 2)
+            .tip("请填写：2005001格式，以便下次自动填写累加的编号"),
     });
 
     // The remarks frame: case type and the two preservations beside the long
@@ -192,13 +194,12 @@ void FrmInput::buildInputs()
     FraMemo->setObjectName(QStringLiteral("FraMemo"));
     g.add(0, 3, {QString(), FraMemo, 7});
     FormGrid memo = BuildBoxes(FraMemo, 2, {1, 3}, {
-        {&CboAJLX, QStringLiteral("CboAJLX"), BoxKind::Combo, {}, 27, {1, 0}, 0, {}, {}, {}, false, {}, {},
-         {QStringLiteral("民事"), QStringLiteral("刑事"), QStringLiteral("行政"), QStringLiteral("非诉讼"),
-          QStringLiteral("劳动争议")}},
-        {&ChkCCBQ, QStringLiteral("ChkCCBQ"), BoxKind::Check, QStringLiteral("财产保全"), 16, {2, 0}},
-        {&ChkZJBQ, QStringLiteral("ChkZJBQ"), BoxKind::Check, QStringLiteral("证据保全"), 17, {3, 0}},
-        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 20, {1, 1, 4}},
-        {&TxtPJJG, QStringLiteral("TxtPJJG"), BoxKind::Memo, {}, 21, {6, 1, 2}},
+        Box(&CboAJLX, "CboAJLX").column("案件类型")
+            .savesWithBlank().at(1, 0).entries({"民事", "刑事", "行政", "非诉讼", "劳动争议"}),
+        Box(&ChkCCBQ, "ChkCCBQ").caption("财产保全").column("财产保全").saves().at(2, 0),
+        Box(&ChkZJBQ, "ChkZJBQ").caption("证据保全").column("证据保全").saves().at(3, 0),
+        Box(&TxtMemo, "TxtMemo").column("备注").savesWithBlank().at(1, 1, 4),
+        Box(&TxtPJJG, "TxtPJJG").column("判决结果").savesWithBlank().at(6, 1, 2),
     });
     memo.add(0, 0, {QString(), MakeLabel(FraMemo, "LblAJLX", QStringLiteral("案件类型"))});
     memo.add(0, 1, {QString(), LblMemo = MakeLabel(FraMemo, "LblMemo", QStringLiteral("备注"))});
@@ -208,39 +209,32 @@ void FrmInput::buildInputs()
     for (QPlainTextEdit *m : {TxtMemo, TxtPJJG})
         m->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    // Tab order: down each column, then the remarks frame.
-    SetTabChain({CboWTR, TxtTitle, CboDSRis, CboDFDSR, TxtThird, CboSLFY, CboZSFG, TxtSSBD, TxtDLFY,
-                 TxtSKRQ, TxtSARQ, TxtKTRQ, TxtJZQX, TxtJARQ, CboSJ, CboCBR, cboHBLS, TxtAJLY, TxtSFAH,
-                 TxtAJBH, CboAJLX, ChkCCBQ, ChkZJBQ, TxtMemo, TxtPJJG});
 }
 
 void FrmInput::buildSearchBoxes()
 {
     QWidget *f = FindBoxes();
     const QString search = QStringLiteral("2");
-    const auto caption = [](const char *key) { return QStringLiteral("Lbl") + QLatin1String(key); };
     // Leaving a search box empties the others, so that one condition applies.
     const auto others = [this](auto *member) {
         return [this, member](bool &) { ClearOtherSearchBoxes(searchBoxes(), {*member}); };
     };
     FormGrid g = BuildBoxes(f, 3, {1, 1, 1}, {
-        {&TxtAJBTF, QStringLiteral("TxtAJBTF"), BoxKind::Line, QStringLiteral("案件标题"), kNoField, {0, 0}, 0, {}, search,
-         others(&TxtAJBTF), true, {}, caption("AJBTF")},
-        {&CboWTRf, QStringLiteral("CboWTRf"), BoxKind::Combo, QStringLiteral("委托人"), kNoField, {0, 1}, 0, {}, search,
-         [this](bool &c) { CboWTRf_Validate(c); }, true, {}, caption("WTRf")},
-        {&CboAJLXf, QStringLiteral("CboAJLXf"), BoxKind::Combo, QStringLiteral("案件类型"), kNoField, {0, 2}, 0, {}, search,
-         others(&CboAJLXf), true, {}, caption("AJLXf"),
-         {QStringLiteral("民事"), QStringLiteral("刑事"), QStringLiteral("行政"), QStringLiteral("非诉讼")}},
-        {&TxtSSBDf, QStringLiteral("TxtSSBDf"), BoxKind::Line, QStringLiteral("诉讼标的(大于)"), kNoField, {1, 0}, 0, {},
-         search, others(&TxtSSBDf), true, [this](int &k) { TxtSSBDf_KeyPress(k); }, caption("SSBDf")},
-        {&TxtDLFYf, QStringLiteral("TxtDLFYf"), BoxKind::Line, QStringLiteral("代理费用(大于)"), kNoField, {1, 1}, 0, {},
-         search, others(&TxtDLFYf), true, [this](int &k) { TxtDLFYf_KeyPress(k); }, caption("DLFYf")},
-        {&CboCBRf, QStringLiteral("CboCBRf"), BoxKind::Combo, QStringLiteral("承办人"), kNoField, {1, 2}, 0, {}, search,
-         others(&CboCBRf), true, {}, caption("CBRf")},
-        {&CboSLFYf, QStringLiteral("CboSLFYf"), BoxKind::Combo, QStringLiteral("受理法院"), kNoField, {2, 0}, 0, {}, search,
-         others(&CboSLFYf), true, {}, caption("SLFYf")},
-        {&CboHBLSf, QStringLiteral("CboHBLSf"), BoxKind::Combo, QStringLiteral("合办律师"), kNoField, {2, 1}, 0, {}, search,
-         others(&CboHBLSf), true, {}, caption("HBLSf")},
+        Box(&TxtAJBTF, "TxtAJBTF").caption("案件标题").captionName("LblAJBTF").at(0, 0).tag(search)
+            .validateAlways(others(&TxtAJBTF)),
+        Box(&CboWTRf, "CboWTRf").caption("委托人").captionName("LblWTRf").at(0, 1).tag(search)
+            .validateAlways([this](bool &c) { CboWTRf_Validate(c); }),
+        Box(&CboAJLXf, "CboAJLXf").caption("案件类型").captionName("LblAJLXf").at(0, 2).tag(search)
+            .validateAlways(others(&CboAJLXf)).entries({"民事", "刑事", "行政", "非诉讼"}),
+        Box(&TxtSSBDf, "TxtSSBDf").caption("诉讼标的(大于)").captionName("LblSSBDf").at(1, 0).tag(search)
+            .validateAlways(others(&TxtSSBDf)).keyPress([this](int &k) { TxtSSBDf_KeyPress(k); }),
+        Box(&TxtDLFYf, "TxtDLFYf").caption("代理费用(大于)").captionName("LblDLFYf").at(1, 1).tag(search)
+            .validateAlways(others(&TxtDLFYf)).keyPress([this](int &k) { TxtDLFYf_KeyPress(k); }),
+        Box(&CboCBRf, "CboCBRf").caption("承办人").captionName("LblCBRf").at(1, 2).tag(search).validateAlways(others(&CboCBRf)),
+        Box(&CboSLFYf, "CboSLFYf").caption("受理法院").captionName("LblSLFYf").at(2, 0).tag(search)
+            .validateAlways(others(&CboSLFYf)),
+        Box(&CboHBLSf, "CboHBLSf").caption("合办律师").captionName("LblHBLSf").at(2, 1).tag(search)
+            .validateAlways(others(&CboHBLSf)),
     });
     g.layout()->setHorizontalSpacing(ui::twipsToPixelsX(120));
     g.layout()->setVerticalSpacing(ui::twipsToPixelsY(150));
@@ -250,17 +244,16 @@ void FrmInput::buildSearchBoxes()
     period->setObjectName(QStringLiteral("FraPeriod"));
     const QString any = QStringLiteral("0");
     FormGrid inPeriod = BuildBoxes(period, 2, {1, 1}, {
-        {&TxtDateB, QStringLiteral("TxtDateB"), BoxKind::Line, {}, kNoField, {0, 0}, 0, {}, any,
-         [this](bool &c) { TxtDateB_Validate(c); }, true},
-        {&TxtDateE, QStringLiteral("TxtDateE"), BoxKind::Line, QStringLiteral("至"), kNoField, {0, 1}, 0, {}, any,
-         [this](bool &c) { TxtDateE_Validate(c); }, true, {}, caption("DateE")},
+        Box(&TxtDateB, "TxtDateB").at(0, 0).tag(any).validateAlways([this](bool &c) { TxtDateB_Validate(c); }),
+        Box(&TxtDateE, "TxtDateE").caption("至").captionName("LblDateE").at(0, 1).tag(any)
+            .validateAlways([this](bool &c) { TxtDateE_Validate(c); }),
     });
     // The pair fills its cell and stands level with the boxes beside it.
     inPeriod.setRowStretch(0, 1).layout()->setContentsMargins(0, 0, 0, 0);
     // A period box must show a whole date even on a narrow screen.
     for (QLineEdit *box : {TxtDateB, TxtDateE})
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + ui::twipsToPixelsX(200));
-    g.add(2, 2, {QStringLiteral("开庭期间"), period, 1, 1, caption("DateB")});
+    g.add(2, 2, {QStringLiteral("开庭期间"), period, 1, 1, QStringLiteral("LblDateB")});
 }
 
 QList<QWidget *> FrmInput::searchBoxes() const
@@ -377,12 +370,11 @@ void FrmInput::UndoRecord()
 
 // ---------------------------------------------------------------- 保存
 
-qint64 FrmInput::checkedClient()
+void FrmInput::checkBeforeSave()
 {
     // A blank client names nobody: the case would have no client and vanish from the list.
-    const SaveRefusal required{kRequired, firm::AppTitle(), TxtTitle};
     if (TxtTitle->text().isEmpty() || CboWTR->currentText().trimmed().isEmpty())
-        throw required;
+        throw SaveRefusal{kRequired, firm::AppTitle(), TxtTitle};
     const QList<QPair<QLineEdit *, QString>> dateBoxes{{TxtKTRQ, QStringLiteral("开庭日期")},
                                                        {TxtJZQX, QStringLiteral("举证日期")},
                                                        {TxtSARQ, QStringLiteral("收案日期")},
@@ -393,56 +385,6 @@ qint64 FrmInput::checkedClient()
         if (!text.isEmpty() && !dates::parseDate(text))
             throw SaveRefusal{dateMessage(d.second), QString(), nullptr};
     }
-    // The client the box names; a name no client has stops the save like a missing one.
-    const std::optional<qint64> clientId = LookUpClientId(CboWTR, TxtGuestID);
-    if (!clientId)
-        throw required;
-    return *clientId;
-}
-
-ColumnValues FrmInput::collectValues(qint64 clientId) const
-{
-    using boundinputs::parseText;
-    ColumnValues v;
-    auto add = [&](const char *column, const QVariant &value) { v << qMakePair(QString::fromUtf8(column), value); };
-    auto money = [&](const QLineEdit *box, const char *column) {
-        // A bound box shows "￥1,234.00"; an amount left as shown keeps its stored decimals.
-        if (const std::optional<QVariant> amount = ChangedAmount(box, QString::fromUtf8(column)))
-            add(column, *amount);
-    };
-    auto date = [&](const QLineEdit *box, const char *column) {
-        if (!box->text().isEmpty())
-            add(column, parseText(box->text(), db::FieldType::Date, BoundFormat::Date, QString::fromUtf8(column)));
-    };
-    add("案由", TxtTitle->text());
-    add("委托人ID", clientId);
-    add("对方当事人", CboDFDSR->currentText());
-    add("第三人", WithOneBlank(TxtThird->text()));
-    add("当事人是", CboDSRis->currentText());
-    money(TxtSSBD, "诉讼标的");
-    money(TxtDLFY, "代理费用");
-    date(TxtSARQ, "收案日期");
-    date(TxtJARQ, "结案日期");
-    if (!TxtKTRQ->text().isEmpty()) {
-        date(TxtKTRQ, "开庭日期");
-        add("开庭日期ymd", qlonglong(mdl::DateToYmd(TxtKTRQ->text())));
-    }
-    date(TxtJZQX, "举证期限");
-    add("审级", WithOneBlank(CboSJ->currentText()));
-    date(TxtSKRQ, "收款日期");
-    add("案件来源", WithOneBlank(TxtAJLY->text()));
-    add("判决结果", WithOneBlank(TxtPJJG->toPlainText()));
-    add("案件编号", WithOneBlank(TxtAJBH->text()));
-    add("司法案号", WithOneBlank(TxtSFAH->text()));
-    add("证据保全", ChkZJBQ->isChecked() ? 1 : 0);
-    add("财产保全", ChkCCBQ->isChecked() ? 1 : 0);
-    add("受理法院", WithOneBlank(CboSLFY->currentText()));
-    add("主审法官", WithOneBlank(CboZSFG->currentText()));
-    add("备注", WithOneBlank(TxtMemo->toPlainText()));
-    add("合办律师", WithOneBlank(cboHBLS->currentText()));
-    add("承办人", WithOneBlank(CboCBR->currentText()));
-    add("案件类型", WithOneBlank(CboAJLX->currentText()));
-    return v;
 }
 
 bool FrmInput::writeCaseNumberFile(const QString &number)
@@ -466,36 +408,28 @@ void FrmInput::declineSave()
 
 void FrmInput::SaveRecord()
 {
-    qint64 clientId = 0;
-    if (!CollectForSave([&] { clientId = checkedClient(); }))
-        return;
-    TxtGuestID->setText(QString::number(clientId));
-    if (TxtSSBD->text().trimmed().isEmpty())
-        TxtSSBD->setText(QStringLiteral("0"));
-    if (TxtDLFY->text().trimmed().isEmpty())
-        TxtDLFY->setText(QStringLiteral("0"));
-
-    const bool yes = AskSaveRecord(TxtTitle->text());
-    const bool adding = strEditMode == QLatin1String("add");
-    const bool editing = strEditMode == QLatin1String("edit");
-    if (!yes || (!adding && !editing)) {
-        declineSave();
-        return;
-    }
-
-    // Everything is converted before anything is written; a failure writes
-    // nothing and leaves the typed values for the user to correct. Dates left
-    // empty are not assigned: the stored ones stay.
-    ColumnValues values;
-    if (!CollectForSave([&] { values = collectValues(clientId); }))
-        return;
-    if (!StoreRow(adding, values, QStringLiteral("该案件已不在数据库中。")))
-        return;
-    // The next new case counts on from this one only once it is stored.
-    if (adding && !writeCaseNumberFile(TxtAJBH->text()))
-        ReportError(std::runtime_error("无法写入案件编号文件 AJBH.txt。"), ErrorText::NumberBlankDescription);
-    ForgetPick(CboWTR);
-    ShowListAfterSave();
+    SaveSteps save;
+    // The client is checked with the other boxes, before the question; the
+    // amounts and dates are converted after it.
+    save.check = [this] {
+        checkBeforeSave();
+        SavedClientId(CboWTR, TxtGuestID, {kRequired, firm::AppTitle(), TxtTitle});
+        // An emptied amount is 0.
+        for (QLineEdit *amount : {TxtSSBD, TxtDLFY})
+            if (amount->text().trimmed().isEmpty())
+                amount->setText(QStringLiteral("0"));
+    };
+    save.ask = [this] { return AskSaveRecord(TxtTitle->text()); };
+    save.declined = [this] { declineSave(); };
+    save.goneText = QStringLiteral("该案件已不在数据库中。");
+    save.convertAfterQuestion = true;
+    save.stored = [this](bool adding) {
+        // The next new case counts on from this one only once it is stored.
+        if (adding && !writeCaseNumberFile(TxtAJBH->text()))
+            ReportError(std::runtime_error("无法写入案件编号文件 AJBH.txt。"), ErrorText::NumberBlankDescription);
+        ForgetPick(CboWTR);
+    };
+    SaveByRows(save);
 }
 
 // ---------------------------------------------------------------- 删除

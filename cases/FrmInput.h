@@ -64,12 +64,8 @@ private:
     void buildSearchBoxes();
     QList<QWidget *> searchBoxes() const;
 
-    // The save's checks, in order (the required boxes, the dates, the client);
-    // the client's number, or a SaveRefusal.
-    qint64 checkedClient();
-    // Every value of the case in the order of assignment; throws db::DbError
-    // for a value that does not fit.
-    ColumnValues collectValues(qint64 clientId) const;
+    // The save's own checks, in order (the required boxes, the dates); a SaveRefusal.
+    void checkBeforeSave();
     void declineSave();
     bool writeCaseNumberFile(const QString &number);
 

@@ -280,6 +280,8 @@ bool RecordForm::runStep(const ErrorPolicy &policy, const std::function<void()> 
         return true;
     } catch (const StopOperation &) {
         throw;
+    } catch (const UnknownColumn &) {
+        throw;
     } catch (const std::exception &e) {
         switch (policy.action) {
         case OnError::Skip:
@@ -308,6 +310,8 @@ void RecordForm::guard(const std::function<void()> &fn)
         fn();
     } catch (const StopOperation &) {
         // Already reported.
+    } catch (const UnknownColumn &) {
+        throw;
     } catch (const std::exception &e) {
         ReportError(e, m_cfg.buttonErrors.text);
     } catch (...) {
@@ -341,6 +345,8 @@ void RecordForm::Form_Load()
         runStep(p, [this] { AppendFirmCaption(); });
     } catch (const StopOperation &) {
         // The load ends here; the window stays open with what was done.
+    } catch (const UnknownColumn &) {
+        throw;
     } catch (const std::exception &e) {
         ReportError(e, p.text);
     }
@@ -427,7 +433,7 @@ void RecordForm::fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors
         }
         // 4. Header cells of the window.
         runStep(p, [&] { RewriteHeaders(); });
-        // 5. Every record input follows rsList by column position.
+        // 5. Every record input follows rsList by its column name.
         runStep(p, [&] { attachList(); });
         // 6. Row rewrites and status panels of the window.
         runStep(p, [&] { PostProcessRows(); });
@@ -449,36 +455,6 @@ void RecordForm::ShowListAfterSave(AfterSave where)
         Step([&] { ApplySavedBookmark(); });
     Step([&] { SetButtonsState(); });
     Step([&] { LockInputs(true); });
-}
-
-void RecordForm::KeepTypedAfterDecline(const QList<QWidget *> &typedBoxes, bool toSavedBookmark)
-{
-    QList<QPair<QPointer<QWidget>, QString>> typed;
-    for (QWidget *box : typedBoxes)
-        typed << qMakePair(QPointer<QWidget>(box), boundinputs::boxText(box));
-    if (toSavedBookmark)
-        Step([&] { ApplySavedBookmark(); });
-    Step([&] { SetButtonsState(); });
-    Step([&] { LockInputs(true); });
-    for (const auto &t : typed)
-        if (t.first)
-            boundinputs::setBoxText(t.first, t.second);
-}
-
-bool RecordForm::StoreRow(bool adding, const QString &table, const QString &keyColumn,
-                          const std::function<qint64()> &editedKey, const ColumnValues &values,
-                          const QString &goneText)
-{
-    try {
-        if (adding)
-            InsertRow(table, keyColumn, values);
-        else
-            UpdateRow(table, keyColumn, editedKey(), values, goneText);
-        return true;
-    } catch (const std::exception &e) {
-        ReportError(e, ErrorText::NumberBlankDescription);
-        return false;
-    }
 }
 
 void RecordForm::ReleaseList()

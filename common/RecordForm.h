@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 class QGroupBox;
@@ -26,70 +27,61 @@ namespace ui { class TextGrid; }
 
 /*
  * RecordForm: the record window every table window of the program is built on.
- * RecordForm.cpp holds its layout, list, buttons and search frame;
- * RecordFormBoxes.cpp its boxes (binding, the table of boxes) and the key,
- * delete and save steps.
+ * Its parts, by job:
+ *   RecordForm.cpp       the frame (button bar, record and search frames, list,
+ *                        status bar), the list and its refill, the buttons, the
+ *                        search frame, the error policies
+ *   RecordFormBoxes.cpp  the boxes: the table of Box rows that makes them, and
+ *                        their binding to the list's columns by name
+ *   RecordFormSave.cpp   the save and delete: the record's key, the values the
+ *                        rows give, the one save sequence, the delete by key
  *
  * How to write a window on the base
  * ---------------------------------
- * 1. Derive from RecordForm and pass a RecordForm::Config to the constructor:
- *      name              objectName of the window ("FrmGuest")
- *      caption           designed caption ("Orvenda--客户信息"); Form_Load appends the firm
- *      columnWidths      grid width fraction per column; kNoWidth leaves a column as it is
- *      keyColumn/keyField/keyIsText   the look-up of a double-clicked grid row
- *      hasStatusBar, statusModeTexts  StBarShow with four panels; whether SetButtonsState
- *                                     writes "浏览"/"编辑" into panel 4
- *      hasSearchFrame    FraFind with CmdSQL, CmdOutFile, CmdExit, CmdPrint, PgBarFind
- *      savesThroughBinding  true for the windows that save with AddNew/Update on rsList
- *      writes            where a written list writes (db::WriteTarget): by default `table`
- *                        by keyField for savesThroughBinding windows; any other list is read-only
- *      undoRestoresBookmark 撤消 of a field-by-field window goes back to the saved position
- *      setNewAdoErrors, buttonErrors, loadErrors   the error policy of each (see OnError)
- *      buttonFrameTop    space above the button bar, twips; buttonFrameHeight its least height
- *      inputFrameHeight, findFrameHeight   least opening height of the record and search
- *                        frames, twips; 0 (usual): what their boxes ask for
- * 2. In the constructor describe the record boxes in one table and build them:
- *    BuildBoxes(RecordBoxes(), columns, widths, {rows}); the search boxes
- *    likewise in FindBoxes() (kNoField, tag "2"). One row a box
- *    (common/RecordBoxes.h):
- *      {&TxtPrice, "TxtPrice", BoxKind::Money, "定价", 4, {3, 1}, 5, tip, tag, validate, ...}
- *    member, objectName, kind, caption, field position in the list (kNoField:
- *    unbound), place {row, column, rowSpan, columnSpan} in the frame's FormGrid
- *    (none: hidden, for key boxes), tab position (0: not chained), tip, lock
- *    tag (default "1" when bound, none otherwise; a check box or a button
- *    (BoxKind::Button, "文件定位") tagged "1" is enabled only while adding or
- *    editing), the Validate check (stands aside while locked unless
- *    validateWhileLocked) and the KeyPress filter (likewise, unless
- *    keyPressWhileLocked). Rows
- *    in the order the boxes were made (Tab leaves the chain's last box for the
- *    next control made). What a table cannot say stays code after BuildBoxes:
- *    a signal of the window's own, a colour (SetBoxColor, SetFrameColor), a
- *    row that takes the spare height (the FormGrid BuildBoxes returns).
- *    Never place a box at a fixed position: the window's layout gives the boxes
- *    the room the window has, and the frame scrolls when the window is too small.
- *    (The older pieces remain: FormGrid, BindInput(box, column, format),
- *    boundinputs::setTag, SetLockExtras, SetTabChain.)
- *    Config::longLists: every pick list drops down kLongListEntries entries.
- *    Config::table with keyField: the table and key the base saves and deletes by.
- * 3. Override the hooks:
- *      BuildListSQL()     the base list query (strListSQL), required
- *      RewriteHeaders()   header cells after the grid is filled (SetNewADO step 4)
- *      PostProcessRows()  grid cell rewrites and status panels (SetNewADO step 6)
- *      LayoutExtras()     work after the window has its opening size (rarely needed)
- *      FillLists()        the pick lists of Form_Load: FillPickList (common/PickList.h)
- *      AddRecord(), SaveRecord(), DeleteRecord()   添加, 保存, 删除
- *                         删除: DeleteCurrentRecord(AskDeleteRecord(name), step);
- *                         保存 field by field: CollectForSave([&] { values = ...; })
- *                         (a broken rule throws SaveRefusal), the question, then
- *                         StoreRow(adding, values, goneText) and ShowListAfterSave();
- *                         bound windows: the rule (ShowRefusal), SaveThroughBinding().
- *                         The record's key: CurrentKey() ("没有当前记录。").
- *      ModifyRecord(), UndoRecord()  修改 and 撤消; the defaults are the framework's own
- *                         (field-by-field or, with savesThroughBinding, through the binding)
- *      PresetSearch()     presets of ShowSearchFrame;  RunSearch() the search (CmdSQL)
- *      PrintList()        CmdPrint
- * 4. The opener builds the window, calls Form_Load() and shows it
- *    (WindowFactory: `auto *w = new FrmGuest; w->Form_Load(); return w;`).
+ * A whole small window (a library of books, saved field by field):
+ *
+ *   class FrmShelf : public RecordForm {
+ *   public:
+ *       FrmShelf() : RecordForm(config())
+ *       {
+ *           // One row a box (common/RecordBoxes.h): what differs from the
+ *           // default, by name. The member's type is the box's kind; Tab
+ *           // follows the rows.
+ *           BuildBoxes(RecordBoxes(), 2, {3, 2}, {
+ *               Box(&TxtTitle, "TxtTitle").caption("书名").column("书名").saves().at(0, 0).tip("必填项目"),
+ *               Box(&TxtPrice, "TxtPrice").money().caption("定价").column("定价").saves()
+ *                   .whenEmpty(WhenEmpty::Zero, WhenEmpty::Keep).at(0, 1),
+ *               Box(&TxtMemo, "TxtMemo").column("备注").savesWithBlank().at(1, 0, 1, 2),
+ *           });
+ *       }
+ *   protected:
+ *       db::SqlQuery BuildListSQL() override { return db::SqlQuery("SELECT 书架ID, 书名, 定价, 备注 FROM 书架"); }
+ *       void AddRecord() override { PrepareInputsForAdd(); SetButtons(MaskEditing()); strEditMode = "add"; }
+ *       void SaveRecord() override
+ *       {
+ *           SaveSteps save;
+ *           save.check = [this] { if (TxtTitle->text().isEmpty()) throw SaveRefusal{"书名为必填项！", {}, TxtTitle}; };
+ *           save.ask = [this] { return AskSaveRecord(TxtTitle->text()); };
+ *           save.goneText = "该书已不在数据库中。";
+ *           SaveByRows(save);
+ *       }
+ *       void DeleteRecord() override { DeleteCurrentRecord(AskDeleteRecord(TxtTitle->text())); }
+ *   private:
+ *       static Config config()
+ *       {
+ *           Config c;
+ *           c.name = "FrmShelf";
+ *           c.caption = "Orvenda--书架";
+ *           c.columnWidths = {0.0001, 0.5, 0.2, 0.3};
+ *           c.keyField = "书架ID";
+ *           c.table = "书架";
+ *           return c;
+ *       }
+ *       QLineEdit *TxtTitle = nullptr, *TxtPrice = nullptr;
+ *       QPlainTextEdit *TxtMemo = nullptr;
+ *   };
+ *
+ * The opener builds it, calls Form_Load() and shows it (WindowFactory).
  *
  * The window's parts, top to bottom, are laid out by the base: the button bar
  * (its eleven buttons share its width), the record frame FraTxtShow (its place
@@ -99,59 +91,81 @@ namespace ui { class TextGrid; }
  * remain only where a proportion is designed: the list's column widths
  * (Config::columnWidths, fractions of the grid's width when the list is filled).
  *
- * Pieces for the jobs every window has (common/):
- *   FormGrid (FormGrid.h)            the record and search boxes
- *   FillPickList (PickList.h)        a pick list from a query
- *   LookUpClientId, ResolveClientName (ResolveClientName.h)   which client a box names
- *   MatchBoxText (ListEntry.h)       which entry a client, case or staff box names
- *   InsertRow, UpdateRow (RowWrite.h)   the field-by-field save of one row
- *   AskSaveRecord, AskDeleteRecord... (RecordQuestions.h)   the save and delete questions
+ * A field-by-field row says everything about its box, e.g. the case's hearing date:
  *
- * Error policies: setNewAdoErrors (default Skip: each failing step passed over),
- * buttonErrors (default ShowAndResume with the number: branches written as Step()s
- * go on with the next step), loadErrors (default ShowAndStop with number and
- * description). A window "without a handler of its own" takes ShowAndStop: the
- * branch ends, the message shows, the window stays usable. Every event handler is
- * a boundary; no error leaves it.
+ *   Box(&TxtKTRQ, "TxtKTRQ").date().caption("开庭日期").column("开庭日期")
+ *       .saves().ymd("开庭日期ymd").whenEmpty(WhenEmpty::Keep).at(4, 1)
+ *       .validateAlways([this](bool &c) { TxtKTRQ_Validate(c); })
  *
- * Searches: build the query with BuildOneConditionQuery(strListSQL, {LikeCondition(box,
- * "表.列"), DateRangeCondition(from, to, "表.列ymd"), ...}); when refused, return (the
- * message is shown); when applied == -1 and the window ignores an empty search, return;
- * otherwise set any status text and call ShowSearchResult(q.query) (the client window,
- * which reports nothing and does not lock: ShowSearchResult(q.query, {false, false})).
- * The Validate handlers of the search boxes call ClearOtherSearchBoxes(...).
+ * a date box, captioned, showing the list's column 开庭日期 (found by name each
+ * time the list is read; a name the list lacks throws UnknownColumn), saved
+ * as a date with its number in 开庭日期ymd, an emptied box leaving the stored
+ * date, in the grid's row 4, column 1, its check running while browsing too.
  *
- * Helpers for the hooks:
- *   Step(fn)               one step of a button branch under the button error policy
- *   RefillList()           SetNewADO(strListSQL)
- *   ApplySavedBookmark()   back to the record 修改 (or a bound 添加) started on, found by its
- *                          key (Config::keyField), wherever the refilled list holds it (after
- *                          a search, elsewhere); a record the list no longer has is ignored
- *   PrepareInputsForAdd()  the add step of field-by-field windows: unlock, unbind, empty
- *   RebindInputs()         bind the inputs again and show the current record
- *   ReleaseList()          rsList := an unopened recordset (the inputs keep their texts)
- *   BeginBoundAdd(focus), SaveThroughBinding(), BoundUndo()   the bound-input branches
- *   WriteInputsToRecord(), BoundEditMode(), InputsChanged(), RefreshInputs()
- *   ChangedAmount(box, column[, empty])  what a save writes from a money box (nothing while
- *                          left as shown; an emptied box Null, or 0 or nothing as the window's rule says)
- *   ShowSearchResult(query) the tail of a one-condition search (see common/OneConditionSearch.h)
- *   SetStatusPanel(n, text), StatusPanelText(n)
+ * The boxes (RecordFormBoxes.cpp, common/RecordBoxes.h)
+ *   BuildBoxes(frame, columns, widths, {rows}) makes the boxes in the rows'
+ *   order, lays them out in one FormGrid (a row without at() is a hidden key
+ *   box), binds each column() by name, tags them ("1" for a bound box: locked
+ *   while browsing, emptied by 添加; tag() says otherwise, e.g. "2" for search
+ *   boxes), chains them for Tab in the rows' order and installs validate() and
+ *   keyPress() (standing aside while the box is locked, unless ...Always).
+ *   A window states a tab chain of its own (SetTabChain) only where its order
+ *   is not the rows'. What a table cannot say stays code after BuildBoxes: a
+ *   signal, a colour (SetBoxColor, SetFrameColor), a row that takes the spare
+ *   height (the FormGrid BuildBoxes returns). No box at a fixed position.
+ *   The search boxes likewise in FindBoxes().
  *
- * While the list has no record (an empty table, a list that did not open) each bound
- * input shows the text it had when it was bound: its design text.
- * The bound inputs only show rsList: they follow every move, bookmark and refill, and
- * nothing typed or set by a check reaches the database except through
- * WriteInputsToRecord(), which only the bound-input windows call when they save.
- * LockInputs(true) binds again any input an add had detached, so after a declined
- * save the boxes show the record on display, not the typed add. LocateGridRecord does
- * nothing while a record is being added or edited; "修改" and "删除" do nothing while
- * the list stands on no record (a double-click that found nothing).
+ * The save (RecordFormSave.cpp)
+ *   Field by field: each row says how its box is written (saves(),
+ *   savesWithBlank(), savesWithBlankOnAdd(), savesId() through the shared
+ *   look-up, into(), ymd(), whenEmpty()); SaveByRows(SaveSteps) runs the
+ *   window's own checks (check: a SaveRefusal), converts every box (a value
+ *   that does not convert is refused naming its column), asks (ask), writes
+ *   one INSERT or UPDATE into Config::table, runs stored (a number file) and
+ *   shows the list (ShowListAfterSave). On 修改 only the boxes the user changed
+ *   are written: a box left as shown leaves its column exactly as stored.
+ *   Columns computed from several boxes come from SaveSteps::more.
+ *   Through the binding (savesThroughBinding): the window's rule (ShowRefusal),
+ *   then SaveThroughBinding(), which writes the changed boxes likewise.
+ *   删除: DeleteCurrentRecord(AskDeleteRecord(name), step). The key: CurrentKey().
  *
- * Entry-box checks (CheckDateBox, DigitKeyFilter, CheckTextLength) are in
- * common/InputChecks.h; wrap a check in StandAsideWhenLocked(box, ...) when it must
- * keep quiet while the window browses. The export (ExportGridToExcel) is in
- * common/GridExport.h; the client box (ResolveClientName with the window's
- * ClientNameTexts) in common/ResolveClientName.h.
+ * Config: name, caption, columnWidths (fractions of the grid; kNoWidth leaves a
+ * column), keyColumn/keyField/keyIsText (the double-click look-up and the key),
+ * table, longLists, hasStatusBar/statusModeTexts, hasSearchFrame,
+ * savesThroughBinding, writes (db::WriteTarget of a bound list),
+ * undoRestoresBookmark, the error policies (setNewAdoErrors, buttonErrors,
+ * loadErrors), buttonFrameTop/Height, inputFrameHeight, findFrameHeight.
+ *
+ * Hooks: BuildListSQL() (required), RewriteHeaders(), PostProcessRows() (grid
+ * column rules, status panels), LayoutExtras(), FillLists() (FillPickList),
+ * AddRecord(), SaveRecord(), DeleteRecord(), ModifyRecord(), UndoRecord()
+ * (defaults: DefaultModify, DefaultUndo or BoundUndo), PresetSearch(),
+ * RunSearch(), PrintList().
+ *
+ * Helpers: Step(fn) (one step under the button error policy), RefillList(),
+ * ApplySavedBookmark() (back to the record 修改 started on, by its key),
+ * PrepareInputsForAdd(), RebindInputs(), ReleaseList(), BeginBoundAdd(focus),
+ * BoundUndo(), KeepTypedAfterDecline(boxes), BoundBoxes(), InputShowsStored(box),
+ * ShowSearchResult(query) (the tail of a one-condition search,
+ * common/OneConditionSearch.h), SetStatusPanel(n, text).
+ *
+ * Error policies: setNewAdoErrors (default Skip), buttonErrors (default
+ * ShowAndResume with the number), loadErrors (default ShowAndStop with number
+ * and description). Every event handler is a boundary; no error leaves it,
+ * except UnknownColumn, a wrong table of boxes.
+ *
+ * The bound inputs only show rsList: they follow every move, bookmark and
+ * refill; nothing typed or set by a check reaches the database except through
+ * a save. While the list has no record each bound box shows its design text.
+ * LockInputs(true) binds again any box an add had detached. LocateGridRecord
+ * does nothing while a record is added or edited; 修改 and 删除 do nothing
+ * while the list stands on no record.
+ *
+ * Pieces for the jobs every window has (common/): FormGrid, FillPickList
+ * (PickList.h), LookUpClientId/ResolveClientName (ResolveClientName.h),
+ * MatchBoxText (ListEntry.h), InsertRow/UpdateRow (RowWrite.h), the questions
+ * (RecordQuestions.h), the entry checks (InputChecks.h), ExportGridToExcel
+ * (GridExport.h).
  */
 class RecordForm : public QWidget {
     Q_OBJECT
@@ -176,6 +190,13 @@ public:
     };
 
     static constexpr double kNoWidth = -1.0;
+
+    // A box bound to a column that the list does not hold: the window's table
+    // of boxes is wrong. No error policy passes over it; it leaves every
+    // handler, so that the window's tests fail at once.
+    struct UnknownColumn : std::logic_error {
+        using std::logic_error::logic_error;
+    };
 
     struct Config {
         QString name;
@@ -280,11 +301,6 @@ protected:
     bool HasSavedBookmark() const;
     void ApplySavedBookmark();
     void ReleaseList();
-    // The write of a field-by-field save: values inserted as a new row (adding)
-    // or written over the row whose key editedKey gives (asked only when
-    // editing; goneText when the row is gone). A failure, of the key included,
-    // is shown with its number and description; nothing is stored and the
-    // window stays adding or editing. True when the row is stored.
     // The tail of a stored field-by-field save: the list read again and back on
     // the record 修改 last started on (while the list still has its place),
     // the buttons set, the inputs locked. A window whose list comes back at
@@ -297,13 +313,11 @@ protected:
     // toSavedBookmark), so 修改 and 删除 act on the record on display and no
     // typed value of the add can be saved over it.
     void KeepTypedAfterDecline(const QList<QWidget *> &typedBoxes, bool toSavedBookmark = false);
-    bool StoreRow(bool adding, const QString &table, const QString &keyColumn,
-                  const std::function<qint64()> &editedKey, const ColumnValues &values, const QString &goneText);
 
     // The boxes of a frame from the window's table of them (common/RecordBoxes.h):
     // made in the table's order, laid out in a FormGrid of `columns` columns of
-    // the relative widths given, bound, tagged, chained for Tab by their tab
-    // numbers and given their checks. Returns the grid for what the table
+    // the relative widths given, bound by their columns' names, tagged,
+    // chained for Tab in the rows' order and given their checks. Returns the grid for what the table
     // cannot say (a row that takes the spare height).
     FormGrid BuildBoxes(QWidget *frame, int columns, const QList<int> &widths, const QList<RecordBox> &boxes);
 
@@ -330,16 +344,43 @@ protected:
     void DeleteCurrentRecord(bool confirmed, const DeleteStep &step);
     void DeleteCurrentRecord(bool confirmed) { DeleteCurrentRecord(confirmed, DeleteStep()); }
 
-    // The save step of a field-by-field window. CollectForSave runs collect,
-    // which converts and checks every value: a SaveRefusal it throws is shown
-    // (common/RecordQuestions.h), another error reported under the button
-    // policy's text; true when the values are ready. StoreRow then writes them
-    // into Config::table, the edited row found by CurrentKey().
-    bool CollectForSave(const std::function<void()> &collect);
-    bool StoreRow(bool adding, const ColumnValues &values, const QString &goneText);
+    // What a save writes from the boxes' rows (BoxSave): every saved box on
+    // add; on edit only the boxes the user changed, and the number of each Id
+    // box (the stored one while the box names the record's own row). Throws db::DbError for a value that does not convert,
+    // naming its column, and the Id look-up's SaveRefusal.
+    ColumnValues BoxValues(bool adding) const;
+    // The boxes bound to the list's columns, in the rows' order.
+    QList<QWidget *> BoundBoxes() const;
+
+    // The save of a field-by-field window, one sequence for all: the window's
+    // own checks (check, throwing SaveRefusal) and every box's value, then
+    // beforeQuestion, the question (ask), one INSERT or UPDATE into
+    // Config::table, stored (a number file, a pick forgotten) and the list
+    // (ShowListAfterSave). A 否 runs declined (default: KeepTypedAfterDecline).
+    struct SaveSteps {
+        std::function<void()> check;
+        // Columns the window computes from several boxes (an expiry from a
+        // term), added to the boxes' values; adding tells add from edit.
+        std::function<void(ColumnValues &values, bool adding)> more;
+        std::function<void()> beforeQuestion;
+        std::function<bool()> ask;
+        std::function<void()> declined;
+        std::function<void(bool adding)> stored;
+        QString goneText;
+        // The key of the edited row; default: CurrentKey().
+        std::function<qint64()> editedKey;
+        AfterSave where = AfterSave::BackToRecord;
+        // The boxes' values are converted after the question (the window's
+        // own checks still come first): a value that does not convert is
+        // reported after the user said yes.
+        bool convertAfterQuestion = false;
+    };
+    void SaveByRows(const SaveSteps &steps);
 
     // Bound inputs.
-    void BindInput(QWidget *box, int column, BoundFormat format = BoundFormat::Text);
+    // Binds box to the list's column of that name; the position is found each
+    // time the list is read. A name the list does not hold throws UnknownColumn.
+    void BindInput(QWidget *box, const QString &column, BoundFormat format = BoundFormat::Text);
     void SetLockExtras(const QList<QWidget *> &controls);
     void PrepareInputsForAdd();
     void UnbindInputs();
@@ -350,18 +391,7 @@ protected:
     // True while box shows, unchanged, the value of the current record (a
     // field-by-field save then leaves that column as it is stored).
     bool InputShowsStored(const QWidget *box) const;
-    // What a field-by-field save writes from a money box into column: nothing
-    // (the stored amount stays to its last decimal) while the box shows it
-    // unchanged; else the typed amount, Null for an empty text. Throws
-    // db::DbError naming the column for a text that is no amount.
-    // A window whose rule gives an empty (or blank) box another meaning says
-    // so with empty: Zero writes 0, a shown stored Null included; Keep writes
-    // nothing, so the stored amount stays (a new row: the column's default).
-    enum class EmptyAmount { Null, Zero, Keep };
-    std::optional<QVariant> ChangedAmount(const QWidget *box, const QString &column,
-                                          EmptyAmount empty = EmptyAmount::Null) const;
     int BoundEditMode() const;
-    void WriteInputsToRecord();
     void BeginBoundAdd(QWidget *focusBox);
     void SaveThroughBinding();
     void BoundUndo();
@@ -411,8 +441,9 @@ protected:
 private:
     struct Binding {
         QPointer<QWidget> box;
-        int column;
-        BoundFormat format;
+        QString columnName;
+        int column = -1; // its position in the list last read; -1: none
+        BoundFormat format = BoundFormat::Text;
         QString shown;
         QString design; // the box's text before any record was shown
         bool active = true;
@@ -420,6 +451,16 @@ private:
     struct StopOperation {};
 
     bool runStep(const ErrorPolicy &policy, const std::function<void()> &fn);
+    // Runs collect, which checks and converts the values of a save: a
+    // SaveRefusal it throws is shown (common/RecordQuestions.h), another error
+    // reported under the button policy's text; true when the values are ready.
+    bool CollectForSave(const std::function<void()> &collect);
+    // The write of a save: values inserted as a new row (adding) or written
+    // over the row whose key editedKey gives (goneText when the row is gone).
+    // A failure, of the key included, is shown with its number and
+    // description; nothing is stored and the window stays adding or editing.
+    bool StoreRow(bool adding, const QString &table, const QString &keyColumn,
+                  const std::function<qint64()> &editedKey, const ColumnValues &values, const QString &goneText);
     // varSavedBookmark with the key of the record it stands on.
     void keepPlace();
     // The key of rsList's current record as the look-up compares it (a whole
@@ -431,6 +472,10 @@ private:
     void fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors);
     void guard(const std::function<void()> &fn);
     void attachList();
+    void findBoundColumns();
+    // The bound boxes the user changed, converted to their columns' values
+    // (by the list's field names); throws db::DbError for a value that does not fit.
+    ColumnValues ChangedBoundValues() const;
     void onListChanged();
     void showCurrentRecord();
     void clearGridRows();
@@ -446,6 +491,13 @@ private:
     bool m_inputsLocked = false; // the inputs are editable until the load locks them
     int m_suppressRefresh = 0;
     std::vector<Binding> m_bindings;
+    struct SavedBox {
+        QPointer<QWidget> box;
+        BoxKind kind;
+        QString listColumn;
+        BoxSave save;
+    };
+    std::vector<SavedBox> m_saves;
     QList<QPointer<QWidget>> m_lockExtras;
     QPushButton *m_buttons[11] = {};
     QWidget *m_findBoxes = nullptr;

@@ -1,5 +1,5 @@
-// The record window's boxes: their binding to the list, the table that builds
-// them, and the steps that read the record's key, delete and save it.
+// The record window's boxes: the table that builds them and their binding to
+// the list's columns by name.
 #include "common/RecordForm.h"
 
 #include "common/FormControls.h"
@@ -36,14 +36,34 @@ QPushButton *RecordForm::CmdButton(int index) const
     return index >= 0 && index < 11 ? m_buttons[index] : nullptr;
 }
 
-void RecordForm::BindInput(QWidget *box, int column, BoundFormat format)
+void RecordForm::BindInput(QWidget *box, const QString &column, BoundFormat format)
 {
     if (!box)
         return;
     if (!box->property("Tag").isValid())
         boundinputs::setTag(box, QStringLiteral("1"));
     // What the box holds now is its design text, shown while the list has no record.
-    m_bindings.push_back({box, column, format, QString(), boundinputs::boxText(box), true});
+    Binding b;
+    b.box = box;
+    b.columnName = column;
+    b.format = format;
+    b.design = boundinputs::boxText(box);
+    m_bindings.push_back(b);
+}
+
+void RecordForm::findBoundColumns()
+{
+    // A list that did not open holds no columns: the boxes show their design texts.
+    const bool open = listOpen();
+    for (auto &b : m_bindings) {
+        b.column = open ? rsList->fieldIndex(b.columnName) : -1;
+        if (open && b.column < 0) {
+            const QString what = QStringLiteral("%1: box %2 is bound to column %3, which the list does not hold")
+                                     .arg(objectName(), b.box ? b.box->objectName() : QString(), b.columnName);
+            qCritical("%s", qPrintable(what));
+            throw UnknownColumn(what.toStdString());
+        }
+    }
 }
 
 void RecordForm::SetLockExtras(const QList<QWidget *> &controls)
@@ -55,6 +75,7 @@ void RecordForm::SetLockExtras(const QList<QWidget *> &controls)
 
 void RecordForm::attachList()
 {
+    findBoundColumns();
     for (auto &b : m_bindings)
         b.active = true;
     if (rsList)
@@ -80,7 +101,7 @@ void RecordForm::showCurrentRecord()
         if (!b.active || !b.box)
             continue;
         QString text = b.design;
-        if (current) {
+        if (current && b.column >= 0) {
             try {
                 const QVariant v = rsList->value(b.column);
                 if (qobject_cast<QCheckBox *>(b.box.data()))
@@ -133,6 +154,15 @@ bool RecordForm::InputsChanged() const
     return false;
 }
 
+QList<QWidget *> RecordForm::BoundBoxes() const
+{
+    QList<QWidget *> boxes;
+    for (const auto &b : m_bindings)
+        if (b.box)
+            boxes << b.box;
+    return boxes;
+}
+
 bool RecordForm::InputShowsStored(const QWidget *box) const
 {
     if (!HasCurrentRecord())
@@ -141,17 +171,6 @@ bool RecordForm::InputShowsStored(const QWidget *box) const
         if (b.box == box)
             return b.active && boundinputs::boxText(b.box) == b.shown;
     return false;
-}
-
-std::optional<QVariant> RecordForm::ChangedAmount(const QWidget *box, const QString &column, EmptyAmount empty) const
-{
-    const QString text = boundinputs::boxText(box);
-    if (empty != EmptyAmount::Null && text.trimmed().isEmpty())
-        return empty == EmptyAmount::Zero ? std::optional<QVariant>(0) : std::nullopt;
-    // The box shows the amount to the cent; the column may hold more decimals.
-    if (InputShowsStored(box))
-        return std::nullopt;
-    return boundinputs::parseText(text, db::FieldType::Money, BoundFormat::Money, column);
 }
 
 int RecordForm::BoundEditMode() const
@@ -182,39 +201,6 @@ void RecordForm::PrepareInputsForAdd()
     m_inputsLocked = false;
 }
 
-void RecordForm::WriteInputsToRecord()
-{
-    // The windows that save field by field never write through their inputs.
-    if (!m_cfg.savesThroughBinding)
-        return;
-    if (!listOpen())
-        throw db::DbError(db::DbError::NotOpen, QStringLiteral("记录集没有打开。"));
-    // Every value is converted first, so that a text that does not fit writes nothing.
-    std::vector<std::pair<int, QVariant>> values;
-    for (const auto &b : m_bindings) {
-        if (!b.active || !b.box)
-            continue;
-        const QString text = boundinputs::boxText(b.box);
-        if (text == b.shown)
-            continue; // unchanged: the stored value stays exactly as it is
-        if (qobject_cast<QCheckBox *>(b.box.data())) {
-            values.emplace_back(b.column, QVariant(text == QLatin1String("1")));
-            continue;
-        }
-        values.emplace_back(b.column, boundinputs::parseText(text, rsList->fieldType(b.column), b.format,
-                                                             rsList->fieldName(b.column)));
-    }
-    ++m_suppressRefresh; // the boxes keep what was typed until the row is stored
-    try {
-        for (const auto &v : values)
-            rsList->setValue(v.first, v.second);
-    } catch (...) {
-        --m_suppressRefresh;
-        throw;
-    }
-    --m_suppressRefresh;
-}
-
 void RecordForm::BeginBoundAdd(QWidget *focusBox)
 {
     LockInputs(false);
@@ -227,20 +213,6 @@ void RecordForm::BeginBoundAdd(QWidget *focusBox)
             keepPlace();
     }
     rsList->AddNew();
-    SetButtonsState();
-}
-
-void RecordForm::SaveThroughBinding()
-{
-    // Converting or storing may fail: the window then stays in its adding or
-    // editing state with what was typed.
-    WriteInputsToRecord();
-    if (rsList->EditMode() != db::Recordset::EditNone)
-        rsList->Update();
-    rsList->Close();
-    RefillList();
-    ApplySavedBookmark();
-    LockInputs(true);
     SetButtonsState();
 }
 
@@ -287,8 +259,7 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
 
     FormGrid grid(frame, columns);
     grid.setWidths(widths);
-    std::vector<std::pair<int, QWidget *>> tabs;
-    std::vector<std::pair<int, size_t>> bound;
+    QList<QWidget *> chain;
     QList<QWidget *> extras;
     for (size_t i = 0; i < made.size(); ++i) {
         const RecordBox &b = boxes.at(int(i));
@@ -302,13 +273,21 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
             grid.add(b.place.row, b.place.column,
                      {ownCaption ? QString() : b.caption, w, b.place.rowSpan, b.place.columnSpan,
                       b.captionName});
-        if (b.tab > 0)
-            tabs.emplace_back(b.tab, w);
+        chain << w;
         if (b.tag)
             boundinputs::setTag(w, *b.tag);
-        if (b.field != kNoField)
-            bound.emplace_back(b.field, i);
-        const bool lockTag = b.tag ? *b.tag == QLatin1String("1") : b.field != kNoField;
+        const bool bound = !b.column.isEmpty();
+        if (bound) {
+            const BoundFormat format = b.kind == BoxKind::Money ? BoundFormat::Money
+                : b.kind == BoxKind::Date                       ? BoundFormat::Date
+                : b.kind == BoxKind::Time                       ? BoundFormat::Time
+                : b.kind == BoxKind::Rate                       ? BoundFormat::Rate
+                                                                : BoundFormat::Text;
+            BindInput(w, b.column, format);
+        }
+        if (b.save.as != SaveAs::Nothing)
+            m_saves.push_back({w, b.kind, b.column, b.save});
+        const bool lockTag = b.tag ? *b.tag == QLatin1String("1") : bound;
         if (ownCaption && lockTag)
             extras << w;
         if (b.validate)
@@ -316,93 +295,14 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
         if (b.keyPress)
             ui::installKeyPress(w, b.keyPressWhileLocked ? b.keyPress : StandAsideWhenLocked(w, b.keyPress));
     }
-    // Bound by field position, as the list's columns stand.
-    std::stable_sort(bound.begin(), bound.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &f : bound) {
-        const BoxKind kind = boxes.at(int(f.second)).kind;
-        const BoundFormat format = kind == BoxKind::Money ? BoundFormat::Money
-            : kind == BoxKind::Date                       ? BoundFormat::Date
-            : kind == BoxKind::Time                       ? BoundFormat::Time
-            : kind == BoxKind::Rate                       ? BoundFormat::Rate
-                                                          : BoundFormat::Text;
-        BindInput(made[f.second], f.first, format);
-    }
     if (!extras.isEmpty()) {
         for (const auto &w : m_lockExtras)
             if (w && !extras.contains(w))
                 extras.prepend(w);
         SetLockExtras(extras);
     }
-    std::stable_sort(tabs.begin(), tabs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    QList<QWidget *> chain;
-    for (const auto &t : tabs)
-        chain << t.second;
+    // Tab goes down the rows as the table gives them (a hidden box is passed over).
     if (chain.size() > 1)
         SetTabChain(chain);
     return grid;
-}
-
-// ---------------------------------------------------------------- key, delete, save
-
-qint64 RecordForm::CurrentKey() const
-{
-    const QString none = QStringLiteral("没有当前记录。");
-    if (!listOpen() || rsList->BOF() || rsList->EOF_())
-        throw db::DbError(db::DbError::NoCurrentRecord, none);
-    bool ok = false;
-    const qint64 key = rsList->value(m_cfg.keyField).toLongLong(&ok);
-    if (!ok)
-        throw db::DbError(db::DbError::NoCurrentRecord, none);
-    return key;
-}
-
-void RecordForm::DeleteCurrentRecord(bool confirmed, const DeleteStep &step)
-{
-    if (confirmed) {
-        qint64 key = 0;
-        const bool byList = step.remove == RemoveRow::ListRow;
-        const bool releaseFirst = step.releaseListFirst && !byList; // the list's own row needs the list
-        bool deleted = byList || Step([&] { key = CurrentKey(); });
-        if (deleted && releaseFirst)
-            Step([&] { ReleaseList(); });
-        if (deleted) {
-            deleted = Step([&] {
-                switch (step.remove) {
-                case RemoveRow::ByKey:
-                    DeleteRow(m_cfg.table, m_cfg.keyField, key);
-                    break;
-                case RemoveRow::ListRow:
-                    rsList->Delete();
-                    break;
-                case RemoveRow::Own:
-                    step.removeOwn(key);
-                    break;
-                }
-            });
-        }
-        if (deleted || releaseFirst)
-            Step([&] {
-                ReleaseList();
-                RefillList();
-            });
-    }
-    Step([&] { SetButtonsState(); });
-}
-
-bool RecordForm::CollectForSave(const std::function<void()> &collect)
-{
-    try {
-        collect();
-        return true;
-    } catch (const SaveRefusal &r) {
-        ShowRefusal(r);
-    } catch (const std::exception &e) {
-        ReportError(e, m_cfg.buttonErrors.text);
-    }
-    return false;
-}
-
-bool RecordForm::StoreRow(bool adding, const ColumnValues &values, const QString &goneText)
-{
-    return StoreRow(adding, m_cfg.table, m_cfg.keyField, [this] { return CurrentKey(); }, values, goneText);
 }

@@ -4,6 +4,7 @@
 #include "common/BoundInputs.h"
 #include "common/ListEntry.h"
 #include "common/RecordForm.h"
+#include "common/RecordQuestions.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 
@@ -121,4 +122,13 @@ bool ResolveName(QComboBox *nameBox, QWidget *idBox, const NameOffer &offer)
         RecordForm::ReportError(e, RecordForm::ErrorText::NumberBlankDescription);
     }
     return false;
+}
+
+qint64 SavedClientId(const QComboBox *nameBox, QWidget *idBox, const SaveRefusal &refusal)
+{
+    const std::optional<qint64> id = LookUpClientId(nameBox, idBox);
+    if (!id)
+        throw refusal;
+    boundinputs::setBoxText(idBox, QString::number(*id));
+    return *id;
 }

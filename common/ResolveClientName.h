@@ -30,6 +30,11 @@ NameTable StaffTable();  // 事务所名录: 职员ID, 姓名
 // list may be older), else the first client of that name. Nothing for a blank
 // text or a name no client has. Throws db::DbError when the table cannot be read.
 std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *idBox);
+
+// The client a save stores: LookUpClientId, kept in idBox; a name no client
+// has throws refusal, as a missing client does.
+struct SaveRefusal;
+qint64 SavedClientId(const QComboBox *nameBox, QWidget *idBox, const SaveRefusal &refusal);
 // The same over another table of names.
 std::optional<qint64> LookUpNameId(const QComboBox *nameBox, const QWidget *idBox, const NameTable &names);
 // Whether the row numbered id of the table carries name (the table's own comparison).

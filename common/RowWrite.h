@@ -6,9 +6,10 @@
 
 // The field-by-field save of the record windows that keep their own recordset
 // (cases, contacts, diary, archive, retainers, fixed assets): the window
-// converts and checks every value first, then writes the row in one statement
-// through a recordset of the table, which converts each value to its column's
-// type. A value that does not convert throws before anything is written.
+// converts and checks every value first, then writes the row in one statement;
+// each value is converted to its column's declared type as the recordset
+// converts it. A value that does not convert throws before anything is
+// written. No row is read before or after the write.
 
 // The values of one row by column name, in the order they are assigned. A
 // column left out keeps what is stored (on insert: its default).
@@ -18,9 +19,10 @@ using ColumnValues = QList<QPair<QString, QVariant>>;
 // Throws db::DbError.
 qint64 InsertRow(const QString &table, const QString &keyColumn, const ColumnValues &values);
 
-// Updates the row of table whose keyColumn holds key. A row no longer in the
-// database throws db::DbError NoCurrentRecord with goneText (the window's own
-// words, e.g. "该案件已不在数据库中。"). Throws db::DbError.
+// Updates the row of table whose keyColumn holds key (no values: writes
+// nothing). A row no longer in the database throws db::DbError
+// NoCurrentRecord with goneText (the window's own words, e.g.
+// "该案件已不在数据库中。"). Throws db::DbError.
 void UpdateRow(const QString &table, const QString &keyColumn, qint64 key, const ColumnValues &values,
                const QString &goneText);
 

@@ -71,29 +71,34 @@ void FrmGWJS::buildInputs()
     // and money, at the right the details. The key box shows the item but is
     // neither locked nor emptied with the others; ChkGWDW shows the client's flag.
     BuildBoxes(RecordBoxes(), 4, {3, 1, 2, 4}, {
-        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
-        {&TxtGuestID, QStringLiteral("TxtGuestID"), BoxKind::Line, {}, 0},
-        {&TxtID, QStringLiteral("TxtID"), BoxKind::Line, {}, 2, {}, 0, {}, keyTag},
-        {&TxtYYYYMMDD, QStringLiteral("TxtYYYYMMDD"), BoxKind::Line, {}, 9},
-        {&CboGWBT, QStringLiteral("CboGWBT"), BoxKind::Combo, QStringLiteral("事务标题"), 3, {0, 0, 1, 2}, 1,
-         QStringLiteral("必填项目")},
-        {&CboDSR, QStringLiteral("CboDSR"), BoxKind::Combo, QStringLiteral("当事人"), 1, {1, 0, 1, 2}, 2,
-         QStringLiteral("选择"), {}, [this](bool &c) { CboDSR_Validate(c); }, true},
-        {&TxtDate, QStringLiteral("TxtDate"), BoxKind::Date, QStringLiteral("办事日期"), 4, {2, 0}, 3, {}, {},
-         [this](bool &c) { TxtDate_Validate(c); }},
-        {&txtTime, QStringLiteral("txtTime"), BoxKind::Time, QStringLiteral("时间"), 5, {2, 1}, 4, {}, {},
-         [this](bool &c) { txtTime_Validate(c); }},
-        {&CboAddress, QStringLiteral("CboAddress"), BoxKind::Combo, QStringLiteral("地点"), 6, {3, 0, 1, 2}, 5},
-        {&CboSFYT, QStringLiteral("CboSFYT"), BoxKind::Combo, QStringLiteral("收费用途"), 14, {4, 0, 1, 2}, 6, {}, {}, {},
-         false, {}, {}, {QStringLiteral("顾问费"), QStringLiteral("咨询费"), QStringLiteral("差旅费 ")}},
-        {&ChkYWC, QStringLiteral("ChkYWC"), BoxKind::Check, QStringLiteral("已完成"), 8, {0, 2}, 7},
-        {&ChkGWDW, QStringLiteral("ChkGWDW"), BoxKind::Check, QStringLiteral("顾问单位"), 12, {1, 2}, 0, {}, flagTag},
-        {&CboCBR, QStringLiteral("CboCBR"), BoxKind::Combo, QStringLiteral("承办人"), 13, {2, 2}, 8},
-        {&TxtPay, QStringLiteral("TxtPay"), BoxKind::Money, QStringLiteral("支出"), 11, {3, 2}, 9, {}, {}, {}, false,
-         [this](int &k) { AmountKeyPress(k); }},
-        {&TxtIncome, QStringLiteral("TxtIncome"), BoxKind::Money, QStringLiteral("收入"), 10, {4, 2}, 10, {}, {}, {},
-         false, [this](int &k) { AmountKeyPress(k); }},
-        {&TxtGWJS, QStringLiteral("TxtGWJS"), BoxKind::Memo, {}, 7, {0, 3, 5}, 11, QStringLiteral("备注")},
+        Box(&TxtGuestID, "TxtGuestID").column("客户名称ID"),
+        Box(&TxtID, "TxtID").column("记事ID").tag(keyTag),
+        Box(&TxtYYYYMMDD, "TxtYYYYMMDD").column("日期ymd"),
+        Box(&CboGWBT, "CboGWBT").caption("事务标题").column("公务标题").saves().at(0, 0, 1, 2).tip("必填项目"),
+        Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称")
+            .savesId("当事人ID", [this] {
+                return SavedClientId(CboDSR, TxtGuestID, {kRequired, firm::AppTitle(), CboDSR});
+            })
+            .at(1, 0, 1, 2).tip("选择")
+            .validateAlways([this](bool &c) { CboDSR_Validate(c); }),
+        Box(&TxtDate, "TxtDate").date().caption("办事日期").column("日期")
+            .saves().ymd("日期ymd").whenEmpty(WhenEmpty::Keep).at(2, 0)
+            .validate([this](bool &c) { TxtDate_Validate(c); }),
+        Box(&txtTime, "txtTime").time().caption("时间").column("时间")
+            .saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(2, 1)
+            .validate([this](bool &c) { txtTime_Validate(c); }),
+        Box(&CboAddress, "CboAddress").caption("地点").column("地点").saves().at(3, 0, 1, 2),
+        Box(&CboSFYT, "CboSFYT").caption("收费用途").column("收费用途")
+            .savesWithBlank().at(4, 0, 1, 2).entries({"顾问费", "咨询费", "差旅费 "}),
+        Box(&ChkYWC, "ChkYWC").caption("已完成").column("完成").saves().at(0, 2),
+        Box(&CboCBR, "CboCBR").caption("承办人").column("承办人").savesWithBlank().at(2, 2),
+        Box(&TxtPay, "TxtPay").money().caption("支出").column("支出")
+            .saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Zero).at(3, 2).keyPress([this](int &k) { AmountKeyPress(k); }),
+        Box(&TxtIncome, "TxtIncome").money().caption("收入").column("收入")
+            .saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Zero).at(4, 2)
+            .keyPress([this](int &k) { AmountKeyPress(k); }),
+        Box(&TxtGWJS, "TxtGWJS").column("公务记事").savesWithBlank().at(0, 3, 5).tip("备注"),
+        Box(&ChkGWDW, "ChkGWDW").caption("顾问单位").column("顾问单位").at(1, 2).tag(flagTag),
     });
     // Nothing here changes the client's flag.
     ChkGWDW->setEnabled(false);
@@ -104,20 +109,20 @@ void FrmGWJS::buildSearchBoxes()
     const QString search = QStringLiteral("0");
     // Leaving a search box empties the others, so that one condition applies.
     FormGrid g = BuildBoxes(FindBoxes(), 3, {3, 2, 3}, {
-        {&CboGWBTf, QStringLiteral("CboGWBTf"), BoxKind::Combo, QStringLiteral("公务标题"), kNoField, {0, 0}, 1, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {CboGWBTf}); }, true},
-        {&CboDSRf, QStringLiteral("CboDSRf"), BoxKind::Combo, QStringLiteral("当事人"), kNoField, {0, 1, 1, 2}, 2, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {CboDSRf}); }, true},
-        {&TxtDateB, QStringLiteral("TxtDateB"), BoxKind::Line, QStringLiteral("日期期限"), kNoField, {1, 0}, 3, {}, search,
-         [this](bool &c) { TxtDateB_Validate(c); }, true},
-        {&TxtDateE, QStringLiteral("TxtDateE"), BoxKind::Line, QStringLiteral("至"), kNoField, {1, 1}, 4, {}, search,
-         [this](bool &c) { TxtDateE_Validate(c); }, true},
-        {&CboAddressF, QStringLiteral("CboAddressF"), BoxKind::Combo, QStringLiteral("地点"), kNoField, {1, 2}, 5, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {CboAddressF}); }, true},
-        {&ChkYWCf, QStringLiteral("ChkYWCf"), BoxKind::Check, QStringLiteral("未完成"), kNoField, {2, 0}, 6, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {ChkYWCf}); }, true},
-        {&ChkGWDWf, QStringLiteral("ChkGWDWf"), BoxKind::Check, QStringLiteral("顾问单位"), kNoField, {2, 1}, 7, {}, search,
-         [this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {ChkGWDWf}); }, true},
+        Box(&CboGWBTf, "CboGWBTf").caption("公务标题").at(0, 0).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {CboGWBTf}); }),
+        Box(&CboDSRf, "CboDSRf").caption("当事人").at(0, 1, 1, 2).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {CboDSRf}); }),
+        Box(&TxtDateB, "TxtDateB").caption("日期期限").at(1, 0).tag(search)
+            .validateAlways([this](bool &c) { TxtDateB_Validate(c); }),
+        Box(&TxtDateE, "TxtDateE").caption("至").at(1, 1).tag(search)
+            .validateAlways([this](bool &c) { TxtDateE_Validate(c); }),
+        Box(&CboAddressF, "CboAddressF").caption("地点").at(1, 2).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {CboAddressF}); }),
+        Box(&ChkYWCf, "ChkYWCf").caption("未完成").at(2, 0).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {ChkYWCf}); }),
+        Box(&ChkGWDWf, "ChkGWDWf").caption("顾问单位").at(2, 1).tag(search)
+            .validateAlways([this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {ChkGWDWf}); }),
     });
     g.layout()->setRowStretch(3, 1);
 }
@@ -213,71 +218,19 @@ void FrmGWJS::UndoRecord()
 
 // ---------------------------------------------------------------- 保存, 删除
 
-ColumnValues FrmGWJS::collectValues(qint64 clientId, bool adding) const
-{
-    using boundinputs::parseText;
-    ColumnValues v;
-    auto add = [&](const QString &column, const QVariant &value) { v << qMakePair(column, value); };
-
-    add(QStringLiteral("公务标题"), CboGWBT->currentText());
-    add(QStringLiteral("当事人ID"), clientId);
-    add(QStringLiteral("地点"), CboAddress->currentText());
-    // The date and its number are written together, or neither.
-    const QString date = TxtDate->text();
-    if (!date.isEmpty()) {
-        add(QStringLiteral("日期"), parseText(date, db::FieldType::Date, BoundFormat::Date, QStringLiteral("日期")));
-        add(QStringLiteral("日期ymd"), qlonglong(mdl::DateToYmd(date)));
-    }
-    const QString time = txtTime->text();
-    if (!time.isEmpty())
-        add(QStringLiteral("时间"), parseText(time, db::FieldType::Time, BoundFormat::Time, QStringLiteral("时间")));
-    else if (!adding)
-        add(QStringLiteral("时间"), QVariant()); // an emptied time is no time
-    add(QStringLiteral("公务记事"), WithOneBlank(TxtGWJS->toPlainText()));
-    add(QStringLiteral("完成"), ChkYWC->isChecked() ? 1 : 0);
-
-    // An emptied amount box: a new item takes the column's default, an edited
-    // one 0; an amount shown as it is stored goes back unchanged, to the last decimal.
-    auto money = [&](const QLineEdit *box, const QString &name) {
-        if (const std::optional<QVariant> amount = ChangedAmount(box, name, adding ? EmptyAmount::Keep : EmptyAmount::Zero))
-            add(name, *amount);
-    };
-    money(TxtIncome, QStringLiteral("收入"));
-    money(TxtPay, QStringLiteral("支出"));
-    add(QStringLiteral("承办人"), WithOneBlank(CboCBR->currentText()));
-    add(QStringLiteral("收费用途"), WithOneBlank(CboSFYT->currentText()));
-    return v;
-}
-
 void FrmGWJS::SaveRecord()
 {
-    const bool adding = strEditMode == QLatin1String("add");
-    const SaveRefusal required{kRequired, firm::AppTitle(), CboDSR};
-    // Everything is resolved and converted before the question; a failure
-    // writes nothing and leaves the typed values for the user to correct.
-    ColumnValues values;
-    if (!CollectForSave([&] {
-            if (CboGWBT->currentText().isEmpty() || CboDSR->currentText().isEmpty() || TxtDate->text().isEmpty()
-                || CboCBR->currentText().isEmpty())
-                throw required;
-            // A name that stands for no client would store an item no list shows.
-            const std::optional<qint64> clientId = LookUpClientId(CboDSR, TxtGuestID);
-            if (!clientId)
-                throw required;
-            TxtGuestID->setText(QString::number(*clientId));
-            values = collectValues(*clientId, adding);
-        }))
-        return;
-
-    if (!AskSaveRecord(CboDSR->currentText())) {
-        // Nothing written; an add's boxes show the item on display again.
-        KeepTypedAfterDecline({});
-        return;
-    }
-    if (!StoreRow(adding, values, QStringLiteral("该记事已不在数据库中。")))
-        return;
-    ForgetPick(CboDSR);
-    ShowListAfterSave();
+    SaveSteps save;
+    save.check = [this] {
+        if (CboGWBT->currentText().isEmpty() || CboDSR->currentText().isEmpty() || TxtDate->text().isEmpty()
+            || CboCBR->currentText().isEmpty())
+            throw SaveRefusal{kRequired, firm::AppTitle(), CboDSR};
+    };
+    // 否: nothing written; an add's boxes show the item on display again.
+    save.ask = [this] { return AskSaveRecord(CboDSR->currentText()); };
+    save.goneText = QStringLiteral("该记事已不在数据库中。");
+    save.stored = [this](bool) { ForgetPick(CboDSR); };
+    SaveByRows(save);
 }
 
 void FrmGWJS::DeleteRecord()

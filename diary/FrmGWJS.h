@@ -42,8 +42,6 @@ private:
     void buildSearchBoxes();
     QList<QWidget *> searchBoxes() const;
 
-    // Every column of the item, converted; throws db::DbError for a value that does not fit.
-    ColumnValues collectValues(qint64 clientId, bool adding) const;
     // While an item is typed, ChkGWDW shows the flag of the client the box names.
     void showClientFlag();
 

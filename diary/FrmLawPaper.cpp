@@ -90,24 +90,22 @@ void FrmLawPaper::buildInputs()
     // The client box checks its name only while the record is edited; the case
     // box says a title is not in its list whenever it is left.
     BuildBoxes(record, 2, {1, 0}, {
-        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
-        {&CboGuest, QStringLiteral("CboGuest"), BoxKind::Combo, QStringLiteral("当事人"), 1, {0, 0, 1, 2}, 0,
-         QStringLiteral("在下拉菜单中选择当事人(当事人信息已经在“客户信息”窗口中填写"), {},
-         [this](bool &c) { CboGuest_Validate(c); }},
-        {&CboAJBT, QStringLiteral("CboAJBT"), BoxKind::Combo, QStringLiteral("案由"), 3, {1, 0, 1, 2}, 0,
-         QStringLiteral("在下拉菜单中选择案由(案件标题)"), {}, [this](bool &c) { CboAJBT_Validate(c); }, true},
-        {&CboWSLB, QStringLiteral("CboWSLB"), BoxKind::Combo, QStringLiteral("文书类别"), 4, {2, 0}, 0, {}, {}, {}, false, {}, {},
-         {QStringLiteral("起诉状"), QStringLiteral("答辩状"), QStringLiteral("主要证据"), QStringLiteral("代理词 (辩护词)"),
-          QStringLiteral("判决书 (调解书 / 裁定书)"), QStringLiteral("仲裁申请书"), QStringLiteral("仲裁裁决书(调解书)"),
-          QString(58, QLatin1Char(' '))},
-         QStringLiteral("起诉状")},
-        {&TxtFilePath, QStringLiteral("TxtFilePath"), BoxKind::Line, QStringLiteral("文件路径"), 5, {3, 0, 1, 2}},
-        {&TxtFileName, QStringLiteral("TxtFileName"), BoxKind::Line, QStringLiteral("文件名称"), 6, {4, 0, 1, 2}},
-        {&CmdFindFile, QStringLiteral("CmdFindFile"), BoxKind::Button, QStringLiteral("文件定位"), kNoField, {2, 1}, 0, {},
-         one},
+        Box(&CboGuest, "CboGuest").caption("当事人").column("客户名称")
+            .savesId("客户名称ID", [this] { return confirmedLink()->first; }).at(0, 0, 1, 2)
+            .tip("在下拉菜单中选择当事人(当事人信息已经在“客户信息”窗口中填写").validate([this](bool &c) { CboGuest_Validate(c); }),
+        Box(&CboAJBT, "CboAJBT").caption("案由").column("案由")
+            .savesId("案件ID", [this] { return confirmedLink()->second; }).at(1, 0, 1, 2).tip("在下拉菜单中选择案由(案件标题)")
+            .validateAlways([this](bool &c) { CboAJBT_Validate(c); }),
+        Box(&CboWSLB, "CboWSLB").caption("文书类别").column("文书类别").savesWithBlank().at(2, 0)
+            .entries({"起诉状", "答辩状", "主要证据", "代理词 (辩护词)", "判决书 (调解书 / 裁定书)", "仲裁申请书",
+                      "仲裁裁决书(调解书)", QString(58, QLatin1Char(' '))},
+                     "起诉状"),
+        Box(&TxtFilePath, "TxtFilePath").caption("文件路径").column("文件路径").saves().at(3, 0, 1, 2),
+        Box(&TxtFileName, "TxtFileName").caption("文件名称").column("文件名称").saves().at(4, 0, 1, 2),
+        Box(&CmdFindFile, "CmdFindFile").caption("文件定位").at(2, 1).tag(one),
         // The confirmed numbers are locked and emptied with the record's boxes.
-        {&TxtIDguest, QStringLiteral("TxtIDguest"), BoxKind::Line, {}, kNoField, {}, 0, {}, one},
-        {&TxtIDajbt, QStringLiteral("TxtIDajbt"), BoxKind::Line, {}, kNoField, {}, 0, {}, one},
+        Box(&TxtIDguest, "TxtIDguest").tag(one),
+        Box(&TxtIDajbt, "TxtIDajbt").tag(one),
     });
     // No kind is the current entry: the list drops down from its top.
     CboWSLB->setCurrentIndex(-1);
@@ -143,15 +141,14 @@ QGroupBox *FrmLawPaper::buildCaseDetails(QWidget *parent)
     frame->setObjectName(QStringLiteral("FraAJXX"));
     // Shown from the list, or from the chosen case; never saved.
     BuildBoxes(frame, 2, {1, 1}, {
-        {&TxtSARQ, QStringLiteral("TxtSARQ"), BoxKind::Date, QStringLiteral("收案日期"), 7, {0, 0}},
-        {&TxtJARQ, QStringLiteral("TxtJARQ"), BoxKind::Date, QStringLiteral("结案日期"), 8, {1, 0}, 0,
-         QStringLiteral("输入日期(半角)：2005-8-25")},
-        {&TxtAJBH, QStringLiteral("TxtAJBH"), BoxKind::Line, QStringLiteral("案件编号"), 10, {2, 0}},
-        {&TxtSJ, QStringLiteral("TxtSJ"), BoxKind::Line, QStringLiteral("审级"), 9, {3, 0}},
-        {&TxtHBLS, QStringLiteral("TxtHBLS"), BoxKind::Line, QStringLiteral("合办律师"), 11, {0, 1}},
-        {&TxtCBR, QStringLiteral("TxtCBR"), BoxKind::Line, QStringLiteral("承办人"), 12, {1, 1}},
-        {&TxtZSFG, QStringLiteral("TxtZSFG"), BoxKind::Line, QStringLiteral("审理法院"), 13, {2, 1}},
-        {&TxtAJLX, QStringLiteral("TxtAJLX"), BoxKind::Line, QStringLiteral("案件类型"), 14, {3, 1}},
+        Box(&TxtSARQ, "TxtSARQ").date().caption("收案日期").column("收案日期").at(0, 0),
+        Box(&TxtJARQ, "TxtJARQ").date().caption("结案日期").column("结案日期").at(1, 0).tip("输入日期(半角)：2005-8-25"),
+        Box(&TxtAJBH, "TxtAJBH").caption("案件编号").column("案件编号").at(2, 0),
+        Box(&TxtSJ, "TxtSJ").caption("审级").column("审级").at(3, 0),
+        Box(&TxtHBLS, "TxtHBLS").caption("合办律师").column("合办律师").at(0, 1),
+        Box(&TxtCBR, "TxtCBR").caption("承办人").column("承办人").at(1, 1),
+        Box(&TxtZSFG, "TxtZSFG").caption("审理法院").column("受理法院").at(2, 1),
+        Box(&TxtAJLX, "TxtAJLX").caption("案件类型").column("案件类型").at(3, 1),
     });
     return frame;
 }
@@ -161,16 +158,16 @@ void FrmLawPaper::buildSearchBoxes()
     const QString search = QStringLiteral("2");
     // Each box resolves its text when it is left, also while the record is locked.
     BuildBoxes(FindBoxes(), 1, {1}, {
-        {&CboAJBTf, QStringLiteral("CboAJBTf"), BoxKind::Combo, QStringLiteral("案件标题"), kNoField, {0, 0}, 1, {}, search,
-         [this](bool &c) { CboAJBTf_Validate(c); }, true},
-        {&CboGuestf, QStringLiteral("CboGuestf"), BoxKind::Combo, QStringLiteral("当事人"), kNoField, {1, 0}, 2, {}, search,
-         [this](bool &c) { CboGuestf_Validate(c); }, true},
-        {&CboCBRf, QStringLiteral("CboCBRf"), BoxKind::Combo, QStringLiteral("承办人"), kNoField, {2, 0}, 3,
-         QStringLiteral("选择或输入经手人姓名"), search, [this](bool &c) { CboCBRf_Validate(c); }, true},
+        Box(&CboAJBTf, "CboAJBTf").caption("案件标题").at(0, 0).tag(search)
+            .validateAlways([this](bool &c) { CboAJBTf_Validate(c); }),
+        Box(&CboGuestf, "CboGuestf").caption("当事人").at(1, 0).tag(search)
+            .validateAlways([this](bool &c) { CboGuestf_Validate(c); }),
+        Box(&CboCBRf, "CboCBRf").caption("承办人").at(2, 0).tip("选择或输入经手人姓名").tag(search)
+            .validateAlways([this](bool &c) { CboCBRf_Validate(c); }),
         // The numbers the boxes resolved to; 添加 empties them with the record's boxes.
-        {&TxtIDajbtF, QStringLiteral("TxtIDajbtF"), BoxKind::Line, {}, kNoField, {}, 0, {}, QStringLiteral("1")},
-        {&TxtIDguestF, QStringLiteral("TxtIDguestF"), BoxKind::Line, {}, kNoField, {}, 0, {}, QStringLiteral("1")},
-        {&TxtIDcbrF, QStringLiteral("TxtIDcbrF"), BoxKind::Line, {}, kNoField, {}, 0, {}, QStringLiteral("1")},
+        Box(&TxtIDajbtF, "TxtIDajbtF").tag("1"),
+        Box(&TxtIDguestF, "TxtIDguestF").tag("1"),
+        Box(&TxtIDcbrF, "TxtIDcbrF").tag("1"),
     });
 }
 
@@ -304,41 +301,33 @@ std::optional<std::pair<qint64, qint64>> FrmLawPaper::confirmedLink() const
 
 void FrmLawPaper::SaveRecord()
 {
-    const SaveRefusal required{kRequired, firm::AppTitle(), CboGuest};
     const bool adding = strEditMode == QLatin1String("add");
-    // Everything is checked before the question; a failure writes nothing and
-    // leaves the typed values for the user to correct.
-    ColumnValues values;
-    if (!CollectForSave([&] {
-            if (CboAJBT->currentText().isEmpty() || CboGuest->currentText().isEmpty() || TxtFileName->text().isEmpty())
-                throw required;
-            if (!adding) {
-                const QVariant there = mdl::DbConn().scalar(
-                    db::SqlQuery(QStringLiteral("SELECT 文书ID FROM 法律文书 WHERE 文书ID = ?"), {m_editKey}));
-                if (!there.isValid() || there.isNull())
-                    throw db::DbError(db::DbError::NoCurrentRecord, kGone);
-            }
-            // A document is stored only under the client and the case its boxes show.
-            const auto link = confirmedLink();
-            if (!link)
-                throw required;
-            values = {{QStringLiteral("客户名称ID"), link->first},
-                      {QStringLiteral("案件ID"), link->second},
-                      {QStringLiteral("文书类别"), WithOneBlank(CboWSLB->currentText())},
-                      {QStringLiteral("文件路径"), TxtFilePath->text()},
-                      {QStringLiteral("文件名称"), TxtFileName->text()}};
-        }))
-        return;
-
-    if (!AskSaveRecord(CboGuest->currentText())) {
+    SaveSteps save;
+    save.check = [this, adding] {
+        const SaveRefusal required{kRequired, firm::AppTitle(), CboGuest};
+        if (CboAJBT->currentText().isEmpty() || CboGuest->currentText().isEmpty() || TxtFileName->text().isEmpty())
+            throw required;
+        // A document deleted meanwhile (with its client) is said before the question.
+        if (!adding) {
+            const QVariant there = mdl::DbConn().scalar(
+                db::SqlQuery(QStringLiteral("SELECT 文书ID FROM 法律文书 WHERE 文书ID = ?"), {m_editKey}));
+            if (!there.isValid() || there.isNull())
+                throw db::DbError(db::DbError::NoCurrentRecord, kGone);
+        }
+        // A document is stored only under the client and the case its boxes show.
+        if (!confirmedLink())
+            throw required;
+    };
+    save.ask = [this] { return AskSaveRecord(CboGuest->currentText()); };
+    save.declined = [this] {
         SetButtonsState();
         LockInputs(true);
-        return;
-    }
+    };
+    save.goneText = kGone;
     // The record 修改 started on, whatever the list stands on now.
-    if (!StoreRow(adding, config().table, config().keyField, [this] { return m_editKey; }, values, kGone))
-        return;
-    ShowListAfterSave(AfterSave::FirstRecord);
+    save.editedKey = [this] { return m_editKey; };
+    save.where = AfterSave::FirstRecord;
+    SaveByRows(save);
 }
 
 void FrmLawPaper::DeleteRecord()

@@ -300,6 +300,13 @@ QVariant Recordset::value(int i) const
 
 QVariant Recordset::value(const QString &name) const { return value(d->field(name)); }
 
+QVariant Recordset::rowKey() const
+{
+    d->requireWritable();
+    d->requireCurrent();
+    return d->keys[size_t(d->cur)];
+}
+
 QString Recordset::text(int i) const { return displayText(value(i), d->types[size_t(d->field(i))]); }
 
 QString Recordset::text(const QString &name) const { return text(d->field(name)); }

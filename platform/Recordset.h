@@ -51,6 +51,9 @@ public:
     FieldType fieldType(int i) const;
     QVariant value(int i) const;              // current record; null QVariant = Null
     QVariant value(const QString &name) const;
+    // The key of the current row in a written recordset (its WriteTarget's
+    // key, a field or not); throws without a current row.
+    QVariant rowKey() const;
     QString text(int i) const;                // display text (see displayText)
     QString text(const QString &name) const;
     bool isNull(int i) const;

@@ -140,34 +140,38 @@ void FrmFLGW::buildInputs()
     // empties, and the client's details only show the client row: never
     // typed, never stored.
     BuildBoxes(RecordBoxes(), 4, {3, 2, 2, 3}, {
-        // member, name, kind, caption, field, {row, column, rowSpan, columnSpan}, tab, tip, tag, check
-        {&TxtGuestID, QStringLiteral("TxtGuestID"), BoxKind::Line, {}, 0},
-        {&TxtID, QStringLiteral("TxtID"), BoxKind::Line, {}, 4, {}, 0, {}, QString()},
-        {&TxtCBRid, QStringLiteral("TxtCBRid"), BoxKind::Line, {}, 16},
-        {&CboDSR, QStringLiteral("CboDSR"), BoxKind::Combo, QStringLiteral("当事人"), 1, {0, 0}, 1, QStringLiteral("必填项目"), {},
-         [this](bool &c) { CboDSR_Validate(c); }, true},
-        {&CboKind, QStringLiteral("CboKind"), BoxKind::Combo, QStringLiteral("类别"), 2, {0, 2}, 3,
-         QStringLiteral("根据当事人、客户名称自动填写"), shownOnly},
-        {&TxtZYLXR, QStringLiteral("TxtZYLXR"), BoxKind::Line, QStringLiteral("主要联系人"), 3, {0, 1}, 2,
-         QStringLiteral("根据当事人/客户名称自动填写"), shownOnly},
-        {&CboCBR, QStringLiteral("CboCBR"), BoxKind::Combo, QStringLiteral("承办人"), 17, {2, 2}, 9,
-         QStringLiteral("直接在下拉菜单中选择顾问律师"), {}, [this](bool &c) { CboCBR_Validate(c); }},
-        {&TxtQYRQ, QStringLiteral("TxtQYRQ"), BoxKind::Date, QStringLiteral("签约日期"), 5, {1, 0}, 4,
-         QStringLiteral("填写日期格式(半角):2006-8-28"), {}, date(&TxtQYRQ)},
-        {&CboGWQX, QStringLiteral("CboGWQX"), BoxKind::Combo, QStringLiteral("顾问期限(月)"), 6, {1, 1}, 5, {}, {}, {}, false,
-         digits, {}, {QStringLiteral("12"), QStringLiteral("24")}},
-        {&CboZFFS, QStringLiteral("CboZFFS"), BoxKind::Combo, QStringLiteral("支付方式"), 11, {1, 2}, 6, {}, {}, {}, false, {}, {},
-         {QStringLiteral("年付"), QStringLiteral("半年"), QStringLiteral("多次"), QStringLiteral("一次")}},
-        {&TxtHBLS, QStringLiteral("TxtHBLS"), BoxKind::Memo, QStringLiteral("合办律师"), 19, {3, 2}, 12,
-         QStringLiteral("有多个律师时，姓名间以逗号分隔。")},
-        {&TxtYSGWF, QStringLiteral("TxtYSGWF"), BoxKind::Money, QStringLiteral("应收顾问费"), 7, {2, 0}, 7, {}, {},
-         [this](bool &c) { TxtYSGWF_Validate(c); }, false, digits},
-        {&TxtYSRQ, QStringLiteral("TxtYSRQ"), BoxKind::Date, QStringLiteral("应收日期"), 9, {2, 1}, 8,
-         QStringLiteral("输入日期(半角)：2005-8-25"), {}, date(&TxtYSRQ)},
-        {&TxtSSGWF, QStringLiteral("TxtSSGWF"), BoxKind::Money, QStringLiteral("实收顾问费"), 8, {3, 0}, 10, {}, {},
-         [this](bool &c) { TxtSSGWF_Validate(c); }, false, digits},
-        {&TxtSSRQ, QStringLiteral("TxtSSRQ"), BoxKind::Date, QStringLiteral("实收日期"), 10, {3, 1}, 11, {}, {}, date(&TxtSSRQ)},
-        {&TxtMemo, QStringLiteral("TxtMemo"), BoxKind::Memo, {}, 12, {0, 3, 4}, 13, QStringLiteral("备注")},
+        Box(&TxtGuestID, "TxtGuestID").column("客户名称ID"),
+        Box(&TxtID, "TxtID").column("顾问ID").tag(QString()),
+        Box(&TxtCBRid, "TxtCBRid").column("承办人ID"),
+        Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称")
+            .savesId("当事人ID", [this] { return *clientId(); }).at(0, 0).tip("必填项目")
+            .validateAlways([this](bool &c) { CboDSR_Validate(c); }),
+        Box(&TxtZYLXR, "TxtZYLXR").caption("主要联系人").column("主要联系人").at(0, 1).tip("根据当事人/客户名称自动填写")
+            .tag(shownOnly),
+        Box(&CboKind, "CboKind").caption("类别").column("类别").at(0, 2).tip("根据当事人、客户名称自动填写").tag(shownOnly),
+        Box(&TxtQYRQ, "TxtQYRQ").date().caption("签约日期").column("签约日期")
+            .saves().ymd("签约日期ymd").whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(1, 0).tip("填写日期格式(半角):2006-8-28")
+            .validate(date(&TxtQYRQ)),
+        Box(&CboGWQX, "CboGWQX").caption("顾问期限(月)").column("顾问期限").at(1, 1).keyPress(digits).entries({"12", "24"}),
+        Box(&CboZFFS, "CboZFFS").caption("支付方式").column("支付方式")
+            .savesWithBlank().at(1, 2).entries({"年付", "半年", "多次", "一次"}),
+        Box(&TxtYSGWF, "TxtYSGWF").money().caption("应收顾问费").column("应收顾问费")
+            .saves().whenEmpty(WhenEmpty::Zero, WhenEmpty::Null).at(2, 0)
+            .validate([this](bool &c) { TxtYSGWF_Validate(c); }).keyPress(digits),
+        Box(&TxtYSRQ, "TxtYSRQ").date().caption("应收日期").column("应收日期")
+            .saves().ymd("应收日期ymd").whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(2, 1).tip("输入日期(半角)：2005-8-25")
+            .validate(date(&TxtYSRQ)),
+        Box(&CboCBR, "CboCBR").caption("承办人").column("姓名")
+            .savesId("承办人ID", [this] { return *lawyerId(); }).at(2, 2).tip("直接在下拉菜单中选择顾问律师")
+            .validate([this](bool &c) { CboCBR_Validate(c); }),
+        Box(&TxtSSGWF, "TxtSSGWF").money().caption("实收顾问费").column("实收顾问费")
+            .saves().whenEmpty(WhenEmpty::Zero, WhenEmpty::Null).at(3, 0)
+            .validate([this](bool &c) { TxtSSGWF_Validate(c); }).keyPress(digits),
+        Box(&TxtSSRQ, "TxtSSRQ").date().caption("实收日期").column("实收日期")
+            .saves().ymd("实收日期ymd").whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(3, 1).validate(date(&TxtSSRQ)),
+        Box(&TxtHBLS, "TxtHBLS").caption("合办律师").column("合办律师")
+            .savesWithBlank().at(3, 2).tip("有多个律师时，姓名间以逗号分隔。"),
+        Box(&TxtMemo, "TxtMemo").column("备注").savesWithBlank().at(0, 3, 4).tip("备注"),
     });
     // The co-lawyers take two lines, in one row of the grid.
     TxtHBLS->setFixedHeight(TxtQYRQ->sizeHint().height() * 2);
@@ -192,24 +196,19 @@ void FrmFLGW::buildSearchBoxes()
         };
     };
     FormGrid g = BuildBoxes(FindBoxes(), 3, {3, 2, 2}, {
-        {&CboDSRf, QStringLiteral("CboDSRf"), BoxKind::Combo, QStringLiteral("当事人"), kNoField, {0, 0}, 0, {}, search,
-         name(&CboDSRf), true},
-        {&CboCBRf, QStringLiteral("CboCBRf"), BoxKind::Combo, QStringLiteral("承办人"), kNoField, {1, 0}, 0, {}, search,
-         name(&CboCBRf), true},
-        {&TxtHBLSf, QStringLiteral("TxtHBLSf"), BoxKind::Line, QStringLiteral("合办律师"), kNoField, {2, 0}, 0,
-         QStringLiteral("有多个律师时，姓名间以逗号分隔。"), search, [this](bool &c) { TxtHBLSf_Validate(c); }, true},
-        {&TxtQ1, QStringLiteral("TxtQ1"), BoxKind::Date, QStringLiteral("签约日期"), kNoField, {0, 1}, 0, dateTip, search,
-         range(&TxtQ1, &TxtQ1, &TxtQ2), true},
-        {&TxtQ2, QStringLiteral("TxtQ2"), BoxKind::Date, QStringLiteral("至"), kNoField, {0, 2}, 0, dateTip, search,
-         range(&TxtQ2, &TxtQ1, &TxtQ2), true},
-        {&TxtY1, QStringLiteral("TxtY1"), BoxKind::Date, QStringLiteral("应收日期"), kNoField, {1, 1}, 0, dateTip, search,
-         range(&TxtY1, &TxtY1, &TxtY2), true},
-        {&TxtY2, QStringLiteral("TxtY2"), BoxKind::Date, QStringLiteral("至"), kNoField, {1, 2}, 0, {}, search,
-         range(&TxtY2, &TxtY1, &TxtY2), true},
-        {&TxtS1, QStringLiteral("TxtS1"), BoxKind::Date, QStringLiteral("实收日期"), kNoField, {2, 1}, 0, dateTip, search,
-         range(&TxtS1, &TxtS1, &TxtS2), true},
-        {&TxtS2, QStringLiteral("TxtS2"), BoxKind::Date, QStringLiteral("至"), kNoField, {2, 2}, 0, {}, search,
-         range(&TxtS2, &TxtS1, &TxtS2), true},
+        Box(&CboDSRf, "CboDSRf").caption("当事人").at(0, 0).tag(search).validateAlways(name(&CboDSRf)),
+        Box(&CboCBRf, "CboCBRf").caption("承办人").at(1, 0).tag(search).validateAlways(name(&CboCBRf)),
+        Box(&TxtHBLSf, "TxtHBLSf").caption("合办律师").at(2, 0).tip("有多个律师时，姓名间以逗号分隔。").tag(search)
+            .validateAlways([this](bool &c) { TxtHBLSf_Validate(c); }),
+        Box(&TxtQ1, "TxtQ1").date().caption("签约日期").at(0, 1).tip(dateTip).tag(search)
+            .validateAlways(range(&TxtQ1, &TxtQ1, &TxtQ2)),
+        Box(&TxtQ2, "TxtQ2").date().caption("至").at(0, 2).tip(dateTip).tag(search).validateAlways(range(&TxtQ2, &TxtQ1, &TxtQ2)),
+        Box(&TxtY1, "TxtY1").date().caption("应收日期").at(1, 1).tip(dateTip).tag(search)
+            .validateAlways(range(&TxtY1, &TxtY1, &TxtY2)),
+        Box(&TxtY2, "TxtY2").date().caption("至").at(1, 2).tag(search).validateAlways(range(&TxtY2, &TxtY1, &TxtY2)),
+        Box(&TxtS1, "TxtS1").date().caption("实收日期").at(2, 1).tip(dateTip).tag(search)
+            .validateAlways(range(&TxtS1, &TxtS1, &TxtS2)),
+        Box(&TxtS2, "TxtS2").date().caption("至").at(2, 2).tag(search).validateAlways(range(&TxtS2, &TxtS1, &TxtS2)),
     });
 
     // The day count has its caption on its right, which a cell of caption
@@ -232,12 +231,6 @@ QList<QWidget *> FrmFLGW::searchBoxes() const
 {
     // The day count is never emptied by leaving another box.
     return {CboDSRf, CboCBRf, TxtQ1, TxtQ2, TxtY1, TxtY2, TxtS1, TxtS2, TxtHBLSf};
-}
-
-QList<QWidget *> FrmFLGW::recordBoxes() const
-{
-    return {TxtGuestID, CboDSR, CboKind, TxtZYLXR, TxtQYRQ, CboGWQX, TxtYSGWF, TxtSSGWF,
-            TxtYSRQ,    TxtSSRQ, CboZFFS, TxtMemo, TxtCBRid, CboCBR, TxtHBLS};
 }
 
 // ---------------------------------------------------------------- list
@@ -347,18 +340,19 @@ std::optional<qint64> FrmFLGW::lawyerId() const
     return MatchBoxText(CboCBR, rule).number;
 }
 
-ColumnValues FrmFLGW::collectValues(bool editing) const
+std::optional<qint64> FrmFLGW::clientId() const
 {
-    using boundinputs::parseText;
+    return LookUpClientId(CboDSR, TxtGuestID);
+}
+
+std::optional<int> FrmFLGW::checkBeforeSave() const
+{
     // A contract without its client or its lawyer would vanish from the list,
     // while the reminders still counted it.
     if (TrimBlanks(CboDSR->currentText()).isEmpty() || TrimBlanks(CboCBR->currentText()).isEmpty())
         throw SaveRefusal{kRequired, kRequiredTitle, CboDSR};
-    const std::optional<qint64> clientId = LookUpClientId(CboDSR, TxtGuestID);
-    const std::optional<qint64> staffId = lawyerId();
-    if (!clientId || !staffId)
+    if (!clientId() || !lawyerId())
         throw SaveRefusal{kRequired, kRequiredTitle, CboDSR};
-
     for (QLineEdit *box : {TxtQYRQ, TxtYSRQ, TxtSSRQ})
         if (!box->text().isEmpty() && !dateOf(box))
             throw SaveRefusal{DateHint2005(), QString(), box};
@@ -376,74 +370,37 @@ ColumnValues FrmFLGW::collectValues(bool editing) const
             throw termRefused();
     }
     const std::optional<QDate> signedOn = TxtQYRQ->text().isEmpty() ? std::nullopt : dateOf(TxtQYRQ);
-    std::optional<long> expiry;
-    if (term && signedOn) {
-        // A term that takes the expiry past the year 9999.
-        expiry = ExpiryYmd(*signedOn, *term);
-        if (!expiry)
-            throw termRefused();
-    }
-
-    ColumnValues v;
-    auto add = [&](const char *column, const QVariant &value) { v << qMakePair(QString::fromUtf8(column), value); };
-    // A date with its number; an emptied date is Null on edit and left out on add.
-    auto date = [&](QLineEdit *box, const char *column, const char *ymdColumn) {
-        if (const auto d = box->text().isEmpty() ? std::nullopt : dateOf(box)) {
-            add(column, *d);
-            add(ymdColumn, qlonglong(mdl::DateToYmd(*d)));
-        } else if (editing) {
-            add(column, QVariant());
-            add(ymdColumn, QVariant());
-        }
-    };
-    // An empty fee is 0 on add and Null on edit; the display form "￥1,234.00" reads back as typed,
-    // and a fee left as shown keeps its stored decimals.
-    auto fee = [&](QLineEdit *box, const char *column) {
-        if (box->text().trimmed().isEmpty())
-            add(column, editing ? QVariant() : QVariant(0));
-        else if (const std::optional<QVariant> amount = ChangedAmount(box, QString::fromUtf8(column)))
-            add(column, *amount);
-    };
-
-    add("当事人ID", *clientId);
-    date(TxtQYRQ, "签约日期", "签约日期ymd");
-    if (term)
-        add("顾问期限", *term);
-    else if (editing)
-        add("顾问期限", QVariant());
-    // The expiry follows the term and the signing date; without either it is unknown.
-    if (expiry)
-        add("到期日ymd", qlonglong(*expiry));
-    else if (editing)
-        add("到期日ymd", QVariant());
-    fee(TxtYSGWF, "应收顾问费");
-    fee(TxtSSGWF, "实收顾问费");
-    date(TxtYSRQ, "应收日期", "应收日期ymd");
-    date(TxtSSRQ, "实收日期", "实收日期ymd");
-    add("支付方式", WithOneBlank(CboZFFS->currentText()));
-    add("承办人ID", *staffId);
-    add("合办律师", WithOneBlank(TxtHBLS->toPlainText()));
-    add("备注", WithOneBlank(TxtMemo->toPlainText()));
-    return v;
+    if (term && signedOn && !ExpiryYmd(*signedOn, *term))
+        throw termRefused();
+    return term;
 }
 
 void FrmFLGW::SaveRecord()
 {
     const bool adding = strEditMode == QLatin1String("add");
-    const bool editing = strEditMode == QLatin1String("edit");
-    // Everything is converted and checked before the question; a refusal
-    // leaves the window adding or editing with what was typed.
-    ColumnValues values;
-    if (!CollectForSave([&] { values = collectValues(editing); }))
-        return;
-    if (!AskSaveRecord(CboDSR->currentText(), QStringLiteral("法律顾问信息内容")) || (!adding && !editing)) {
-        KeepTypedAfterDecline(adding ? recordBoxes() : QList<QWidget *>());
-        return;
-    }
-    if (!StoreRow(adding, values, QStringLiteral("该法律顾问合同已不在数据库中。")))
-        return;
-    ForgetPick(CboDSR);
-    ShowListAfterSave();
+    SaveSteps save;
+    save.check = [this] { checkBeforeSave(); };
+    // The term and the expiry that follows it and the signing date: written
+    // when either box was changed; without either the expiry is unknown.
+    save.more = [this](ColumnValues &v, bool adding) {
+        if (!adding && InputShowsStored(CboGWQX) && InputShowsStored(TxtQYRQ))
+            return;
+        const std::optional<int> term = checkBeforeSave();
+        const std::optional<QDate> signedOn = TxtQYRQ->text().isEmpty() ? std::nullopt : dateOf(TxtQYRQ);
+        if (term)
+            v << qMakePair(QStringLiteral("顾问期限"), QVariant(*term));
+        else if (!adding)
+            v << qMakePair(QStringLiteral("顾问期限"), QVariant());
+        if (term && signedOn)
+            v << qMakePair(QStringLiteral("到期日ymd"), QVariant(qlonglong(*ExpiryYmd(*signedOn, *term))));
+        else if (!adding)
+            v << qMakePair(QStringLiteral("到期日ymd"), QVariant());
+    };
+    save.ask = [this] { return AskSaveRecord(CboDSR->currentText(), QStringLiteral("法律顾问信息内容")); };
+    save.declined = [this, adding] { KeepTypedAfterDecline(adding ? BoundBoxes() : QList<QWidget *>()); };
+    save.goneText = QStringLiteral("该法律顾问合同已不在数据库中。");
+    save.stored = [this](bool) { ForgetPick(CboDSR); };
+    SaveByRows(save);
 }
 
 // ---------------------------------------------------------------- 删除

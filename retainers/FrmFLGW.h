@@ -52,14 +52,15 @@ private:
     void buildInputs();
     void buildSearchBoxes();
     QList<QWidget *> searchBoxes() const;
-    QList<QWidget *> recordBoxes() const;
 
     // Which staff member the lawyer box names: an entry of its list, or the
     // lawyer the contract on display already has.
     std::optional<qint64> lawyerId() const;
-    // Every value of the contract, converted and checked; throws SaveRefusal
-    // or db::DbError, so that nothing is written.
-    ColumnValues collectValues(bool editing) const;
+    // Which client the client box names.
+    std::optional<qint64> clientId() const;
+    // The save's own checks (the client and lawyer, the dates, the term and
+    // the expiry it gives); the term, or a SaveRefusal.
+    std::optional<int> checkBeforeSave() const;
     void showClientDetails();
 
     // Record inputs, in the order of the list's columns.

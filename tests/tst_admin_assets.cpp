@@ -457,6 +457,7 @@ void TstAdminAssets::editSavesTheSameTwice()
     const Assets a(db);
     auto w = openAssets();
     QVERIFY(showActive(w.get()));
+    const QVariantMap before = assetRow(db, a.laptop);
     QList<QVariantMap> saved;
     for (int i = 0; i < 2; ++i) {
         press(w.get(), 5);
@@ -469,8 +470,9 @@ void TstAdminAssets::editSavesTheSameTwice()
     // The texts keep their one blank; the amount shown as ￥12,345,678.91 is stored as it was.
     QCOMPARE(saved[1], saved[0]);
     QCOMPARE(saved[0].value("型号").toString(), QStringLiteral("X1 "));
-    QCOMPARE(saved[0].value("供应商电话").toString(), QStringLiteral(" "));
     QCOMPARE(saved[0].value("金额").toDouble(), 12345678.91);
+    // Boxes left as shown leave their columns as stored.
+    QCOMPARE(saved[0], before);
 }
 
 // ---------------------------------------------------------------- checks

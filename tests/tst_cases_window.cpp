@@ -743,8 +743,9 @@ void TstCasesWindow::editSavesTheSameTwice()
         QCOMPARE(stored(db, id, "代理费用").toDouble(), 1234567.5);
         QCOMPARE(stored(db, id, "开庭日期").toDate(), QDate(2005, 6, 28));
         QCOMPARE(stored(db, id, "开庭日期ymd").toLongLong(), 20050628);
-        QCOMPARE(stored(db, id, "第三人").toString(), QStringLiteral("甲 "));
-        QCOMPARE(stored(db, id, "审级").toString(), QStringLiteral("一审 "));
+        // Texts left as shown stay as stored, without the blank a typed one gets.
+        QCOMPARE(stored(db, id, "第三人").toString(), QStringLiteral("甲"));
+        QCOMPARE(stored(db, id, "审级").toString(), QStringLiteral("一审"));
         QCOMPARE(stored(db, id, "对方当事人").toString(), QStringLiteral("乙"));
         QCOMPARE(stored(db, id, "证据保全").toBool(), true);
         QCOMPARE(stored(db, id, "委托人ID").toLongLong(), a);

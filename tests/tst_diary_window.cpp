@@ -128,6 +128,8 @@ private slots:
     void clientBox();
     void editSavesTheSameTwice();
     void editEmptiesTimeAndAmount();
+    void editWritesOnlyWhatChanged_data();
+    void editWritesOnlyWhatChanged();
     void failedSaveKeepsWhatWasTyped_data();
     void failedSaveKeepsWhatWasTyped();
     void declinedAddShowsTheItemOnDisplay();
@@ -596,7 +598,41 @@ void TstDiaryWindow::editEmptiesTimeAndAmount()
     QVERIFY(!v.value("支出").isNull());
     QCOMPARE(v.value("收入").toDouble(), 3000.0);
     QCOMPARE(v.value("承办人").toString(), QStringLiteral("周明远 ")); // trailing blanks: one
-    QVERIFY(v.value("收费用途").toString() == QStringLiteral(" ")); // an empty purpose is one blank
+    QVERIFY(v.value("收费用途").isNull()); // left as shown: as stored
+}
+
+void TstDiaryWindow::editWritesOnlyWhatChanged_data()
+{
+    QTest::addColumn<QString>("place"); // typed into 地点; empty: nothing changed
+
+    QTest::newRow("nothing changed") << QString();
+    QTest::newRow("another box changed") << QStringLiteral("法院");
+}
+
+void TstDiaryWindow::editWritesOnlyWhatChanged()
+{
+    QFETCH(QString, place);
+    // Values as another program wrote them: a time with seconds, an amount
+    // of more decimals than shown, texts without the trailing blank.
+    m_db->conn().execute(db::SqlQuery(QStringLiteral("UPDATE 公务记事 SET 时间 = '14:00:45', 收入 = 3000.1234, "
+                                                     "公务记事 = '庭审', 承办人 = '周明远', 收费用途 = '差旅费' "
+                                                     "WHERE 记事ID = ?"),
+                                      {m_seed.hearing}));
+    const QVariantMap before = storedItem(*m_db, m_seed.hearing);
+    ui::ScopedDialogs dlg;
+    auto w = openDiary();
+    QVERIFY(activate(w.get()));
+    showItem(w.get(), QStringLiteral("参加庭审"));
+    press(w.get(), 5);
+    if (!place.isEmpty())
+        typeInto(combo(w.get(), "CboAddress"), place);
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(w.get(), 6);
+
+    QVariantMap expected = before;
+    if (!place.isEmpty())
+        expected.insert(QStringLiteral("地点"), place);
+    QCOMPARE(storedItem(*m_db, m_seed.hearing), expected);
 }
 
 void TstDiaryWindow::failedSaveKeepsWhatWasTyped_data()

@@ -61,6 +61,7 @@ private slots:
     void captionCarriesFirm();
     void listQueryThatCannotOpen_data();
     void listQueryThatCannotOpen();
+    void boxesFollowTheirColumnByName();
     void boundFormatsShowAndSaveBack();
     void boundSaveRefusesBadAmount();
     void boundAddStoresTypedValues();
@@ -722,6 +723,33 @@ void TstRecordForm::searchQueryThatFails()
     QVERIFY(!w->findChild<QGroupBox *>(QStringLiteral("FraFind"))->isVisible());
     QVERIFY(w->TxtTitle->isReadOnly());
     QCOMPARE(w->ButtonMask(), QStringLiteral("ffttttftftt"));
+}
+
+// ---------------------------------------------------------------- binding
+
+void TstRecordForm::boxesFollowTheirColumnByName()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItem(db, QStringLiteral("开庭"), {{QStringLiteral("地点"), QStringLiteral("一号庭")},
+                                         {QStringLiteral("承办人"), QStringLiteral("王律师")}});
+    // Columns put before and between the bound ones move no box off its column.
+    TestRecordOptions moved;
+    moved.listSql = db::SqlQuery(QStringLiteral(
+        "SELECT 99 AS 多余, 承办人, 地点, 公务标题, 当事人ID, 记事ID, 日期, 时间, 公务记事, 完成, 收入, 支出 FROM 公务记事"));
+    auto w = openWindow(moved);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("开庭"));
+    QCOMPARE(w->CboPlace->currentText(), QStringLiteral("一号庭"));
+    QCOMPARE(w->CboCBR->currentText(), QStringLiteral("王律师"));
+    QVERIFY(dlg->texts().isEmpty());
+
+    // A list that lacks a bound column is a wrong table of boxes: no error
+    // policy passes over it.
+    TestRecordOptions lacking;
+    lacking.listSql = db::SqlQuery(QStringLiteral(
+        "SELECT 当事人ID, 公务标题, 记事ID, 日期, 时间, 地点, 公务记事, 完成, 收入, 支出 FROM 公务记事"));
+    auto bad = std::make_unique<Win>(lacking);
+    QVERIFY_THROWS_EXCEPTION(RecordForm::UnknownColumn, bad->Form_Load());
 }
 
 // ---------------------------------------------------------------- load

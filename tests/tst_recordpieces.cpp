@@ -3,6 +3,7 @@
 #include "common/ListOrder.h"
 #include "common/Mdl.h"
 #include "common/PickList.h"
+#include "common/RecordBoxes.h"
 #include "common/RecordQuestions.h"
 #include "common/ResolveClientName.h"
 #include "common/RowWrite.h"
@@ -12,13 +13,36 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowProbe.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
 #include <functional>
+#include <type_traits>
+
+// A box row offers what belongs to its member's kind only: a row of another
+// kind does not compile.
+template <class B, class = void>
+struct OffersMoney : std::false_type {};
+template <class B>
+struct OffersMoney<B, std::void_t<decltype(std::declval<B &>().money())>> : std::true_type {};
+template <class B, class = void>
+struct OffersEntries : std::false_type {};
+template <class B>
+struct OffersEntries<B, std::void_t<decltype(std::declval<B &>().entries(QStringList()))>> : std::true_type {};
+template <class B, class = void>
+struct OffersBlank : std::false_type {};
+template <class B>
+struct OffersBlank<B, std::void_t<decltype(std::declval<B &>().savesWithBlank())>> : std::true_type {};
+static_assert(OffersMoney<Box<QLineEdit>>::value && !OffersMoney<Box<QComboBox>>::value
+              && !OffersMoney<Box<QCheckBox>>::value && !OffersMoney<Box<QPlainTextEdit>>::value);
+static_assert(OffersEntries<Box<QComboBox>>::value && !OffersEntries<Box<QLineEdit>>::value);
+static_assert(OffersBlank<Box<QPlainTextEdit>>::value && !OffersBlank<Box<QCheckBox>>::value
+              && !OffersBlank<Box<QPushButton>>::value);
 
 // The pieces every record window shares: pick lists, the row write, the
 // questions and the box layout.

@@ -600,9 +600,10 @@ void TstRetainersWindow::editSavesTheSameTwice()
         press(w.get(), 5);
         m_dlg->get().pushAnswer(ui::Answer::Yes);
         press(w.get(), 6);
-        QCOMPARE(stored(id, QStringLiteral("备注")).toString(), QStringLiteral("按年付款 "));
-        QCOMPARE(stored(id, QStringLiteral("支付方式")).toString(), QStringLiteral("年付 "));
-        QCOMPARE(stored(id, QStringLiteral("合办律师")).toString(), QStringLiteral("李明 "));
+        // Texts left as shown stay as stored: nothing changed, nothing written.
+        QCOMPARE(stored(id, QStringLiteral("备注")).toString(), QStringLiteral("按年付款   "));
+        QCOMPARE(stored(id, QStringLiteral("支付方式")).toString(), QStringLiteral("年付"));
+        QCOMPARE(stored(id, QStringLiteral("合办律师")).toString(), QStringLiteral("李明"));
         // The display form "￥123,456.78" reads back as the stored amount.
         QCOMPARE(stored(id, QStringLiteral("应收顾问费")).toDouble(), 123456.78);
         // The client's details are never written.

@@ -153,7 +153,6 @@ void TstRoundTrip::fixedAssets()
                                        {"供应商地址", "南路"}, {"购入日期", "2001-03-05"}, {"购入日期ymd", 20010305},
                                        {"金额", 1234.5678}, {"年折旧率", 12.5}, {"备注", "旧"}, {"承办人ID", zhao.toLongLong()}});
     RoundTrip t = trip<FrmGDZC>(QStringLiteral("固定资产"), QStringLiteral("TxtZCMC"), QStringLiteral("复印机"), other);
-    t.rewritten = {"型号", "供应商", "供应商电话", "供应商地址", "备注"};
     t.boxes = {
         {"TxtZCMC", "资产名称", "电脑", "'电脑'", {}, "笔记本电脑", "'笔记本电脑'"},
         {"TxtXH", "型号", "T60", "'T60 '", "T60 ", "T61", "'T61 '"},
@@ -181,7 +180,6 @@ void TstRoundTrip::contacts()
                                        {"手机", "139"}, {"Email", "s@q.cn"}, {"性别", "女"}, {"住址", "东路"},
                                        {"民族", "汉"}, {"邮政编码", "100000"}, {"出生日期", "1970-01-02"}, {"备注", "旧"}});
     RoundTrip t = trip<FrmWorker>(QStringLiteral("客户联系人"), QStringLiteral("TxtName"), QStringLiteral("孙七"), other);
-    t.rewritten = {"职务", "电话", "手机", "Email", "住址", "民族", "备注"};
     t.boxes = {
         {"CboGuest", "客户名称ID", "pick:甲公司", jia, "甲公司", "pick:乙公司", yi},
         {"TxtName", "姓名", "周八", "'周八'", {}, "吴九", "'吴九'"},
@@ -213,7 +211,6 @@ void TstRoundTrip::diary()
                                        {"完成", 1}, {"收入", 1234.5678}, {"支出", 0.0001}, {"承办人", "赵律师"},
                                        {"收费用途", "顾问费"}});
     RoundTrip t = trip<FrmGWJS>(QStringLiteral("公务记事"), QStringLiteral("CboGWBT"), QStringLiteral("开庭"), other);
-    t.rewritten = {"时间", "公务记事", "承办人", "收费用途"};
     t.boxes = {
         {"CboGWBT", "公务标题", "会见", "'会见'", {}, "阅卷", "'阅卷'"},
         {"CboDSR", "当事人ID", "pick:甲公司", jia, "甲公司", "pick:乙公司", yi},
@@ -251,7 +248,6 @@ void TstRoundTrip::retainers()
                                        {"实收日期", "2004-02-02"}, {"实收日期ymd", 20040202}, {"支付方式", "年付"},
                                        {"承办人ID", zhao.toLongLong()}, {"合办律师", "钱律师"}, {"备注", "旧"}});
     RoundTrip t = trip<FrmFLGW>(QStringLiteral("常年法律顾问"), QStringLiteral("CboDSR"), QStringLiteral("丙公司"), other);
-    t.rewritten = {"支付方式", "备注", "合办律师"};
     t.boxes = {
         {"CboDSR", "当事人ID", "pick:甲公司", jia, "甲公司", "pick:乙公司", yi},
         {"TxtQYRQ", "签约日期", "2005-1-31", "'2005-01-31'", {}, "2005-5-28", "'2005-05-28'"},
@@ -290,7 +286,6 @@ void TstRoundTrip::archive()
                                       {{"客户名称ID", yi}, {"案件ID", loan.toLongLong()}, {"文书类别", "答辩状"},
                                        {"文件路径", "/srv/乙"}, {"文件名称", "旧.doc"}});
     RoundTrip t = trip<FrmLawPaper>(QStringLiteral("法律文书"), QStringLiteral("TxtFileName"), QStringLiteral("旧.doc"), other);
-    t.rewritten = {"文书类别"};
     t.boxes = {
         {"CboGuest", "客户名称ID", "pick:甲公司", QString::number(jia), "甲公司", "pick:乙公司", QString::number(yi)},
         {"CboAJBT", "案件ID", "pick:合同纠纷", contract, "合同纠纷", "pick:借款纠纷", loan},
@@ -324,8 +319,6 @@ void TstRoundTrip::cases()
                                         {"开庭日期ymd", 20040304}, {"合办律师", "钱律师"}, {"承办人", "赵律师"},
                                         {"案件类型", "民事"}});
     RoundTrip t = trip<FrmInput>(QStringLiteral("受理案件"), QStringLiteral("TxtTitle"), QStringLiteral("旧案"), other);
-    t.rewritten = {"第三人", "审级", "案件来源", "案件编号", "司法案号", "受理法院", "主审法官", "备注",
-                   "判决结果", "合办律师", "承办人", "案件类型"};
     t.boxes = {
         {"CboWTR", "委托人ID", "pick:甲公司", jia, "甲公司", "pick:乙公司", yi},
         {"TxtTitle", "案由", "买卖合同纠纷", "'买卖合同纠纷'", {}, "租赁合同纠纷", "'租赁合同纠纷'"},

@@ -482,8 +482,9 @@ void TstWorkerWindow::saveEditTwiceStoresSame()
     const QVariantMap after = stored(zhang);
     QCOMPARE(after.value("职务").toString(), QStringLiteral("经理 "));
     QCOMPARE(after.value("住址").toString(), QStringLiteral("北京路1号 "));
-    QCOMPARE(after.value("邮政编码").toString(), QStringLiteral("100000")); // trimmed on edit
-    QCOMPARE(after.value("电话").toString(), QStringLiteral(" "));
+    // Boxes left as shown leave their columns as stored.
+    QCOMPARE(after.value("邮政编码").toString(), QStringLiteral("100000 "));
+    QVERIFY(after.value("电话").isNull());
     QCOMPARE(after.value("姓名"), before.value("姓名"));
     QCOMPARE(after.value("性别"), before.value("性别"));
     QCOMPARE(after.value("客户名称ID"), before.value("客户名称ID"));

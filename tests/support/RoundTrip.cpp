@@ -145,7 +145,7 @@ void compareColumns(DbFixture &db, const RoundTrip &t, qint64 rowid, bool edited
 
 // 修改 + 保存 with nothing changed leaves every column as it was.
 void unchangedSave(DbFixture &db, const RoundTrip &t, QWidget *w, const YesDialogs &dialogs, qint64 rowid,
-                   const QString &seekText, const QStringList &rewritten)
+                   const QString &seekText)
 {
     const QStringList columns = columnsOf(db, t.table);
     const QStringList before = quoted(db, t.table, columns, rowid);
@@ -157,8 +157,6 @@ void unchangedSave(DbFixture &db, const RoundTrip &t, QWidget *w, const YesDialo
     const QStringList after = quoted(db, t.table, columns, rowid);
     QCOMPARE(after.size(), before.size());
     for (int i = 0; i < columns.size(); ++i) {
-        if (rewritten.contains(columns.at(i)))
-            QEXPECT_FAIL("", "unchanged boxes are still written back", Continue);
         QCOMPARE(columns.at(i) + QStringLiteral(" = ") + after.at(i), columns.at(i) + QStringLiteral(" = ") + before.at(i));
     }
 }
@@ -209,6 +207,6 @@ void runRoundTrip(DbFixture &db, const RoundTrip &t)
         return;
 
     // Nothing changed: the row the window wrote, then the row another program wrote.
-    unchangedSave(db, t, w, dialogs.d, rowid, editedSeek, {});
-    unchangedSave(db, t, w, dialogs.d, t.foreignRowid, t.foreignSeek, t.rewritten);
+    unchangedSave(db, t, w, dialogs.d, rowid, editedSeek);
+    unchangedSave(db, t, w, dialogs.d, t.foreignRowid, t.foreignSeek);
 }

@@ -45,10 +45,6 @@ struct RoundTrip {
     QString seekBox;
     QString foreignSeek;
     qint64 foreignRowid = 0;
-    // Columns of that row that a save with nothing changed still writes back:
-    // their checks are marked as expected failures. Once a save writes only
-    // the columns of the boxes changed, they pass and the column leaves the list.
-    QStringList rewritten;
 };
 
 // Runs the round trip; a failed check fails the calling test.

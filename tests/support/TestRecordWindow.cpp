@@ -67,17 +67,17 @@ TestRecordWindow::TestRecordWindow(const Options &o, QWidget *parent)
     g.add(4, 0, {QString(), ChkDone});
     g.add(0, 2, {QString(), TxtMemo, 5});
 
-    BindInput(TxtGuestID, 0);
-    BindInput(TxtTitle, 1);
-    BindInput(TxtID, 2);
-    BindInput(TxtDate, 3, BoundFormat::Date);
-    BindInput(TxtTime, 4, BoundFormat::Time);
-    BindInput(CboPlace, 5);
-    BindInput(TxtMemo, 6);
-    BindInput(ChkDone, 7);
-    BindInput(TxtIncome, 8, BoundFormat::Money);
-    BindInput(TxtPay, 9, BoundFormat::Money);
-    BindInput(CboCBR, 10);
+    BindInput(TxtGuestID, QStringLiteral("当事人ID"));
+    BindInput(TxtTitle, QStringLiteral("公务标题"));
+    BindInput(TxtID, QStringLiteral("记事ID"));
+    BindInput(TxtDate, QStringLiteral("日期"), BoundFormat::Date);
+    BindInput(TxtTime, QStringLiteral("时间"), BoundFormat::Time);
+    BindInput(CboPlace, QStringLiteral("地点"));
+    BindInput(TxtMemo, QStringLiteral("公务记事"));
+    BindInput(ChkDone, QStringLiteral("完成"));
+    BindInput(TxtIncome, QStringLiteral("收入"), BoundFormat::Money);
+    BindInput(TxtPay, QStringLiteral("支出"), BoundFormat::Money);
+    BindInput(CboCBR, QStringLiteral("承办人"));
     SetLockExtras({ChkDone});
 
     QWidget *find = FindBoxes();

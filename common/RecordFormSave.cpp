@@ -1,0 +1,266 @@
+// The record window's save and delete: the record's key, the values the
+// boxes' rows give, the one save sequence of the field-by-field windows and
+// the delete by key.
+#include "common/RecordForm.h"
+
+#include "common/InputChecks.h"
+#include "common/Mdl.h"
+#include "common/RecordQuestions.h"
+#include "platform/DbError.h"
+
+#include <QCheckBox>
+
+qint64 RecordForm::CurrentKey() const
+{
+    const QString none = QStringLiteral("没有当前记录。");
+    if (!listOpen() || rsList->BOF() || rsList->EOF_())
+        throw db::DbError(db::DbError::NoCurrentRecord, none);
+    bool ok = false;
+    const qint64 key = rsList->value(m_cfg.keyField).toLongLong(&ok);
+    if (!ok)
+        throw db::DbError(db::DbError::NoCurrentRecord, none);
+    return key;
+}
+
+void RecordForm::DeleteCurrentRecord(bool confirmed, const DeleteStep &step)
+{
+    if (confirmed) {
+        qint64 key = 0;
+        const bool byList = step.remove == RemoveRow::ListRow;
+        const bool releaseFirst = step.releaseListFirst && !byList; // the list's own row needs the list
+        bool deleted = byList || Step([&] { key = CurrentKey(); });
+        if (deleted && releaseFirst)
+            Step([&] { ReleaseList(); });
+        if (deleted) {
+            deleted = Step([&] {
+                switch (step.remove) {
+                case RemoveRow::ByKey:
+                    DeleteRow(m_cfg.table, m_cfg.keyField, key);
+                    break;
+                case RemoveRow::ListRow:
+                    rsList->Delete();
+                    break;
+                case RemoveRow::Own:
+                    step.removeOwn(key);
+                    break;
+                }
+            });
+        }
+        if (deleted || releaseFirst)
+            Step([&] {
+                ReleaseList();
+                RefillList();
+            });
+    }
+    Step([&] { SetButtonsState(); });
+}
+
+bool RecordForm::CollectForSave(const std::function<void()> &collect)
+{
+    try {
+        collect();
+        return true;
+    } catch (const SaveRefusal &r) {
+        ShowRefusal(r);
+    } catch (const std::exception &e) {
+        ReportError(e, m_cfg.buttonErrors.text);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- the boxes' values
+
+namespace {
+
+QVariant boxValue(BoxKind kind, const QString &text, const QString &column)
+{
+    using boundinputs::parseText;
+    switch (kind) {
+    case BoxKind::Money:
+        return parseText(text, db::FieldType::Money, BoundFormat::Money, column);
+    case BoxKind::Date:
+        return parseText(text, db::FieldType::Date, BoundFormat::Date, column);
+    case BoxKind::Time:
+        return parseText(text, db::FieldType::Time, BoundFormat::Time, column);
+    case BoxKind::Rate:
+        return parseText(text, db::FieldType::Real, BoundFormat::Rate, column);
+    case BoxKind::Check:
+        return text == QLatin1String("1") ? 1 : 0;
+    default:
+        return text;
+    }
+}
+
+} // namespace
+
+ColumnValues RecordForm::BoxValues(bool adding) const
+{
+    ColumnValues v;
+    for (const auto &s : m_saves) {
+        if (!s.box)
+            continue;
+        const QString column = s.save.column.isEmpty() ? s.listColumn : s.save.column;
+        const QString text = boundinputs::boxText(s.box);
+        if (s.save.as == SaveAs::Id) {
+            // Looked up on every save, a name that names nobody refused; while
+            // the box still names the record's own row the look-up gives its
+            // stored number, so writing it changes nothing. Written always: a
+            // box whose text stays may name another row after another box
+            // changed (a case of the same title under another client).
+            v << qMakePair(column, QVariant(s.save.id()));
+            continue;
+        }
+        // A box left as shown leaves its column as stored: to the last decimal
+        // of an amount, the second of a time, without a blank the save would add.
+        if (!adding && InputShowsStored(s.box))
+            continue;
+        const WhenEmpty empty = adding ? s.save.emptyOnAdd : s.save.emptyOnEdit;
+        if (empty != WhenEmpty::AsTyped && text.trimmed().isEmpty()) {
+            if (empty == WhenEmpty::Keep)
+                continue;
+            const QVariant none = empty == WhenEmpty::Zero ? QVariant(0) : QVariant();
+            v << qMakePair(column, none);
+            if (!s.save.ymdColumn.isEmpty())
+                v << qMakePair(s.save.ymdColumn, none);
+            continue;
+        }
+        QVariant value;
+        switch (s.save.as) {
+        case SaveAs::TextWithBlank:
+            value = WithOneBlank(text);
+            break;
+        case SaveAs::TextWithBlankOnAdd:
+            value = adding ? WithOneBlank(text) : TrimBlanks(text);
+            break;
+        default:
+            value = boxValue(s.kind, text, column);
+            break;
+        }
+        v << qMakePair(column, value);
+        if (!s.save.ymdColumn.isEmpty())
+            v << qMakePair(s.save.ymdColumn,
+                           value.isNull() ? QVariant() : QVariant(qlonglong(mdl::DateToYmd(text))));
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------- the save
+
+bool RecordForm::StoreRow(bool adding, const QString &table, const QString &keyColumn,
+                          const std::function<qint64()> &editedKey, const ColumnValues &values,
+                          const QString &goneText)
+{
+    try {
+        if (adding)
+            InsertRow(table, keyColumn, values);
+        else
+            UpdateRow(table, keyColumn, editedKey(), values, goneText);
+        return true;
+    } catch (const std::exception &e) {
+        ReportError(e, ErrorText::NumberBlankDescription);
+        return false;
+    }
+}
+
+void RecordForm::KeepTypedAfterDecline(const QList<QWidget *> &typedBoxes, bool toSavedBookmark)
+{
+    QList<QPair<QPointer<QWidget>, QString>> typed;
+    for (QWidget *box : typedBoxes)
+        typed << qMakePair(QPointer<QWidget>(box), boundinputs::boxText(box));
+    if (toSavedBookmark)
+        Step([&] { ApplySavedBookmark(); });
+    Step([&] { SetButtonsState(); });
+    Step([&] { LockInputs(true); });
+    for (const auto &t : typed)
+        if (t.first)
+            boundinputs::setBoxText(t.first, t.second);
+}
+
+ColumnValues RecordForm::ChangedBoundValues() const
+{
+    ColumnValues values;
+    for (const auto &b : m_bindings) {
+        if (!b.active || !b.box || b.column < 0)
+            continue;
+        const QString text = boundinputs::boxText(b.box);
+        if (text == b.shown)
+            continue; // unchanged: the stored value stays exactly as it is
+        const QString column = rsList->fieldName(b.column);
+        if (qobject_cast<QCheckBox *>(b.box.data()))
+            values << qMakePair(column, QVariant(text == QLatin1String("1")));
+        else
+            values << qMakePair(column, boundinputs::parseText(text, rsList->fieldType(b.column), b.format, column));
+    }
+    return values;
+}
+
+void RecordForm::SaveThroughBinding()
+{
+    if (!listOpen())
+        throw db::DbError(db::DbError::NotOpen, QStringLiteral("记录集没有打开。"));
+    // Every changed box is converted first and written in one statement;
+    // converting or storing may fail: the window then stays in its adding or
+    // editing state with what was typed.
+    const bool adding = rsList->EditMode() == db::Recordset::EditAdd;
+    const ColumnValues values = ChangedBoundValues();
+    if (adding) {
+        InsertRow(m_cfg.writes.table, m_cfg.writes.key, values);
+    } else if (!values.isEmpty()) {
+        bool ok = false;
+        const qint64 key = rsList->rowKey().toLongLong(&ok);
+        if (!ok)
+            throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
+        UpdateRow(m_cfg.writes.table, m_cfg.writes.key, key, values, QStringLiteral("要更新的记录已不在数据库中。"));
+    }
+    // Stored: the list is read again, the pending add of the old one dropped.
+    if (rsList->EditMode() != db::Recordset::EditNone)
+        rsList->CancelUpdate();
+    rsList->Close();
+    RefillList();
+    ApplySavedBookmark();
+    LockInputs(true);
+    SetButtonsState();
+}
+
+
+void RecordForm::SaveByRows(const SaveSteps &steps)
+{
+    const bool adding = strEditMode == QLatin1String("add");
+    const bool editing = strEditMode == QLatin1String("edit");
+    // Every box is checked and converted before the question; a refusal or a
+    // value that does not convert writes nothing and leaves what was typed.
+    ColumnValues values;
+    if (!CollectForSave([&] {
+            if (steps.check)
+                steps.check();
+            if (!steps.convertAfterQuestion) {
+                values = BoxValues(adding);
+                if (steps.more)
+                    steps.more(values, adding);
+            }
+        }))
+        return;
+    if (steps.beforeQuestion)
+        Step([&] { steps.beforeQuestion(); });
+    if (!steps.ask() || (!adding && !editing)) {
+        if (steps.declined)
+            steps.declined();
+        else
+            KeepTypedAfterDecline({});
+        return;
+    }
+    if (steps.convertAfterQuestion && !CollectForSave([&] {
+            values = BoxValues(adding);
+            if (steps.more)
+                steps.more(values, adding);
+        }))
+        return;
+    // Nothing changed on edit: nothing is written, the row stays as stored
+    // (a row deleted meanwhile is still said).
+    const std::function<qint64()> key = steps.editedKey ? steps.editedKey : [this] { return CurrentKey(); };
+    if (!StoreRow(adding, m_cfg.table, m_cfg.keyField, key, values, steps.goneText))
+        return;
+    if (steps.stored)
+        steps.stored(adding);
+    ShowListAfterSave(steps.where);
+}
