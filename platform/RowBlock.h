@@ -42,6 +42,31 @@ public:
     bool isText(int row, int col) const { return kindAt(row, col) == Text || kindAt(row, col) == EmptyText; }
     // The stored UTF-8 of a text cell, without decoding it; valid while no row is appended.
     QByteArrayView utf8(int row, int col) const;
+    // A cell as stored, to tell values apart without making their text or
+    // reading it: two cells of one column with equal keys read the same (a
+    // text by where it lies). Cells that read the same may still differ here
+    // (one text kept twice, an empty text and Null).
+    struct StoredKey {
+        quint64 bits = 0;
+        quint8 kind = 0;
+        bool text = false; // a text of the pages: utf8() reads it
+    };
+    StoredKey storedKey(int row, int col) const
+    {
+        const Kind kind = kindAt(row, col);
+        switch (kind) {
+        case Null:
+        case NullText:
+        case EmptyText:
+            return {0, kind, false};
+        case WideInt:
+        case WideReal:
+        case WideDate:
+            return {wideAt(row, col), kind, false};
+        default: // the payload is the value, where the text starts, or the index of a value of its own
+            return {payloadAt(row, col), kind, kind == Text};
+        }
+    }
 
     // Building a row: one call per field, in order, then endRow(), which
     // returns the new row's number.
