@@ -1,6 +1,7 @@
 #include "platform/TextGrid.h"
 
 #include "platform/Dates.h"
+#include "platform/FreeMemory.h"
 #include "platform/Recordset.h"
 #include "platform/Screen.h"
 
@@ -841,6 +842,8 @@ void TextGrid::sortGeneric(bool descending)
     if (Rows() - 1 < 2 || col < 0 || col >= Cols())
         return;
     m_model->permuteDataRows(m_model->sortedOrder(col, descending));
+    // The ranking's tables and the rows' old order were as large as the list.
+    ReleaseFreedMemory();
 }
 
 void TextGrid::mouseDoubleClickEvent(QMouseEvent *e)
