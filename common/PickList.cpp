@@ -6,11 +6,12 @@
 #include "platform/RowBlock.h"
 
 #include <QAbstractListModel>
+#include <algorithm>
 #include <QComboBox>
 #include <QMap>
 #include <QStandardItemModel>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -252,29 +253,37 @@ void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, in
 
 namespace {
 
-// Whether rows holds the whole table in ascending order of its key.
-bool wholeTableInKeyOrder(const db::Recordset *rows, const QString &table, const QString &key)
+// Each row's key, when rows holds every row of table once (in any order);
+// empty otherwise.
+std::vector<qint64> wholeTableKeys(const db::Recordset *rows, const QString &table, const QString &key)
 {
     if (!rows || !rows->isOpen())
-        return false;
+        return {};
     const int k = rows->fieldIndex(key);
     if (k < 0)
-        return false;
+        return {};
     const auto block = rows->rowBlock();
     const int n = rows->rowCount();
-    qint64 last = 0;
+    std::vector<qint64> keys(static_cast<size_t>(n));
+    bool ascending = true;
     for (int r = 0; r < n; ++r) {
         const int b = rows->blockRows()[size_t(r)];
         if (!block->isInteger(b, k))
-            return false;
-        const qint64 v = block->value(b, k).toLongLong();
-        if (r > 0 && v <= last)
-            return false;
-        last = v;
+            return {};
+        keys[size_t(r)] = block->value(b, k).toLongLong();
+        ascending = ascending && (r == 0 || keys[size_t(r)] > keys[size_t(r - 1)]);
     }
-    // A row the list leaves out (a case whose client is gone) would be missing.
+    if (!ascending) { // a row listed twice (a join) would stand for one left out
+        std::vector<qint64> sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+            return {};
+    }
+    // A row the list leaves out (an item whose client is gone) would be missing.
     const QString count = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")));
-    return mdl::DbConn().scalar(db::SqlQuery(count)).toLongLong() == n;
+    if (mdl::DbConn().scalar(db::SqlQuery(count)).toLongLong() != n)
+        return {};
+    return keys;
 }
 
 // Stored text compared as a text column compares (NOCASE): Latin capitals as
@@ -299,21 +308,37 @@ struct NocaseBytes {
     }
 };
 
-// Each value of column once, as first met; false when a cell holds no text
-// (a value the query would group by its type).
-bool firstEntries(const db::Recordset &rows, int column, QList<PickListEntry> *entries)
+// Each value of column once, as first entered (the row of the smallest key)
+// and in the order of those rows; false when a cell holds no text (a value
+// the query would group by its type).
+bool firstEntries(const db::Recordset &rows, const std::vector<qint64> &keys, int column,
+                  QList<PickListEntry> *entries)
 {
     const auto block = rows.rowBlock();
-    std::unordered_set<QByteArrayView, NocaseBytes, NocaseBytes> seen;
-    for (int r : rows.blockRows()) {
+    struct First {
+        qint64 key;
+        int row;
+    };
+    std::unordered_map<QByteArrayView, First, NocaseBytes, NocaseBytes> first;
+    const std::vector<int> &blockRows = rows.blockRows();
+    for (size_t i = 0; i < blockRows.size(); ++i) {
+        const int r = blockRows[i];
         if (block->isNull(r, column))
             continue;
         if (!block->isText(r, column))
             return false;
-        const QByteArrayView t = block->utf8(r, column);
-        if (seen.insert(t).second)
-            entries->append({QString::fromUtf8(t), QVariant()});
+        const auto [it, added] = first.try_emplace(block->utf8(r, column), First{keys[i], r});
+        if (!added && keys[i] < it->second.key)
+            it->second = {keys[i], r};
     }
+    std::vector<First> order;
+    order.reserve(first.size());
+    for (const auto &f : first)
+        order.push_back(f.second);
+    std::sort(order.begin(), order.end(), [](const First &a, const First &b) { return a.key < b.key; });
+    entries->reserve(qsizetype(order.size()));
+    for (const First &f : order)
+        entries->append({QString::fromUtf8(block->utf8(f.row, column)), QVariant()});
     return true;
 }
 
@@ -322,11 +347,11 @@ bool firstEntries(const db::Recordset &rows, int column, QList<PickListEntry> *e
 void FillFirstEntryPickLists(const db::Recordset *rows, const QString &table, const QString &key,
                              const QList<QPair<QString, QList<QComboBox *>>> &columnBoxes)
 {
-    const bool fromRows = wholeTableInKeyOrder(rows, table, key);
+    const std::vector<qint64> keys = wholeTableKeys(rows, table, key);
     for (const auto &cb : columnBoxes) {
-        const int column = fromRows ? rows->fieldIndex(cb.first) : -1;
+        const int column = keys.empty() ? -1 : rows->fieldIndex(cb.first);
         QList<PickListEntry> entries;
-        if (column >= 0 && firstEntries(*rows, column, &entries)) {
+        if (column >= 0 && firstEntries(*rows, keys, column, &entries)) {
             for (QComboBox *box : cb.second)
                 AppendPickList(box, entries);
         } else {
