@@ -11,7 +11,6 @@
 #include <QMap>
 #include <QStandardItemModel>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -288,58 +287,80 @@ std::vector<qint64> wholeTableKeys(const db::Recordset *rows, const QString &tab
 
 // Stored text compared as a text column compares (NOCASE): Latin capitals as
 // small letters, nothing else folded.
-struct NocaseBytes {
-    static char fold(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
-    size_t operator()(QByteArrayView t) const
-    {
-        size_t h = 14695981039346656037u;
-        for (char c : t)
-            h = (h ^ static_cast<unsigned char>(fold(c))) * 1099511628211u;
-        return h;
-    }
-    bool operator()(QByteArrayView a, QByteArrayView b) const
-    {
-        if (a.size() != b.size())
-            return false;
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (fold(a[i]) != fold(b[i]))
-                return false;
-        return true;
-    }
-};
+char fold(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 
-// Each value of column once, as first entered (the row of the smallest key)
-// and in the order of those rows; false when a cell holds no text (a value
-// the query would group by its type).
-bool firstEntries(const db::Recordset &rows, const std::vector<qint64> &keys, int column,
-                  QList<PickListEntry> *entries)
+quint64 nocaseHash(QByteArrayView t)
+{
+    quint64 h = 14695981039346656037u;
+    for (char c : t)
+        h = (h ^ static_cast<unsigned char>(fold(c))) * 1099511628211u;
+    return h ^ (h >> 29);
+}
+
+bool nocaseEqual(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    return true;
+}
+
+// Each value of column once, as first entered (the row of the smallest key),
+// in the order of those rows, as rows of the list's block; null when a cell
+// holds no text (a value the query would group by its type).
+std::shared_ptr<const PickRows> firstEntries(const db::Recordset &rows, const std::vector<qint64> &keys, int column)
 {
     const auto block = rows.rowBlock();
     struct First {
         qint64 key;
         int row;
     };
-    std::unordered_map<QByteArrayView, First, NocaseBytes, NocaseBytes> first;
+    std::vector<First> first;
+    // The values met, in a flat table of twice as many places as rows: a list
+    // of many thousand rows looks each one up.
+    struct Slot {
+        quint64 hash;
+        int first; // -1 = free
+    };
     const std::vector<int> &blockRows = rows.blockRows();
+    size_t places = 16;
+    while (places < blockRows.size() * 2)
+        places *= 2;
+    std::vector<Slot> table(places, Slot{0, -1});
     for (size_t i = 0; i < blockRows.size(); ++i) {
         const int r = blockRows[i];
         if (block->isNull(r, column))
             continue;
         if (!block->isText(r, column))
-            return false;
-        const auto [it, added] = first.try_emplace(block->utf8(r, column), First{keys[i], r});
-        if (!added && keys[i] < it->second.key)
-            it->second = {keys[i], r};
+            return nullptr;
+        const QByteArrayView t = block->utf8(r, column);
+        const quint64 h = nocaseHash(t);
+        size_t at = size_t(h) & (places - 1);
+        for (;; at = (at + 1) & (places - 1)) {
+            Slot &s = table[at];
+            if (s.first < 0) {
+                s = {h, int(first.size())};
+                first.push_back({keys[i], r});
+                break;
+            }
+            First &f = first[size_t(s.first)];
+            if (s.hash == h && nocaseEqual(block->utf8(f.row, column), t)) {
+                if (keys[i] < f.key)
+                    f = {keys[i], r};
+                break;
+            }
+        }
     }
-    std::vector<First> order;
-    order.reserve(first.size());
-    for (const auto &f : first)
-        order.push_back(f.second);
-    std::sort(order.begin(), order.end(), [](const First &a, const First &b) { return a.key < b.key; });
-    entries->reserve(qsizetype(order.size()));
-    for (const First &f : order)
-        entries->append({QString::fromUtf8(block->utf8(f.row, column)), QVariant()});
-    return true;
+    std::sort(first.begin(), first.end(), [](const First &a, const First &b) { return a.key < b.key; });
+    auto picks = std::make_shared<PickRows>();
+    picks->block = block;
+    picks->textColumn = column;
+    picks->rows.reserve(first.size());
+    for (const First &f : first)
+        picks->rows.push_back(f.row);
+    return picks;
 }
 
 } // namespace
@@ -350,10 +371,10 @@ void FillFirstEntryPickLists(const db::Recordset *rows, const QString &table, co
     const std::vector<qint64> keys = wholeTableKeys(rows, table, key);
     for (const auto &cb : columnBoxes) {
         const int column = keys.empty() ? -1 : rows->fieldIndex(cb.first);
-        QList<PickListEntry> entries;
-        if (column >= 0 && firstEntries(*rows, keys, column, &entries)) {
+        if (const auto picks = column >= 0 ? firstEntries(*rows, keys, column) : nullptr) {
             for (QComboBox *box : cb.second)
-                AppendPickList(box, entries);
+                if (box)
+                    appendEntries(box, picks, {});
         } else {
             FillPickList(cb.second, FirstEntryOrderQuery(table, cb.first, key));
         }
