@@ -318,17 +318,14 @@ std::shared_ptr<const PickRows> firstEntries(const db::Recordset &rows, const st
         int row;
     };
     std::vector<First> first;
-    // The values met, in a flat table of twice as many places as rows: a list
-    // of many thousand rows looks each one up.
+    // The values met, in a flat table kept at most half full: a list of many
+    // thousand rows looks each one up, and holds far fewer values.
     struct Slot {
         quint64 hash;
         int first; // -1 = free
     };
     const std::vector<int> &blockRows = rows.blockRows();
-    size_t places = 16;
-    while (places < blockRows.size() * 2)
-        places *= 2;
-    std::vector<Slot> table(places, Slot{0, -1});
+    std::vector<Slot> table(1024, Slot{0, -1});
     for (size_t i = 0; i < blockRows.size(); ++i) {
         const int r = blockRows[i];
         if (block->isNull(r, column))
@@ -337,8 +334,8 @@ std::shared_ptr<const PickRows> firstEntries(const db::Recordset &rows, const st
             return nullptr;
         const QByteArrayView t = block->utf8(r, column);
         const quint64 h = nocaseHash(t);
-        size_t at = size_t(h) & (places - 1);
-        for (;; at = (at + 1) & (places - 1)) {
+        size_t at = size_t(h) & (table.size() - 1);
+        for (;; at = (at + 1) & (table.size() - 1)) {
             Slot &s = table[at];
             if (s.first < 0) {
                 s = {h, int(first.size())};
@@ -350,6 +347,18 @@ std::shared_ptr<const PickRows> firstEntries(const db::Recordset &rows, const st
                 if (keys[i] < f.key)
                     f = {keys[i], r};
                 break;
+            }
+        }
+        if (first.size() * 2 > table.size()) {
+            std::vector<Slot> old(table.size() * 2, Slot{0, -1});
+            old.swap(table);
+            for (const Slot &o : old) {
+                if (o.first < 0)
+                    continue;
+                size_t to = size_t(o.hash) & (table.size() - 1);
+                while (table[to].first >= 0)
+                    to = (to + 1) & (table.size() - 1);
+                table[to] = o;
             }
         }
     }
