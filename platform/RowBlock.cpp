@@ -35,8 +35,7 @@ RowBlock::Chunk &RowBlock::current()
 // Called before the cell's payload is appended.
 void RowBlock::setKind(Chunk &c, Kind kind)
 {
-    const size_t cell = c.payload.size();
-    const size_t col = cell % size_t(m_cols), row = cell / size_t(m_cols);
+    const size_t col = size_t(m_col), row = size_t(m_rows % kChunkRows);
     std::unique_ptr<Kind[]> &perRow = c.rowKinds[col];
     if (!perRow) {
         if (row == 0 || c.columnKinds[col] == kind) {
@@ -54,6 +53,7 @@ void RowBlock::push(quint32 v, Kind kind)
     Chunk &c = current();
     setKind(c, kind);
     c.payload.push_back(v);
+    ++m_col;
 }
 
 void RowBlock::pushWide(quint64 v, Kind kind)
@@ -62,6 +62,7 @@ void RowBlock::pushWide(quint64 v, Kind kind)
     setKind(c, kind);
     c.payload.push_back(quint32(c.wide.size()));
     c.wide.push_back(v);
+    ++m_col;
 }
 
 namespace {
@@ -80,7 +81,7 @@ void RowBlock::pushText(const char *utf8, size_t bytes)
         m_other.push_back(QString::fromUtf8(utf8, qsizetype(bytes)));
         return;
     }
-    const size_t col = m_chunks.empty() ? 0 : m_chunks.back().payload.size() % size_t(m_cols);
+    const size_t col = size_t(m_col);
     quint32 *recent = nullptr;
     if (m_remember[col]) {
         if (m_recent.empty() || (m_recentSlots == kRecent && m_rows >= kLongListRows)) {
@@ -125,6 +126,7 @@ int RowBlock::endRow()
         for (size_t c = 0; c < size_t(m_cols); ++c)
             if (m_sampleHits[c] * kRepeatShare < m_sampleTexts[c])
                 m_remember[c] = 0;
+    m_col = 0;
     return m_rows++;
 }
 

@@ -131,6 +131,7 @@ private:
 
     int m_cols;
     int m_rows = 0;
+    int m_col = 0; // of the cell appended next
     std::vector<FieldType> m_types;
     std::vector<Chunk> m_chunks; // the last one takes the row being built
     std::vector<std::unique_ptr<char[]>> m_pages;
