@@ -1,4 +1,5 @@
 #include "app/WindowFactory.h"
+#include "platform/FreeMemory.h"
 
 #include "addressbook/FrmForLYCTSC.h"
 #include "admin/FrmBooks.h"
@@ -91,5 +92,11 @@ QWidget *createWindow(const QString &name)
 
 void openNamedWindow(const QString &name)
 {
-    ui::openWindow(name, [name] { return createWindow(name); });
+    ui::openWindow(name, [name] {
+        QWidget *w = createWindow(name);
+        // A window's list and its recordset may hold a large part of the
+        // process: what they freed goes back to the system once it is closed.
+        ui::ReleaseFreedMemoryWhenGone(w);
+        return w;
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/DesktopOpen.h"
 #include "platform/Dialogs.h"
+#include "platform/FreeMemory.h"
 #include "platform/TextGrid.h"
 #include "platform/XlsxWriter.h"
 
@@ -99,6 +100,10 @@ bool ExportGridToExcel(const ui::TextGrid &grid, QProgressBar *progress, const G
         ui::msgBox(QStringLiteral("尚无列表数据。无法导出！"));
         return false;
     }
+    // The workbook's buffers go back to the system once it is written.
+    struct ReleaseAfter {
+        ~ReleaseAfter() { ui::ReleaseFreedMemory(); }
+    } releaseAfter;
     try {
         // The file first: the workbook writes its rows into it as they come.
         NewExportFile file;

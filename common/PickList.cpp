@@ -6,11 +6,11 @@
 #include "platform/RowBlock.h"
 
 #include <QAbstractListModel>
+#include <algorithm>
 #include <QComboBox>
 #include <QMap>
 #include <QStandardItemModel>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -252,69 +252,124 @@ void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, in
 
 namespace {
 
-// Whether rows holds the whole table in ascending order of its key.
-bool wholeTableInKeyOrder(const db::Recordset *rows, const QString &table, const QString &key)
+// Each row's key, when rows holds every row of table once (in any order);
+// empty otherwise.
+std::vector<qint64> wholeTableKeys(const db::Recordset *rows, const QString &table, const QString &key)
 {
     if (!rows || !rows->isOpen())
-        return false;
+        return {};
     const int k = rows->fieldIndex(key);
     if (k < 0)
-        return false;
+        return {};
     const auto block = rows->rowBlock();
     const int n = rows->rowCount();
-    qint64 last = 0;
+    std::vector<qint64> keys(static_cast<size_t>(n));
+    bool ascending = true;
     for (int r = 0; r < n; ++r) {
         const int b = rows->blockRows()[size_t(r)];
         if (!block->isInteger(b, k))
-            return false;
-        const qint64 v = block->value(b, k).toLongLong();
-        if (r > 0 && v <= last)
-            return false;
-        last = v;
+            return {};
+        keys[size_t(r)] = block->value(b, k).toLongLong();
+        ascending = ascending && (r == 0 || keys[size_t(r)] > keys[size_t(r - 1)]);
     }
-    // A row the list leaves out (a case whose client is gone) would be missing.
+    if (!ascending) { // a row listed twice (a join) would stand for one left out
+        std::vector<qint64> sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+            return {};
+    }
+    // A row the list leaves out (an item whose client is gone) would be missing.
     const QString count = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")));
-    return mdl::DbConn().scalar(db::SqlQuery(count)).toLongLong() == n;
+    if (mdl::DbConn().scalar(db::SqlQuery(count)).toLongLong() != n)
+        return {};
+    return keys;
 }
 
 // Stored text compared as a text column compares (NOCASE): Latin capitals as
 // small letters, nothing else folded.
-struct NocaseBytes {
-    static char fold(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
-    size_t operator()(QByteArrayView t) const
-    {
-        size_t h = 14695981039346656037u;
-        for (char c : t)
-            h = (h ^ static_cast<unsigned char>(fold(c))) * 1099511628211u;
-        return h;
-    }
-    bool operator()(QByteArrayView a, QByteArrayView b) const
-    {
-        if (a.size() != b.size())
-            return false;
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (fold(a[i]) != fold(b[i]))
-                return false;
-        return true;
-    }
-};
+char fold(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 
-// Each value of column once, as first met; false when a cell holds no text
-// (a value the query would group by its type).
-bool firstEntries(const db::Recordset &rows, int column, QList<PickListEntry> *entries)
+quint64 nocaseHash(QByteArrayView t)
+{
+    quint64 h = 14695981039346656037u;
+    for (char c : t)
+        h = (h ^ static_cast<unsigned char>(fold(c))) * 1099511628211u;
+    return h ^ (h >> 29);
+}
+
+bool nocaseEqual(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    return true;
+}
+
+// Each value of column once, as first entered (the row of the smallest key),
+// in the order of those rows, as rows of the list's block; null when a cell
+// holds no text (a value the query would group by its type).
+std::shared_ptr<const PickRows> firstEntries(const db::Recordset &rows, const std::vector<qint64> &keys, int column)
 {
     const auto block = rows.rowBlock();
-    std::unordered_set<QByteArrayView, NocaseBytes, NocaseBytes> seen;
-    for (int r : rows.blockRows()) {
+    struct First {
+        qint64 key;
+        int row;
+    };
+    std::vector<First> first;
+    // The values met, in a flat table kept at most half full: a list of many
+    // thousand rows looks each one up, and holds far fewer values.
+    struct Slot {
+        quint64 hash;
+        int first; // -1 = free
+    };
+    const std::vector<int> &blockRows = rows.blockRows();
+    std::vector<Slot> table(1024, Slot{0, -1});
+    for (size_t i = 0; i < blockRows.size(); ++i) {
+        const int r = blockRows[i];
         if (block->isNull(r, column))
             continue;
         if (!block->isText(r, column))
-            return false;
+            return nullptr;
         const QByteArrayView t = block->utf8(r, column);
-        if (seen.insert(t).second)
-            entries->append({QString::fromUtf8(t), QVariant()});
+        const quint64 h = nocaseHash(t);
+        size_t at = size_t(h) & (table.size() - 1);
+        for (;; at = (at + 1) & (table.size() - 1)) {
+            Slot &s = table[at];
+            if (s.first < 0) {
+                s = {h, int(first.size())};
+                first.push_back({keys[i], r});
+                break;
+            }
+            First &f = first[size_t(s.first)];
+            if (s.hash == h && nocaseEqual(block->utf8(f.row, column), t)) {
+                if (keys[i] < f.key)
+                    f = {keys[i], r};
+                break;
+            }
+        }
+        if (first.size() * 2 > table.size()) {
+            std::vector<Slot> old(table.size() * 2, Slot{0, -1});
+            old.swap(table);
+            for (const Slot &o : old) {
+                if (o.first < 0)
+                    continue;
+                size_t to = size_t(o.hash) & (table.size() - 1);
+                while (table[to].first >= 0)
+                    to = (to + 1) & (table.size() - 1);
+                table[to] = o;
+            }
+        }
     }
-    return true;
+    std::sort(first.begin(), first.end(), [](const First &a, const First &b) { return a.key < b.key; });
+    auto picks = std::make_shared<PickRows>();
+    picks->block = block;
+    picks->textColumn = column;
+    picks->rows.reserve(first.size());
+    for (const First &f : first)
+        picks->rows.push_back(f.row);
+    return picks;
 }
 
 } // namespace
@@ -322,13 +377,13 @@ bool firstEntries(const db::Recordset &rows, int column, QList<PickListEntry> *e
 void FillFirstEntryPickLists(const db::Recordset *rows, const QString &table, const QString &key,
                              const QList<QPair<QString, QList<QComboBox *>>> &columnBoxes)
 {
-    const bool fromRows = wholeTableInKeyOrder(rows, table, key);
+    const std::vector<qint64> keys = wholeTableKeys(rows, table, key);
     for (const auto &cb : columnBoxes) {
-        const int column = fromRows ? rows->fieldIndex(cb.first) : -1;
-        QList<PickListEntry> entries;
-        if (column >= 0 && firstEntries(*rows, column, &entries)) {
+        const int column = keys.empty() ? -1 : rows->fieldIndex(cb.first);
+        if (const auto picks = column >= 0 ? firstEntries(*rows, keys, column) : nullptr) {
             for (QComboBox *box : cb.second)
-                AppendPickList(box, entries);
+                if (box)
+                    appendEntries(box, picks, {});
         } else {
             FillPickList(cb.second, FirstEntryOrderQuery(table, cb.first, key));
         }

@@ -37,7 +37,7 @@ void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, in
 // The boxes of each column filled with the entries
 // FirstEntryOrderQuery(table, column, key) gives (each distinct value once, by the column's comparison:
 // Latin letters in either case are one; as first entered; Null skipped). When
-// rows holds every row of table in the order of key, as a window's list just
+// rows holds every row of table once, in any order, as a window's list just
 // read may, the entries come from those rows and the table is not read again.
 void FillFirstEntryPickLists(const db::Recordset *rows, const QString &table, const QString &key,
                              const QList<QPair<QString, QList<QComboBox *>>> &columnBoxes);

@@ -178,8 +178,9 @@ void FrmGWJS::FillLists()
                  1, 0);
     // Every case's title, repeats included.
     FillPickList({CboGWBT, CboGWBTf}, EntryOrderQuery(cases, QStringLiteral("案由"), caseKey));
-    // The places already noted, once each, then the court of every case.
-    FillPickList({CboAddress}, FirstEntryOrderQuery(kTable, QStringLiteral("地点"), kKey));
+    // The places already noted, once each, then the court of every case. The
+    // list just read holds every item, unless an item's client is gone.
+    FillFirstEntryPickLists(rsList.get(), kTable, kKey, {{QStringLiteral("地点"), {CboAddress}}});
     FillPickList({CboAddress}, EntryOrderQuery(cases, QStringLiteral("受理法院"), caseKey));
     FillPickList({CboCBR}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")));
 }

@@ -224,6 +224,13 @@ Connection::~Connection()
 
 static sqlite3 *openHandle(const QString &path, const QString &key, int flags)
 {
+    // The engine counts every allocation under a lock of its own unless told
+    // before it starts: the program reads lists of millions of values.
+    static const int noAllocationCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)noAllocationCount;
+    // A connection is used by the one thread that opened it (another thread
+    // opens its own), so the engine need not lock it on every call.
+    flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3 *h = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -19,7 +19,9 @@ struct SqlQuery {
 };
 
 // A keyed database file. Opening never creates the file; a wrong key or a
-// file that is no database fails at open.
+// file that is no database fails at open. A connection, and the recordsets
+// opened on it, are used only by the thread that opened it: another thread
+// opens a connection of its own.
 //
 // Its queries know the aggregate exact_sum(x, decimals), 0 to 6 decimals: the
 // sum of the values, each rounded half away from zero to the decimals, or to

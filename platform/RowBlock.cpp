@@ -12,7 +12,11 @@
 
 namespace db {
 
-RowBlock::RowBlock(int cols) : m_cols(std::max(cols, 0)), m_types(size_t(std::max(cols, 0)), FieldType::Other) {}
+RowBlock::RowBlock(int cols)
+    : m_cols(std::max(cols, 0)), m_types(size_t(m_cols), FieldType::Other), m_remember(size_t(m_cols), 1),
+      m_sampleTexts(size_t(m_cols), 0), m_sampleHits(size_t(m_cols), 0)
+{
+}
 
 RowBlock::~RowBlock() = default;
 
@@ -31,8 +35,7 @@ RowBlock::Chunk &RowBlock::current()
 // Called before the cell's payload is appended.
 void RowBlock::setKind(Chunk &c, Kind kind)
 {
-    const size_t cell = c.payload.size();
-    const size_t col = cell % size_t(m_cols), row = cell / size_t(m_cols);
+    const size_t col = size_t(m_col), row = size_t(m_rows % kChunkRows);
     std::unique_ptr<Kind[]> &perRow = c.rowKinds[col];
     if (!perRow) {
         if (row == 0 || c.columnKinds[col] == kind) {
@@ -50,6 +53,7 @@ void RowBlock::push(quint32 v, Kind kind)
     Chunk &c = current();
     setKind(c, kind);
     c.payload.push_back(v);
+    ++m_col;
 }
 
 void RowBlock::pushWide(quint64 v, Kind kind)
@@ -58,6 +62,7 @@ void RowBlock::pushWide(quint64 v, Kind kind)
     setKind(c, kind);
     c.payload.push_back(quint32(c.wide.size()));
     c.wide.push_back(v);
+    ++m_col;
 }
 
 namespace {
@@ -76,17 +81,24 @@ void RowBlock::pushText(const char *utf8, size_t bytes)
         m_other.push_back(QString::fromUtf8(utf8, qsizetype(bytes)));
         return;
     }
-    const size_t col = m_chunks.empty() ? 0 : m_chunks.back().payload.size() % size_t(m_cols);
-    if (m_recent.empty() || (m_recentSlots == kRecent && m_rows >= kLongListRows)) {
-        // Starting over with more slots forgets what was met: those texts are only kept once more.
-        m_recentSlots = m_rows >= kLongListRows ? kRecentLong : kRecent;
-        m_recent.assign(size_t(m_cols) * m_recentSlots, ~quint32(0));
-    }
-    quint32 &recent =
-        m_recent[col * m_recentSlots + (qHash(QByteArrayView(utf8, qsizetype(bytes))) & (m_recentSlots - 1))];
-    if (recent != ~quint32(0) && textAt(recent) == QByteArrayView(utf8, qsizetype(bytes))) {
-        push(recent, Text);
-        return;
+    const size_t col = size_t(m_col);
+    quint32 *recent = nullptr;
+    if (m_remember[col]) {
+        if (m_recent.empty() || (m_recentSlots == kRecent && m_rows >= kLongListRows)) {
+            // Starting over with more slots forgets what was met: those texts are only kept once more.
+            m_recentSlots = m_rows >= kLongListRows ? kRecentLong : kRecent;
+            m_recent.assign(size_t(m_cols) * m_recentSlots, ~quint32(0));
+        }
+        recent = &m_recent[col * m_recentSlots + (qHash(QByteArrayView(utf8, qsizetype(bytes))) & (m_recentSlots - 1))];
+        const bool found = *recent != ~quint32(0) && textAt(*recent) == QByteArrayView(utf8, qsizetype(bytes));
+        if (m_rows < kSampleRows) {
+            ++m_sampleTexts[col];
+            m_sampleHits[col] += found;
+        }
+        if (found) {
+            push(*recent, Text);
+            return;
+        }
     }
     if (m_pageUsed + need > kPageBytes) {
         m_pages.emplace_back(new char[kPageBytes]);
@@ -103,11 +115,20 @@ void RowBlock::pushText(const char *utf8, size_t bytes)
     }
     std::memcpy(p, utf8, bytes);
     m_pageUsed += need;
-    recent = at;
+    if (recent)
+        *recent = at;
     push(at, Text);
 }
 
-int RowBlock::endRow() { return m_rows++; }
+int RowBlock::endRow()
+{
+    if (m_rows + 1 == kSampleRows)
+        for (size_t c = 0; c < size_t(m_cols); ++c)
+            if (m_sampleHits[c] * kRepeatShare < m_sampleTexts[c])
+                m_remember[c] = 0;
+    m_col = 0;
+    return m_rows++;
+}
 
 void RowBlock::appendText(const char *utf8, int bytes)
 {

@@ -17,7 +17,7 @@ enum class FieldType;
 // per cell. The block grows a chunk of rows and a page of text at a time, each
 // allocated at its full size: a large list never copies what it has read into
 // a doubled buffer. A text that a column held a short while before (a client's
-// name, a court, a lawyer) is kept once. Text is kept as the engine gives it
+// name, a court, a lawyer) is kept once, in the columns whose texts repeat. Text is kept as the engine gives it
 // (UTF-8) and decoded when a cell is read: a list shows a screenful of its
 // rows, and decoding them all at reading would cost more than the reading itself.
 // Rows are only ever appended: a row once stored never changes, so a grid
@@ -42,6 +42,31 @@ public:
     bool isText(int row, int col) const { return kindAt(row, col) == Text || kindAt(row, col) == EmptyText; }
     // The stored UTF-8 of a text cell, without decoding it; valid while no row is appended.
     QByteArrayView utf8(int row, int col) const;
+    // A cell as stored, to tell values apart without making their text or
+    // reading it: two cells of one column with equal keys read the same (a
+    // text by where it lies). Cells that read the same may still differ here
+    // (one text kept twice, an empty text and Null).
+    struct StoredKey {
+        quint64 bits = 0;
+        quint8 kind = 0;
+        bool text = false; // a text of the pages: utf8() reads it
+    };
+    StoredKey storedKey(int row, int col) const
+    {
+        const Kind kind = kindAt(row, col);
+        switch (kind) {
+        case Null:
+        case NullText:
+        case EmptyText:
+            return {0, kind, false};
+        case WideInt:
+        case WideReal:
+        case WideDate:
+            return {wideAt(row, col), kind, false};
+        default: // the payload is the value, where the text starts, or the index of a value of its own
+            return {payloadAt(row, col), kind, kind == Text};
+        }
+    }
 
     // Building a row: one call per field, in order, then endRow(), which
     // returns the new row's number.
@@ -72,6 +97,11 @@ private:
     static constexpr size_t kRecent = 1024;
     static constexpr size_t kRecentLong = size_t(1) << 14;
     static constexpr int kLongListRows = 16 * kChunkRows;
+    // Over its first rows a column shows whether its texts repeat: one whose
+    // texts were found again less than once in kRepeatShare is not looked up
+    // any more (a note, a document's path), which spares hashing every text.
+    static constexpr int kSampleRows = kChunkRows;
+    static constexpr int kRepeatShare = 64;
     // A text is kept after its length: one byte below 128, else a mark and
     // two bytes (the long ones are values of their own).
     static size_t lengthBytes(size_t bytes) { return bytes < 0x80 ? 1 : 3; }
@@ -101,12 +131,17 @@ private:
 
     int m_cols;
     int m_rows = 0;
+    int m_col = 0; // of the cell appended next
     std::vector<FieldType> m_types;
     std::vector<Chunk> m_chunks; // the last one takes the row being built
     std::vector<std::unique_ptr<char[]>> m_pages;
     size_t m_pageUsed = kPageBytes; // of the last page
     std::vector<quint32> m_recent;  // per column m_recentSlots starts of texts met, ~0 = none
     size_t m_recentSlots = kRecent;
+    // Per column: whether its texts are remembered; and over the sample, the
+    // texts stored and how many of them were found again.
+    std::vector<char> m_remember;
+    std::vector<int> m_sampleTexts, m_sampleHits;
     std::vector<QVariant> m_other; // values of a type the cells do not hold
 };
 

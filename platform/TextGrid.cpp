@@ -1,6 +1,7 @@
 #include "platform/TextGrid.h"
 
 #include "platform/Dates.h"
+#include "platform/FreeMemory.h"
 #include "platform/Recordset.h"
 #include "platform/Screen.h"
 
@@ -14,9 +15,151 @@
 #include <QStyle>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <stdexcept>
 
 namespace ui {
+
+namespace {
+
+// A text cut into runs of Chinese characters and runs of anything else
+// (digits, Latin letters, blanks, signs), each with its collation key.
+struct TextKey {
+    struct Run {
+        bool chinese;
+        QCollatorSortKey key;
+    };
+    std::vector<Run> runs;
+};
+
+bool isChinese(char32_t c) { return QChar::script(c) == QChar::Script_Han; }
+
+TextKey textKey(const QString &t, const QCollator &collator)
+{
+    TextKey k;
+    qsizetype start = 0;
+    bool runChinese = false;
+    for (qsizetype i = 0; i < t.size();) {
+        char32_t c = t.at(i).unicode();
+        qsizetype len = 1;
+        if (t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
+            len = 2;
+        }
+        const bool chinese = isChinese(c);
+        if (i > start && chinese != runChinese) {
+            k.runs.push_back({runChinese, collator.sortKey(t.mid(start, i - start))});
+            start = i;
+        }
+        runChinese = chinese;
+        i += len;
+    }
+    if (start < t.size())
+        k.runs.push_back({runChinese, collator.sortKey(t.mid(start))});
+    return k;
+}
+
+// Run by run: other text before Chinese text, then the collation order (Chinese
+// by pinyin); a text that is the beginning of another comes first. The Chinese
+// collation alone would file a Latin letter among the Chinese by its pinyin.
+int compareText(const TextKey &a, const TextKey &b)
+{
+    const size_t n = std::min(a.runs.size(), b.runs.size());
+    for (size_t i = 0; i < n; ++i) {
+        const TextKey::Run &x = a.runs[i], &y = b.runs[i];
+        if (x.chinese != y.chinese)
+            return x.chinese ? 1 : -1;
+        if (const int c = x.key.compare(y.key))
+            return c;
+    }
+    return a.runs.size() < b.runs.size() ? -1 : a.runs.size() > b.runs.size() ? 1 : 0;
+}
+
+// What the sort compares a shown text by: numbers (as the number pattern reads
+// them) by value, the rest as text.
+struct SortKey {
+    bool numeric;
+    double number;
+    TextKey text;
+};
+
+SortKey sortKey(const QString &t, const QCollator &collator)
+{
+    // A number starts with a blank, a sign, a point or a digit, never a letter
+    // (a Chinese character is one): most texts need no pattern.
+    const bool num = !t.isEmpty() && !t.front().isLetter() && dates::isNumeric(t);
+    return {num, num ? t.trimmed().remove(QLatin1Char(' ')).toDouble() : 0.0, num ? TextKey() : textKey(t, collator)};
+}
+
+// Numbers before text.
+int compareKeys(const SortKey &x, const SortKey &y)
+{
+    if (x.numeric != y.numeric)
+        return x.numeric ? -1 : 1;
+    if (x.numeric)
+        return x.number < y.number ? -1 : y.number < x.number ? 1 : 0;
+    return compareText(x.text, y.text);
+}
+
+// A cell told apart from the others of its column without making its text:
+// where it comes from (0 empty, 1 written, 2 row number, 3 stored) and its kind,
+// and its value, a text by where it lies. Cells of one identity read the same.
+struct CellIdentity {
+    quint64 bits;
+    quint32 tag; // source << 8 | kind
+};
+
+struct BytesHash {
+    size_t operator()(QByteArrayView b) const { return qHash(b); }
+};
+
+// The identities met, in a flat table: a list of half a million rows holds a
+// few thousand values, and a lookup per row must cost next to nothing.
+class IdentityTable {
+public:
+    // The number of the identity, a new one the next number.
+    int find(const CellIdentity &k)
+    {
+        if (m_count * 2 >= m_slots.size())
+            grow();
+        size_t i = slotOf(k);
+        while (m_slots[i].id >= 0) {
+            if (m_slots[i].key.bits == k.bits && m_slots[i].key.tag == k.tag)
+                return m_slots[i].id;
+            i = (i + 1) & (m_slots.size() - 1);
+        }
+        m_slots[i] = {k, int(m_count++)};
+        return m_slots[i].id;
+    }
+
+private:
+    struct Slot {
+        CellIdentity key;
+        int id;
+    };
+    size_t slotOf(const CellIdentity &k) const
+    {
+        const quint64 h = (k.bits ^ (quint64(k.tag) << 40)) * 0x9E3779B97F4A7C15ull;
+        return size_t(h >> 20) & (m_slots.size() - 1);
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<size_t>(size_t(1) << 14, old.size() * 2), Slot{{0, 0}, -1});
+        for (const Slot &o : old) {
+            if (o.id < 0)
+                continue;
+            size_t i = slotOf(o.key);
+            while (m_slots[i].id >= 0)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = o;
+        }
+    }
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};
+
+} // namespace
 
 // Data rows are rows of a recordset's block, shared with it, whose display
 // text is made only for the cells that are read (the visible ones, sorting,
@@ -209,6 +352,102 @@ public:
             w.reset();
         dropRules();
         endResetModel();
+    }
+
+    // The data rows in the order of column c's shown texts (see sortGeneric):
+    // each distinct stored value of the column is ranked once, by its text,
+    // and the rows are then put in the order of their values' ranks, equal
+    // ones keeping their order. A long list holds far fewer values than rows.
+    std::vector<int> sortedOrder(int c, bool descending) const
+    {
+        const size_t n = m_src.size();
+        const Written *w = m_written[size_t(c)].get();
+        const Rule rule = size_t(c) < m_rules.size() ? m_rules[size_t(c)] : Rule::AsStored;
+        const bool numbered = rule == Rule::RowNumber;
+        // Each row's identity; the texts of the identities, once each.
+        std::vector<int> identity(n);
+        std::vector<int> firstRow;        // per identity: a row that holds it
+        std::vector<QByteArrayView> text; // per identity: its text's bytes, if any
+        {
+            IdentityTable table;
+            for (size_t i = 0; i < n; ++i) {
+                CellIdentity k{0, 0};
+                QByteArrayView bytes;
+                bool stored = false;
+                if (w && w->set[i]) {
+                    const QString &t = w->text[i];
+                    bytes = QByteArrayView(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
+                    k = {quint64(quintptr(bytes.data())), 1u << 8};
+                } else if (numbered && i < m_numbers.size() && m_numbers[i] > 0) {
+                    k = {quint64(m_numbers[i]), 2u << 8};
+                } else if (c < m_srcCols && m_src[i] >= 0) {
+                    const db::RowBlock::StoredKey s = m_block->storedKey(m_src[i], c);
+                    k = {s.bits, 3u << 8 | s.kind};
+                    stored = s.text;
+                }
+                const int id = table.find(k);
+                if (id == int(firstRow.size())) {
+                    firstRow.push_back(int(i));
+                    text.push_back(stored ? m_block->utf8(m_src[i], c) : bytes);
+                }
+                identity[i] = id;
+            }
+        }
+        // One value per text, wherever it lies: a text kept more than once is
+        // ranked once.
+        std::vector<int> value(firstRow.size());
+        std::vector<int> valueRow;
+        {
+            // Written texts (UTF-16) and stored ones (UTF-8) apart.
+            std::unordered_map<QByteArrayView, int, BytesHash> byText[2];
+            for (size_t id = 0; id < firstRow.size(); ++id) {
+                if (text[id].data()) {
+                    const bool written = w && w->set[size_t(firstRow[id])];
+                    const auto it = byText[written].try_emplace(text[id], int(valueRow.size())).first;
+                    if (it->second == int(valueRow.size()))
+                        valueRow.push_back(firstRow[id]);
+                    value[id] = it->second;
+                } else {
+                    value[id] = int(valueRow.size());
+                    valueRow.push_back(firstRow[id]);
+                }
+            }
+        }
+        // Values that read alike share a rank.
+        const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+        std::vector<SortKey> keys;
+        keys.reserve(valueRow.size());
+        for (int r : valueRow)
+            keys.push_back(sortKey(cell(r + 1, c), collator));
+        std::vector<int> byKey(keys.size());
+        for (size_t v = 0; v < byKey.size(); ++v)
+            byKey[v] = int(v);
+        std::sort(byKey.begin(), byKey.end(),
+                  [&](int a, int b) { return compareKeys(keys[size_t(a)], keys[size_t(b)]) < 0; });
+        std::vector<int> valueRank(keys.size());
+        int ranks = 0;
+        for (size_t i = 0; i < byKey.size(); ++i) {
+            if (i > 0 && compareKeys(keys[size_t(byKey[i - 1])], keys[size_t(byKey[i])]) < 0)
+                ++ranks;
+            valueRank[size_t(byKey[i])] = ranks;
+        }
+        ++ranks;
+        // Descending is the ranks reversed; equal ones keep their order.
+        std::vector<int> rank(firstRow.size());
+        for (size_t id = 0; id < rank.size(); ++id) {
+            const int r = valueRank[size_t(value[id])];
+            rank[id] = descending ? ranks - 1 - r : r;
+        }
+        // Counting the rows per rank places each row in one pass.
+        std::vector<int> start(size_t(ranks) + 1, 0);
+        for (size_t i = 0; i < n; ++i)
+            ++start[size_t(rank[size_t(identity[i])]) + 1];
+        for (size_t r = 1; r < start.size(); ++r)
+            start[r] += start[r - 1];
+        std::vector<int> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[size_t(start[size_t(rank[size_t(identity[i])])]++)] = int(i);
+        return order;
     }
 
     // Reorders data rows: row 1 + i takes the old row 1 + order[i].
@@ -608,100 +847,15 @@ void TextGrid::setCurrentCell(int row, int col)
                                                  : QItemSelectionModel::NoUpdate);
 }
 
-namespace {
-
-// A text cut into runs of Chinese characters and runs of anything else
-// (digits, Latin letters, blanks, signs), each with its collation key.
-struct TextKey {
-    struct Run {
-        bool chinese;
-        QCollatorSortKey key;
-    };
-    std::vector<Run> runs;
-};
-
-bool isChinese(char32_t c) { return QChar::script(c) == QChar::Script_Han; }
-
-TextKey textKey(const QString &t, const QCollator &collator)
-{
-    TextKey k;
-    qsizetype start = 0;
-    bool runChinese = false;
-    for (qsizetype i = 0; i < t.size();) {
-        char32_t c = t.at(i).unicode();
-        qsizetype len = 1;
-        if (t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
-            len = 2;
-        }
-        const bool chinese = isChinese(c);
-        if (i > start && chinese != runChinese) {
-            k.runs.push_back({runChinese, collator.sortKey(t.mid(start, i - start))});
-            start = i;
-        }
-        runChinese = chinese;
-        i += len;
-    }
-    if (start < t.size())
-        k.runs.push_back({runChinese, collator.sortKey(t.mid(start))});
-    return k;
-}
-
-// Run by run: other text before Chinese text, then the collation order (Chinese
-// by pinyin); a text that is the beginning of another comes first. The Chinese
-// collation alone would file a Latin letter among the Chinese by its pinyin.
-int compareText(const TextKey &a, const TextKey &b)
-{
-    const size_t n = std::min(a.runs.size(), b.runs.size());
-    for (size_t i = 0; i < n; ++i) {
-        const TextKey::Run &x = a.runs[i], &y = b.runs[i];
-        if (x.chinese != y.chinese)
-            return x.chinese ? 1 : -1;
-        if (const int c = x.key.compare(y.key))
-            return c;
-    }
-    return a.runs.size() < b.runs.size() ? -1 : a.runs.size() > b.runs.size() ? 1 : 0;
-}
-
-} // namespace
 
 void TextGrid::sortGeneric(bool descending)
 {
     const int col = Col();
-    const int n = Rows() - 1;
-    if (n < 2 || col < 0 || col >= Cols())
+    if (Rows() - 1 < 2 || col < 0 || col >= Cols())
         return;
-
-    struct Key {
-        bool numeric;
-        double number;
-        TextKey text;
-    };
-    const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-    std::vector<Key> keys;
-    keys.reserve(size_t(n));
-    for (int r = 1; r <= n; ++r) {
-        const QString t = m_model->cell(r, col);
-        const bool num = dates::isNumeric(t);
-        keys.push_back({num, num ? t.trimmed().remove(QLatin1Char(' ')).toDouble() : 0.0,
-                        num ? TextKey() : textKey(t, collator)});
-    }
-    auto less = [&](int a, int b) {
-        const Key &x = keys[size_t(a)], &y = keys[size_t(b)];
-        if (x.numeric != y.numeric)
-            return x.numeric; // numbers before text
-        if (x.numeric)
-            return x.number < y.number;
-        return compareText(x.text, y.text) < 0;
-    };
-    std::vector<int> order(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        order[size_t(i)] = i;
-    if (descending)
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
-    else
-        std::stable_sort(order.begin(), order.end(), less);
-    m_model->permuteDataRows(order);
+    m_model->permuteDataRows(m_model->sortedOrder(col, descending));
+    // The ranking's tables and the rows' old order were as large as the list.
+    ReleaseFreedMemory();
 }
 
 void TextGrid::mouseDoubleClickEvent(QMouseEvent *e)

@@ -69,6 +69,8 @@ public:
     // Sorts the data rows on the current column: numbers as numbers first, then
     // text, digits and Latin letters before Chinese characters and Chinese by
     // pinyin; descending is the exact mirror. Equal keys keep their order.
+    // Each distinct value of the column is made into its text and ranked once:
+    // a long list holds far fewer values than rows.
     void sortGeneric(bool descending);
 
 signals:

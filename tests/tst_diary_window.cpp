@@ -3,6 +3,8 @@
 #include "common/BoundInputs.h"
 #include "common/FirmCaption.h"
 #include "common/InputChecks.h"
+#include "common/ListOrder.h"
+#include "common/PickList.h"
 #include "common/Mdl.h"
 #include "diary/FrmGWJS.h"
 #include "platform/Dates.h"
@@ -114,6 +116,8 @@ private slots:
 
     void listColumnsAndCells();
     void loadLocksAndFillsLists();
+    void placeListAsItsQueryGives_data();
+    void placeListAsItsQueryGives();
     void emptyListOffersOnlyAdd();
     void openedByName();
     void sortAndDoubleClick();
@@ -243,6 +247,46 @@ void TstDiaryWindow::loadLocksAndFillsLists()
     QCOMPARE(combo(w.get(), "CboSFYT")->currentText(), QStringLiteral("差旅费 "));
     QVERIFY(check(w.get(), "ChkYWC")->isChecked());
     QVERIFY(check(w.get(), "ChkGWDW")->isChecked());
+    QVERIFY(dlg->shown().isEmpty());
+}
+
+void TstDiaryWindow::placeListAsItsQueryGives_data()
+{
+    QTest::addColumn<bool>("orphanKept");
+    QTest::newRow("every item has its client") << false;
+    QTest::newRow("an item whose client is gone") << true;
+}
+
+// The places noted, once each as first entered (Latin letters in either case
+// one place), in the order of those first items, whether the window takes them
+// from the items it has just listed or has to ask for them.
+void TstDiaryWindow::placeListAsItsQueryGives()
+{
+    QFETCH(bool, orphanKept);
+    if (!orphanKept)
+        m_db->conn().execute(db::SqlQuery("DELETE FROM 公务记事 WHERE 记事ID = ?", {m_seed.orphan}));
+    // Clients taken in turn, so a list read client by client is not in the items' order.
+    const qint64 clients[] = {m_seed.trade, m_seed.chen2, m_seed.ocean, m_seed.chen1};
+    const QVariant places[] = {"Room b", "看守所", QVariant(), "room B", "", "ROOM A", "本所", "Room a", "新地点", "仓库"};
+    int i = 0;
+    for (const QVariant &place : places) {
+        QVariantMap more{{"日期ymd", 20050601 + i}};
+        if (place.isValid())
+            more.insert(QStringLiteral("地点"), place);
+        insertDiaryItem(*m_db, clients[i % 4], QStringLiteral("事项%1").arg(i), more);
+        ++i;
+    }
+    ui::ScopedDialogs dlg;
+    auto w = openDiary();
+    QStringList asked;
+    for (const PickListEntry &e : ReadPickList(FirstEntryOrderQuery(QStringLiteral("公务记事"), QStringLiteral("地点"),
+                                                                    QStringLiteral("记事ID"))))
+        asked << e.text;
+    QCOMPARE(asked.mid(asked.indexOf(QStringLiteral("Room b"))).mid(0, 4), (QStringList{"Room b", "", "ROOM A", "新地点"}));
+    QCOMPARE(asked.count(QStringLiteral("仓库")), 1);
+    const QStringList listed = comboItems(combo(w.get(), "CboAddress"));
+    QCOMPARE(listed.mid(0, asked.size()), asked);
+    QCOMPARE(listed.mid(asked.size()), (QStringList{"临江海事法院", "临江海事法院"}));
     QVERIFY(dlg->shown().isEmpty());
 }
 

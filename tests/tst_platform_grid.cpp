@@ -4,11 +4,14 @@
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
 
+#include <QCollator>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using ui::TextGrid;
 
@@ -32,6 +35,7 @@ private slots:
     void mouseRowOfClicks();
     void clearEmptiesCellsKeepsShape();
     void columnRulesReadAsWrittenTexts();
+    void sortKeepsTheOrderOfShownTexts();
 };
 
 // The strip that keeps row 0 in view above the scrolling data rows.
@@ -510,6 +514,140 @@ void TstPlatformGrid::columnRulesReadAsWrittenTexts()
     QCOMPARE(ruled.TextMatrix(2, 1), QStringLiteral("x"));
     ruled.bindRecordset(rs); // a new list comes without rules
     QCOMPARE(ruled.TextMatrix(1, 1), QStringLiteral("True"));
+}
+
+
+namespace {
+
+// The order the list has always sorted in, made from the texts it shows: numbers
+// (as the number pattern reads them) by value before every text; texts run by
+// run, other characters before Chinese ones, each run by the Chinese collation;
+// equal keys keep their order; descending the exact mirror.
+struct ShownKey {
+    bool numeric = false;
+    double number = 0;
+    std::vector<std::pair<bool, QCollatorSortKey>> runs;
+};
+
+ShownKey shownKey(const QString &t, const QCollator &collator)
+{
+    ShownKey k;
+    k.numeric = dates::isNumeric(t);
+    if (k.numeric) {
+        k.number = t.trimmed().remove(QLatin1Char(' ')).toDouble();
+        return k;
+    }
+    qsizetype start = 0;
+    bool runChinese = false;
+    for (qsizetype i = 0; i < t.size();) {
+        char32_t c = t.at(i).unicode();
+        qsizetype len = 1;
+        if (t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
+            len = 2;
+        }
+        const bool chinese = QChar::script(c) == QChar::Script_Han;
+        if (i > start && chinese != runChinese) {
+            k.runs.emplace_back(runChinese, collator.sortKey(t.mid(start, i - start)));
+            start = i;
+        }
+        runChinese = chinese;
+        i += len;
+    }
+    if (start < t.size())
+        k.runs.emplace_back(runChinese, collator.sortKey(t.mid(start)));
+    return k;
+}
+
+bool shownLess(const ShownKey &x, const ShownKey &y)
+{
+    if (x.numeric != y.numeric)
+        return x.numeric;
+    if (x.numeric)
+        return x.number < y.number;
+    const size_t n = std::min(x.runs.size(), y.runs.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (x.runs[i].first != y.runs[i].first)
+            return !x.runs[i].first;
+        if (const int c = x.runs[i].second.compare(y.runs[i].second))
+            return c < 0;
+    }
+    return x.runs.size() < y.runs.size();
+}
+
+// The grid's cells, row by row, as the order above would arrange them on column col.
+QStringList shownOrderCells(const TextGrid &g, int col, bool descending)
+{
+    const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    std::vector<ShownKey> keys;
+    std::vector<int> order;
+    for (int r = 1; r < g.Rows(); ++r) {
+        keys.push_back(shownKey(g.TextMatrix(r, col), collator));
+        order.push_back(r);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return descending ? shownLess(keys[size_t(b - 1)], keys[size_t(a - 1)])
+                          : shownLess(keys[size_t(a - 1)], keys[size_t(b - 1)]);
+    });
+    QStringList cells;
+    for (int c = 0; c < g.Cols(); ++c)
+        cells << g.TextMatrix(0, c);
+    for (int r : order)
+        for (int c = 0; c < g.Cols(); ++c)
+            cells << g.TextMatrix(r, c);
+    return cells;
+}
+
+} // namespace
+
+// Whatever the sort works from, a list sorts as it always has by the texts it
+// shows: numbers among texts, a number written as text and as a number, equal
+// values apart, empty cells and Null, Chinese and Latin, the columns a rule
+// makes, and cells the program wrote. Every column, both ways, from the order
+// an earlier sort left.
+void TstPlatformGrid::sortKeepsTheOrderOfShownTexts()
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT COLLATE NOCASE, n INTEGER, "
+                 "fee CURRENCY, r REAL, d DATE, tm TIME, done YESNO, ymd INTEGER, ld TEXT COLLATE NOCASE, w TEXT)");
+    const QStringList names = {"张三", "李四", "10", "9", " 12 ", "1.0", "1", "01", "+3", "1e2", "-0", "0", "", "a",
+                               "A", "b", "安", "长", "A张", "张A", "张三", "abc 1", "abc 10", "abc 9", "李四", "1",
+                               "２", "1 000", "- 5", ".5", "5.", "e", "张三"};
+    const QVariantList fees = {12.5, 3, 0.1 + 0.2, 0.3, -1, 1e15, 99999.99999, QVariant(), 0, 3.0001, 2.5, 100};
+    const QStringList dateTexts = {"2005-05-28", "1999-12-01", "2005/5/28", "待定", "", "2010-01-09", "2005-05-28"};
+    for (int i = 0; i < names.size(); ++i) {
+        const QVariant name = i % 11 == 7 ? QVariant() : QVariant(names[i]);
+        const QVariant n = i % 5 == 0 ? QVariant() : i % 4 == 0 ? QVariant(QStringLiteral("x%1").arg(i % 3))
+                                                                : QVariant(qlonglong((i * 7) % 13 - 4) * (i % 3 ? 1 : 3000000000LL));
+        const QVariant d = dateTexts[i % dateTexts.size()].isEmpty() ? QVariant() : QVariant(dateTexts[i % dateTexts.size()]);
+        conn.execute(db::SqlQuery("INSERT INTO t (name, n, fee, r, d, tm, done, ymd, ld, w) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                  {name, n, fees[i % fees.size()], i % 6 == 0 ? QVariant(i / 3.0) : QVariant(qlonglong(i % 4)),
+                                   d, i % 3 ? QVariant(QStringLiteral("%1:0%2:00").arg(8 + i % 4).arg(i % 5)) : QVariant(),
+                                   i % 7 == 0 ? QVariant() : QVariant(qlonglong(i % 2)), qlonglong(20050528 + i % 3),
+                                   dateTexts[(i + 2) % dateTexts.size()], QString()}));
+    }
+    db::Recordset rs;
+    rs.Open("SELECT * FROM t", conn);
+    TextGrid g;
+    g.bindRecordset(rs);
+    using Rule = TextGrid::ColumnRule;
+    g.setColumnRule(0, Rule::RowNumber);
+    g.setColumnRule(7, Rule::YesNo);
+    g.setColumnRule(5, Rule::DateNumber);
+    g.setColumnRule(9, Rule::LongDate);
+    for (int r = 1; r < g.Rows(); ++r) // a column the program writes, not all of it
+        if (r % 4)
+            g.setTextMatrix(r, 10, r % 3 ? names[(r * 5) % names.size()] : QString::number(r % 4));
+    for (int c = 0; c < g.Cols(); ++c) {
+        for (bool descending : {true, false, true}) {
+            const QStringList expected = shownOrderCells(g, c, descending);
+            g.setCol(c);
+            g.sortGeneric(descending);
+            QCOMPARE(gridCells(g), expected);
+        }
+    }
 }
 
 #include "tst_platform_grid.moc"

@@ -818,7 +818,8 @@ void TstRecordset::storedFormsReadBack()
 }
 
 // Rows past a chunk and a page of text, with texts that repeat, differ only
-// in case or length, are empty or Null, come back exactly as stored.
+// in case or length, are empty or Null, come back exactly as stored; so do
+// those of a column whose texts never repeat (not looked up once that shows).
 void TstRecordset::manyRowsReadBackExactly()
 {
     QTemporaryDir dir;
