@@ -183,6 +183,14 @@ void addReportIndexes(db::Connection &conn)
                 {QStringLiteral("实收日期"), QStringLiteral("承办人ID"), QStringLiteral("实收顾问费")});
 }
 
+// The staff ranking sums the diary per 承办人 over a range of dates: read in
+// 承办人 order from this index, it needs no sort of the whole range.
+void addHandlerReportIndex(db::Connection &conn)
+{
+    createIndex(conn, QStringLiteral("公务记事"),
+                {QStringLiteral("承办人"), QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("支出")});
+}
+
 struct Step {
     int version; // the file's user_version once the step is done
     void (*apply)(db::Connection &);
@@ -194,6 +202,7 @@ const std::vector<Step> &steps()
         {1, addListIndexes},
         {2, relaxAnalysisAmounts},
         {3, addReportIndexes},
+        {4, addHandlerReportIndex},
     };
     return s;
 }
