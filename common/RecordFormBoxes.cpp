@@ -363,25 +363,39 @@ void RecordForm::DeleteCurrentRecord(bool confirmed, const DeleteStep &step)
         const bool byList = step.remove == RemoveRow::ListRow;
         const bool releaseFirst = step.releaseListFirst && !byList; // the list's own row needs the list
         bool deleted = byList || Step([&] { key = CurrentKey(); });
+        // The rows let go of, taken back once the row is gone.
+        std::unique_ptr<db::Recordset> released;
         if (deleted && releaseFirst)
-            Step([&] { ReleaseList(); });
+            Step([&] {
+                released = std::move(rsList);
+                ReleaseList();
+            });
+        WrittenRow gone;
         if (deleted) {
             deleted = Step([&] {
-                switch (step.remove) {
-                case RemoveRow::ByKey:
-                    DeleteRow(m_cfg.table, m_cfg.keyField, key);
-                    break;
-                case RemoveRow::ListRow:
-                    rsList->Delete();
-                    break;
-                case RemoveRow::Own:
-                    step.removeOwn(key);
-                    break;
-                }
+                gone = noteWrite(key, true, [&] {
+                    switch (step.remove) {
+                    case RemoveRow::ByKey:
+                        DeleteRow(m_cfg.table, m_cfg.keyField, key);
+                        break;
+                    case RemoveRow::ListRow:
+                        rsList->Delete();
+                        break;
+                    case RemoveRow::Own:
+                        step.removeOwn(key);
+                        break;
+                    }
+                });
             });
         }
         if (deleted || releaseFirst)
             Step([&] {
+                if (deleted && !byList) {
+                    if (released)
+                        rsList = std::move(released);
+                    if (followRow(gone))
+                        return;
+                }
                 ReleaseList();
                 RefillList();
             });
