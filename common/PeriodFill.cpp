@@ -212,6 +212,46 @@ PeriodStatements periodStatements(SourceTable source, PeriodKind kind, const Per
 
 } // namespace
 
+namespace {
+
+const char *const kHandlerIndex = "ix_公务记事_承办人_日期_收入_支出";
+
+bool hasIndex(db::Connection &conn, const QString &name)
+{
+    return conn.scalar(db::SqlQuery(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                                    {name}))
+               .toLongLong()
+        > 0;
+}
+
+// One lawyer's diary items through the index on (承办人, 日期, 收入, 支出):
+// the distinct 承办人 texts that contain the name, found by stepping from one
+// text to the next along the index (a few reads per text, none per row),
+// then each text's rows of the range grouped by period. Only the lawyer's
+// rows are read, not the whole range.
+HandlerQueries handlerQueries(PeriodKind kind)
+{
+    return {db::SqlQuery(QStringLiteral(
+                "WITH RECURSIVE h(v) AS (SELECT min(承办人) FROM 公务记事 UNION ALL "
+                "SELECT (SELECT min(承办人) FROM 公务记事 WHERE 承办人 > h.v) FROM h WHERE h.v IS NOT NULL) "
+                "SELECT v FROM h WHERE v IS NOT NULL AND v LIKE '%' || ? || '%'")),
+            db::SqlQuery(QStringLiteral("SELECT %1 AS g0, %2, %3 FROM 公务记事 WHERE 承办人 = ? AND 日期 >= ? AND 日期 < ? "
+                                        "GROUP BY g0")
+                             .arg(periodKeySql(kind, QStringLiteral("日期")), moneySumSql(QStringLiteral("收入")),
+                                  moneySumSql(QStringLiteral("支出"))))};
+}
+
+} // namespace
+
+HandlerQueries LawyerDiaryQueries(PeriodKind kind, const QDate &start, int count, const QString &staffName)
+{
+    HandlerQueries q = handlerQueries(kind);
+    const qint64 first = periodKey(kind, start.year(), start.month());
+    q.texts.params = {NameKey(staffName)};
+    q.sums.params = {staffName, periodStartText(kind, first), periodStartText(kind, first + count)};
+    return q;
+}
+
 PeriodQueries PeriodSumQueries(SourceTable source, PeriodKind kind, const QDate &start, const PeriodFilter &filter)
 {
     PeriodStatements p = periodStatements(source, kind, filter);
@@ -269,6 +309,25 @@ std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const Q
             for (size_t v = 0; v < values.size(); ++v)
                 sums[size_t(i)][v] += values[v];
         };
+        if (byHandler && source == SourceTable::Diary && hasIndex(conn, QString::fromUtf8(kHandlerIndex))) {
+            // The texts, then per text the rows of the whole range grouped by
+            // the period each date text names, as the one grouped query did.
+            const HandlerQueries q = handlerQueries(kind);
+            QVariantList texts;
+            db::PreparedCommand(conn, q.texts.sql).read(st.filter.params, [&](const QVariantList &row) {
+                if (HandledBy(row.value(0).toString(), filter.staffName))
+                    texts << row.value(0);
+            });
+            db::PreparedCommand byText(conn, q.sums.sql);
+            for (const QVariant &text : texts)
+                byText.read({text, bounds.front(), bounds.back()}, [&](const QVariantList &row) {
+                    std::vector<Amount> values;
+                    for (int c = 1; c < row.size(); ++c)
+                        values.push_back(moneyOfSum(row[c]));
+                    add(row.value(0).toLongLong() - firstKey, text, values);
+                });
+            return sums;
+        }
         db::PreparedCommand own(conn, st.own.sql);
         db::PreparedCommand between(conn, st.between.sql);
         auto sumBetween = [&](const QString &from, const QString &until) {

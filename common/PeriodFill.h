@@ -116,6 +116,13 @@ struct PeriodQueries {
 };
 PeriodQueries PeriodSumQueries(SourceTable source, PeriodKind kind, const QDate &start,
                                const PeriodFilter &filter = PeriodFilter::firm());
+// The queries SumPeriods runs instead for one lawyer's diary items where the
+// file has the index on 承办人 (for the query plan): the distinct 承办人 texts
+// that contain the name, and the sums of one text's rows by period.
+struct HandlerQueries {
+    db::SqlQuery texts, sums;
+};
+HandlerQueries LawyerDiaryQueries(PeriodKind kind, const QDate &start, int count, const QString &staffName);
 
 // Month rows as half-years: the months of each half-year in the rows merged
 // into one row labelled "Y年1-6月" or "Y年7-12月", in date order.

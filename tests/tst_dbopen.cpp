@@ -258,6 +258,27 @@ private slots:
         QVERIFY2(!text.contains(QLatin1String("TEMP B-TREE")), qPrintable(text));
     }
 
+    // One lawyer's diary items: the 承办人 texts stepped through along the
+    // index, then each text's own rows of the range, never the whole range.
+    void lawyerDiaryReadsOnlyTheLawyersRows()
+    {
+        DbFixture fx;
+        const reports::HandlerQueries q = reports::LawyerDiaryQueries(reports::PeriodKind::Month, QDate(1985, 3, 1), 240,
+                                                                      QStringLiteral("张明"));
+        for (const db::SqlQuery &query : {q.texts, q.sums}) {
+            db::Recordset rs;
+            rs.Open(db::SqlQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, query.params), fx.conn());
+            QStringList plan;
+            for (int r = 0; r < rs.rowCount(); ++r)
+                plan << rs.cellText(r, rs.fieldCount() - 1);
+            const QString text = plan.join(QLatin1Char('\n'));
+            for (const QString &line : plan)
+                if (line.contains(QStringLiteral("公务记事")))
+                    QVERIFY2(line.contains(QStringLiteral("SEARCH TABLE 公务记事 USING COVERING INDEX ix_公务记事_承办人_日期_收入_支出")),
+                             qPrintable(text));
+        }
+    }
+
     void everyConnectionHasTheLargePageCache()
     {
         DbFixture fx;

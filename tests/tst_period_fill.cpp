@@ -569,6 +569,7 @@ void TstPeriodFill::oddDatesCountAsOneGroupedQuery_data()
     QTest::newRow("one month") << false << QDate(2005, 9, 1) << 1 << false;
     QTest::newRow("one lawyer's months") << false << QDate(2004, 12, 1) << 14 << true;
     QTest::newRow("one lawyer's years") << true << QDate(2005, 1, 1) << 2 << true;
+    QTest::newRow("one lawyer's months, no 承办人 index") << false << QDate(2004, 12, 1) << 14 << true;
     QTest::newRow("years from 999") << true << QDate(999, 1, 1) << 1010 << false;
     QTest::newRow("months past the year 9999") << false << QDate(9999, 10, 1) << 5 << false;
     QTest::newRow("years past the year 9999") << true << QDate(9998, 1, 1) << 4 << false;
@@ -585,6 +586,9 @@ void TstPeriodFill::oddDatesCountAsOneGroupedQuery()
     QFETCH(bool, lawyer);
     DbFixture db;
     oddDatesFixture(db);
+    // A file the upgrade could not write lacks the index; the sums stay the same.
+    if (QString::fromUtf8(QTest::currentDataTag()).contains(QStringLiteral("no 承办人 index")))
+        db.conn().execute(db::SqlQuery(QStringLiteral("DROP INDEX ix_公务记事_承办人_日期_收入_支出")));
     const PeriodKind kind = years ? PeriodKind::Year : PeriodKind::Month;
     const auto filter = lawyer ? reports::PeriodFilter::lawyer(QStringLiteral("张伟"), 1) : reports::PeriodFilter::firm();
     const std::vector<PeriodRow> expected = groupedOverRange(db, kind, start, count, filter);
