@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTime>
+#include <cstring>
 
 namespace db {
 
@@ -220,8 +221,15 @@ namespace {
 // Counts each row change by its table: the lists ask whether theirs changed.
 void noteChange(void *state, int, const char *, const char *table, sqlite3_int64)
 {
-    if (table)
-        ++static_cast<ConnectionState *>(state)->changes[std::string(table)];
+    if (!table)
+        return;
+    auto *st = static_cast<ConnectionState *>(state);
+    if (!st->lastTable || std::strcmp(st->lastTable->c_str(), table) != 0) {
+        const auto it = st->changes.try_emplace(std::string(table), 0).first;
+        st->lastTable = &it->first;
+        st->lastCount = &it->second;
+    }
+    ++*st->lastCount;
 }
 
 std::shared_ptr<ConnectionState> newState(sqlite3 *h, const QString &path)
