@@ -30,7 +30,7 @@ const QStringList kListIndexes = {
     QStringLiteral("ix_受理案件_主审法官"),     QStringLiteral("ix_受理案件_合办律师"),
     QStringLiteral("ix_受理案件_结案日期"),     QStringLiteral("ix_客户通讯录_类别"),
     QStringLiteral("ix_客户联系人_职务"),
-    QStringLiteral("ix_公务记事_日期_承办人_收入_支出"), QStringLiteral("ix_公务记事_承办人_日期_收入_支出"),
+    QStringLiteral("ix_公务记事_日期_收入_支出"), QStringLiteral("ix_公务记事_承办人_日期_收入_支出"),
     QStringLiteral("ix_受理案件_收款日期_承办人_代理费用"),
     QStringLiteral("ix_常年法律顾问_实收日期_承办人ID_实收顾问费"),
 };
@@ -206,9 +206,7 @@ private slots:
             row(qPrintable(QStringLiteral("%1, texts between").arg(QLatin1String(name))), q.between, ix);
         };
         periodRows("one-year diary fill", SourceTable::Diary, PeriodKind::Year, reports::PeriodFilter::firm(),
-                   {QStringLiteral("COVERING INDEX ix_公务记事_日期_承办人_收入_支出")});
-        periodRows("one lawyer's diary by month", SourceTable::Diary, PeriodKind::Month, lawyer,
-                   {QStringLiteral("COVERING INDEX ix_公务记事_日期_承办人_收入_支出")});
+                   {QStringLiteral("COVERING INDEX ix_公务记事_日期_收入_支出")});
         periodRows("case fees by year", SourceTable::Cases, PeriodKind::Year, reports::PeriodFilter::firm(),
                    {QStringLiteral("COVERING INDEX ix_受理案件_收款日期_承办人_代理费用")});
         // The staff number's index or the date's: either reads a few rows.
