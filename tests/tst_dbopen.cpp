@@ -219,12 +219,7 @@ private slots:
         QFETCH(QVariantList, params);
         QFETCH(QStringList, indexes);
         DbFixture fx;
-        db::Recordset rs;
-        rs.Open(db::SqlQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), fx.conn());
-        QStringList plan;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            plan << rs.cellText(r, rs.fieldCount() - 1);
-        const QString text = plan.join(QLatin1Char('\n'));
+        const QString text = queryPlan(fx.conn(), {sql, params}).join(QLatin1Char('\n'));
         // Every table is reached through a key or an index, none read whole.
         QVERIFY2(!text.contains(QLatin1String("SCAN")), qPrintable(text));
         for (const QString &ix : indexes)
@@ -246,12 +241,7 @@ private slots:
         DbFixture fx;
         const db::SqlQuery q = reports::ColumnSumQuery(reports::SourceTable::Diary, QStringLiteral("承办人"), first,
                                                        QDate(2005, 2, 28));
-        db::Recordset rs;
-        rs.Open(db::SqlQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params), fx.conn());
-        QStringList plan;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            plan << rs.cellText(r, rs.fieldCount() - 1);
-        const QString text = plan.join(QLatin1Char('\n'));
+        const QString text = queryPlan(fx.conn(), q).join(QLatin1Char('\n'));
         QVERIFY2(text.contains(QStringLiteral("COVERING INDEX ix_公务记事_承办人_日期_收入_支出")), qPrintable(text));
         QVERIFY2(!text.contains(QLatin1String("TEMP B-TREE")), qPrintable(text));
     }
@@ -264,11 +254,7 @@ private slots:
         const reports::HandlerQueries q = reports::LawyerDiaryQueries(reports::PeriodKind::Month, QDate(1985, 3, 1), 240,
                                                                       QStringLiteral("张明"));
         for (const db::SqlQuery &query : {q.texts, q.sums}) {
-            db::Recordset rs;
-            rs.Open(db::SqlQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, query.params), fx.conn());
-            QStringList plan;
-            for (int r = 0; r < rs.rowCount(); ++r)
-                plan << rs.cellText(r, rs.fieldCount() - 1);
+            const QStringList plan = queryPlan(fx.conn(), query);
             const QString text = plan.join(QLatin1Char('\n'));
             for (const QString &line : plan)
                 if (line.contains(QStringLiteral("公务记事")))
