@@ -104,6 +104,8 @@ RecordForm::Config makeConfig()
     c.keyColumn = 2;
     c.keyField = QStringLiteral("案件ID");
     c.table = QStringLiteral("受理案件");
+    // The list reads the table by its key: a save puts its one row in place.
+    c.listInKeyOrder = true;
     c.longLists = true; // the lists of names and courts grow long
     c.hasStatusBar = true;
     c.statusModeTexts = true;

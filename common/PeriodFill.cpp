@@ -3,7 +3,6 @@
 #include "common/MoneyTotal.h"
 #include "platform/Connection.h"
 #include "platform/PreparedCommand.h"
-#include "platform/Recordset.h"
 #include "common/HandlerNames.h"
 
 #include <QVariantList>
@@ -73,68 +72,88 @@ SourceColumns columnsOf(SourceTable source)
 }
 
 // The amounts of one source summed per group, over the rows dated from
-// `from` up to before `until` (texts compared as the dates are stored, a range
-// the covering index on the date answers). The groups are the given
-// expressions; each result row holds them, then the sums (Null: no amount, 0).
-// The table is read once, however many groups.
-db::SqlQuery groupedSumQuery(SourceTable source, const QStringList &groupBy, const QString &from, const QString &until,
-                             const QString &filterSql, const QVariantList &filterParams)
+// `from` up to before `until` (texts compared as the dates are stored), bound
+// in that order before filterParams. The groups are the given expressions
+// (none: one row for the whole range); each result row holds them, then the
+// sums (Null: no amount, 0). The table is read once, however many groups.
+// With ReadBy::Date the covering index on the date answers the range; with
+// ReadBy::Group the date only tests each row, so that an index on the grouped
+// column, the date and the amounts gives the rows in group order, unsorted.
+enum class ReadBy { Date, Group };
+
+db::SqlQuery groupedSumQuery(SourceTable source, const QStringList &groupBy, const QString &filterSql,
+                             ReadBy readBy = ReadBy::Date)
 {
     const SourceColumns s = columnsOf(source);
-    QStringList sums;
-    for (const QString &a : s.amountColumns)
-        sums << moneySumSql(a);
-    QStringList keys;
-    for (int g = 0; g < groupBy.size(); ++g)
-        keys << QStringLiteral("g%1").arg(g);
     QStringList selected;
-    for (int g = 0; g < groupBy.size(); ++g)
+    QStringList keys;
+    for (int g = 0; g < groupBy.size(); ++g) {
+        keys << QStringLiteral("g%1").arg(g);
         selected << groupBy[g] + QStringLiteral(" AS ") + keys[g];
-    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 >= ? AND %4 < ?%5 GROUP BY %6")
-                            .arg(selected.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), s.table,
-                                 s.dateColumn, filterSql, keys.join(QStringLiteral(", ")));
+    }
+    for (const QString &a : s.amountColumns)
+        selected << moneySumSql(a);
+    const QString date = (readBy == ReadBy::Group ? QStringLiteral("+") : QString()) + s.dateColumn;
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 < ?%4")
+                      .arg(selected.join(QStringLiteral(", ")), s.table, date, filterSql);
+    if (!keys.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + keys.join(QStringLiteral(", "));
+    return db::SqlQuery(sql);
+}
+
+// Runs query (prepared once) over [from, until) and posts each row: its nKeys
+// group values, then its sums as amounts.
+template <class Post>
+void sumGrouped(db::PreparedCommand &query, const QString &from, const QString &until, const QVariantList &filterParams,
+                int nKeys, Post post)
+{
     QVariantList params{from, until};
     params += filterParams;
-    return db::SqlQuery(sql, params);
-}
-
-template <class Post>
-void sumGrouped(db::Connection &conn, const db::SqlQuery &query, int nKeys, Post post)
-{
-    db::Recordset rs;
-    rs.Open(query, conn);
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        QVariantList group;
-        for (int c = 0; c < nKeys; ++c)
-            group << rs.cell(r, c);
+    query.read(params, [&](const QVariantList &row) {
         std::vector<Amount> values;
-        for (int c = nKeys; c < rs.fieldCount(); ++c)
-            values.push_back(moneyOfSum(rs.cell(r, c)));
-        post(group, values);
-    }
+        for (int c = nKeys; c < row.size(); ++c)
+            values.push_back(moneyOfSum(row[c]));
+        post(row.mid(0, nKeys), values);
+    });
 }
 
-// The query of one source for SumPeriods: grouped by period, for one lawyer
-// also by 承办人 (byHandler). The database narrows the rows to the texts that
-// contain the name (its LIKE folds Latin letters as NameKey does; a % or _ of
-// the name only widens that) and groups them by text, so the whole-name test
-// runs once per distinct text and period, not per row.
-db::SqlQuery periodQuery(SourceTable source, PeriodKind kind, qint64 firstKey, int count, const PeriodFilter &filter,
-                         bool byHandler)
-{
-    QStringList groupBy{periodKeySql(kind, columnsOf(source).dateColumn)};
-    QString where;
+// The filter of one source for SumPeriods. For one lawyer the database
+// narrows the rows to the texts that contain the name (its LIKE folds Latin
+// letters as NameKey does; a % or _ of the name only widens that) and groups
+// them by text, so the whole-name test runs once per distinct text and period,
+// not per row.
+struct SourceFilter {
+    bool byHandler = false;
+    QString sql;
     QVariantList params;
-    if (byHandler) {
-        groupBy << QStringLiteral("承办人");
-        where += QStringLiteral(" AND 承办人 LIKE '%' || ? || '%'");
-        params << NameKey(filter.staffName);
-    } else if (filter.oneLawyer && source == SourceTable::Retainers) {
-        where = QStringLiteral(" AND 承办人ID = ?");
-        params = {filter.staffId ? QVariant(*filter.staffId) : QVariant()};
+};
+
+SourceFilter filterOf(SourceTable source, const PeriodFilter &filter)
+{
+    SourceFilter f;
+    if (filter.oneLawyer && source != SourceTable::Retainers) {
+        f.byHandler = true;
+        f.sql = QStringLiteral(" AND 承办人 LIKE '%' || ? || '%'");
+        f.params << NameKey(filter.staffName);
+    } else if (filter.oneLawyer) {
+        f.sql = QStringLiteral(" AND 承办人ID = ?");
+        f.params << (filter.staffId ? QVariant(*filter.staffId) : QVariant());
     }
-    return groupedSumQuery(source, groupBy, periodStartText(kind, firstKey), periodStartText(kind, firstKey + count),
-                           where, params);
+    return f;
+}
+
+// Where the stored dates that certainly name the period `key` end: texts
+// from the period's first day up to "2005-09~" (a month) or "2005-~" (a year)
+// all start with its year and month (or its year and "-"), so their rows are
+// summed without reading each date apart. The bound must not read as a
+// number ("2006"): the date columns would compare it as one. Past a year of
+// four digits the stored dates name no period this way.
+QString ownRangeEnd(PeriodKind kind, qint64 key)
+{
+    const qint64 year = kind == PeriodKind::Month ? key / 12 : key;
+    if (key < 0 || year < 1 || year > 9999)
+        return QString();
+    return periodStartText(kind, key).left(kind == PeriodKind::Month ? 7 : 5) + QLatin1Char('~');
 }
 
 QString dayText(const QDate &d)
@@ -142,24 +161,105 @@ QString dayText(const QDate &d)
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// The ranking's diary sums read the index on (承办人, 日期, 收入, 支出) in
+// 承办人 order: no sort of the whole range, which the date's index would need.
+ReadBy columnReadBy(SourceTable source, const QString &column)
+{
+    return source == SourceTable::Diary && column == QStringLiteral("承办人") ? ReadBy::Group : ReadBy::Date;
+}
+
 } // namespace
+
+db::SqlQuery ColumnSumQuery(SourceTable source, const QString &column, const QDate &first, const QDate &last)
+{
+    db::SqlQuery q = groupedSumQuery(source, {column}, QString(), columnReadBy(source, column));
+    q.params = {dayText(first), dayText(last.addDays(1))};
+    return q;
+}
 
 std::vector<ColumnSums> SumByColumn(db::Connection &conn, SourceTable source, const QString &column,
                                     const QDate &first, const QDate &last)
 {
     std::vector<ColumnSums> out;
-    sumGrouped(conn, groupedSumQuery(source, {column}, dayText(first), dayText(last.addDays(1)), QString(), {}), 1,
+    db::PreparedCommand query(conn, groupedSumQuery(source, {column}, QString(), columnReadBy(source, column)).sql);
+    sumGrouped(query, dayText(first), dayText(last.addDays(1)), {}, 1,
                [&](const QVariantList &group, const std::vector<Amount> &values) {
                    out.push_back({group.value(0), values});
                });
     return out;
 }
 
-db::SqlQuery PeriodSumQuery(SourceTable source, PeriodKind kind, const QDate &start, int count,
-                            const PeriodFilter &filter)
+namespace {
+
+// The two statements SumPeriods runs on one source: the sums of a range of
+// dates that all name one period (own), and the sums of a range grouped by
+// the period each stored text names (between).
+struct PeriodStatements {
+    SourceFilter filter;
+    db::SqlQuery own, between;
+};
+
+PeriodStatements periodStatements(SourceTable source, PeriodKind kind, const PeriodFilter &filter)
 {
-    return periodQuery(source, kind, periodKey(kind, start.year(), start.month()), count, filter,
-                       filter.oneLawyer && source != SourceTable::Retainers);
+    PeriodStatements p;
+    p.filter = filterOf(source, filter);
+    const QStringList handler = p.filter.byHandler ? QStringList{QStringLiteral("承办人")} : QStringList();
+    p.own = groupedSumQuery(source, handler, p.filter.sql);
+    p.between = groupedSumQuery(source, QStringList{periodKeySql(kind, columnsOf(source).dateColumn)} + handler,
+                                p.filter.sql);
+    return p;
+}
+
+} // namespace
+
+namespace {
+
+const char *const kHandlerIndex = "ix_公务记事_承办人_日期_收入_支出";
+
+bool hasIndex(db::Connection &conn, const QString &name)
+{
+    return conn.scalar(db::SqlQuery(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                                    {name}))
+               .toLongLong()
+        > 0;
+}
+
+// One lawyer's diary items through the index on (承办人, 日期, 收入, 支出):
+// the distinct 承办人 texts that contain the name, found by stepping from one
+// text to the next along the index (a few reads per text, none per row),
+// then each text's rows of the range grouped by period. Only the lawyer's
+// rows are read, not the whole range.
+HandlerQueries handlerQueries(PeriodKind kind)
+{
+    return {db::SqlQuery(QStringLiteral(
+                "WITH RECURSIVE h(v) AS (SELECT min(承办人) FROM 公务记事 UNION ALL "
+                "SELECT (SELECT min(承办人) FROM 公务记事 WHERE 承办人 > h.v) FROM h WHERE h.v IS NOT NULL) "
+                "SELECT v FROM h WHERE v IS NOT NULL AND v LIKE '%' || ? || '%'")),
+            db::SqlQuery(QStringLiteral("SELECT %1 AS g0, %2, %3 FROM 公务记事 WHERE 承办人 = ? AND 日期 >= ? AND 日期 < ? "
+                                        "GROUP BY g0")
+                             .arg(periodKeySql(kind, QStringLiteral("日期")), moneySumSql(QStringLiteral("收入")),
+                                  moneySumSql(QStringLiteral("支出"))))};
+}
+
+} // namespace
+
+HandlerQueries LawyerDiaryQueries(PeriodKind kind, const QDate &start, int count, const QString &staffName)
+{
+    HandlerQueries q = handlerQueries(kind);
+    const qint64 first = periodKey(kind, start.year(), start.month());
+    q.texts.params = {NameKey(staffName)};
+    q.sums.params = {staffName, periodStartText(kind, first), periodStartText(kind, first + count)};
+    return q;
+}
+
+PeriodQueries PeriodSumQueries(SourceTable source, PeriodKind kind, const QDate &start, const PeriodFilter &filter)
+{
+    PeriodStatements p = periodStatements(source, kind, filter);
+    const qint64 key = periodKey(kind, start.year(), start.month());
+    const QString from = periodStartText(kind, key), own = ownRangeEnd(kind, key);
+    p.own.params = QVariantList{from, own} + p.filter.params;
+    p.between.params = QVariantList{own, periodStartText(kind, key + 1)} + p.filter.params;
+    return {p.own, p.between};
 }
 
 std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const QDate &start, int count,
@@ -182,21 +282,76 @@ std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const Q
     if (rows.empty())
         return rows;
 
+    // The period boundaries as the stored dates are written; the rows dated
+    // from the first to before the last count, each in the period its date
+    // text names.
+    std::vector<QString> bounds(rows.size() + 1);
+    for (size_t i = 0; i < bounds.size(); ++i)
+        bounds[i] = periodStartText(kind, firstKey + qint64(i));
+    const bool ordered = std::is_sorted(bounds.begin(), bounds.end());
+
     // The sums of one source per period; for one lawyer only the groups whose
-    // 承办人 names the lawyer.
+    // 承办人 names the lawyer. Each period reads its own range of the covering
+    // index on the date: the dates that certainly name it summed whole, the
+    // few texts after them (a date without its day, "2005-1-15") grouped by
+    // the period they name, as one query grouped over the whole range would.
+    // A range of one query each costs less than sorting the whole range by
+    // period.
     auto sumSource = [&](SourceTable source) {
-        const bool byHandler = filter.oneLawyer && source != SourceTable::Retainers;
+        const PeriodStatements st = periodStatements(source, kind, filter);
+        const bool byHandler = st.filter.byHandler;
         std::vector<std::vector<Amount>> sums(rows.size(), std::vector<Amount>(columnsOf(source).amountColumns.size()));
-        sumGrouped(conn, periodQuery(source, kind, firstKey, count, filter, byHandler), byHandler ? 2 : 1,
-                   [&](const QVariantList &group, const std::vector<Amount> &values) {
-                       const qint64 i = group.value(0).toLongLong() - firstKey;
-                       if (i < 0 || i >= count)
-                           return; // a stored text that only looks like a date of the range
-                       if (byHandler && !HandledBy(group.value(1).toString(), filter.staffName))
-                           return;
-                       for (size_t v = 0; v < values.size(); ++v)
-                           sums[size_t(i)][v] += values[v];
-                   });
+        auto add = [&](qint64 i, const QVariant &handler, const std::vector<Amount> &values) {
+            if (i < 0 || i >= count)
+                return; // a stored text that only looks like a date of the range
+            if (byHandler && !HandledBy(handler.toString(), filter.staffName))
+                return;
+            for (size_t v = 0; v < values.size(); ++v)
+                sums[size_t(i)][v] += values[v];
+        };
+        if (byHandler && source == SourceTable::Diary && hasIndex(conn, QString::fromUtf8(kHandlerIndex))) {
+            // The texts, then per text the rows of the whole range grouped by
+            // the period each date text names, as the one grouped query did.
+            const HandlerQueries q = handlerQueries(kind);
+            QVariantList texts;
+            db::PreparedCommand(conn, q.texts.sql).read(st.filter.params, [&](const QVariantList &row) {
+                if (HandledBy(row.value(0).toString(), filter.staffName))
+                    texts << row.value(0);
+            });
+            db::PreparedCommand byText(conn, q.sums.sql);
+            for (const QVariant &text : texts)
+                byText.read({text, bounds.front(), bounds.back()}, [&](const QVariantList &row) {
+                    std::vector<Amount> values;
+                    for (int c = 1; c < row.size(); ++c)
+                        values.push_back(moneyOfSum(row[c]));
+                    add(row.value(0).toLongLong() - firstKey, text, values);
+                });
+            return sums;
+        }
+        db::PreparedCommand own(conn, st.own.sql);
+        db::PreparedCommand between(conn, st.between.sql);
+        auto sumBetween = [&](const QString &from, const QString &until) {
+            if (from < until)
+                sumGrouped(between, from, until, st.filter.params, byHandler ? 2 : 1,
+                           [&](const QVariantList &group, const std::vector<Amount> &values) {
+                               add(group.value(0).toLongLong() - firstKey, group.value(1), values);
+                           });
+        };
+        if (!ordered) {
+            sumBetween(bounds.front(), bounds.back());
+            return sums;
+        }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            QString ownEnd = std::min(ownRangeEnd(kind, firstKey + qint64(i)), bounds[i + 1]);
+            if (ownEnd < bounds[i])
+                ownEnd = bounds[i];
+            if (bounds[i] < ownEnd)
+                sumGrouped(own, bounds[i], ownEnd, st.filter.params, byHandler ? 1 : 0,
+                           [&](const QVariantList &group, const std::vector<Amount> &values) {
+                               add(qint64(i), group.value(0), values);
+                           });
+            sumBetween(ownEnd, bounds[i + 1]);
+        }
         return sums;
     };
     if (filter.oneLawyer && NameKey(filter.staffName).isEmpty()) {

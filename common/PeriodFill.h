@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace db { class Connection; struct SqlQuery; }
+#include "platform/Connection.h"
 
 // The sums of the analyses per month or calendar year, and the scratch table
 // 收支分析 that the lists and charts show them from.
@@ -94,6 +94,8 @@ struct ColumnSums {
 // 承办人ID). One query, read once. Throws db::DbError.
 std::vector<ColumnSums> SumByColumn(db::Connection &conn, SourceTable source, const QString &column,
                                     const QDate &first, const QDate &last);
+// The query SumByColumn runs (for the query plan).
+db::SqlQuery ColumnSumQuery(SourceTable source, const QString &column, const QDate &first, const QDate &last);
 
 // count periods from the month (or year) of start, each with the sums of the
 // source rows dated in it, whatever the day or time of day: case fees by
@@ -106,9 +108,21 @@ std::vector<ColumnSums> SumByColumn(db::Connection &conn, SourceTable source, co
 std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const QDate &start, int count,
                                   const PeriodFilter &filter = PeriodFilter::firm());
 
-// The query SumPeriods runs on one source table (for the query plan).
-db::SqlQuery PeriodSumQuery(SourceTable source, PeriodKind kind, const QDate &start, int count,
-                            const PeriodFilter &filter = PeriodFilter::firm());
+// The two queries SumPeriods runs on one source table for the period of
+// start (for the query plan): the sums of the dates that certainly name the
+// period, and of the texts after them grouped by the period they name.
+struct PeriodQueries {
+    db::SqlQuery own, between;
+};
+PeriodQueries PeriodSumQueries(SourceTable source, PeriodKind kind, const QDate &start,
+                               const PeriodFilter &filter = PeriodFilter::firm());
+// The queries SumPeriods runs instead for one lawyer's diary items where the
+// file has the index on 承办人 (for the query plan): the distinct 承办人 texts
+// that contain the name, and the sums of one text's rows by period.
+struct HandlerQueries {
+    db::SqlQuery texts, sums;
+};
+HandlerQueries LawyerDiaryQueries(PeriodKind kind, const QDate &start, int count, const QString &staffName);
 
 // Month rows as half-years: the months of each half-year in the rows merged
 // into one row labelled "Y年1-6月" or "Y年7-12月", in date order.

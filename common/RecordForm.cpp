@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -399,9 +400,10 @@ void RecordForm::SetNewADO(const db::SqlQuery &sql)
 
 void RecordForm::fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors)
 {
-    const ErrorPolicy &p = m_cfg.setNewAdoErrors;
     // Every list load and search comes through here; a long list takes a while.
     ui::WaitCursor wait;
+    m_stored.reset();
+    m_listIsWhole = false;
     try {
         // 1. A new recordset; the previous one is dropped.
         if (rsList)
@@ -417,29 +419,143 @@ void RecordForm::fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors
                 throw;
             }
         });
-        if (opened) {
-            // 2. The grid copies the rows.
-            runStep(p, [&] { HFlexGridRoom->bindRecordset(*rsList); });
-            // 3. Column widths as fractions of the grid's width, in whole twips.
-            runStep(p, [&] {
-                const double gridTw = ui::pixelsToTwipsX(HFlexGridRoom->width());
-                const int n = std::min(int(m_cfg.columnWidths.size()), HFlexGridRoom->Cols());
-                for (int c = 0; c < n; ++c) {
-                    const double f = m_cfg.columnWidths[size_t(c)];
-                    if (f >= 0)
-                        HFlexGridRoom->setColWidthTwips(c, std::round(gridTw * f));
-                }
-            });
-        }
-        // 4. Header cells of the window.
-        runStep(p, [&] { RewriteHeaders(); });
-        // 5. Every record input follows rsList by its column name.
-        runStep(p, [&] { attachList(); });
-        // 6. Row rewrites and status panels of the window.
-        runStep(p, [&] { PostProcessRows(); });
+        m_listIsWhole = opened && sql.sql == strListSQL.sql && sql.params == strListSQL.params;
+        if (m_listIsWhole)
+            noteListRead();
+        showList(opened);
     } catch (const StopOperation &) {
         // Reported; SetNewADO ends and its caller goes on.
     }
+}
+
+void RecordForm::showList(bool opened)
+{
+    const ErrorPolicy &p = m_cfg.setNewAdoErrors;
+    if (opened) {
+        // 2. The grid copies the rows.
+        runStep(p, [&] { HFlexGridRoom->bindRecordset(*rsList); });
+        // 3. Column widths as fractions of the grid's width, in whole twips.
+        runStep(p, [&] {
+            const double gridTw = ui::pixelsToTwipsX(HFlexGridRoom->width());
+            const int n = std::min(int(m_cfg.columnWidths.size()), HFlexGridRoom->Cols());
+            for (int c = 0; c < n; ++c) {
+                const double f = m_cfg.columnWidths[size_t(c)];
+                if (f >= 0)
+                    HFlexGridRoom->setColWidthTwips(c, std::round(gridTw * f));
+            }
+        });
+    }
+    // 4. Header cells of the window.
+    runStep(p, [&] { RewriteHeaders(); });
+    // 5. Every record input follows rsList by its column name.
+    runStep(p, [&] { attachList(); });
+    // 6. Row rewrites and status panels of the window.
+    runStep(p, [&] { PostProcessRows(); });
+}
+
+int RecordForm::keyPlace(int field, qint64 key, bool *found, bool checkOrder) const
+{
+    const auto block = rsList->rowBlock();
+    const std::vector<int> &rows = rsList->blockRows();
+    if (checkOrder) {
+        qint64 last = 0;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (!block->isInteger(rows[r], field))
+                return -1;
+            const qint64 v = block->value(rows[r], field).toLongLong();
+            if (r > 0 && v <= last)
+                return -1;
+            last = v;
+        }
+    }
+    const auto at = std::lower_bound(rows.begin(), rows.end(), key, [&](int row, qint64 k) {
+        return block->value(row, field).toLongLong() < k;
+    });
+    *found = at != rows.end() && block->isInteger(*at, field) && block->value(*at, field).toLongLong() == key;
+    return int(at - rows.begin());
+}
+
+void RecordForm::noteListRead()
+{
+    m_listChanges = m_listVersion = -1;
+    try {
+        db::Connection &conn = mdl::DbConn();
+        m_listTables = rsList->tablesRead();
+        m_listChanges = conn.changesTo(m_listTables);
+        m_listVersion = conn.dataVersion();
+    } catch (const std::exception &) {
+        // Unknown: the next save reads the list again.
+    }
+}
+
+RecordForm::WrittenRow RecordForm::noteWrite(qint64 key, bool deleted, const std::function<void()> &write)
+{
+    WrittenRow row{key, deleted};
+    auto changes = [&]() -> qint64 {
+        try {
+            return m_listChanges >= 0 ? mdl::DbConn().changesTo(m_listTables) : -1;
+        } catch (const std::exception &) {
+            return -1;
+        }
+    };
+    row.changesBefore = changes();
+    write();
+    row.changesAfter = changes();
+    return row;
+}
+
+bool RecordForm::followRow(const WrittenRow &row)
+{
+    if (!m_cfg.listInKeyOrder || !m_listIsWhole || !listOpen() || m_listChanges < 0)
+        return false;
+    ui::WaitCursor wait;
+    try {
+        db::Connection &conn = mdl::DbConn();
+        // Nothing but this write changed the list's tables since they were read.
+        if (row.changesBefore != m_listChanges || row.changesAfter != conn.changesTo(m_listTables)
+            || conn.dataVersion() != m_listVersion)
+            return false;
+        if (rsList->EditMode() != db::Recordset::EditNone)
+            return false;
+        const int field = rsList->fieldIndex(m_cfg.keyField);
+        bool found = false;
+        // The order is checked whole (a few milliseconds for a long list): a
+        // list out of key order would take the row in a wrong place.
+        const int at = field < 0 ? -1 : keyPlace(field, row.key, &found, true);
+        if (at < 0)
+            return false;
+        // The stored row as the list's own query gives it (joined columns,
+        // conversions), or nothing where the list leaves it out.
+        db::Recordset stored;
+        if (!row.deleted) {
+            QString keyName = m_cfg.keyField;
+            keyName.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            stored.Open(db::SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE \"%2\" = ?").arg(strListSQL.sql, keyName),
+                                     strListSQL.params + QVariantList{row.key}),
+                        conn, m_cfg.writes);
+            if (stored.rowCount() > 1)
+                return false;
+        }
+        const bool listed = !row.deleted && stored.rowCount() == 1;
+        rsList->setChangeListener({});
+        if (found && listed)
+            rsList->replaceRowFrom(at, stored, 0);
+        else if (found)
+            rsList->removeRow(at);
+        else if (listed)
+            rsList->insertRowFrom(at, stored, 0);
+        // Where a fresh read stands.
+        rsList->MoveFirst();
+        m_listChanges = row.changesAfter;
+    } catch (const std::exception &) {
+        return false;
+    }
+    try {
+        showList(true);
+    } catch (const StopOperation &) {
+        // Reported, as a fresh read's would be.
+    }
+    return true;
 }
 
 void RecordForm::RefillList()
@@ -449,8 +565,11 @@ void RecordForm::RefillList()
 
 void RecordForm::ShowListAfterSave(AfterSave where)
 {
-    Step([&] { ReleaseList(); });
-    Step([&] { RefillList(); });
+    const std::optional<WrittenRow> stored = std::exchange(m_stored, std::nullopt);
+    if (!stored || !followRow(*stored)) {
+        Step([&] { ReleaseList(); });
+        Step([&] { RefillList(); });
+    }
     if (where == AfterSave::BackToRecord)
         Step([&] { ApplySavedBookmark(); });
     Step([&] { SetButtonsState(); });
@@ -847,6 +966,13 @@ int RecordForm::rowOfKey(const QVariant &key) const
     const int field = rsList->fieldIndex(m_cfg.keyField);
     if (field < 0)
         throw db::DbError(db::DbError::BadField, m_cfg.keyField);
+    if (m_cfg.listInKeyOrder && !m_cfg.keyIsText && key.typeId() == QMetaType::LongLong) {
+        // Found where the key order puts it; else looked for row by row.
+        bool found = false;
+        const int at = keyPlace(field, key.toLongLong(), &found, false);
+        if (found)
+            return at;
+    }
     const int n = rsList->rowCount();
     for (int r = 0; r < n; ++r) {
         const QVariant v = rsList->cell(r, field);

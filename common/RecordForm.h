@@ -207,6 +207,11 @@ public:
         bool keyIsText = false;
         QString table; // the table whose row the record is, by keyField (save and delete)
         bool longLists = false; // every pick list drops down kLongListEntries entries
+        // The list query gives its rows in ascending order of keyField (it
+        // reads the table by its key). A save or delete then puts the one row
+        // in place, read back by the list's own query narrowed to its key,
+        // instead of reading the whole list again.
+        bool listInKeyOrder = false;
         bool hasStatusBar = false;
         bool statusModeTexts = false;
         bool hasSearchFrame = true;
@@ -470,6 +475,29 @@ private:
     int rowOfKey(const QVariant &key) const;
     // SetNewADO with its own policy for opening the query.
     void fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors);
+    // The steps of a fill after the query: the grid takes rsList's rows, the
+    // widths, the headers, the inputs and the window's row rewrites.
+    void showList(bool opened);
+    // After a save (or delete) of the row with this key: the list takes the
+    // stored row, or lets go of it, where a fresh read of strListSQL would
+    // have it, and stands on its first record. False where only a fresh read
+    // can tell (a search's list, a list not in key order): nothing changed.
+    struct WrittenRow {
+        qint64 key = 0;
+        bool deleted = false;
+        // The changes of this connection to the list's tables just before and
+        // after the write: any other change since the list was read (another
+        // window's, another desk's) leaves only a fresh read.
+        qint64 changesBefore = -1, changesAfter = -1;
+    };
+    bool followRow(const WrittenRow &row);
+    // Counts the list's tables' changes before and after write.
+    WrittenRow noteWrite(qint64 key, bool deleted, const std::function<void()> &write);
+    // What the list was read against: the changes of its tables, the file's version.
+    void noteListRead();
+    // Where key stands, or would stand, in rsList read in ascending key
+    // order (field: the key's); with checkOrder -1 when rsList is not in that order.
+    int keyPlace(int field, qint64 key, bool *found, bool checkOrder) const;
     void guard(const std::function<void()> &fn);
     void attachList();
     void findBoundColumns();
@@ -487,6 +515,14 @@ private:
     // way back after a search, whose list held it at another position.
     QVariant m_savedKey;
     QVariant m_savedKeyAt;
+    // rsList was read with strListSQL (not a search's query).
+    bool m_listIsWhole = false;
+    // The row the last StoreRow wrote into Config::table, for the
+    // ShowListAfterSave after it.
+    std::optional<WrittenRow> m_stored;
+    QStringList m_listTables;
+    qint64 m_listChanges = -1;
+    qint64 m_listVersion = -1;
     bool m_loaded = false;
     bool m_inputsLocked = false; // the inputs are editable until the load locks them
     int m_suppressRefresh = 0;

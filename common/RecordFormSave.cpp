@@ -29,25 +29,39 @@ void RecordForm::DeleteCurrentRecord(bool confirmed, const DeleteStep &step)
         const bool byList = step.remove == RemoveRow::ListRow;
         const bool releaseFirst = step.releaseListFirst && !byList; // the list's own row needs the list
         bool deleted = byList || Step([&] { key = CurrentKey(); });
+        // The rows let go of, taken back once the row is gone.
+        std::unique_ptr<db::Recordset> released;
         if (deleted && releaseFirst)
-            Step([&] { ReleaseList(); });
+            Step([&] {
+                released = std::move(rsList);
+                ReleaseList();
+            });
+        WrittenRow gone;
         if (deleted) {
             deleted = Step([&] {
-                switch (step.remove) {
-                case RemoveRow::ByKey:
-                    DeleteRow(m_cfg.table, m_cfg.keyField, key);
-                    break;
-                case RemoveRow::ListRow:
-                    rsList->Delete();
-                    break;
-                case RemoveRow::Own:
-                    step.removeOwn(key);
-                    break;
-                }
+                gone = noteWrite(key, true, [&] {
+                    switch (step.remove) {
+                    case RemoveRow::ByKey:
+                        DeleteRow(m_cfg.table, m_cfg.keyField, key);
+                        break;
+                    case RemoveRow::ListRow:
+                        rsList->Delete();
+                        break;
+                    case RemoveRow::Own:
+                        step.removeOwn(key);
+                        break;
+                    }
+                });
             });
         }
         if (deleted || releaseFirst)
             Step([&] {
+                if (deleted && !byList) {
+                    if (released)
+                        rsList = std::move(released);
+                    if (followRow(gone))
+                        return;
+                }
                 ReleaseList();
                 RefillList();
             });
@@ -150,11 +164,21 @@ bool RecordForm::StoreRow(bool adding, const QString &table, const QString &keyC
                           const std::function<qint64()> &editedKey, const ColumnValues &values,
                           const QString &goneText)
 {
+    m_stored.reset();
     try {
-        if (adding)
-            InsertRow(table, keyColumn, values);
-        else
-            UpdateRow(table, keyColumn, editedKey(), values, goneText);
+        const qint64 edited = adding ? 0 : editedKey();
+        qint64 key = edited;
+        const WrittenRow written = noteWrite(edited, false, [&] {
+            if (adding)
+                key = InsertRow(table, keyColumn, values);
+            else
+                UpdateRow(table, keyColumn, edited, values, goneText);
+        });
+        if (table.compare(m_cfg.table, Qt::CaseInsensitive) == 0
+            && keyColumn.compare(m_cfg.keyField, Qt::CaseInsensitive) == 0) {
+            m_stored = written;
+            m_stored->key = key;
+        }
         return true;
     } catch (const std::exception &e) {
         ReportError(e, ErrorText::NumberBlankDescription);

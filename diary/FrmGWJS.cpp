@@ -43,6 +43,8 @@ RecordForm::Config makeConfig()
     c.keyColumn = 2;
     c.keyField = kKey;
     c.table = kTable;
+    // The list reads the table by its key: a save puts its one row in place.
+    c.listInKeyOrder = true;
     c.longLists = true;
     c.hasSearchFrame = true;
     // Undo comes back to the first item, not to where 修改 started.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTime>
+#include <cstring>
 
 namespace db {
 
@@ -215,6 +216,34 @@ QVariant rawColumn(sqlite3_stmt *s, int col)
 
 using detail::Stmt;
 
+namespace {
+
+// Counts each row change by its table: the lists ask whether theirs changed.
+void noteChange(void *state, int, const char *, const char *table, sqlite3_int64)
+{
+    if (!table)
+        return;
+    auto *st = static_cast<ConnectionState *>(state);
+    if (!st->lastTable || std::strcmp(st->lastTable->c_str(), table) != 0) {
+        const auto it = st->changes.try_emplace(std::string(table), 0).first;
+        st->lastTable = &it->first;
+        st->lastCount = &it->second;
+    }
+    ++*st->lastCount;
+}
+
+std::shared_ptr<ConnectionState> newState(sqlite3 *h, const QString &path)
+{
+    auto st = std::make_shared<ConnectionState>();
+    st->db = h;
+    st->path = path;
+    sqlite3_update_hook(h, noteChange, st.get());
+    return st;
+}
+
+} // namespace
+
+
 Connection::Connection() = default;
 
 Connection::~Connection()
@@ -275,10 +304,7 @@ void Connection::open(const QString &path, const QString &key)
         sqlite3_close(h);
         throw detail::engineError(code, msg, path, true);
     }
-    auto st = std::make_shared<ConnectionState>();
-    st->db = h;
-    st->path = path;
-    m_state = st;
+    m_state = newState(h, path);
 }
 
 void Connection::create(const QString &path, const QString &key)
@@ -296,10 +322,7 @@ void Connection::create(const QString &path, const QString &key)
         QFile::remove(path);
         throw DbError(DbError::CannotOpen, QStringLiteral("无法创建文件 %1（数据库引擎：%2）").arg(QDir::toNativeSeparators(path), msg));
     }
-    auto st = std::make_shared<ConnectionState>();
-    st->db = h;
-    st->path = path;
-    m_state = st;
+    m_state = newState(h, path);
 }
 
 void Connection::close()
@@ -381,6 +404,21 @@ QVariant Connection::scalar(const SqlQuery &q)
 qint64 Connection::lastInsertRowId() const
 {
     return sqlite3_last_insert_rowid(handleOf(m_state));
+}
+
+qint64 Connection::changesTo(const QStringList &tables) const
+{
+    handleOf(m_state);
+    qint64 n = 0;
+    for (const auto &[table, count] : m_state->changes)
+        if (tables.contains(QString::fromStdString(table), Qt::CaseInsensitive))
+            n += count;
+    return n;
+}
+
+qint64 Connection::dataVersion()
+{
+    return scalar("PRAGMA data_version").toLongLong();
 }
 
 // Savepoints rather than BEGIN, so a transaction may run inside another

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/DbError.h"
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -50,6 +51,13 @@ public:
     // First column of the first row, or a null QVariant.
     QVariant scalar(const SqlQuery &q);
     qint64 lastInsertRowId() const;
+    // Rows this connection has inserted, updated or deleted in these tables
+    // since it was opened (names as the engine compares them, any case). A
+    // DELETE without WHERE, which the engine runs as emptying the table,
+    // counts nothing.
+    qint64 changesTo(const QStringList &tables) const;
+    // Changes with every commit another connection makes to the file.
+    qint64 dataVersion();
 
     std::shared_ptr<ConnectionState> state() const { return m_state; }
 

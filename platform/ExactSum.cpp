@@ -2,6 +2,7 @@
 #include "platform/SqlCipher.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace db::detail {
 
@@ -64,9 +65,21 @@ QByteArray plainText(__int128 units, int decimals)
     return negative ? '-' + digits : digits;
 }
 
+// The sum of this aggregate run; with allocate, made (zeroed) on the first
+// call. The engine aligns its memory for 8 bytes; the 128-bit count needs 16,
+// so the sum starts at the first such address of a block one alignment larger.
+Sum *sumOf(sqlite3_context *ctx, bool allocate)
+{
+    void *p = sqlite3_aggregate_context(ctx, allocate ? int(sizeof(Sum) + alignof(Sum)) : 0);
+    if (!p)
+        return nullptr;
+    const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(p) + alignof(Sum) - 1) & ~std::uintptr_t(alignof(Sum) - 1);
+    return reinterpret_cast<Sum *>(at);
+}
+
 void step(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    auto *sum = static_cast<Sum *>(sqlite3_aggregate_context(ctx, sizeof(Sum)));
+    Sum *sum = sumOf(ctx, true);
     if (!sum) {
         sqlite3_result_error_nomem(ctx);
         return;
@@ -100,7 +113,7 @@ void step(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void finish(sqlite3_context *ctx)
 {
-    const auto *sum = static_cast<Sum *>(sqlite3_aggregate_context(ctx, 0));
+    const Sum *sum = sumOf(ctx, false);
     if (!sum || !sum->any) {
         sqlite3_result_null(ctx);
         return;

@@ -25,12 +25,34 @@ int PreparedCommand::run(const QVariantList &params)
     sqlite3 *h = d->state->db;
     if (!h)
         throw DbError(DbError::NotOpen, QStringLiteral("数据库连接没有打开。"));
+    const int before = sqlite3_total_changes(h);
+    read(params, {});
+    return sqlite3_total_changes(h) - before;
+}
+
+void PreparedCommand::read(const QVariantList &params, const std::function<void(const QVariantList &)> &row)
+{
+    sqlite3 *h = d->state->db;
+    if (!h)
+        throw DbError(DbError::NotOpen, QStringLiteral("数据库连接没有打开。"));
     sqlite3_reset(d->stmt);
     sqlite3_clear_bindings(d->stmt);
     detail::bindAll(h, d->stmt, params);
-    const int before = sqlite3_total_changes(h);
+    const int columns = row ? sqlite3_column_count(d->stmt) : 0;
+    QVariantList values;
     int rc;
     while ((rc = sqlite3_step(d->stmt)) == SQLITE_ROW) {
+        if (!row)
+            continue;
+        values.clear();
+        for (int c = 0; c < columns; ++c)
+            values << detail::rawColumn(d->stmt, c);
+        try {
+            row(values);
+        } catch (...) {
+            sqlite3_reset(d->stmt);
+            throw;
+        }
     }
     if (rc != SQLITE_DONE) {
         // Leave the statement reusable and its locks released before reporting.
@@ -40,7 +62,6 @@ int PreparedCommand::run(const QVariantList &params)
         throw DbError(code, msg);
     }
     sqlite3_reset(d->stmt);
-    return sqlite3_total_changes(h) - before;
 }
 
 } // namespace db

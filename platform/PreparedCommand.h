@@ -2,12 +2,14 @@
 #include "platform/Connection.h"
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace db {
 
 // One statement prepared once and run many times with new parameters: the
-// rows of a scratch table written one by one without parsing the SQL again.
+// rows of a scratch table written one by one, or a query asked again for
+// each of many ranges, without parsing the SQL again.
 class PreparedCommand {
 public:
     PreparedCommand(Connection &conn, const QString &sql); // throws DbError
@@ -17,6 +19,9 @@ public:
 
     // Binds params positionally, runs the statement to its end; returns the rows changed.
     int run(const QVariantList &params);
+    // Binds params positionally and hands each result row to row, its values
+    // as stored (integer, real, text, blob or Null).
+    void read(const QVariantList &params, const std::function<void(const QVariantList &)> &row);
 
 private:
     struct Impl;

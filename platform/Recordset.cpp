@@ -3,6 +3,7 @@
 #include "platform/SqlCipher.h"
 
 #include <QHash>
+#include <utility>
 
 namespace db {
 
@@ -11,6 +12,7 @@ using detail::Stmt;
 struct Recordset::Impl {
     bool open = false;
     int ncols = 0;
+    QStringList tables; // read by the query
     QStringList names;   // as the query writes them
     QStringList origins; // the table column behind each field
     std::vector<FieldType> types;
@@ -99,6 +101,21 @@ struct Recordset::Impl {
         if (listener)
             listener();
     }
+    // Row fromRow of another recordset of the same fields as a new block row
+    // of this one, with its key where this one is written.
+    std::pair<int, QVariant> copyRow(const Impl &from, int fromRow)
+    {
+        if (from.ncols != ncols || from.names != names || from.types != types)
+            throw DbError(DbError::BadField, QStringLiteral("两个记录集的字段不同。"));
+        if (fromRow < 0 || fromRow >= from.nrows())
+            throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(fromRow));
+        if (writer && from.keys.size() != size_t(from.nrows()))
+            throw DbError(DbError::ReadOnly, QStringLiteral("记录集的行没有主键。"));
+        const int src = from.rows[size_t(fromRow)];
+        for (int c = 0; c < ncols; ++c)
+            block->appendValue(from.block->value(src, c));
+        return {block->endRow(), writer ? from.keys[size_t(fromRow)] : QVariant()};
+    }
     // The stored row whose column where holds value, read back (identity key,
     // defaults, conversions): its fields, then its key. Empty when it is not there.
     std::vector<QVariant> readRow(const QString &where, const QVariant &value) const
@@ -119,12 +136,18 @@ namespace {
 struct ReadsOnly {
     QString table;
     bool other = false;
+    QStringList read = {}; // every table the statement reads
 };
 
 int noteRead(void *p, int action, const char *table, const char *, const char *, const char *)
 {
     auto *r = static_cast<ReadsOnly *>(p);
-    if (action == SQLITE_READ && table && QString::fromUtf8(table).compare(r->table, Qt::CaseInsensitive) != 0)
+    if (action != SQLITE_READ || !table)
+        return SQLITE_OK;
+    const QString name = QString::fromUtf8(table);
+    if (!r->read.contains(name, Qt::CaseInsensitive))
+        r->read << name;
+    if (name.compare(r->table, Qt::CaseInsensitive) != 0)
         r->other = true;
     return SQLITE_OK;
 }
@@ -143,8 +166,7 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
 
     const bool toWrite = !target.table.isEmpty() && !target.key.isEmpty();
     ReadsOnly reads{target.table};
-    if (toWrite)
-        sqlite3_set_authorizer(h, noteRead, &reads);
+    sqlite3_set_authorizer(h, noteRead, &reads);
     Stmt s;
     try {
         s = detail::prepare(h, q.sql.toUtf8());
@@ -152,8 +174,7 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
         sqlite3_set_authorizer(h, nullptr, nullptr);
         throw;
     }
-    if (toWrite)
-        sqlite3_set_authorizer(h, nullptr, nullptr);
+    sqlite3_set_authorizer(h, nullptr, nullptr);
     if (!s.get())
         throw DbError(DbError::CommandFailed, QStringLiteral("查询语句是空的。"));
     const int columns = sqlite3_column_count(s);
@@ -184,6 +205,7 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
     auto impl = std::make_unique<Impl>();
     impl->listener = d->listener;
     impl->ncols = ncols;
+    impl->tables = reads.read;
     if (updatable) {
         impl->writer = std::make_unique<RowWriter>(st, target.table, target.key);
         impl->keyColumn = keyColumn < ncols ? keyColumn : -1;
@@ -515,6 +537,59 @@ void Recordset::Delete()
     d->notify();
 }
 
+namespace {
+
+void requireRow(int row, int count)
+{
+    if (row < 0 || row >= count)
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
+}
+
+} // namespace
+
+void Recordset::insertRowFrom(int row, const Recordset &from, int fromRow)
+{
+    d->requireOpen();
+    from.d->requireOpen();
+    d->requireNoEdit();
+    if (row < 0 || row > d->nrows())
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
+    const auto [stored, key] = d->copyRow(*from.d, fromRow);
+    d->rows.insert(d->rows.begin() + row, stored);
+    if (d->writer)
+        d->keys.insert(d->keys.begin() + row, key);
+    if (d->cur >= row)
+        ++d->cur;
+    d->notify();
+}
+
+void Recordset::replaceRowFrom(int row, const Recordset &from, int fromRow)
+{
+    d->requireOpen();
+    from.d->requireOpen();
+    d->requireNoEdit();
+    requireRow(row, d->nrows());
+    const auto [stored, key] = d->copyRow(*from.d, fromRow);
+    // A new block row: a grid may still show the old one.
+    d->rows[size_t(row)] = stored;
+    if (d->writer)
+        d->keys[size_t(row)] = key;
+    d->notify();
+}
+
+void Recordset::removeRow(int row)
+{
+    d->requireOpen();
+    d->requireNoEdit();
+    requireRow(row, d->nrows());
+    d->rows.erase(d->rows.begin() + row);
+    if (d->writer)
+        d->keys.erase(d->keys.begin() + row);
+    if (d->cur > row)
+        --d->cur;
+    d->notify();
+}
+
 int Recordset::rowCount() const
 {
     d->requireOpen();
@@ -529,6 +604,12 @@ QVariant Recordset::cell(int row, int col) const
 QString Recordset::cellText(int row, int col) const
 {
     return d->block->text(d->blockRow(row, col), col);
+}
+
+QStringList Recordset::tablesRead() const
+{
+    d->requireOpen();
+    return d->tables;
 }
 
 std::shared_ptr<const RowBlock> Recordset::rowBlock() const

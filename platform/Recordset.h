@@ -43,6 +43,7 @@ public:
     void Close();
     bool isOpen() const;
     bool isUpdatable() const; // opened to be written, and the connection still open
+    QStringList tablesRead() const; // the tables the query reads
 
     // Fields
     int fieldCount() const;
@@ -82,6 +83,18 @@ public:
     void Update();       // writes the pending add or edit; new identity readable afterwards
     void CancelUpdate(); // drops a pending add or edit
     void Delete();       // deletes the current record from the table and the recordset
+
+    // The recordset follows one row its caller has just stored or deleted,
+    // without reading its whole query again. `from` holds rows read by a
+    // query of the same fields (this one's, narrowed to the row's key): row
+    // fromRow of it goes in before record `row` (insertRowFrom; rowCount()
+    // appends) or in place of record `row` (replaceRowFrom). removeRow drops
+    // record `row` from the recordset only; the table is not touched. The
+    // current record stays the one it was (after a removal of it, the next).
+    // Throws DbError where the fields differ or no edit may be pending.
+    void insertRowFrom(int row, const Recordset &from, int fromRow);
+    void replaceRowFrom(int row, const Recordset &from, int fromRow);
+    void removeRow(int row);
 
     // Whole-result access for grids and exports (no cursor move).
     int rowCount() const; // stored rows (without a pending add)

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <unordered_map>
 // The one place that includes the engine's C API. Only platform/*.cpp include this.
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -16,6 +18,11 @@ struct ConnectionState {
     sqlite3 *db = nullptr;
     QString path;
     int savepointDepth = 0;
+    // Rows this connection has changed, per table (as the engine names it),
+    // and the count of the table changed last (a bulk write changes one).
+    std::unordered_map<std::string, qint64> changes;
+    const std::string *lastTable = nullptr;
+    qint64 *lastCount = nullptr;
 };
 
 namespace detail {

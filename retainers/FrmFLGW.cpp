@@ -74,6 +74,8 @@ RecordForm::Config makeConfig()
     c.keyColumn = 4; // the contract's number: one client may hold several contracts
     c.keyField = kKey;
     c.table = kTable;
+    // The list reads the table by its key: a save puts its one row in place.
+    c.listInKeyOrder = true;
     // The lists of clients and staff grow long.
     c.longLists = true;
     c.hasStatusBar = true;

@@ -183,6 +183,19 @@ void addReportIndexes(db::Connection &conn)
                 {QStringLiteral("实收日期"), QStringLiteral("承办人ID"), QStringLiteral("实收顾问费")});
 }
 
+// The diary's analyses by 承办人 (the staff ranking, one lawyer's report)
+// read an index on (承办人, 日期, 收入, 支出): in 承办人 order, or only one
+// text's rows, with no sort of the whole range. The period sums of the whole
+// firm then need no 承办人 in the date's covering index: without it the index
+// has fewer pages to read for the same range.
+void addHandlerReportIndex(db::Connection &conn)
+{
+    const QString diary = QStringLiteral("公务记事");
+    createIndex(conn, diary, {QStringLiteral("承办人"), QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("支出")});
+    createIndex(conn, diary, {QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("支出")});
+    conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(QStringLiteral("ix_公务记事_日期_承办人_收入_支出"))));
+}
+
 struct Step {
     int version; // the file's user_version once the step is done
     void (*apply)(db::Connection &);
@@ -194,6 +207,7 @@ const std::vector<Step> &steps()
         {1, addListIndexes},
         {2, relaxAnalysisAmounts},
         {3, addReportIndexes},
+        {4, addHandlerReportIndex},
     };
     return s;
 }

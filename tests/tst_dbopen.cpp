@@ -30,7 +30,7 @@ const QStringList kListIndexes = {
     QStringLiteral("ix_受理案件_主审法官"),     QStringLiteral("ix_受理案件_合办律师"),
     QStringLiteral("ix_受理案件_结案日期"),     QStringLiteral("ix_客户通讯录_类别"),
     QStringLiteral("ix_客户联系人_职务"),
-    QStringLiteral("ix_公务记事_日期_承办人_收入_支出"),
+    QStringLiteral("ix_公务记事_日期_收入_支出"), QStringLiteral("ix_公务记事_承办人_日期_收入_支出"),
     QStringLiteral("ix_受理案件_收款日期_承办人_代理费用"),
     QStringLiteral("ix_常年法律顾问_实收日期_承办人ID_实收顾问费"),
 };
@@ -194,22 +194,23 @@ private slots:
             {QStringLiteral("ix_受理案件_开庭日期ymd")});
         row("diary of the coming days", reminders::diaryBetweenQuery(20240315, 20240322),
             {QStringLiteral("ix_公务记事_完成_日期ymd")});
-        // The analyses read their range from the covering index alone.
+        // Each period of an analysis reads its range from the covering index alone.
         using reports::PeriodKind;
         using reports::SourceTable;
         const QDate year2005(2005, 3, 1);
-        row("one-year diary fill", reports::PeriodSumQuery(SourceTable::Diary, PeriodKind::Year, year2005, 1),
-            {QStringLiteral("COVERING INDEX ix_公务记事_日期_承办人_收入_支出")});
-        row("one lawyer's diary by month",
-            reports::PeriodSumQuery(SourceTable::Diary, PeriodKind::Month, year2005, 12,
-                                    reports::PeriodFilter::lawyer(QStringLiteral("张明"), 3)),
-            {QStringLiteral("COVERING INDEX ix_公务记事_日期_承办人_收入_支出")});
-        row("case fees by year", reports::PeriodSumQuery(SourceTable::Cases, PeriodKind::Year, year2005, 20),
-            {QStringLiteral("COVERING INDEX ix_受理案件_收款日期_承办人_代理费用")});
-        row("one lawyer's retainer fees",
-            reports::PeriodSumQuery(SourceTable::Retainers, PeriodKind::Month, year2005, 12,
-                                    reports::PeriodFilter::lawyer(QStringLiteral("张明"), 3)),
-            {}); // the staff number's index or the date's: either reads a few rows
+        const auto lawyer = reports::PeriodFilter::lawyer(QStringLiteral("张明"), 3);
+        auto periodRows = [&](const char *name, SourceTable source, PeriodKind kind, const reports::PeriodFilter &f,
+                              const QStringList &ix) {
+            const reports::PeriodQueries q = reports::PeriodSumQueries(source, kind, year2005, f);
+            row(qPrintable(QStringLiteral("%1, own dates").arg(QLatin1String(name))), q.own, ix);
+            row(qPrintable(QStringLiteral("%1, texts between").arg(QLatin1String(name))), q.between, ix);
+        };
+        periodRows("one-year diary fill", SourceTable::Diary, PeriodKind::Year, reports::PeriodFilter::firm(),
+                   {QStringLiteral("COVERING INDEX ix_公务记事_日期_收入_支出")});
+        periodRows("case fees by year", SourceTable::Cases, PeriodKind::Year, reports::PeriodFilter::firm(),
+                   {QStringLiteral("COVERING INDEX ix_受理案件_收款日期_承办人_代理费用")});
+        // The staff number's index or the date's: either reads a few rows.
+        periodRows("one lawyer's retainer fees", SourceTable::Retainers, PeriodKind::Month, lawyer, {});
     }
 
     void reminderQueriesUseTheirIndexes()
@@ -218,16 +219,48 @@ private slots:
         QFETCH(QVariantList, params);
         QFETCH(QStringList, indexes);
         DbFixture fx;
-        db::Recordset rs;
-        rs.Open(db::SqlQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), fx.conn());
-        QStringList plan;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            plan << rs.cellText(r, rs.fieldCount() - 1);
-        const QString text = plan.join(QLatin1Char('\n'));
+        const QString text = queryPlan(fx.conn(), {sql, params}).join(QLatin1Char('\n'));
         // Every table is reached through a key or an index, none read whole.
         QVERIFY2(!text.contains(QLatin1String("SCAN")), qPrintable(text));
         for (const QString &ix : indexes)
             QVERIFY2(text.contains(ix), qPrintable(text));
+    }
+
+    // The ranking reads the diary in 承办人 order from its covering index,
+    // over the whole range or part of it: no sort of the rows by 承办人.
+    void rankingReadsTheHandlerIndex_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::newRow("twenty years") << QDate(1985, 3, 1);
+        QTest::newRow("one year") << QDate(2004, 3, 1);
+    }
+
+    void rankingReadsTheHandlerIndex()
+    {
+        QFETCH(QDate, first);
+        DbFixture fx;
+        const db::SqlQuery q = reports::ColumnSumQuery(reports::SourceTable::Diary, QStringLiteral("承办人"), first,
+                                                       QDate(2005, 2, 28));
+        const QString text = queryPlan(fx.conn(), q).join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QStringLiteral("COVERING INDEX ix_公务记事_承办人_日期_收入_支出")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("TEMP B-TREE")), qPrintable(text));
+    }
+
+    // One lawyer's diary items: the 承办人 texts stepped through along the
+    // index, then each text's own rows of the range, never the whole range.
+    void lawyerDiaryReadsOnlyTheLawyersRows()
+    {
+        DbFixture fx;
+        const reports::HandlerQueries q = reports::LawyerDiaryQueries(reports::PeriodKind::Month, QDate(1985, 3, 1), 240,
+                                                                      QStringLiteral("张明"));
+        for (const db::SqlQuery &query : {q.texts, q.sums}) {
+            const QStringList plan = queryPlan(fx.conn(), query);
+            const QString text = plan.join(QLatin1Char('\n'));
+            for (const QString &line : plan)
+                if (line.contains(QStringLiteral("公务记事")))
+                    QVERIFY2(line.contains(QStringLiteral("SEARCH TABLE 公务记事 USING COVERING INDEX ix_公务记事_承办人_日期_收入_支出")),
+                             qPrintable(text));
+        }
     }
 
     void everyConnectionHasTheLargePageCache()

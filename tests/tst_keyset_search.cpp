@@ -10,6 +10,7 @@
 #include "platform/TextGrid.h"
 #include "retainers/FrmFLGW.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
@@ -59,12 +60,7 @@ QStringList keysOf(db::Connection &c, const db::SqlQuery &q, int keyColumn)
 
 QString planOf(db::Connection &c, const db::SqlQuery &q)
 {
-    db::Recordset rs;
-    rs.Open(db::SqlQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params), c);
-    QStringList plan;
-    for (int r = 0; r < rs.rowCount(); ++r)
-        plan << rs.cellText(r, rs.fieldCount() - 1);
-    return plan.join(QLatin1Char('\n'));
+    return queryPlan(c, q).join(QLatin1Char('\n'));
 }
 
 } // namespace

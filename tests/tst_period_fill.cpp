@@ -198,6 +198,103 @@ void randomFixture(DbFixture &db, quint32 seed)
     tx.commit();
 }
 
+// Stored date texts as a file may hold them besides real dates: Null, no
+// date, a date without its day or with a bad one, with a time, padded,
+// written otherwise, with letters after the month, at the four-digit year's
+// ends, and a number where the text should be.
+const QVariantList kOddDates{
+    QVariant(), "", "abc", "2005-1-15", "2005-1", "2005", "2005-", "2005-10", "2005-10-00", "2005-09-31",
+    "2005-13-01", "2005-00-05", "2005-12-31 23:59:59", "2005-12-31T10:00", " 2005-03-01", "2005/03/01",
+    "20050301", "2005-0\uFF19-01", "2005-09~x", "2005-09\u00E9", "2005-~", "2005-\u00E9", "2004-12-31",
+    "2005-01-01", "2005-06-30", "2005-07-01", "2006-01-01", "2006-01-01 00:00:00", "2005-02-29", "0999-05-01",
+    "9999-12-31", "9999-99", 2005.5, 20050301};
+
+// One row per odd date in each source, each with an amount of its own (a
+// power of two cents), so a row summed in another period shows.
+void oddDatesFixture(DbFixture &db)
+{
+    const QVariantList handlers{"张伟", "李娜、张伟", "王芳", QVariant()};
+    db::Transaction tx(db.conn());
+    const qint64 client = db.insertClient(QStringLiteral("甲公司"));
+    for (int i = 0; i < kOddDates.size(); ++i) {
+        const QVariant d = kOddDates[i];
+        const double amount = double(qint64(1) << i) / 100.0;
+        const QVariant handler = handlers[i % handlers.size()];
+        db.insertCase(client, QStringLiteral("案%1").arg(i), {{"收款日期", d}, {"代理费用", amount}, {"承办人", handler}});
+        db.insertRow("常年法律顾问", {{"当事人ID", client}, {"实收日期", d}, {"实收顾问费", amount}, {"承办人ID", 1 + i % 2}});
+        db.insertRow("公务记事", {{"当事人ID", client}, {"日期", d}, {"收入", amount}, {"支出", amount / 2},
+                                 {"承办人", handler}});
+    }
+    tx.commit();
+}
+
+// The sums as one query per source grouped over the whole range gives them:
+// every row whose date text lies from the first period's first day to before
+// the day after the last period (texts compared as stored), counted in the
+// period its text names by its year and month digits.
+std::vector<PeriodRow> groupedOverRange(DbFixture &db, PeriodKind kind, const QDate &start, int count,
+                                        const reports::PeriodFilter &filter)
+{
+    const bool months = kind == PeriodKind::Month;
+    const qint64 first = months ? qint64(start.year()) * 12 + start.month() - 1 : start.year();
+    auto startText = [&](qint64 key) {
+        const qint64 year = months ? key / 12 : key;
+        if (year > 9999)
+            return QStringLiteral("9999-99");
+        return QStringLiteral("%1-%2-01").arg(year, 4, 10, QLatin1Char('0')).arg(months ? key % 12 + 1 : 1, 2, 10,
+                                                                               QLatin1Char('0'));
+    };
+    std::vector<PeriodRow> rows = reports::SumPeriods(db.conn(), kind, start, 0); // labels only below
+    rows.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const qint64 key = first + i;
+        rows[size_t(i)].year = int(months ? key / 12 : key);
+        rows[size_t(i)].month = months ? int(key % 12) + 1 : 0;
+        rows[size_t(i)].label = months ? QStringLiteral("%1-%2").arg(key / 12).arg(key % 12 + 1)
+                                       : QStringLiteral("%1年").arg(key);
+    }
+    auto sums = [&](const QString &table, const QString &date, const QString &amounts, const QString &where,
+                    const QVariantList &params) {
+        const QString k = months ? QStringLiteral("CAST(substr(%1, 1, 4) AS INTEGER) * 12 + CAST(substr(%1, 6, 2) AS INTEGER) - 1")
+                                 : QStringLiteral("CAST(substr(%1, 1, 4) AS INTEGER)");
+        db::Recordset rs;
+        rs.Open(db::SqlQuery(QStringLiteral("SELECT %1 AS k, %2, %3 FROM %4 WHERE %5 >= ? AND %5 < ?%6 GROUP BY k, 2")
+                                 .arg(k.arg(date), table == QStringLiteral("常年法律顾问") ? QStringLiteral("NULL") : QStringLiteral("承办人"),
+                                      amounts, table, date, where),
+                             QVariantList{startText(first), startText(first + count)} + params),
+                db.conn());
+        std::vector<std::vector<qint64>> out(size_t(count), std::vector<qint64>(2, 0));
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            const qint64 i = rs.cell(r, 0).toLongLong() - first;
+            if (i < 0 || i >= count)
+                continue;
+            if (filter.oneLawyer && table != QStringLiteral("常年法律顾问")
+                && !reports::HandledBy(rs.cellText(r, 1), filter.staffName))
+                continue;
+            for (int c = 2; c < rs.fieldCount(); ++c)
+                out[size_t(i)][size_t(c - 2)] += std::llround(rs.cellText(r, c).toDouble() * 10000);
+        }
+        return out;
+    };
+    const QString staffWhere = filter.oneLawyer ? QStringLiteral(" AND 承办人ID = ?") : QString();
+    const QVariantList staff = filter.oneLawyer ? QVariantList{filter.staffId ? QVariant(*filter.staffId) : QVariant()}
+                                                : QVariantList();
+    const auto cases = sums(QStringLiteral("受理案件"), QStringLiteral("收款日期"), QStringLiteral("exact_sum(代理费用, 4)"), {}, {});
+    const auto retainers = sums(QStringLiteral("常年法律顾问"), QStringLiteral("实收日期"),
+                                QStringLiteral("exact_sum(实收顾问费, 4)"), staffWhere, staff);
+    const auto diary = sums(QStringLiteral("公务记事"), QStringLiteral("日期"),
+                            QStringLiteral("exact_sum(收入, 4), exact_sum(支出, 4)"), {}, {});
+    for (size_t i = 0; i < rows.size(); ++i) {
+        PeriodRow &p = rows[i];
+        p.caseFees = std::max<qint64>(cases[i][0], 0);
+        p.retainerFees = std::max<qint64>(retainers[i][0], 0);
+        p.income = diary[i][0];
+        p.expense = diary[i][1];
+        p.total = p.caseFees + p.retainerFees + p.income - p.expense;
+    }
+    return rows;
+}
+
 } // namespace
 
 class TstPeriodFill : public QObject {
@@ -211,6 +308,8 @@ private slots:
     void exactWhateverTheRows_data();
     void exactWhateverTheRows();
     void failureLeavesTableAsItWas();
+    void oddDatesCountAsOneGroupedQuery_data();
+    void oddDatesCountAsOneGroupedQuery();
 };
 
 void TstPeriodFill::equalsPerPeriodDefinition_data()
@@ -457,6 +556,50 @@ void TstPeriodFill::failureLeavesTableAsItWas()
     const auto after = storedRows(db);
     QCOMPARE(after.size(), size_t(2));
     QCOMPARE(describe(after.back()), before);
+}
+
+void TstPeriodFill::oddDatesCountAsOneGroupedQuery_data()
+{
+    QTest::addColumn<bool>("years");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("lawyer");
+    QTest::newRow("months around the odd dates") << false << QDate(2004, 11, 20) << 16 << false;
+    QTest::newRow("years") << true << QDate(2004, 6, 1) << 3 << false;
+    QTest::newRow("one month") << false << QDate(2005, 9, 1) << 1 << false;
+    QTest::newRow("one lawyer's months") << false << QDate(2004, 12, 1) << 14 << true;
+    QTest::newRow("one lawyer's years") << true << QDate(2005, 1, 1) << 2 << true;
+    QTest::newRow("one lawyer's months, no 承办人 index") << false << QDate(2004, 12, 1) << 14 << true;
+    QTest::newRow("years from 999") << true << QDate(999, 1, 1) << 1010 << false;
+    QTest::newRow("months past the year 9999") << false << QDate(9999, 10, 1) << 5 << false;
+    QTest::newRow("years past the year 9999") << true << QDate(9998, 1, 1) << 4 << false;
+}
+
+// Each period summed by a range of its own gives what one query grouped over
+// the whole range gives, whatever the stored texts: the same rows in the same
+// periods, to the ten-thousandth.
+void TstPeriodFill::oddDatesCountAsOneGroupedQuery()
+{
+    QFETCH(bool, years);
+    QFETCH(QDate, start);
+    QFETCH(int, count);
+    QFETCH(bool, lawyer);
+    DbFixture db;
+    oddDatesFixture(db);
+    // A file the upgrade could not write lacks the index; the sums stay the same.
+    if (QString::fromUtf8(QTest::currentDataTag()).contains(QStringLiteral("no 承办人 index")))
+        db.conn().execute(db::SqlQuery(QStringLiteral("DROP INDEX ix_公务记事_承办人_日期_收入_支出")));
+    const PeriodKind kind = years ? PeriodKind::Year : PeriodKind::Month;
+    const auto filter = lawyer ? reports::PeriodFilter::lawyer(QStringLiteral("张伟"), 1) : reports::PeriodFilter::firm();
+    const std::vector<PeriodRow> expected = groupedOverRange(db, kind, start, count, filter);
+    const std::vector<PeriodRow> got = reports::SumPeriods(db.conn(), kind, start, count, filter);
+    QCOMPARE(got.size(), expected.size());
+    bool someRow = false;
+    for (size_t i = 0; i < got.size(); ++i) {
+        QCOMPARE(describe(got[i]), describe(expected[i]));
+        someRow = someRow || got[i].income != 0;
+    }
+    QVERIFY(someRow);
 }
 
 QTEST_MAIN(TstPeriodFill)

@@ -58,6 +58,7 @@ private slots:
     void deletedHighestKeyIsNotReused();
     void editModesAndCancel();
     void deleteMovesToFollowingRow();
+    void rowsTakenFromAnotherRecordset();
     void conversionOnWrite_data();
     void conversionOnWrite();
     void aliasWritesItsColumn();
@@ -347,6 +348,53 @@ void TstRecordset::deleteMovesToFollowingRow()
     QVERIFY(rs.EOF_());
     QVERIFY_DBERROR(rs.Delete(), DbError::NoCurrentRecord);
     QCOMPARE(fx.conn().scalar("SELECT group_concat(客户名称) FROM 客户通讯录").toString(), QStringLiteral("甲"));
+}
+
+// A list follows one row read by a narrowed query: the current record stays
+// the one it was, and a written list writes each row by its own key.
+void TstRecordset::rowsTakenFromAnotherRecordset()
+{
+    DbFixture fx;
+    for (const char *n : {"甲", "乙", "丙"})
+        fx.insertClient(QString::fromUtf8(n));
+    const QString list = QStringLiteral("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID");
+    Recordset rs;
+    rs.Open(list, fx.conn(), kClients);
+    rs.MoveNext(); // 乙
+    const qint64 added = fx.insertClient(QStringLiteral("丁"));
+    fx.conn().execute(SqlQuery("UPDATE 客户通讯录 SET 客户名称 = '甲方' WHERE 客户名称ID = 1"));
+    auto one = [&](qint64 key) {
+        auto r = std::make_unique<Recordset>();
+        r->Open(SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE 客户名称ID = ?").arg(list), {key}), fx.conn(), kClients);
+        return r;
+    };
+    rs.insertRowFrom(0, *one(added), 0);
+    rs.replaceRowFrom(1, *one(1), 0);
+    QCOMPARE(rs.text(1), QStringLiteral("乙"));
+    QStringList names;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        names << rs.cellText(r, 1);
+    QCOMPARE(names, (QStringList{"丁", "甲方", "乙", "丙"}));
+
+    // The taken row is written by its own key; removing the current record makes the next current.
+    rs.MoveFirst();
+    rs.setValue(1, QStringLiteral("丁二"));
+    rs.Update();
+    QCOMPARE(fx.conn().scalar(SqlQuery("SELECT 客户名称 FROM 客户通讯录 WHERE 客户名称ID = ?", {added})).toString(),
+             QStringLiteral("丁二"));
+    rs.setBookmark(3);
+    rs.removeRow(2);
+    QCOMPARE(rs.text(1), QStringLiteral("丙"));
+    QCOMPARE(rs.RecordCount(), 3);
+    QCOMPARE(fx.conn().scalar("SELECT count(*) FROM 客户通讯录").toInt(), 4); // the table keeps its rows
+
+    // Rows of other fields, or a pending edit, are refused.
+    Recordset other;
+    other.Open("SELECT 客户名称, 客户名称ID FROM 客户通讯录", fx.conn());
+    QVERIFY_DBERROR(rs.insertRowFrom(0, other, 0), DbError::BadField);
+    rs.setValue(1, QStringLiteral("改"));
+    QVERIFY_DBERROR(rs.removeRow(0), DbError::EditPending);
+    QCOMPARE(rs.RecordCount(), 3);
 }
 
 void TstRecordset::conversionOnWrite_data()

@@ -1,4 +1,5 @@
 #include "tests/support/TestSupport.h"
+#include "platform/Recordset.h"
 
 #include <QFile>
 #include <QProcess>
@@ -76,4 +77,14 @@ QString pdfText(const QString &pdf, const QStringList &args)
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList queryPlan(db::Connection &c, const db::SqlQuery &q)
+{
+    db::Recordset rs;
+    rs.Open(db::SqlQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params), c);
+    QStringList plan;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        plan << rs.cellText(r, rs.fieldCount() - 1);
+    return plan;
 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QString>
 
+namespace db { class Connection; struct SqlQuery; }
+
 // The bytes of a file, or "<missing>" when it cannot be read.
 QByteArray fileBytes(const QString &path);
 // Writes bytes as the whole content of a file; a file that cannot be written fails the test.
@@ -17,3 +19,5 @@ QMap<QString, QString> readSheet(const QString &path, QSet<QString> *numbers = n
 bool haveUnzip();
 // The text of a PDF through pdftotext (empty when it fails); args e.g. {"-layout"}.
 QString pdfText(const QString &pdf, const QStringList &args = {});
+// The engine's plan of a query (EXPLAIN QUERY PLAN), one line per step.
+QStringList queryPlan(db::Connection &c, const db::SqlQuery &q);

@@ -1,0 +1,222 @@
+// After a save or a delete in the diary, case and retainer windows the list
+// holds what a fresh read of the window's query gives: the same rows in the
+// same order, on the record the window's rules name.
+#include "cases/FrmInput.h"
+#include "common/BoundInputs.h"
+#include "common/Mdl.h"
+#include "diary/FrmGWJS.h"
+#include "platform/Dates.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/TextGrid.h"
+#include "retainers/FrmFLGW.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/WindowProbe.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+enum class Window { Diary, Cases, Retainers };
+
+struct WindowParts {
+    const char *key;      // the box of the record's key
+    int keyColumn;        // the key's column in the list
+    const char *text;     // a box an edit changes
+    const char *client;   // the client box
+    const char *search;   // a search box, and what it is given
+    const char *searched;
+};
+
+WindowParts partsOf(Window w)
+{
+    switch (w) {
+    case Window::Diary:
+        return {"TxtID", 2, "CboGWBT", "CboDSR", "CboGWBTf", "会见3"};
+    case Window::Cases:
+        return {"TxtCaseID", 2, "TxtTitle", "CboWTR", "TxtAJBTF", "纠纷3"};
+    case Window::Retainers:
+        break;
+    }
+    return {"TxtID", 4, "TxtMemo", "CboDSR", "CboDSRf", "乙"};
+}
+
+std::unique_ptr<RecordForm> openWindow(Window which)
+{
+    std::unique_ptr<RecordForm> w;
+    switch (which) {
+    case Window::Diary:
+        w = std::make_unique<FrmGWJS>();
+        break;
+    case Window::Cases:
+        w = std::make_unique<FrmInput>();
+        break;
+    case Window::Retainers:
+        w = std::make_unique<FrmFLGW>();
+        break;
+    }
+    w->Form_Load();
+    showActive(w.get());
+    return w;
+}
+
+QStringList gridRows(ui::TextGrid *g)
+{
+    QStringList rows;
+    for (int r = 0; r < g->Rows(); ++r)
+        rows << gridRow(g, r).join(QLatin1Char('|'));
+    return rows;
+}
+
+} // namespace
+
+class TstListAfterSave : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void listAsAFreshReadGivesIt_data();
+    void listAsAFreshReadGivesIt();
+
+private:
+    std::unique_ptr<DbFixture> m_db;
+};
+
+void TstListAfterSave::init()
+{
+    dates::setClock([] { return QDateTime(QDate(2005, 5, 28), QTime(18, 56, 30)); });
+    mdl::setCurrentUserName(QStringLiteral("李明"));
+    m_db = std::make_unique<DbFixture>();
+    DbFixture &db = *m_db;
+    db::Transaction tx(db.conn());
+    const qint64 a = db.insertClient(QStringLiteral("甲公司"));
+    const qint64 b = db.insertClient(QStringLiteral("乙公司"));
+    const qint64 c = db.insertClient(QStringLiteral("丙公司"));
+    const qint64 lawyer = db.insertStaff(QStringLiteral("李明"), QStringLiteral("1"));
+    const QList<qint64> clients{a, b, c, a, 999, b}; // 999: a client that is gone, whose rows no list shows
+    for (int i = 0; i < clients.size(); ++i) {
+        const QDate day = QDate(2005, 1, 10).addDays(i * 9);
+        db.insertCase(clients[i], QStringLiteral("合同纠纷%1").arg(i), {{"收案日期", day}, {"承办人", "李明 "}});
+        db.insertRow("公务记事", {{"当事人ID", clients[i]}, {"公务标题", QStringLiteral("会见%1").arg(i)}, {"日期", day},
+                                 {"日期ymd", day.toString("yyyyMMdd").toLongLong()}, {"承办人", "李明 "}});
+        db.insertRow("常年法律顾问", {{"当事人ID", clients[i]}, {"签约日期", day}, {"承办人ID", i == 2 ? 999 : lawyer},
+                                     {"备注", QStringLiteral("第%1份 ").arg(i)}});
+    }
+    // A gap in the keys, as deletions leave them.
+    for (const char *table : {"受理案件", "公务记事", "常年法律顾问"})
+        db.conn().execute(db::SqlQuery(QStringLiteral("DELETE FROM %1 WHERE rowid = 2").arg(QString::fromUtf8(table))));
+    tx.commit();
+}
+
+void TstListAfterSave::cleanup()
+{
+    m_db.reset();
+    dates::resetClock();
+    mdl::setCurrentUserName(QString());
+}
+
+void TstListAfterSave::listAsAFreshReadGivesIt_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("step");
+    const QStringList steps{"add", "edit", "delete", "edit, list sorted", "edit after a search",
+                            "edit, a row deleted elsewhere", "edit, a row deleted at another desk", "delete the last"};
+    for (const auto &[name, w] : {std::pair{"diary", Window::Diary}, {"cases", Window::Cases}, {"retainers", Window::Retainers}})
+        for (const QString &step : steps)
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), step))) << int(w) << step;
+}
+
+void TstListAfterSave::listAsAFreshReadGivesIt()
+{
+    QFETCH(int, window);
+    QFETCH(QString, step);
+    const Window which = Window(window);
+    const WindowParts parts = partsOf(which);
+    ui::ScopedDialogs dlg;
+    auto w = openWindow(which);
+    QWidget *W = w.get();
+    const int before = grid(W)->Rows();
+
+    if (step.contains(QLatin1String("sorted")))
+        clickHeader(grid(W), 3);
+    if (step.contains(QLatin1String("search"))) {
+        press(W, 9);
+        typeInto(child<QWidget>(W, QString::fromLatin1(parts.search)), QString::fromUtf8(parts.searched));
+        child<QPushButton>(W, QStringLiteral("CmdSQL"))->click();
+        QVERIFY(grid(W)->Rows() < before);
+    }
+    // The record the step starts on: the second of the list (the last for "delete the last").
+    press(W, step.contains(QLatin1String("last")) ? 3 : 0);
+    if (!step.contains(QLatin1String("last")))
+        press(W, 2);
+    const QString key = line(W, QString::fromLatin1(parts.key))->text();
+    QString expectedKey = key;
+
+    if (step == QLatin1String("add")) {
+        press(W, 4);
+        typeInto(child<QWidget>(W, QString::fromLatin1(parts.text)), QStringLiteral("新的一项"));
+        typeInto(combo(W, QString::fromLatin1(parts.client)), QStringLiteral("丙公司"));
+        if (which == Window::Retainers)
+            typeInto(combo(W, QStringLiteral("CboCBR")), QStringLiteral("李明"));
+        dlg->pushAnswer(ui::Answer::Yes);
+        press(W, 6);
+        expectedKey = line(W, QString::fromLatin1(parts.key))->text(); // no 修改 yet: the list's first
+    } else if (step.startsWith(QLatin1String("delete"))) {
+        dlg->pushAnswer(ui::Answer::Yes);
+        press(W, 7);
+        QCOMPARE(grid(W)->Rows(), before - 1);
+    } else {
+        press(W, 5);
+        typeInto(child<QWidget>(W, QString::fromLatin1(parts.text)), QStringLiteral("改过的一项"));
+        // Another client: a column the list joins from another table changes too.
+        typeInto(combo(W, QString::fromLatin1(parts.client)), QStringLiteral("丙公司"));
+        // Another window, or another desk on the same file, removes a client the list shows.
+        const db::SqlQuery removal(QStringLiteral("DELETE FROM 客户通讯录 WHERE 客户名称 = '甲公司'"));
+        if (step.contains(QLatin1String("elsewhere")))
+            m_db->conn().execute(removal);
+        if (step.contains(QLatin1String("desk"))) {
+            db::Connection desk;
+            desk.open(m_db->dbPath(), mdl::DatabasePassword());
+            desk.execute(removal);
+        }
+        dlg->pushAnswer(ui::Answer::Yes);
+        press(W, 6);
+    }
+    QVERIFY2(dlg->shown().size() == 1, qPrintable(dlg->texts().join(QLatin1Char('/'))));
+    QVERIFY(!w->IsAddingOrEditing());
+
+    // The same rows in the same order as a window opened now shows them.
+    auto fresh = openWindow(which);
+    const QStringList rows = gridRows(grid(W));
+    QCOMPARE(rows, gridRows(grid(fresh.get())));
+    const QStringList keys = gridColumn(grid(W), parts.keyColumn);
+    if (step == QLatin1String("add"))
+        QCOMPARE(rows.size(), before + 1);
+    else if (step.startsWith(QLatin1String("delete")))
+        QVERIFY(rows.size() == before - 1 && !keys.contains(key));
+    else
+        QVERIFY(rows.join(QLatin1Char('\n')).contains(QStringLiteral("改过的一项")));
+
+    // On the record the rules name: the edited one; after an add (no 修改
+    // before it) or a delete the list's first. The boxes show it as the
+    // fresh window shows that record.
+    if (step.startsWith(QLatin1String("delete")) || step == QLatin1String("add"))
+        expectedKey = keys.value(0);
+    doubleClickRow(grid(fresh.get()), keys.indexOf(expectedKey) + 1);
+    for (const char *box : {parts.key, parts.client})
+        QCOMPARE(boundinputs::boxText(child<QWidget>(W, QString::fromLatin1(box))),
+                 boundinputs::boxText(child<QWidget>(fresh.get(), QString::fromLatin1(box))));
+    QCOMPARE(line(W, QString::fromLatin1(parts.key))->text(), expectedKey);
+    const int at = keys.indexOf(expectedKey);
+    QCOMPARE(mask(W), keys.size() < 2 ? RecordForm::MaskOne()
+                      : at == 0       ? RecordForm::MaskFirst()
+                      : at == keys.size() - 1 ? RecordForm::MaskLast()
+                                              : RecordForm::MaskBetween());
+}
+
+QTEST_MAIN(TstListAfterSave)
+#include "tst_list_after_save.moc"
