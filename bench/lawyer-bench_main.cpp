@@ -644,6 +644,9 @@ struct Result {
     double kept = 0;     // the largest growth that stayed after it
     double resident = 0; // the largest resident size right after it (a window: open)
     double peak = 0;     // the highest resident size while it ran
+    // The highest less what the benchmark's raw connection held in its page
+    // cache meanwhile: the program's own, which the memory target is about.
+    double ownPeak = 0;
     double rows = 0;     // what the operation shows, where that is its measure
     Statements floor;    // what the first timed run's floor ran, with its rows
     int varied = 0;      // timed runs whose statements were not the first one's
@@ -668,6 +671,7 @@ Result measure(const Op &op, int repeat, RawDb &raw, StatementTrace &trace)
     for (int i = 0; i <= repeat; ++i) {
         call(op.before);
         const double before = rssMb();
+        const double rawCache = raw.cacheMb();
         trace.start();
         const Run p = timed(op.program);
         trace.stop();
@@ -703,6 +707,7 @@ Result measure(const Op &op, int repeat, RawDb &raw, StatementTrace &trace)
         res.kept = std::max(res.kept, after - before);
         res.resident = std::max(res.resident, after);
         res.peak = std::max(res.peak, p.peak);
+        res.ownPeak = std::max(res.ownPeak, p.peak - rawCache);
     }
     res.program = range(prog);
     res.raw = range(rawMs);
@@ -770,6 +775,7 @@ Result resultOf(const QList<QByteArray> &f)
 Result measureCold(const Op &op, RawDb &raw, StatementTrace &trace)
 {
     call(op.before);
+    const double rawCache = raw.cacheMb();
     trace.start();
     const Run p = timed(op.program);
     trace.stop();
@@ -790,6 +796,7 @@ Result measureCold(const Op &op, RawDb &raw, StatementTrace &trace)
     res.cpuRatio.med = r.cpu > 0 ? p.cpu / r.cpu : 0;
     res.resident = resident;
     res.peak = p.peak;
+    res.ownPeak = p.peak - rawCache;
     return res;
 }
 
@@ -1433,7 +1440,8 @@ void printHeader()
           << cellText(QStringLiteral("cpu ratio"), 16) << cellText(QStringLiteral("target"), 11)
           << cellText(QStringLiteral("stmts"), 6) << cellText(QStringLiteral("mem MB"), 6)
           << cellText(QStringLiteral("kept MB"), 7) << cellText(QStringLiteral("rss MB"), 6)
-          << cellText(QStringLiteral("peak MB"), 7) << cellText(QStringLiteral("cold ms"), 20)
+          << cellText(QStringLiteral("peak MB"), 7) << cellText(QStringLiteral("own MB"), 6)
+          << cellText(QStringLiteral("cold ms"), 20)
           << cellText(QStringLiteral("cold floor"), 20) << cellText(QStringLiteral("cold mem"), 8)
           << cellText(QStringLiteral("cold rss"), 8) << '\n';
     out().flush();
@@ -1448,8 +1456,8 @@ void printLine(const Result &r, const ColdResult *cold)
           << cellText(floor ? rangeText(r.cpuRatio, 2) : none, 16) << cellText(targetText(r), 11)
           << cellText(QString::number(r.floor.size()), 6) << cellText(QString::number(r.growth, 'f', 0), 6)
           << cellText(QString::number(r.kept, 'f', 0), 7) << cellText(QString::number(r.resident, 'f', 0), 6)
-          << cellText(QString::number(r.peak, 'f', 0), 7);
-    bool overMemory = r.peak > kResidentMb;
+          << cellText(QString::number(r.peak, 'f', 0), 7) << cellText(QString::number(r.ownPeak, 'f', 0), 6);
+    bool overMemory = r.ownPeak > kResidentMb;
     if (cold && cold->runs > 0) {
         out() << cellText(rangeText(cold->program, 1), 20) << cellText(rangeText(cold->raw, 1), 20)
               << cellText(QString::number(cold->growth.med, 'f', 0), 8)
