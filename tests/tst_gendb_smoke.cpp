@@ -191,6 +191,12 @@ void TstGendbSmoke::benchFloorsAreTheProgramsOwnStatements()
     QVERIFY(floors.value(QStringLiteral("diary sort by client")).value(0).startsWith(QStringLiteral("floor: 0 ")));
     const QString edit = floors.value(QStringLiteral("save diary item (edit)")).join(QLatin1Char('\n'));
     QVERIFY2(edit.contains(QStringLiteral("UPDATE \"公务记事\"")) && edit.contains(QStringLiteral("'A?'")), qPrintable(edit));
+    // Each save reads back only its own row, never the whole list again: its
+    // list was read after the last write of another connection.
+    for (const char *name : {"save diary item (edit)", "save diary item (add)", "save case (edit)", "save case (add)"}) {
+        const QString save = floors.value(QString::fromUtf8(name)).join(QLatin1Char('\n'));
+        QVERIFY2(save.contains(QStringLiteral("SELECT * FROM (")), qPrintable(save));
+    }
     // The deletion's floor deletes a client of its own, with its dependants.
     const QStringList deletion = floors.value(QStringLiteral("delete client with dependants"));
     QVERIFY(std::any_of(deletion.begin(), deletion.end(), [](const QString &l) {
