@@ -4,9 +4,11 @@
 #include "common/Mdl.h"
 #include "platform/Recordset.h"
 #include "platform/RowBlock.h"
+#include "platform/TextHash.h"
 
 #include <QAbstractListModel>
 #include <algorithm>
+#include <cstring>
 #include <QComboBox>
 #include <QMap>
 #include <QStandardItemModel>
@@ -289,18 +291,12 @@ std::vector<qint64> wholeTableKeys(const db::Recordset *rows, const QString &tab
 // small letters, nothing else folded.
 char fold(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 
-quint64 nocaseHash(QByteArrayView t)
-{
-    quint64 h = 14695981039346656037u;
-    for (char c : t)
-        h = (h ^ static_cast<unsigned char>(fold(c))) * 1099511628211u;
-    return h ^ (h >> 29);
-}
-
 bool nocaseEqual(QByteArrayView a, QByteArrayView b)
 {
     if (a.size() != b.size())
         return false;
+    if (a.data() == b.data() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0)
+        return true;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (fold(a[i]) != fold(b[i]))
             return false;
@@ -333,7 +329,7 @@ std::shared_ptr<const PickRows> firstEntries(const db::Recordset &rows, const st
         if (!block->isText(r, column))
             return nullptr;
         const QByteArrayView t = block->utf8(r, column);
-        const quint64 h = nocaseHash(t);
+        const quint64 h = db::hashUtf8(t, true);
         size_t at = size_t(h) & (table.size() - 1);
         for (;; at = (at + 1) & (table.size() - 1)) {
             Slot &s = table[at];
