@@ -251,6 +251,9 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
                     b.appendValue(fromStored(detail::rawValue(v), t));
             } else if (st == SQLITE_INTEGER && (t == FieldType::Integer || t == FieldType::Other)) {
                 b.appendInt(sqlite3_value_int64(v));
+            } else if ((st == SQLITE_FLOAT || st == SQLITE_INTEGER) && (t == FieldType::Money || t == FieldType::Real)) {
+                const double d = sqlite3_value_double(v);
+                b.appendReal(t == FieldType::Money ? roundMoney(d) : d);
             } else if (st == SQLITE_INTEGER && t == FieldType::Bool) {
                 b.appendBool(sqlite3_value_int64(v) != 0);
             } else {
