@@ -322,8 +322,27 @@ std::shared_ptr<const PickRows> firstEntries(const db::Recordset &rows, const st
     };
     const std::vector<int> &blockRows = rows.blockRows();
     std::vector<Slot> table(1024, Slot{0, -1});
+    // A text the block keeps once (a court, a judge) is met again at the
+    // same place: the value it was found to be is remembered by that place,
+    // which spares hashing and comparing it row after row.
+    struct Seen {
+        quint64 at = ~quint64(0);
+        int first = -1;
+    };
+    std::vector<Seen> seen(4096);
     for (size_t i = 0; i < blockRows.size(); ++i) {
         const int r = blockRows[i];
+        const db::RowBlock::StoredKey stored = block->storedKey(r, column);
+        Seen *place = nullptr;
+        if (stored.text) {
+            place = &seen[size_t(stored.bits) % seen.size()];
+            if (place->at == stored.bits) {
+                First &f = first[size_t(place->first)];
+                if (keys[i] < f.key)
+                    f = {keys[i], r};
+                continue;
+            }
+        }
         if (block->isNull(r, column))
             continue;
         if (!block->isText(r, column))
@@ -336,12 +355,16 @@ std::shared_ptr<const PickRows> firstEntries(const db::Recordset &rows, const st
             if (s.first < 0) {
                 s = {h, int(first.size())};
                 first.push_back({keys[i], r});
+                if (place)
+                    *place = {stored.bits, s.first};
                 break;
             }
             First &f = first[size_t(s.first)];
             if (s.hash == h && nocaseEqual(block->utf8(f.row, column), t)) {
                 if (keys[i] < f.key)
                     f = {keys[i], r};
+                if (place)
+                    *place = {stored.bits, s.first};
                 break;
             }
         }

@@ -75,7 +75,11 @@ void RowBlock::pushText(const char *utf8, size_t bytes)
             m_recent.assign(size_t(m_cols) * m_recentSlots, ~quint32(0));
         }
         recent = &m_recent[col * m_recentSlots + (hashUtf8(QByteArrayView(utf8, qsizetype(bytes))) & (m_recentSlots - 1))];
-        const bool found = *recent != ~quint32(0) && textAt(*recent) == QByteArrayView(utf8, qsizetype(bytes));
+        bool found = false;
+        if (*recent != ~quint32(0)) {
+            const QByteArrayView met = textAt(*recent);
+            found = size_t(met.size()) == bytes && std::memcmp(met.data(), utf8, bytes) == 0;
+        }
         if (m_rows < kSampleRows) {
             ++m_sampleTexts[col];
             m_sampleHits[col] += found;
@@ -235,18 +239,6 @@ QVariant RowBlock::value(int row, int col) const
         return m_other[size_t(v)];
     }
     return QVariant();
-}
-
-QByteArrayView RowBlock::utf8(int row, int col) const
-{
-    switch (kindAt(row, col)) {
-    case Text:
-        return textAt(payloadAt(row, col));
-    case EmptyText:
-        return QByteArrayView("", 0);
-    default:
-        return QByteArrayView();
-    }
 }
 
 QString RowBlock::text(int row, int col) const

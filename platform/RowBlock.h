@@ -41,7 +41,17 @@ public:
     bool isReal(int row, int col) const { return kindAt(row, col) == Real || kindAt(row, col) == WideReal; }
     bool isText(int row, int col) const { return kindAt(row, col) == Text || kindAt(row, col) == EmptyText; }
     // The stored UTF-8 of a text cell, without decoding it; valid while no row is appended.
-    QByteArrayView utf8(int row, int col) const;
+    QByteArrayView utf8(int row, int col) const
+    {
+        switch (kindAt(row, col)) {
+        case Text:
+            return textAt(payloadAt(row, col));
+        case EmptyText:
+            return QByteArrayView("", 0);
+        default:
+            return QByteArrayView();
+        }
+    }
     // A cell as stored, to tell values apart without making their text or
     // reading it: two cells of one column with equal keys read the same (a
     // text by where it lies). Cells that read the same may still differ here
