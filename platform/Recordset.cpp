@@ -237,7 +237,7 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
             const int st = sqlite3_value_type(v);
             // The common cells go straight in; fromStored decides the rest.
             if (st == SQLITE_NULL) {
-                b.appendValue(QVariant());
+                b.appendNull();
             } else if (st == SQLITE_TEXT && (t == FieldType::Text || t == FieldType::Date)) {
                 const char *u = reinterpret_cast<const char *>(sqlite3_value_text(v));
                 const int n = sqlite3_value_bytes(v);

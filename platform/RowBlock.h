@@ -80,6 +80,7 @@ public:
 
     // Building a row: one call per field, in order, then endRow(), which
     // returns the new row's number.
+    void appendNull() { push(0, Null); }
     void appendText(const char *utf8, int bytes);
     void appendInt(qint64 v);
     void appendDate(qint64 julianDay);
