@@ -4,9 +4,11 @@
 #include "common/Mdl.h"
 #include "platform/Recordset.h"
 #include "platform/RowBlock.h"
+#include "platform/TextHash.h"
 
 #include <QAbstractListModel>
 #include <algorithm>
+#include <cstring>
 #include <QComboBox>
 #include <QMap>
 #include <QStandardItemModel>
@@ -289,18 +291,12 @@ std::vector<qint64> wholeTableKeys(const db::Recordset *rows, const QString &tab
 // small letters, nothing else folded.
 char fold(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 
-quint64 nocaseHash(QByteArrayView t)
-{
-    quint64 h = 14695981039346656037u;
-    for (char c : t)
-        h = (h ^ static_cast<unsigned char>(fold(c))) * 1099511628211u;
-    return h ^ (h >> 29);
-}
-
 bool nocaseEqual(QByteArrayView a, QByteArrayView b)
 {
     if (a.size() != b.size())
         return false;
+    if (a.data() == b.data() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0)
+        return true;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (fold(a[i]) != fold(b[i]))
             return false;
@@ -326,26 +322,49 @@ std::shared_ptr<const PickRows> firstEntries(const db::Recordset &rows, const st
     };
     const std::vector<int> &blockRows = rows.blockRows();
     std::vector<Slot> table(1024, Slot{0, -1});
+    // A text the block keeps once (a court, a judge) is met again at the
+    // same place: the value it was found to be is remembered by that place,
+    // which spares hashing and comparing it row after row.
+    struct Seen {
+        quint64 at = ~quint64(0);
+        int first = -1;
+    };
+    std::vector<Seen> seen(4096);
     for (size_t i = 0; i < blockRows.size(); ++i) {
         const int r = blockRows[i];
+        const db::RowBlock::StoredKey stored = block->storedKey(r, column);
+        Seen *place = nullptr;
+        if (stored.text) {
+            place = &seen[size_t(stored.bits) % seen.size()];
+            if (place->at == stored.bits) {
+                First &f = first[size_t(place->first)];
+                if (keys[i] < f.key)
+                    f = {keys[i], r};
+                continue;
+            }
+        }
         if (block->isNull(r, column))
             continue;
         if (!block->isText(r, column))
             return nullptr;
         const QByteArrayView t = block->utf8(r, column);
-        const quint64 h = nocaseHash(t);
+        const quint64 h = db::hashUtf8(t, true);
         size_t at = size_t(h) & (table.size() - 1);
         for (;; at = (at + 1) & (table.size() - 1)) {
             Slot &s = table[at];
             if (s.first < 0) {
                 s = {h, int(first.size())};
                 first.push_back({keys[i], r});
+                if (place)
+                    *place = {stored.bits, s.first};
                 break;
             }
             First &f = first[size_t(s.first)];
             if (s.hash == h && nocaseEqual(block->utf8(f.row, column), t)) {
                 if (keys[i] < f.key)
                     f = {keys[i], r};
+                if (place)
+                    *place = {stored.bits, s.first};
                 break;
             }
         }

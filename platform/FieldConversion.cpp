@@ -113,10 +113,17 @@ int isoDateBytes(const char *u, int n, qint64 *jd)
             return -1;
     if (n > 10 && u[10] != ' ' && u[10] != 'T')
         return 0;
-    const QDate d(dig(0) * 1000 + dig(1) * 100 + dig(2) * 10 + dig(3), dig(5) * 10 + dig(6), dig(8) * 10 + dig(9));
-    if (!d.isValid())
+    // The day counted here as QDate counts it (proleptic Gregorian, no year 0):
+    // a list reads thousands of dates, and a QDate per cell costs more than this.
+    const int y = dig(0) * 1000 + dig(1) * 100 + dig(2) * 10 + dig(3), m = dig(5) * 10 + dig(6),
+              day = dig(8) * 10 + dig(9);
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    if (y < 1 || m < 1 || m > 12 || day < 1 || day > kDays[m - 1] + (m == 2 && leap))
         return 0;
-    *jd = d.toJulianDay();
+    const int a = (14 - m) / 12;
+    const qint64 yy = y + 4800 - a, mm = m + 12 * a - 3;
+    *jd = day + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
     return 1;
 }
 

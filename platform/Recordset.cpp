@@ -237,7 +237,7 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
             const int st = sqlite3_value_type(v);
             // The common cells go straight in; fromStored decides the rest.
             if (st == SQLITE_NULL) {
-                b.appendValue(QVariant());
+                b.appendNull();
             } else if (st == SQLITE_TEXT && (t == FieldType::Text || t == FieldType::Date)) {
                 const char *u = reinterpret_cast<const char *>(sqlite3_value_text(v));
                 const int n = sqlite3_value_bytes(v);
@@ -251,6 +251,9 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
                     b.appendValue(fromStored(detail::rawValue(v), t));
             } else if (st == SQLITE_INTEGER && (t == FieldType::Integer || t == FieldType::Other)) {
                 b.appendInt(sqlite3_value_int64(v));
+            } else if ((st == SQLITE_FLOAT || st == SQLITE_INTEGER) && (t == FieldType::Money || t == FieldType::Real)) {
+                const double d = sqlite3_value_double(v);
+                b.appendReal(t == FieldType::Money ? roundMoney(d) : d);
             } else if (st == SQLITE_INTEGER && t == FieldType::Bool) {
                 b.appendBool(sqlite3_value_int64(v) != 0);
             } else {

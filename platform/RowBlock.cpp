@@ -1,5 +1,6 @@
 #include "platform/RowBlock.h"
 #include "platform/FieldConversion.h"
+#include "platform/TextHash.h"
 
 #include <QDate>
 #include <QTime>
@@ -20,41 +21,25 @@ RowBlock::RowBlock(int cols)
 
 RowBlock::~RowBlock() = default;
 
-RowBlock::Chunk &RowBlock::current()
+void RowBlock::startChunk()
 {
-    if (m_chunks.empty() || m_chunks.back().payload.size() == size_t(kChunkRows) * size_t(m_cols)) {
-        Chunk c;
-        c.payload.reserve(size_t(kChunkRows) * size_t(m_cols));
-        c.columnKinds.assign(size_t(m_cols), Null);
-        c.rowKinds.resize(size_t(m_cols));
-        m_chunks.push_back(std::move(c));
-    }
-    return m_chunks.back();
+    Chunk c;
+    c.payload.reserve(size_t(kChunkRows) * size_t(m_cols));
+    c.columnKinds.assign(size_t(m_cols), Null);
+    c.rowKinds.resize(size_t(m_cols));
+    m_chunks.push_back(std::move(c));
+    m_cur = &m_chunks.back();
 }
 
-// Called before the cell's payload is appended.
-void RowBlock::setKind(Chunk &c, Kind kind)
+// The first cell of a column that differs from the kind its chunk's cells have shared so far.
+RowBlock::Kind *RowBlock::splitKinds(Chunk &c, size_t col)
 {
-    const size_t col = size_t(m_col), row = size_t(m_rows % kChunkRows);
     std::unique_ptr<Kind[]> &perRow = c.rowKinds[col];
-    if (!perRow) {
-        if (row == 0 || c.columnKinds[col] == kind) {
-            c.columnKinds[col] = kind;
-            return;
-        }
-        perRow.reset(new Kind[kChunkRows]);
-        std::fill(perRow.get(), perRow.get() + row, c.columnKinds[col]);
-    }
-    perRow[row] = kind;
+    perRow.reset(new Kind[kChunkRows]);
+    std::fill(perRow.get(), perRow.get() + m_rowInChunk, c.columnKinds[col]);
+    return perRow.get();
 }
 
-void RowBlock::push(quint32 v, Kind kind)
-{
-    Chunk &c = current();
-    setKind(c, kind);
-    c.payload.push_back(v);
-    ++m_col;
-}
 
 void RowBlock::pushWide(quint64 v, Kind kind)
 {
@@ -89,8 +74,12 @@ void RowBlock::pushText(const char *utf8, size_t bytes)
             m_recentSlots = m_rows >= kLongListRows ? kRecentLong : kRecent;
             m_recent.assign(size_t(m_cols) * m_recentSlots, ~quint32(0));
         }
-        recent = &m_recent[col * m_recentSlots + (qHash(QByteArrayView(utf8, qsizetype(bytes))) & (m_recentSlots - 1))];
-        const bool found = *recent != ~quint32(0) && textAt(*recent) == QByteArrayView(utf8, qsizetype(bytes));
+        recent = &m_recent[col * m_recentSlots + (hashUtf8(QByteArrayView(utf8, qsizetype(bytes))) & (m_recentSlots - 1))];
+        bool found = false;
+        if (*recent != ~quint32(0)) {
+            const QByteArrayView met = textAt(*recent);
+            found = size_t(met.size()) == bytes && std::memcmp(met.data(), utf8, bytes) == 0;
+        }
         if (m_rows < kSampleRows) {
             ++m_sampleTexts[col];
             m_sampleHits[col] += found;
@@ -127,6 +116,10 @@ int RowBlock::endRow()
             if (m_sampleHits[c] * kRepeatShare < m_sampleTexts[c])
                 m_remember[c] = 0;
     m_col = 0;
+    if (++m_rowInChunk == size_t(kChunkRows)) {
+        m_rowInChunk = 0;
+        m_cur = nullptr;
+    }
     return m_rows++;
 }
 
@@ -246,18 +239,6 @@ QVariant RowBlock::value(int row, int col) const
         return m_other[size_t(v)];
     }
     return QVariant();
-}
-
-QByteArrayView RowBlock::utf8(int row, int col) const
-{
-    switch (kindAt(row, col)) {
-    case Text:
-        return textAt(payloadAt(row, col));
-    case EmptyText:
-        return QByteArrayView("", 0);
-    default:
-        return QByteArrayView();
-    }
 }
 
 QString RowBlock::text(int row, int col) const

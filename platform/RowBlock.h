@@ -41,7 +41,17 @@ public:
     bool isReal(int row, int col) const { return kindAt(row, col) == Real || kindAt(row, col) == WideReal; }
     bool isText(int row, int col) const { return kindAt(row, col) == Text || kindAt(row, col) == EmptyText; }
     // The stored UTF-8 of a text cell, without decoding it; valid while no row is appended.
-    QByteArrayView utf8(int row, int col) const;
+    QByteArrayView utf8(int row, int col) const
+    {
+        switch (kindAt(row, col)) {
+        case Text:
+            return textAt(payloadAt(row, col));
+        case EmptyText:
+            return QByteArrayView("", 0);
+        default:
+            return QByteArrayView();
+        }
+    }
     // A cell as stored, to tell values apart without making their text or
     // reading it: two cells of one column with equal keys read the same (a
     // text by where it lies). Cells that read the same may still differ here
@@ -70,6 +80,7 @@ public:
 
     // Building a row: one call per field, in order, then endRow(), which
     // returns the new row's number.
+    void appendNull() { push(0, Null); }
     void appendText(const char *utf8, int bytes);
     void appendInt(qint64 v);
     void appendDate(qint64 julianDay);
@@ -123,9 +134,36 @@ private:
     quint32 payloadAt(int row, int col) const { return chunkOf(row).payload[cellIndex(row, col)]; }
     quint64 wideAt(int row, int col) const { return chunkOf(row).wide[payloadAt(row, col)]; }
 
-    Chunk &current();
-    void push(quint32 v, Kind kind);
-    void setKind(Chunk &c, Kind kind);
+    void startChunk();
+    Kind *splitKinds(Chunk &c, size_t col);
+    Chunk &current()
+    {
+        if (Q_UNLIKELY(!m_cur))
+            startChunk();
+        return *m_cur;
+    }
+    // Called before the cell's payload is appended.
+    void setKind(Chunk &c, Kind kind)
+    {
+        const size_t col = size_t(m_col);
+        Kind *perRow = c.rowKinds[col].get();
+        if (Q_LIKELY(!perRow)) {
+            Kind &shared = c.columnKinds[col];
+            if (shared == kind || m_rowInChunk == 0) {
+                shared = kind;
+                return;
+            }
+            perRow = splitKinds(c, col);
+        }
+        perRow[m_rowInChunk] = kind;
+    }
+    void push(quint32 v, Kind kind)
+    {
+        Chunk &c = current();
+        setKind(c, kind);
+        c.payload.push_back(v);
+        ++m_col;
+    }
     void pushWide(quint64 v, Kind kind);
     void pushText(const char *utf8, size_t bytes);
 
@@ -134,6 +172,8 @@ private:
     int m_col = 0; // of the cell appended next
     std::vector<FieldType> m_types;
     std::vector<Chunk> m_chunks; // the last one takes the row being built
+    Chunk *m_cur = nullptr;      // the last one, while it has room for a row
+    size_t m_rowInChunk = 0;     // of the row being built
     std::vector<std::unique_ptr<char[]>> m_pages;
     size_t m_pageUsed = kPageBytes; // of the last page
     std::vector<quint32> m_recent;  // per column m_recentSlots starts of texts met, ~0 = none

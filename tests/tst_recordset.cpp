@@ -813,6 +813,18 @@ void TstRecordset::storedFormsReadBack_data()
     row("date", "DATE", "'2005-05-28'", QDate(2005, 5, 28));
     row("date and time", "DATE", "'2005-05-28 10:00:00'", QDate(2005, 5, 28));
     row("no such day", "DATE", "'2005-02-30'", QStringLiteral("2005-02-30"));
+    // The calendar's edges: leap days, the first and last years, no year 0, no month 13.
+    row("leap day 2000", "DATE", "'2000-02-29'", QDate(2000, 2, 29));
+    row("leap day 2024", "DATE", "'2024-02-29'", QDate(2024, 2, 29));
+    row("no leap day 1900", "DATE", "'1900-02-29'", QStringLiteral("1900-02-29"));
+    row("no leap day 2026", "DATE", "'2026-02-29'", QStringLiteral("2026-02-29"));
+    row("year 1", "DATE", "'0001-01-01'", QDate(1, 1, 1));
+    row("year 9999", "DATE", "'9999-12-31'", QDate(9999, 12, 31));
+    row("year 0", "DATE", "'0000-06-01'", QStringLiteral("0000-06-01"));
+    row("month 13", "DATE", "'2005-13-01'", QStringLiteral("2005-13-01"));
+    row("day 31 of a 30-day month", "DATE", "'2005-04-31'", QStringLiteral("2005-04-31"));
+    row("money stored as integer", "CURRENCY", "7", 7.0);
+    row("real", "REAL", "0.1", 0.1);
     row("date and more", "DATE", "'2005-05-28x'", QStringLiteral("2005-05-28x"));
     row("other date form", "DATE", "'2005/5/28'", QDate(2005, 5, 28));
     row("time", "TIME", "'10:30:00'", QTime(10, 30));
