@@ -853,7 +853,24 @@ void TextGrid::sortGeneric(bool descending)
     const int col = Col();
     if (Rows() - 1 < 2 || col < 0 || col >= Cols())
         return;
+    // A selection of whole runs of data rows (a header click selects its
+    // column's) is the same after any reordering. Left in place, the selection
+    // model would keep a persistent index per selected row over the reordering
+    // and merge them back: most of a sort's time on a long list.
+    QItemSelection kept;
+    {
+        const QItemSelection sel = selectionModel()->selection();
+        const bool allRows = !sel.isEmpty() && std::all_of(sel.cbegin(), sel.cend(), [this](const QItemSelectionRange &r) {
+            return r.top() == 1 && r.bottom() == Rows() - 1;
+        });
+        if (allRows) {
+            kept = sel;
+            selectionModel()->clearSelection();
+        }
+    }
     m_model->permuteDataRows(m_model->sortedOrder(col, descending));
+    if (!kept.isEmpty())
+        selectionModel()->select(kept, QItemSelectionModel::Select);
     // The ranking's tables and the rows' old order were as large as the list.
     ReleaseFreedMemory();
 }
