@@ -366,27 +366,49 @@ public:
         std::vector<QByteArrayView> text; // per identity: its text's bytes, if any
         {
             IdentityTable table;
-            for (size_t i = 0; i < n; ++i) {
-                CellIdentity k{0, 0};
-                QByteArrayView bytes;
-                bool stored = false;
-                if (w && w->set[i]) {
-                    const QString &t = w->text[i];
-                    bytes = QByteArrayView(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
-                    k = {quint64(quintptr(bytes.data())), 1u << 8};
-                } else if (numbered && i < m_numbers.size() && m_numbers[i] > 0) {
-                    k = {quint64(m_numbers[i]), 2u << 8};
-                } else if (c < m_srcCols && m_src[i] >= 0) {
-                    const db::RowBlock::StoredKey s = m_block->storedKey(m_src[i], c);
-                    k = {s.bits, 3u << 8 | s.kind};
-                    stored = s.text;
-                }
+            const auto take = [&](size_t i, const CellIdentity &k, QByteArrayView bytes, bool stored) {
                 const int id = table.find(k);
                 if (id == int(firstRow.size())) {
                     firstRow.push_back(int(i));
                     text.push_back(stored ? m_block->utf8(m_src[i], c) : bytes);
                 }
                 identity[i] = id;
+            };
+            const auto takeStored = [&](size_t i, int src) {
+                const db::RowBlock::StoredKey s = m_block->storedKey(src, c);
+                take(i, {s.bits, 3u << 8 | s.kind}, {}, s.text);
+            };
+            // A sorted list shows the stored rows out of their order: they are
+            // read in their own order, which keeps to the block's memory.
+            const size_t blockRows = m_block ? size_t(m_block->rowCount()) : 0;
+            if (!w && !numbered && c < m_srcCols && blockRows <= 2 * n) {
+                std::vector<int> shownAt(blockRows, -1); // per stored row: the data row that shows it
+                for (size_t i = 0; i < n; ++i) {
+                    const int src = m_src[i];
+                    if (src < 0)
+                        take(i, {0, 0}, {}, false);
+                    else if (shownAt[size_t(src)] >= 0)
+                        takeStored(i, src); // shown twice
+                    else
+                        shownAt[size_t(src)] = int(i);
+                }
+                for (size_t src = 0; src < blockRows; ++src)
+                    if (shownAt[src] >= 0)
+                        takeStored(size_t(shownAt[src]), int(src));
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    if (w && w->set[i]) {
+                        const QString &t = w->text[i];
+                        const QByteArrayView bytes(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
+                        take(i, {quint64(quintptr(bytes.data())), 1u << 8}, bytes, false);
+                    } else if (numbered && i < m_numbers.size() && m_numbers[i] > 0) {
+                        take(i, {quint64(m_numbers[i]), 2u << 8}, {}, false);
+                    } else if (c < m_srcCols && m_src[i] >= 0) {
+                        takeStored(i, m_src[i]);
+                    } else {
+                        take(i, {0, 0}, {}, false);
+                    }
+                }
             }
         }
         // One value per text, wherever it lies: a text kept more than once is
