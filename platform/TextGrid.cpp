@@ -15,7 +15,6 @@
 #include <QStyle>
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 #include <stdexcept>
 
 namespace ui {
@@ -109,10 +108,6 @@ struct CellIdentity {
     quint32 tag; // source << 8 | kind
 };
 
-struct BytesHash {
-    size_t operator()(QByteArrayView b) const { return qHash(b); }
-};
-
 // The identities met, in a flat table: a list of half a million rows holds a
 // few thousand values, and a lookup per row must cost next to nothing.
 class IdentityTable {
@@ -122,34 +117,35 @@ public:
     {
         if (m_count * 2 >= m_slots.size())
             grow();
-        size_t i = slotOf(k);
+        size_t i = slotOf(k.bits, k.tag);
         while (m_slots[i].id >= 0) {
-            if (m_slots[i].key.bits == k.bits && m_slots[i].key.tag == k.tag)
+            if (m_slots[i].bits == k.bits && m_slots[i].tag == k.tag)
                 return m_slots[i].id;
             i = (i + 1) & (m_slots.size() - 1);
         }
-        m_slots[i] = {k, int(m_count++)};
+        m_slots[i] = {k.bits, k.tag, int(m_count++)};
         return m_slots[i].id;
     }
 
 private:
-    struct Slot {
-        CellIdentity key;
+    struct Slot { // 16 bytes: a long list's table is the ranking's largest
+        quint64 bits;
+        quint32 tag;
         int id;
     };
-    size_t slotOf(const CellIdentity &k) const
+    size_t slotOf(quint64 bits, quint32 tag) const
     {
-        const quint64 h = (k.bits ^ (quint64(k.tag) << 40)) * 0x9E3779B97F4A7C15ull;
+        const quint64 h = (bits ^ (quint64(tag) << 40)) * 0x9E3779B97F4A7C15ull;
         return size_t(h >> 20) & (m_slots.size() - 1);
     }
     void grow()
     {
         std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(std::max<size_t>(size_t(1) << 14, old.size() * 2), Slot{{0, 0}, -1});
+        m_slots.assign(std::max<size_t>(size_t(1) << 14, old.size() * 2), Slot{0, 0, -1});
         for (const Slot &o : old) {
             if (o.id < 0)
                 continue;
-            size_t i = slotOf(o.key);
+            size_t i = slotOf(o.bits, o.tag);
             while (m_slots[i].id >= 0)
                 i = (i + 1) & (m_slots.size() - 1);
             m_slots[i] = o;
@@ -370,74 +366,120 @@ public:
         std::vector<QByteArrayView> text; // per identity: its text's bytes, if any
         {
             IdentityTable table;
-            for (size_t i = 0; i < n; ++i) {
-                CellIdentity k{0, 0};
-                QByteArrayView bytes;
-                bool stored = false;
-                if (w && w->set[i]) {
-                    const QString &t = w->text[i];
-                    bytes = QByteArrayView(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
-                    k = {quint64(quintptr(bytes.data())), 1u << 8};
-                } else if (numbered && i < m_numbers.size() && m_numbers[i] > 0) {
-                    k = {quint64(m_numbers[i]), 2u << 8};
-                } else if (c < m_srcCols && m_src[i] >= 0) {
-                    const db::RowBlock::StoredKey s = m_block->storedKey(m_src[i], c);
-                    k = {s.bits, 3u << 8 | s.kind};
-                    stored = s.text;
-                }
+            const auto take = [&](size_t i, const CellIdentity &k, QByteArrayView bytes, bool stored) {
                 const int id = table.find(k);
                 if (id == int(firstRow.size())) {
                     firstRow.push_back(int(i));
                     text.push_back(stored ? m_block->utf8(m_src[i], c) : bytes);
                 }
                 identity[i] = id;
-            }
-        }
-        // One value per text, wherever it lies: a text kept more than once is
-        // ranked once.
-        std::vector<int> value(firstRow.size());
-        std::vector<int> valueRow;
-        {
-            // Written texts (UTF-16) and stored ones (UTF-8) apart.
-            std::unordered_map<QByteArrayView, int, BytesHash> byText[2];
-            for (size_t id = 0; id < firstRow.size(); ++id) {
-                if (text[id].data()) {
-                    const bool written = w && w->set[size_t(firstRow[id])];
-                    const auto it = byText[written].try_emplace(text[id], int(valueRow.size())).first;
-                    if (it->second == int(valueRow.size()))
-                        valueRow.push_back(firstRow[id]);
-                    value[id] = it->second;
-                } else {
-                    value[id] = int(valueRow.size());
-                    valueRow.push_back(firstRow[id]);
+            };
+            const auto takeStored = [&](size_t i, int src) {
+                const db::RowBlock::StoredKey s = m_block->storedKey(src, c);
+                take(i, {s.bits, 3u << 8 | s.kind}, {}, s.text);
+            };
+            // A sorted list shows the stored rows out of their order: they are
+            // read in their own order, which keeps to the block's memory.
+            const size_t blockRows = m_block ? size_t(m_block->rowCount()) : 0;
+            if (!w && !numbered && c < m_srcCols && blockRows <= 2 * n) {
+                std::vector<int> shownAt(blockRows, -1); // per stored row: the data row that shows it
+                for (size_t i = 0; i < n; ++i) {
+                    const int src = m_src[i];
+                    if (src < 0)
+                        take(i, {0, 0}, {}, false);
+                    else if (shownAt[size_t(src)] >= 0)
+                        takeStored(i, src); // shown twice
+                    else
+                        shownAt[size_t(src)] = int(i);
+                }
+                for (size_t src = 0; src < blockRows; ++src)
+                    if (shownAt[src] >= 0)
+                        takeStored(size_t(shownAt[src]), int(src));
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    if (w && w->set[i]) {
+                        const QString &t = w->text[i];
+                        const QByteArrayView bytes(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
+                        take(i, {quint64(quintptr(bytes.data())), 1u << 8}, bytes, false);
+                    } else if (numbered && i < m_numbers.size() && m_numbers[i] > 0) {
+                        take(i, {quint64(m_numbers[i]), 2u << 8}, {}, false);
+                    } else if (c < m_srcCols && m_src[i] >= 0) {
+                        takeStored(i, m_src[i]);
+                    } else {
+                        take(i, {0, 0}, {}, false);
+                    }
                 }
             }
         }
-        // Values that read alike share a rank.
-        const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-        std::vector<SortKey> keys;
-        keys.reserve(valueRow.size());
-        for (int r : valueRow)
-            keys.push_back(sortKey(cell(r + 1, c), collator));
-        std::vector<int> byKey(keys.size());
-        for (size_t v = 0; v < byKey.size(); ++v)
-            byKey[v] = int(v);
-        std::sort(byKey.begin(), byKey.end(),
-                  [&](int a, int b) { return compareKeys(keys[size_t(a)], keys[size_t(b)]) < 0; });
-        std::vector<int> valueRank(keys.size());
+        // One value per text, wherever it lies: a text kept more than once is
+        // ranked once. Written texts (UTF-16) and stored ones (UTF-8) apart.
+        std::vector<int> value(firstRow.size());
+        std::vector<int> valueRow;
+        {
+            std::vector<int> valueId; // per value of a text: its first identity
+            size_t tableSize = 1024;
+            while (tableSize < 2 * firstRow.size())
+                tableSize *= 2;
+            std::vector<int> table(tableSize, -1); // values by their text's hash
+            for (size_t id = 0; id < firstRow.size(); ++id) {
+                const QByteArrayView t = text[id];
+                if (!t.data()) {
+                    value[id] = int(valueRow.size());
+                    valueRow.push_back(firstRow[id]);
+                    valueId.push_back(int(id));
+                    continue;
+                }
+                const bool written = w && w->set[size_t(firstRow[id])];
+                size_t i = (qHash(t) ^ size_t(written)) & (tableSize - 1);
+                for (;; i = (i + 1) & (tableSize - 1)) {
+                    const int v = table[i];
+                    if (v < 0) {
+                        table[i] = value[id] = int(valueRow.size());
+                        valueRow.push_back(firstRow[id]);
+                        valueId.push_back(int(id));
+                        break;
+                    }
+                    const size_t other = size_t(valueId[size_t(v)]);
+                    if (text[other] == t && text[other].data()
+                        && written == (w && w->set[size_t(firstRow[other])])) {
+                        value[id] = v;
+                        break;
+                    }
+                }
+            }
+        }
+        // The identities' tables are done with; the ranking's own come next.
+        std::vector<QByteArrayView>().swap(text);
+        std::vector<int>().swap(firstRow);
+        // Values that read alike share a rank. Descending is the ranks
+        // reversed; equal ones keep their order.
+        std::vector<int> rank(value.size());
         int ranks = 0;
-        for (size_t i = 0; i < byKey.size(); ++i) {
-            if (i > 0 && compareKeys(keys[size_t(byKey[i - 1])], keys[size_t(byKey[i])]) < 0)
-                ++ranks;
-            valueRank[size_t(byKey[i])] = ranks;
+        {
+            const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+            std::vector<SortKey> keys;
+            keys.reserve(valueRow.size());
+            for (int r : valueRow)
+                keys.push_back(sortKey(cell(r + 1, c), collator));
+            std::vector<int>().swap(valueRow);
+            std::vector<int> byKey(keys.size());
+            for (size_t v = 0; v < byKey.size(); ++v)
+                byKey[v] = int(v);
+            std::sort(byKey.begin(), byKey.end(),
+                      [&](int a, int b) { return compareKeys(keys[size_t(a)], keys[size_t(b)]) < 0; });
+            std::vector<int> valueRank(keys.size());
+            for (size_t i = 0; i < byKey.size(); ++i) {
+                if (i > 0 && compareKeys(keys[size_t(byKey[i - 1])], keys[size_t(byKey[i])]) < 0)
+                    ++ranks;
+                valueRank[size_t(byKey[i])] = ranks;
+            }
+            ++ranks;
+            for (size_t id = 0; id < rank.size(); ++id) {
+                const int r = valueRank[size_t(value[id])];
+                rank[id] = descending ? ranks - 1 - r : r;
+            }
         }
-        ++ranks;
-        // Descending is the ranks reversed; equal ones keep their order.
-        std::vector<int> rank(firstRow.size());
-        for (size_t id = 0; id < rank.size(); ++id) {
-            const int r = valueRank[size_t(value[id])];
-            rank[id] = descending ? ranks - 1 - r : r;
-        }
+        std::vector<int>().swap(value);
         // Counting the rows per rank places each row in one pass.
         std::vector<int> start(size_t(ranks) + 1, 0);
         for (size_t i = 0; i < n; ++i)
@@ -853,7 +895,24 @@ void TextGrid::sortGeneric(bool descending)
     const int col = Col();
     if (Rows() - 1 < 2 || col < 0 || col >= Cols())
         return;
+    // A selection of whole runs of data rows (a header click selects its
+    // column's) is the same after any reordering. Left in place, the selection
+    // model would keep a persistent index per selected row over the reordering
+    // and merge them back: most of a sort's time on a long list.
+    QItemSelection kept;
+    {
+        const QItemSelection sel = selectionModel()->selection();
+        const bool allRows = !sel.isEmpty() && std::all_of(sel.cbegin(), sel.cend(), [this](const QItemSelectionRange &r) {
+            return r.top() == 1 && r.bottom() == Rows() - 1;
+        });
+        if (allRows) {
+            kept = sel;
+            selectionModel()->clearSelection();
+        }
+    }
     m_model->permuteDataRows(m_model->sortedOrder(col, descending));
+    if (!kept.isEmpty())
+        selectionModel()->select(kept, QItemSelectionModel::Select);
     // The ranking's tables and the rows' old order were as large as the list.
     ReleaseFreedMemory();
 }

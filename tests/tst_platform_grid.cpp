@@ -350,6 +350,11 @@ void TstPlatformGrid::headerClickMakesRowOneCurrent()
     QCOMPARE(g.Row(), 1);
     QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("r"));
     QCOMPARE(g.TextMatrix(0, 2), QStringLiteral("c"));
+    // ... and the column's data cells selected, none else.
+    const QModelIndexList selected = g.selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), 3);
+    for (const QModelIndex &i : selected)
+        QVERIFY2(i.column() == 2 && i.row() >= 1, qPrintable(QStringLiteral("%1,%2").arg(i.row()).arg(i.column())));
 }
 
 void TstPlatformGrid::cellClickAndDoubleClick()
