@@ -79,6 +79,16 @@ void MoneyTotal::addDouble(double v)
         m_units += __int128(std::llround(v)) * 10000;
         return;
     }
+    // An amount in ten-thousandths, as the money columns keep them, is the
+    // nearest number to k / 10000 for one k; below 2^30 no other decimal of at
+    // most four places lies that near, so the text the list shows reads k.
+    if (std::fabs(v) < 1073741824.0) {
+        const long long k = std::llround(v * 10000.0);
+        if (double(k) / 10000.0 == v) {
+            m_units += k;
+            return;
+        }
+    }
     // Otherwise the amount the list shows for it: v * 10000 in floating point
     // would miss the last cents of large amounts (9999999999999.99).
     __int128 units = 0;
@@ -141,7 +151,8 @@ MoneyTotal MoneyTotal::ofColumn(const ui::TextGrid &grid, int column, const db::
     if (column < 0 || column >= grid.Cols())
         return total;
     const bool stored = rows && rows->isOpen() && rows->rowCount() == grid.Rows() - 1 && column < rows->fieldCount();
-    for (int r = 1; r < grid.Rows(); ++r) {
+    const int gridRows = grid.Rows();
+    for (int r = 1; r < gridRows; ++r) {
         if (stored)
             total.add(rows->cell(r - 1, column));
         else

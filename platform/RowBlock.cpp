@@ -67,17 +67,20 @@ void RowBlock::pushText(const char *utf8, size_t bytes)
         return;
     }
     const size_t col = size_t(m_col);
-    quint32 *recent = nullptr;
+    Recent *recent = nullptr;
+    quint32 tag = 0;
     if (m_remember[col]) {
         if (m_recent.empty() || (m_recentSlots == kRecent && m_rows >= kLongListRows)) {
             // Starting over with more slots forgets what was met: those texts are only kept once more.
             m_recentSlots = m_rows >= kLongListRows ? kRecentLong : kRecent;
-            m_recent.assign(size_t(m_cols) * m_recentSlots, ~quint32(0));
+            m_recent.assign(size_t(m_cols) * m_recentSlots, Recent{~quint32(0), 0});
         }
-        recent = &m_recent[col * m_recentSlots + (hashUtf8(QByteArrayView(utf8, qsizetype(bytes))) & (m_recentSlots - 1))];
+        const quint64 h = hashUtf8(QByteArrayView(utf8, qsizetype(bytes)));
+        tag = quint32(h >> 32);
+        recent = &m_recent[col * m_recentSlots + (h & (m_recentSlots - 1))];
         bool found = false;
-        if (*recent != ~quint32(0)) {
-            const QByteArrayView met = textAt(*recent);
+        if (recent->at != ~quint32(0) && recent->tag == tag) {
+            const QByteArrayView met = textAt(recent->at);
             found = size_t(met.size()) == bytes && std::memcmp(met.data(), utf8, bytes) == 0;
         }
         if (m_rows < kSampleRows) {
@@ -85,7 +88,7 @@ void RowBlock::pushText(const char *utf8, size_t bytes)
             m_sampleHits[col] += found;
         }
         if (found) {
-            push(*recent, Text);
+            push(recent->at, Text);
             return;
         }
     }
@@ -105,7 +108,7 @@ void RowBlock::pushText(const char *utf8, size_t bytes)
     std::memcpy(p, utf8, bytes);
     m_pageUsed += need;
     if (recent)
-        *recent = at;
+        *recent = {at, tag};
     push(at, Text);
 }
 

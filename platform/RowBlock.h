@@ -176,7 +176,14 @@ private:
     size_t m_rowInChunk = 0;     // of the row being built
     std::vector<std::unique_ptr<char[]>> m_pages;
     size_t m_pageUsed = kPageBytes; // of the last page
-    std::vector<quint32> m_recent;  // per column m_recentSlots starts of texts met, ~0 = none
+    // Per column m_recentSlots texts met: where each starts (~0 = none) and its
+    // hash's upper half, so that a slot holding another text is passed over
+    // without reading that text from its page.
+    struct Recent {
+        quint32 at;
+        quint32 tag;
+    };
+    std::vector<Recent> m_recent;
     size_t m_recentSlots = kRecent;
     // Per column: whether its texts are remembered; and over the sample, the
     // texts stored and how many of them were found again.

@@ -1,5 +1,6 @@
 // The exact total of the amounts a list shows.
 #include "common/MoneyTotal.h"
+#include "platform/Dates.h"
 #include "platform/TextGrid.h"
 
 #include <QtTest>
@@ -54,6 +55,27 @@ private slots:
         t.add(QVariant(0.01));
         t.add(QVariant(-123456789012.3456));
         QCOMPARE(t.text(), QStringLiteral("999876543210986.6644"));
+    }
+
+    void storedAmountMatchesItsText_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::newRow("cents") << 1234.56;
+        QTest::newRow("ten-thousandths, negative") << -0.0001;
+        QTest::newRow("a fifth decimal") << 0.12345;
+        QTest::newRow("just below 2^30") << 1073741823.9999;
+        QTest::newRow("just above 2^30") << 1073741824.0001;
+        QTest::newRow("a third that no decimal keeps") << 1.0 / 3.0;
+    }
+
+    void storedAmountMatchesItsText()
+    {
+        // A stored amount adds what the list shows for it.
+        QFETCH(double, amount);
+        MoneyTotal stored, shown;
+        stored.add(QVariant(amount));
+        shown.add(dates::plainDecimal(amount, 4));
+        QCOMPARE(stored.text(), shown.text());
     }
 
     void manyRowsNeverWrap()
