@@ -508,7 +508,6 @@ private:
     void showCurrentRecord();
     void clearGridRows();
     bool listOpen() const;
-    QString boxShownText(const Binding &b) const;
 
     Config m_cfg;
     // The key of the record varSavedBookmark was kept on (m_savedKeyAt): the
