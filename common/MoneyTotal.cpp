@@ -2,6 +2,7 @@
 
 #include "platform/Dates.h"
 #include "platform/Recordset.h"
+#include "platform/RowBlock.h"
 #include "platform/TextGrid.h"
 
 #include <cmath>
@@ -152,11 +153,23 @@ MoneyTotal MoneyTotal::ofColumn(const ui::TextGrid &grid, int column, const db::
         return total;
     const bool stored = rows && rows->isOpen() && rows->rowCount() == grid.Rows() - 1 && column < rows->fieldCount();
     const int gridRows = grid.Rows();
-    for (int r = 1; r < gridRows; ++r) {
-        if (stored)
-            total.add(rows->cell(r - 1, column));
-        else
+    if (!stored) {
+        for (int r = 1; r < gridRows; ++r)
             total.add(grid.TextMatrix(r, column));
+        return total;
+    }
+    // The stored numbers straight from the rows read: a list of many thousand
+    // amounts is summed without a value object per cell.
+    const auto block = rows->rowBlock();
+    const std::vector<int> &blockRows = rows->blockRows();
+    for (int r = 0; r + 1 < gridRows; ++r) {
+        const int b = blockRows[size_t(r)];
+        if (block->isReal(b, column))
+            total.addDouble(block->real(b, column));
+        else if (block->isInteger(b, column))
+            total.m_units += __int128(block->integer(b, column)) * 10000;
+        else if (!block->isNull(b, column))
+            total.add(block->value(b, column));
     }
     return total;
 }

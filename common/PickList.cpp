@@ -255,8 +255,13 @@ void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, in
 namespace {
 
 // Each row's key, when rows holds every row of table once (in any order);
-// empty otherwise.
-std::vector<qint64> wholeTableKeys(const db::Recordset *rows, const QString &table, const QString &key)
+// no keys otherwise.
+struct TableKeys {
+    std::vector<qint64> keys;
+    bool ascending = true; // the rows are in key order
+};
+
+TableKeys wholeTableKeys(const db::Recordset *rows, const QString &table, const QString &key)
 {
     if (!rows || !rows->isOpen())
         return {};
@@ -264,27 +269,27 @@ std::vector<qint64> wholeTableKeys(const db::Recordset *rows, const QString &tab
     if (k < 0)
         return {};
     const auto block = rows->rowBlock();
-    const int n = rows->rowCount();
-    std::vector<qint64> keys(static_cast<size_t>(n));
-    bool ascending = true;
-    for (int r = 0; r < n; ++r) {
-        const int b = rows->blockRows()[size_t(r)];
+    const std::vector<int> &blockRows = rows->blockRows();
+    TableKeys t;
+    t.keys.resize(blockRows.size());
+    for (size_t r = 0; r < blockRows.size(); ++r) {
+        const int b = blockRows[r];
         if (!block->isInteger(b, k))
             return {};
-        keys[size_t(r)] = block->value(b, k).toLongLong();
-        ascending = ascending && (r == 0 || keys[size_t(r)] > keys[size_t(r - 1)]);
+        t.keys[r] = block->integer(b, k);
+        t.ascending = t.ascending && (r == 0 || t.keys[r] > t.keys[r - 1]);
     }
-    if (!ascending) { // a row listed twice (a join) would stand for one left out
-        std::vector<qint64> sorted = keys;
+    if (!t.ascending) { // a row listed twice (a join) would stand for one left out
+        std::vector<qint64> sorted = t.keys;
         std::sort(sorted.begin(), sorted.end());
         if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
             return {};
     }
     // A row the list leaves out (an item whose client is gone) would be missing.
     const QString count = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")));
-    if (mdl::DbConn().scalar(db::SqlQuery(count)).toLongLong() != n)
+    if (mdl::DbConn().scalar(db::SqlQuery(count)).toLongLong() != qint64(blockRows.size()))
         return {};
-    return keys;
+    return t;
 }
 
 // Stored text compared as a text column compares (NOCASE): Latin capitals as
@@ -303,103 +308,167 @@ bool nocaseEqual(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
-// Each value of column once, as first entered (the row of the smallest key),
-// in the order of those rows, as rows of the list's block; null when a cell
-// holds no text (a value the query would group by its type).
-std::shared_ptr<const PickRows> firstEntries(const db::Recordset &rows, const std::vector<qint64> &keys, int column)
-{
-    const auto block = rows.rowBlock();
+// Each value of one column once, as first entered (the row of the smallest
+// key), in the order of those rows, gathered row by row: the rows are read
+// once for all the lists of a window.
+class FirstEntries {
+public:
+    FirstEntries(const db::RowBlock &block, int column, bool ascending)
+        : m_block(block), m_column(column), m_ascending(ascending), m_table(4096, Slot{0, -1, 0, 0}), m_seen(kSeen)
+    {
+    }
+
+    int column() const { return m_column; }
+    // False once a cell holds no text: the query would group such a value by its type.
+    bool ok() const { return m_ok; }
+
+    void add(int row, qint64 key)
+    {
+        const db::RowBlock::StoredKey stored = m_block.storedKey(row, m_column);
+        Seen *place = nullptr;
+        if (stored.text) {
+            place = &m_seen[size_t(stored.bits) & (kSeen - 1)];
+            if (place->at == quint32(stored.bits)) {
+                keep(place->first, key, row);
+                return;
+            }
+        }
+        if (m_block.isNull(row, m_column))
+            return;
+        if (!m_block.isText(row, m_column)) {
+            m_ok = false;
+            return;
+        }
+        const QByteArrayView t = m_block.utf8(row, m_column);
+        const quint32 h = quint32(db::hashUtf8(t, true));
+        const size_t mask = m_table.size() - 1;
+        for (size_t at = h & mask;; at = (at + 1) & mask) {
+            Slot &s = m_table[at];
+            if (s.first < 0) {
+                s = {h, int(m_first.size()), stored.text ? quint32(stored.bits) : 0, quint32(t.size())};
+                m_first.push_back({key, row});
+                if (place)
+                    *place = {quint32(stored.bits), s.first};
+                break;
+            }
+            if (s.hash == h && nocaseEqual(s.bytes ? m_block.utf8At(s.text) : QByteArrayView("", 0), t)) {
+                keep(s.first, key, row);
+                if (place)
+                    *place = {quint32(stored.bits), s.first};
+                break;
+            }
+        }
+        if (m_first.size() * 2 > m_table.size())
+            grow();
+    }
+
+    // The rows of the entries, in the order they were first entered.
+    std::shared_ptr<const PickRows> take(std::shared_ptr<const db::RowBlock> block)
+    {
+        if (!m_ascending)
+            std::sort(m_first.begin(), m_first.end(), [](const First &a, const First &b) { return a.key < b.key; });
+        auto picks = std::make_shared<PickRows>();
+        picks->block = std::move(block);
+        picks->textColumn = m_column;
+        picks->rows.reserve(m_first.size());
+        for (const First &f : m_first)
+            picks->rows.push_back(f.row);
+        return picks;
+    }
+
+private:
     struct First {
         qint64 key;
         int row;
     };
-    std::vector<First> first;
     // The values met, in a flat table kept at most half full: a list of many
     // thousand rows looks each one up, and holds far fewer values.
     struct Slot {
-        quint64 hash;
-        int first; // -1 = free
+        quint32 hash; // its low half: the table is far smaller than 2^32
+        int first;    // -1 = free
+        quint32 text; // where the entry's text lies in the block, when it has bytes
+        quint32 bytes;
     };
-    const std::vector<int> &blockRows = rows.blockRows();
-    std::vector<Slot> table(1024, Slot{0, -1});
     // A text the block keeps once (a court, a judge) is met again at the
     // same place: the value it was found to be is remembered by that place,
     // which spares hashing and comparing it row after row.
     struct Seen {
-        quint64 at = ~quint64(0);
+        quint32 at = ~quint32(0);
         int first = -1;
     };
-    std::vector<Seen> seen(4096);
-    for (size_t i = 0; i < blockRows.size(); ++i) {
-        const int r = blockRows[i];
-        const db::RowBlock::StoredKey stored = block->storedKey(r, column);
-        Seen *place = nullptr;
-        if (stored.text) {
-            place = &seen[size_t(stored.bits) % seen.size()];
-            if (place->at == stored.bits) {
-                First &f = first[size_t(place->first)];
-                if (keys[i] < f.key)
-                    f = {keys[i], r};
+    static constexpr size_t kSeen = 4096;
+
+    // Rows in key order meet a value first at its first entry.
+    void keep(int first, qint64 key, int row)
+    {
+        if (m_ascending)
+            return;
+        First &f = m_first[size_t(first)];
+        if (key < f.key)
+            f = {key, row};
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_table.size() * 2, Slot{0, -1, 0, 0});
+        old.swap(m_table);
+        const size_t mask = m_table.size() - 1;
+        for (const Slot &o : old) {
+            if (o.first < 0)
                 continue;
-            }
-        }
-        if (block->isNull(r, column))
-            continue;
-        if (!block->isText(r, column))
-            return nullptr;
-        const QByteArrayView t = block->utf8(r, column);
-        const quint64 h = db::hashUtf8(t, true);
-        size_t at = size_t(h) & (table.size() - 1);
-        for (;; at = (at + 1) & (table.size() - 1)) {
-            Slot &s = table[at];
-            if (s.first < 0) {
-                s = {h, int(first.size())};
-                first.push_back({keys[i], r});
-                if (place)
-                    *place = {stored.bits, s.first};
-                break;
-            }
-            First &f = first[size_t(s.first)];
-            if (s.hash == h && nocaseEqual(block->utf8(f.row, column), t)) {
-                if (keys[i] < f.key)
-                    f = {keys[i], r};
-                if (place)
-                    *place = {stored.bits, s.first};
-                break;
-            }
-        }
-        if (first.size() * 2 > table.size()) {
-            std::vector<Slot> old(table.size() * 2, Slot{0, -1});
-            old.swap(table);
-            for (const Slot &o : old) {
-                if (o.first < 0)
-                    continue;
-                size_t to = size_t(o.hash) & (table.size() - 1);
-                while (table[to].first >= 0)
-                    to = (to + 1) & (table.size() - 1);
-                table[to] = o;
-            }
+            size_t to = size_t(o.hash) & mask;
+            while (m_table[to].first >= 0)
+                to = (to + 1) & mask;
+            m_table[to] = o;
         }
     }
-    std::sort(first.begin(), first.end(), [](const First &a, const First &b) { return a.key < b.key; });
-    auto picks = std::make_shared<PickRows>();
-    picks->block = block;
-    picks->textColumn = column;
-    picks->rows.reserve(first.size());
-    for (const First &f : first)
-        picks->rows.push_back(f.row);
-    return picks;
-}
+
+    const db::RowBlock &m_block;
+    const int m_column;
+    const bool m_ascending;
+    bool m_ok = true;
+    std::vector<First> m_first;
+    std::vector<Slot> m_table;
+    std::vector<Seen> m_seen;
+};
 
 } // namespace
 
 void FillFirstEntryPickLists(const db::Recordset *rows, const QString &table, const QString &key,
                              const QList<QPair<QString, QList<QComboBox *>>> &columnBoxes)
 {
-    const std::vector<qint64> keys = wholeTableKeys(rows, table, key);
-    for (const auto &cb : columnBoxes) {
-        const int column = keys.empty() ? -1 : rows->fieldIndex(cb.first);
-        if (const auto picks = column >= 0 ? firstEntries(*rows, keys, column) : nullptr) {
+    const TableKeys keys = wholeTableKeys(rows, table, key);
+    std::vector<FirstEntries> passes;
+    std::vector<int> passOf(size_t(columnBoxes.size()), -1);
+    if (!keys.keys.empty()) {
+        const db::RowBlock &block = *rows->rowBlock();
+        passes.reserve(size_t(columnBoxes.size()));
+        for (qsizetype i = 0; i < columnBoxes.size(); ++i) {
+            const int column = rows->fieldIndex(columnBoxes[i].first);
+            if (column < 0)
+                continue;
+            passOf[size_t(i)] = int(passes.size());
+            passes.emplace_back(block, column, keys.ascending);
+        }
+        // Texts lie far apart in the block's pages: each is asked for 16 rows ahead.
+        constexpr size_t kFetch = 16;
+        const std::vector<int> &blockRows = rows->blockRows();
+        const size_t n = blockRows.size();
+        for (size_t i = 0; i < n; ++i) {
+            for (FirstEntries &p : passes) {
+                if (!p.ok())
+                    continue;
+                if (i + kFetch < n)
+                    block.prefetchText(blockRows[i + kFetch], p.column());
+                p.add(blockRows[i], keys.keys[i]);
+            }
+        }
+    }
+    for (qsizetype i = 0; i < columnBoxes.size(); ++i) {
+        const auto &cb = columnBoxes[i];
+        const int pass = passOf[size_t(i)];
+        if (pass >= 0 && passes[size_t(pass)].ok()) {
+            const auto picks = passes[size_t(pass)].take(rows->rowBlock());
             for (QComboBox *box : cb.second)
                 if (box)
                     appendEntries(box, picks, {});

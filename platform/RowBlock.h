@@ -2,6 +2,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,21 @@ public:
     QString text(int row, int col) const; // Recordset::displayText of value()
     bool isNull(int row, int col) const { return kindAt(row, col) == Null; }
     bool isInteger(int row, int col) const { return kindAt(row, col) == Int || kindAt(row, col) == WideInt; }
+    // The number of an integer cell (isInteger).
+    qint64 integer(int row, int col) const
+    {
+        return kindAt(row, col) == Int ? qint64(qint32(payloadAt(row, col))) : qint64(wideAt(row, col));
+    }
+    // The number of a real cell (isReal).
+    double real(int row, int col) const
+    {
+        if (kindAt(row, col) == Real)
+            return double(qint32(payloadAt(row, col)));
+        const quint64 bits = wideAt(row, col);
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
+    }
     bool isReal(int row, int col) const { return kindAt(row, col) == Real || kindAt(row, col) == WideReal; }
     bool isText(int row, int col) const { return kindAt(row, col) == Text || kindAt(row, col) == EmptyText; }
     // The stored UTF-8 of a text cell, without decoding it; valid while no row is appended.
@@ -50,6 +66,18 @@ public:
             return QByteArrayView("", 0);
         default:
             return QByteArrayView();
+        }
+    }
+    // The text a text cell's StoredKey names (bits, when text is set).
+    QByteArrayView utf8At(quint64 bits) const { return textAt(quint32(bits)); }
+    // Asks the processor to fetch a text cell's bytes ahead of reading them:
+    // a pass over one column of many thousand rows reads texts that lie far
+    // apart in the pages.
+    void prefetchText(int row, int col) const
+    {
+        if (kindAt(row, col) == Text) {
+            const quint32 at = payloadAt(row, col);
+            __builtin_prefetch(m_pages[at >> 20].get() + (at & 0xFFFFF));
         }
     }
     // A cell as stored, to tell values apart without making their text or

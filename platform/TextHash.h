@@ -5,6 +5,26 @@
 
 namespace db {
 
+// The last 1 to 7 bytes of a text as one little-endian word, the bytes above
+// them zero: two loads that may overlap, where a copy of a variable length
+// into a word would make the processor wait for the bytes to land.
+inline quint64 tailWord(const char *p, qsizetype n)
+{
+    if (n >= 4) {
+        quint32 lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        return quint64(lo) | quint64(hi) << (8 * (n - 4));
+    }
+    if (n >= 2) {
+        quint16 lo, hi;
+        std::memcpy(&lo, p, 2);
+        std::memcpy(&hi, p + n - 2, 2);
+        return quint64(lo) | quint64(hi) << (8 * (n - 2));
+    }
+    return quint64(static_cast<unsigned char>(p[0]));
+}
+
 // A hash of stored text (UTF-8) for the tables that look many thousand cells
 // up: eight bytes at a step. With foldAscii, Latin capitals hash as small
 // letters, as a text column compares them (NOCASE); nothing else is folded.
@@ -32,11 +52,8 @@ inline quint64 hashUtf8(QByteArrayView t, bool foldAscii = false)
         std::memcpy(&w, p, 8);
         h = mix(h, fold(w));
     }
-    if (n > 0) {
-        quint64 w = 0;
-        std::memcpy(&w, p, size_t(n));
-        h = mix(h, fold(w));
-    }
+    if (n > 0)
+        h = mix(h, fold(tailWord(p, n)));
     return h ^ (h >> 29);
 }
 

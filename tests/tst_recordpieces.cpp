@@ -175,6 +175,34 @@ void TstRecordPieces::pickListsFromRowsEqualTheirQueries()
         }
         QCOMPARE(items(nullptr, column), expected);
     }
+    // Several lists from one pass over the rows, in either order; a column
+    // holding other than text takes its entries from its query, the others still
+    // from the rows.
+    auto both = [&](const char *sql) {
+        db::Recordset rows;
+        rows.Open(db::SqlQuery(sql), mdl::DbConn());
+        QComboBox courts, judges;
+        FillFirstEntryPickLists(&rows, QStringLiteral("受理案件"), QStringLiteral("案件ID"),
+                                {{court, {&courts}}, {judge, {&judges}}});
+        return QList<QStringList>{comboItems(&courts), comboItems(&judges)};
+    };
+    auto byQuery = [&] {
+        QList<QStringList> lists;
+        for (const QString &column : {court, judge}) {
+            QComboBox box;
+            FillPickList({&box}, FirstEntryOrderQuery(QStringLiteral("受理案件"), column, QStringLiteral("案件ID")));
+            lists << comboItems(&box);
+        }
+        return lists;
+    };
+    for (int number = 0; number < 2; ++number) {
+        if (number)
+            db.insertCase(client, QStringLiteral("案"), {{court, QStringLiteral("西城法院")}, {judge, QByteArray("7")}});
+        const QList<QStringList> expected = byQuery();
+        QCOMPARE(both("SELECT * FROM 受理案件 ORDER BY 案件ID"), expected);
+        QCOMPARE(both("SELECT * FROM 受理案件 ORDER BY 案件ID DESC"), expected);
+    }
+
     // Taken from the rows just read: a change after the read is not seen.
     db::Recordset rows;
     rows.Open(db::SqlQuery("SELECT * FROM 受理案件 ORDER BY 案件ID"), mdl::DbConn());
