@@ -322,9 +322,9 @@ public:
     // False once a cell holds no text: the query would group such a value by its type.
     bool ok() const { return m_ok; }
 
-    void add(int row, qint64 key)
+    // The row's cell of the column is stored.
+    void add(int row, qint64 key, const db::RowBlock::StoredKey &stored)
     {
-        const db::RowBlock::StoredKey stored = m_block.storedKey(row, m_column);
         Seen *place = nullptr;
         if (stored.text) {
             place = &m_seen[size_t(stored.bits) & (kSeen - 1)];
@@ -333,13 +333,13 @@ public:
                 return;
             }
         }
-        if (m_block.isNull(row, m_column))
+        if (stored.null)
             return;
-        if (!m_block.isText(row, m_column)) {
+        if (!stored.text && !stored.emptyText) {
             m_ok = false;
             return;
         }
-        const QByteArrayView t = m_block.utf8(row, m_column);
+        const QByteArrayView t = stored.text ? m_block.utf8At(stored.bits) : QByteArrayView("", 0);
         const quint32 h = quint32(db::hashUtf8(t, true));
         const size_t mask = m_table.size() - 1;
         for (size_t at = h & mask;; at = (at + 1) & mask) {
@@ -450,17 +450,40 @@ void FillFirstEntryPickLists(const db::Recordset *rows, const QString &table, co
             passOf[size_t(i)] = int(passes.size());
             passes.emplace_back(block, column, keys.ascending);
         }
-        // Texts lie far apart in the block's pages: each is asked for 16 rows ahead.
-        constexpr size_t kFetch = 16;
+        // A batch of rows at a time, their cells read column by column, and
+        // the texts of the next batch asked for while this one is looked at:
+        // texts lie far apart in the block's pages.
+        constexpr int kBatch = 64;
         const std::vector<int> &blockRows = rows->blockRows();
-        const size_t n = blockRows.size();
-        for (size_t i = 0; i < n; ++i) {
-            for (FirstEntries &p : passes) {
-                if (!p.ok())
-                    continue;
-                if (i + kFetch < n)
-                    block.prefetchText(blockRows[i + kFetch], p.column());
-                p.add(blockRows[i], keys.keys[i]);
+        const int n = int(blockRows.size());
+        std::vector<db::RowBlock::StoredKey> cells(2 * passes.size() * kBatch);
+        auto fetch = [&](int from, db::RowBlock::StoredKey *out) {
+            const int count = std::min(kBatch, n - from);
+            // Rows of the block that follow each other, as a list just read holds them.
+            const bool together = blockRows[size_t(from + count - 1)] - blockRows[size_t(from)] == count - 1;
+            for (size_t p = 0; p < passes.size(); ++p) {
+                db::RowBlock::StoredKey *col = out + p * kBatch;
+                if (together)
+                    block.storedKeys(passes[p].column(), blockRows[size_t(from)], count, col);
+                else
+                    for (int i = 0; i < count; ++i)
+                        col[i] = block.storedKey(blockRows[size_t(from + i)], passes[p].column());
+                for (int i = 0; i < count; ++i)
+                    block.prefetchText(col[i]);
+            }
+        };
+        if (n > 0)
+            fetch(0, cells.data());
+        for (int from = 0, batch = 0; from < n; from += kBatch, batch ^= 1) {
+            db::RowBlock::StoredKey *now = cells.data() + size_t(batch) * passes.size() * kBatch;
+            if (from + kBatch < n)
+                fetch(from + kBatch, cells.data() + size_t(batch ^ 1) * passes.size() * kBatch);
+            const int count = std::min(kBatch, n - from);
+            for (size_t p = 0; p < passes.size(); ++p) {
+                FirstEntries &pass = passes[p];
+                const db::RowBlock::StoredKey *col = now + p * kBatch;
+                for (int i = 0; i < count && pass.ok(); ++i)
+                    pass.add(blockRows[size_t(from + i)], keys.keys[size_t(from + i)], col[i]);
             }
         }
     }

@@ -107,23 +107,28 @@ int isoDateBytes(const char *u, int n, qint64 *jd)
 {
     if (n < 10 || u[4] != '-' || u[7] != '-')
         return -1;
-    auto dig = [&](int i) { return int(static_cast<unsigned char>(u[i])) - '0'; };
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (dig(i) < 0 || dig(i) > 9)
-            return -1;
+    // A list reads thousands of dates: each is checked and counted in a few
+    // steps of whole numbers, without a QDate per cell.
+    auto dig = [u](int i) { return unsigned(static_cast<unsigned char>(u[i])) - unsigned('0'); };
+    const unsigned y0 = dig(0), y1 = dig(1), y2 = dig(2), y3 = dig(3), m0 = dig(5), m1 = dig(6), d0 = dig(8),
+                   d1 = dig(9);
+    if (y0 > 9 || y1 > 9 || y2 > 9 || y3 > 9 || m0 > 9 || m1 > 9 || d0 > 9 || d1 > 9)
+        return -1;
     if (n > 10 && u[10] != ' ' && u[10] != 'T')
         return 0;
-    // The day counted here as QDate counts it (proleptic Gregorian, no year 0):
-    // a list reads thousands of dates, and a QDate per cell costs more than this.
-    const int y = dig(0) * 1000 + dig(1) * 100 + dig(2) * 10 + dig(3), m = dig(5) * 10 + dig(6),
-              day = dig(8) * 10 + dig(9);
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
-    if (y < 1 || m < 1 || m > 12 || day < 1 || day > kDays[m - 1] + (m == 2 && leap))
+    const unsigned y = y0 * 1000 + y1 * 100 + y2 * 10 + y3, m = m0 * 10 + m1, day = d0 * 10 + d1;
+    static constexpr unsigned char kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || day < 1)
         return 0;
-    const int a = (14 - m) / 12;
-    const qint64 yy = y + 4800 - a, mm = m + 12 * a - 3;
-    *jd = day + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+    if (day > kDays[m - 1]) { // only the 29th of February of a leap year
+        const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+        if (m != 2 || day != 29 || !leap)
+            return 0;
+    }
+    // The day counted as QDate counts it (proleptic Gregorian, no year 0).
+    const unsigned a = m <= 2 ? 1 : 0;
+    const unsigned yy = y + 4800 - a, mm = m + 12 * a - 3;
+    *jd = qint64(day + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400) - 32045;
     return 1;
 }
 

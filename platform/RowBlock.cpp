@@ -54,45 +54,76 @@ namespace {
 bool fitsPayload(qint64 v) { return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max(); }
 } // namespace
 
+namespace {
+// Two texts of the same length compared in place: most of a list's texts are
+// short, and a call for each would cost more than the comparison.
+bool sameBytes(const char *a, const char *b, size_t n)
+{
+    if (n < 8)
+        return tailWord(a, qsizetype(n)) == tailWord(b, qsizetype(n));
+    if (n <= 16) {
+        quint64 a0, b0, a1, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + n - 8, 8);
+        std::memcpy(&b1, b + n - 8, 8);
+        return a0 == b0 && a1 == b1;
+    }
+    return std::memcmp(a, b, n) == 0;
+}
+} // namespace
+
 void RowBlock::pushText(const char *utf8, size_t bytes)
 {
     if (bytes == 0) {
         push(0, EmptyText); // no page needed
         return;
     }
-    const size_t need = lengthBytes(bytes) + bytes;
-    if (bytes >= kLongText || (m_pageUsed + need > kPageBytes && m_pages.size() == kMaxPages)) {
-        push(quint32(m_other.size()), Other);
-        m_other.push_back(QString::fromUtf8(utf8, qsizetype(bytes)));
+    if (Q_UNLIKELY(bytes >= kLongText)) {
+        pushOther(utf8, bytes);
         return;
     }
     const size_t col = size_t(m_col);
-    Recent *recent = nullptr;
-    quint32 tag = 0;
-    if (m_remember[col]) {
-        if (m_recent.empty() || (m_recentSlots == kRecent && m_rows >= kLongListRows)) {
-            // Starting over with more slots forgets what was met: those texts are only kept once more.
-            m_recentSlots = m_rows >= kLongListRows ? kRecentLong : kRecent;
-            m_recent.assign(size_t(m_cols) * m_recentSlots, Recent{~quint32(0), 0});
-        }
-        const quint64 h = hashUtf8(QByteArrayView(utf8, qsizetype(bytes)));
-        tag = quint32(h >> 32);
-        recent = &m_recent[col * m_recentSlots + (h & (m_recentSlots - 1))];
-        bool found = false;
-        if (recent->at != ~quint32(0) && recent->tag == tag) {
-            const QByteArrayView met = textAt(recent->at);
-            found = size_t(met.size()) == bytes && std::memcmp(met.data(), utf8, bytes) == 0;
-        }
-        if (m_rows < kSampleRows) {
-            ++m_sampleTexts[col];
-            m_sampleHits[col] += found;
-        }
-        if (found) {
-            push(recent->at, Text);
+    if (!m_remember[col]) {
+        storeText(utf8, bytes, nullptr, 0);
+        return;
+    }
+    if (Q_UNLIKELY(m_recent.empty()))
+        m_recent.assign(size_t(m_cols) * m_recentSlots, Recent{~quint32(0), 0});
+    const quint64 h = hashUtf8(QByteArrayView(utf8, qsizetype(bytes)));
+    const quint32 tag = quint32(h >> 32);
+    Recent *recent = &m_recent[col * m_recentSlots + (h & (m_recentSlots - 1))];
+    bool found = false;
+    if (recent->tag == tag && recent->at != ~quint32(0)) {
+        const QByteArrayView met = textAt(recent->at);
+        found = size_t(met.size()) == bytes && sameBytes(met.data(), utf8, bytes);
+    }
+    if (m_rows < kSampleRows) {
+        ++m_sampleTexts[col];
+        m_sampleHits[col] += found;
+    }
+    if (found)
+        push(recent->at, Text);
+    else
+        storeText(utf8, bytes, recent, tag);
+}
+
+// A text of its own, past the length the pages keep or once they are all used.
+void RowBlock::pushOther(const char *utf8, size_t bytes)
+{
+    push(quint32(m_other.size()), Other);
+    m_other.push_back(QString::fromUtf8(utf8, qsizetype(bytes)));
+}
+
+// A text not met a short while before: into the pages, and remembered in recent.
+void RowBlock::storeText(const char *utf8, size_t bytes, Recent *recent, quint32 tag)
+{
+    const size_t need = lengthBytes(bytes) + bytes;
+    if (m_pageUsed + need > kPageBytes) {
+        if (m_pages.size() == kMaxPages) {
+            pushOther(utf8, bytes);
             return;
         }
-    }
-    if (m_pageUsed + need > kPageBytes) {
         m_pages.emplace_back(new char[kPageBytes]);
         m_pageUsed = 0;
     }
@@ -118,6 +149,13 @@ int RowBlock::endRow()
         for (size_t c = 0; c < size_t(m_cols); ++c)
             if (m_sampleHits[c] * kRepeatShare < m_sampleTexts[c])
                 m_remember[c] = 0;
+    if (Q_UNLIKELY(m_rows + 1 == kLongListRows)) {
+        // A long list: more slots, started over, which forgets what was met
+        // (those texts are only kept once more).
+        m_recentSlots = kRecentLong;
+        if (!m_recent.empty())
+            m_recent.assign(size_t(m_cols) * m_recentSlots, Recent{~quint32(0), 0});
+    }
     m_col = 0;
     if (++m_rowInChunk == size_t(kChunkRows)) {
         m_rowInChunk = 0;

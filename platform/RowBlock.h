@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArrayView>
+#include <algorithm>
 #include <QString>
 #include <QVariant>
 #include <cstring>
@@ -70,16 +71,6 @@ public:
     }
     // The text a text cell's StoredKey names (bits, when text is set).
     QByteArrayView utf8At(quint64 bits) const { return textAt(quint32(bits)); }
-    // Asks the processor to fetch a text cell's bytes ahead of reading them:
-    // a pass over one column of many thousand rows reads texts that lie far
-    // apart in the pages.
-    void prefetchText(int row, int col) const
-    {
-        if (kindAt(row, col) == Text) {
-            const quint32 at = payloadAt(row, col);
-            __builtin_prefetch(m_pages[at >> 20].get() + (at & 0xFFFFF));
-        }
-    }
     // A cell as stored, to tell values apart without making their text or
     // reading it: two cells of one column with equal keys read the same (a
     // text by where it lies). Cells that read the same may still differ here
@@ -88,22 +79,45 @@ public:
         quint64 bits = 0;
         quint8 kind = 0;
         bool text = false; // a text of the pages: utf8() reads it
+        bool emptyText = false;
+        bool null = false; // Null (isNull)
     };
     StoredKey storedKey(int row, int col) const
     {
-        const Kind kind = kindAt(row, col);
-        switch (kind) {
-        case Null:
-        case NullText:
-        case EmptyText:
-            return {0, kind, false};
-        case WideInt:
-        case WideReal:
-        case WideDate:
-            return {wideAt(row, col), kind, false};
-        default: // the payload is the value, where the text starts, or the index of a value of its own
-            return {payloadAt(row, col), kind, kind == Text};
+        const Chunk &c = chunkOf(row);
+        const auto &perRow = c.rowKinds[size_t(col)];
+        const size_t at = size_t(row % kChunkRows);
+        return keyOf(c, perRow ? perRow[at] : c.columnKinds[size_t(col)], c.payload[at * size_t(m_cols) + size_t(col)]);
+    }
+    // The stored keys of column col of the rows [first, first + n), into out:
+    // a pass over a whole list reads each cell without finding its chunk again.
+    void storedKeys(int col, int first, int n, StoredKey *out) const
+    {
+        while (n > 0) {
+            const Chunk &c = chunkOf(first);
+            const size_t at = size_t(first % kChunkRows);
+            const int here = std::min(n, kChunkRows - int(at));
+            const Kind *perRow = c.rowKinds[size_t(col)].get();
+            const quint32 *payload = c.payload.data() + at * size_t(m_cols) + size_t(col);
+            if (perRow)
+                for (int i = 0; i < here; ++i)
+                    out[i] = keyOf(c, perRow[at + size_t(i)], payload[size_t(i) * size_t(m_cols)]);
+            else
+                for (int i = 0; i < here; ++i)
+                    out[i] = keyOf(c, c.columnKinds[size_t(col)], payload[size_t(i) * size_t(m_cols)]);
+            out += here;
+            first += here;
+            n -= here;
         }
+    }
+
+    // Asks the processor to fetch the bytes of the text a key names ahead of
+    // reading them: a pass over one column of many thousand rows reads texts
+    // that lie far apart in the pages.
+    void prefetchText(const StoredKey &k) const
+    {
+        if (k.text)
+            __builtin_prefetch(m_pages[k.bits >> 20].get() + (k.bits & 0xFFFFF));
     }
 
     // Building a row: one call per field, in order, then endRow(), which
@@ -161,6 +175,23 @@ private:
     }
     quint32 payloadAt(int row, int col) const { return chunkOf(row).payload[cellIndex(row, col)]; }
     quint64 wideAt(int row, int col) const { return chunkOf(row).wide[payloadAt(row, col)]; }
+    static StoredKey keyOf(const Chunk &c, Kind kind, quint32 payload)
+    {
+        switch (kind) {
+        case Null:
+            return {0, kind, false, false, true};
+        case NullText:
+            return {0, kind, false, false, false};
+        case EmptyText:
+            return {0, kind, false, true, false};
+        case WideInt:
+        case WideReal:
+        case WideDate:
+            return {c.wide[payload], kind, false, false, false};
+        default: // the payload is the value, where the text starts, or the index of a value of its own
+            return {payload, kind, kind == Text, false, false};
+        }
+    }
 
     void startChunk();
     Kind *splitKinds(Chunk &c, size_t col);
@@ -194,6 +225,7 @@ private:
     }
     void pushWide(quint64 v, Kind kind);
     void pushText(const char *utf8, size_t bytes);
+    void pushOther(const char *utf8, size_t bytes);
 
     int m_cols;
     int m_rows = 0;
@@ -211,6 +243,7 @@ private:
         quint32 at;
         quint32 tag;
     };
+    void storeText(const char *utf8, size_t bytes, Recent *recent, quint32 tag);
     std::vector<Recent> m_recent;
     size_t m_recentSlots = kRecent;
     // Per column: whether its texts are remembered; and over the sample, the

@@ -1,5 +1,6 @@
 #include "common/Mdl.h"
 #include "platform/Dates.h"
+#include "platform/FieldConversion.h"
 #include "platform/Recordset.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/FileFaults.h"
@@ -87,6 +88,7 @@ private slots:
     void manyRowsReadBackExactly();
     void untypedColumnReadsBackAfterSave();
     void moneyKeepsEveryAmountTheBoxesTake();
+    void storedDatesCountAsTheCalendar();
 };
 
 // ---------------------------------------------------------------- Connection
@@ -1109,3 +1111,35 @@ void TstRecordset::exactSum()
 
 QTEST_GUILESS_MAIN(TstRecordset)
 #include "tst_recordset.moc"
+
+// Every day of the years where the calendar's rules turn (the first years,
+// centuries with and without a leap day, the last year), and the days that
+// do not exist, read from their stored form as QDate counts them.
+void TstRecordset::storedDatesCountAsTheCalendar()
+{
+    int dates = 0;
+    for (int y : {1, 2, 3, 4, 99, 100, 400, 1582, 1600, 1899, 1900, 1999, 2000, 2001, 2024, 2026, 2100, 2400, 9999})
+        for (int m = 0; m <= 13; ++m)
+            for (int d = 0; d <= 32; ++d) {
+                const QByteArray stored = QStringLiteral("%1-%2-%3")
+                                              .arg(y, 4, 10, QLatin1Char('0'))
+                                              .arg(m, 2, 10, QLatin1Char('0'))
+                                              .arg(d, 2, 10, QLatin1Char('0'))
+                                              .toLatin1();
+                const QDate date(y, m, d);
+                qint64 jd = 0;
+                for (const QByteArray &form : {stored, stored + " 10:00:00", stored + "T10:00"}) {
+                    const int read = db::isoDateBytes(form.constData(), int(form.size()), &jd);
+                    QVERIFY2(read == (date.isValid() ? 1 : 0), form.constData());
+                    if (read == 1)
+                        QVERIFY2(jd == date.toJulianDay(), form.constData());
+                }
+                dates += date.isValid();
+            }
+    QVERIFY(dates > 6000);
+    // Not the stored form: the slow path decides.
+    qint64 jd = 0;
+    for (const char *form : {"2005-5-28", "2005/05/28", "20050528xx", "2005-05-2", "2005-0a-28", "-005-05-28"})
+        QCOMPARE(db::isoDateBytes(form, int(qstrlen(form)), &jd), -1);
+    QCOMPARE(db::isoDateBytes("2005-05-28x", 11, &jd), 0);
+}
