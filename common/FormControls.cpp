@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,7 +47,13 @@ QLineEdit *MakeLine(QWidget *parent, const QString &name, const QString &tip)
 QComboBox *MakeCombo(QWidget *parent, const QString &name, const QString &tip)
 {
     QComboBox *c = named(new QComboBox(parent), name);
-    c->setEditable(true);
+    // Editable through a line edit of its own that brings a completer of its
+    // own: a box made editable otherwise builds a completer over its list,
+    // and the list's pop-up, only for the completer to be taken away below
+    // (a window of many boxes took milliseconds for it).
+    auto *edit = new QLineEdit;
+    edit->setCompleter(new QCompleter(edit));
+    c->setLineEdit(edit);
     c->setInsertPolicy(QComboBox::NoInsert);
     // Completion would turn a typed name into a listed one while it is typed.
     c->setCompleter(nullptr);
