@@ -459,8 +459,11 @@ void FillFirstEntryPickLists(const db::Recordset *rows, const QString &table, co
         std::vector<db::RowBlock::StoredKey> cells(2 * passes.size() * kBatch);
         auto fetch = [&](int from, db::RowBlock::StoredKey *out) {
             const int count = std::min(kBatch, n - from);
-            // Rows of the block that follow each other, as a list just read holds them.
-            const bool together = blockRows[size_t(from + count - 1)] - blockRows[size_t(from)] == count - 1;
+            // Rows of the block that follow each other, as a list just read holds them
+            // (an edit puts a row's new values at the block's end).
+            bool together = true;
+            for (int i = 1; i < count && together; ++i)
+                together = blockRows[size_t(from + i)] == blockRows[size_t(from + i - 1)] + 1;
             for (size_t p = 0; p < passes.size(); ++p) {
                 db::RowBlock::StoredKey *col = out + p * kBatch;
                 if (together)

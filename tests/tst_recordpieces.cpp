@@ -203,6 +203,22 @@ void TstRecordPieces::pickListsFromRowsEqualTheirQueries()
         QCOMPARE(both("SELECT * FROM 受理案件 ORDER BY 案件ID DESC"), expected);
     }
 
+    // A row edited through the list holds its new values at the block's end:
+    // the entries follow what the list holds, as the query does.
+    {
+        db::Recordset edited;
+        edited.Open(db::SqlQuery("SELECT * FROM 受理案件 ORDER BY 案件ID"), mdl::DbConn(),
+                    {QStringLiteral("受理案件"), QStringLiteral("案件ID")});
+        edited.MoveFirst();
+        edited.MoveNext();
+        edited.setValue(court, QStringLiteral("新城法院"));
+        edited.Update();
+        QComboBox byQuery;
+        FillPickList({&byQuery}, FirstEntryOrderQuery(QStringLiteral("受理案件"), court, QStringLiteral("案件ID")));
+        QVERIFY(comboItems(&byQuery).contains(QStringLiteral("新城法院")));
+        QCOMPARE(items(&edited, court), comboItems(&byQuery));
+    }
+
     // Taken from the rows just read: a change after the read is not seen.
     db::Recordset rows;
     rows.Open(db::SqlQuery("SELECT * FROM 受理案件 ORDER BY 案件ID"), mdl::DbConn());
