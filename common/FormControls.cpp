@@ -6,6 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QtMath>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +39,44 @@ void holdLongTexts(QLineEdit *e)
     });
 }
 
+// A name box. Sized by a number of characters, it answers its size as Qt's
+// box does under AdjustToMinimumContentsLengthWithIcon, but without that
+// policy: setting it builds the box's pop-up at once, which a window of many
+// boxes paid for in milliseconds though most pop-ups are never opened.
+class NameBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void setCharacters(int characters)
+    {
+        m_characters = characters;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override { return m_characters > 0 ? sizedByCharacters() : QComboBox::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return m_characters > 0 ? sizedByCharacters() : QComboBox::minimumSizeHint();
+    }
+
+private:
+    QSize sizedByCharacters() const
+    {
+        const QFontMetrics fm = fontMetrics();
+        const QSize icon = iconSize();
+        QSize size(m_characters * fm.horizontalAdvance(QLatin1Char('X')) + icon.width() + 4,
+                   std::max(qCeil(QFontMetricsF(fm).height()), 14) + 2);
+        if (!placeholderText().isEmpty())
+            size.setWidth(std::max(size.width(), fm.boundingRect(placeholderText()).width()));
+        size.setHeight(std::max(size.height(), icon.height() + 2));
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, size, this);
+    }
+
+    int m_characters = 0;
+};
+
 } // namespace
 
 QLineEdit *MakeLine(QWidget *parent, const QString &name, const QString &tip)
@@ -46,7 +89,7 @@ QLineEdit *MakeLine(QWidget *parent, const QString &name, const QString &tip)
 
 QComboBox *MakeCombo(QWidget *parent, const QString &name, const QString &tip)
 {
-    QComboBox *c = named(new QComboBox(parent), name);
+    QComboBox *c = named(new NameBox(parent), name);
     // Editable through a line edit of its own that brings a completer of its
     // own: a box made editable otherwise builds a completer over its list,
     // and the list's pop-up, only for the completer to be taken away below
@@ -68,6 +111,16 @@ QComboBox *MakeCombo(QWidget *parent, const QString &name, const QString &tip)
                      [c](int index) { c->setProperty(kPickedProperty, index); });
     QObject::connect(line, &QLineEdit::textEdited, c, [c] { ForgetPick(c); });
     return c;
+}
+
+void SizeComboByCharacters(QComboBox *box, int characters)
+{
+    if (auto *name = dynamic_cast<NameBox *>(box)) {
+        name->setCharacters(characters);
+    } else if (box) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(characters);
+    }
 }
 
 int PickedEntry(const QComboBox *box)

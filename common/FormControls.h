@@ -25,6 +25,9 @@ QLineEdit *MakeLine(QWidget *parent, const QString &name, const QString &tip = Q
 // typed text. Only the user's pick in the drop-down (mouse or keys) picks an
 // entry. Its line holds kOneLineLimit characters, as MakeLine's.
 QComboBox *MakeCombo(QWidget *parent, const QString &name, const QString &tip = QString());
+// Box sizes itself to hold that many characters, whatever its entries, as Qt's
+// AdjustToMinimumContentsLengthWithIcon with that minimum contents length.
+void SizeComboByCharacters(QComboBox *box, int characters);
 // The entry the user picked from box's list while the box still shows it, or
 // -1: a typed text, even one equal to an entry, names no entry. Typing forgets
 // the pick.

@@ -62,10 +62,8 @@ QLabel *FormGrid::add(int row, int column, const FormCell &cell)
 {
     if (!cell.box)
         return nullptr;
-    if (auto *combo = qobject_cast<QComboBox *>(cell.box)) {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(kComboMinimumChars);
-    }
+    if (auto *combo = qobject_cast<QComboBox *>(cell.box))
+        SizeComboByCharacters(combo, kComboMinimumChars);
     const int rows = std::max(1, cell.rowSpan);
     const int spanned = std::max(1, cell.columnSpan);
     // Spare height goes below the last row, so the rows stay together at the top.

@@ -34,6 +34,7 @@ private slots:
     void moneyHeldToTheCent_data();
     void moneyHeldToTheCent();
     void oneLineBoxHoldsLongPastes();
+    void nameBoxSizedAsQtsPolicy();
     void oneConditionQuery();
     void dateRangeCondition_data();
     void dateRangeCondition();
@@ -451,3 +452,34 @@ void TstInputChecks::clientNameTexts()
 
 QTEST_MAIN(TstInputChecks)
 #include "tst_inputchecks.moc"
+
+// A name box sized by characters asks for the size Qt's own box asks for
+// under AdjustToMinimumContentsLengthWithIcon: in the window's font and
+// others, empty, with long entries and with a placeholder.
+void TstInputChecks::nameBoxSizedAsQtsPolicy()
+{
+    QWidget parent;
+    QFont small = parent.font();
+    small.setPointSize(9);
+    QFont large = parent.font();
+    large.setPointSize(14);
+    for (const QFont &font : {parent.font(), small, large})
+        for (int characters : {1, 6, 20})
+            for (int fill = 0; fill < 3; ++fill) {
+                QComboBox *name = MakeCombo(&parent, QStringLiteral("name"));
+                auto *qt = new QComboBox(&parent);
+                qt->setEditable(true);
+                for (QComboBox *box : {name, qt}) {
+                    box->setFont(font);
+                    if (fill >= 1)
+                        box->addItems({QStringLiteral("北京市第一中级人民法院知识产权庭"), QStringLiteral("甲")});
+                    if (fill == 2)
+                        box->setPlaceholderText(QStringLiteral("选择或输入一个相当长的当事人名称"));
+                }
+                SizeComboByCharacters(name, characters);
+                qt->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                qt->setMinimumContentsLength(characters);
+                QCOMPARE(name->sizeHint(), qt->sizeHint());
+                QCOMPARE(name->minimumSizeHint(), qt->minimumSizeHint());
+            }
+}
