@@ -110,7 +110,7 @@ void MoneyTotal::add(const QVariant &stored)
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        m_units += __int128(stored.toLongLong()) * 10000;
+        addWhole(stored.toLongLong());
         return;
     default:
         add(stored.toString());
@@ -167,7 +167,7 @@ MoneyTotal MoneyTotal::ofColumn(const ui::TextGrid &grid, int column, const db::
         if (block->isReal(b, column))
             total.addDouble(block->real(b, column));
         else if (block->isInteger(b, column))
-            total.m_units += __int128(block->integer(b, column)) * 10000;
+            total.addWhole(block->integer(b, column));
         else if (!block->isNull(b, column))
             total.add(block->value(b, column));
     }

@@ -31,5 +31,6 @@ public:
 
 private:
     void addDouble(double v);
+    void addWhole(qint64 v) { m_units += __int128(v) * 10000; }
     __int128 m_units = 0; // ten-thousandths
 };

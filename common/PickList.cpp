@@ -440,7 +440,7 @@ void FillFirstEntryPickLists(const db::Recordset *rows, const QString &table, co
     const TableKeys keys = wholeTableKeys(rows, table, key);
     std::vector<FirstEntries> passes;
     std::vector<int> passOf(size_t(columnBoxes.size()), -1);
-    if (!keys.keys.empty()) {
+    if (!keys.keys.empty() && !columnBoxes.isEmpty()) {
         const db::RowBlock &block = *rows->rowBlock();
         passes.reserve(size_t(columnBoxes.size()));
         for (qsizetype i = 0; i < columnBoxes.size(); ++i) {
@@ -475,9 +475,9 @@ void FillFirstEntryPickLists(const db::Recordset *rows, const QString &table, co
                     block.prefetchText(col[i]);
             }
         };
-        if (n > 0)
+        if (n > 0 && !passes.empty())
             fetch(0, cells.data());
-        for (int from = 0, batch = 0; from < n; from += kBatch, batch ^= 1) {
+        for (int from = 0, batch = 0; from < n && !passes.empty(); from += kBatch, batch ^= 1) {
             db::RowBlock::StoredKey *now = cells.data() + size_t(batch) * passes.size() * kBatch;
             if (from + kBatch < n)
                 fetch(from + kBatch, cells.data() + size_t(batch ^ 1) * passes.size() * kBatch);

@@ -257,17 +257,11 @@ QVariant RowBlock::value(int row, int col) const
     case NullText:
         return QVariant(QString());
     case Int:
-        return QVariant(qlonglong(qint32(v)));
     case WideInt:
-        return QVariant(qlonglong(wideAt(row, col)));
+        return QVariant(qlonglong(integer(row, col)));
     case Real:
-        return QVariant(double(qint32(v)));
-    case WideReal: {
-        const quint64 bits = wideAt(row, col);
-        double d;
-        std::memcpy(&d, &bits, sizeof d);
-        return QVariant(d);
-    }
+    case WideReal:
+        return QVariant(real(row, col));
     case Bool:
         return QVariant(v != 0);
     case Date:

@@ -1,8 +1,8 @@
 #pragma once
 #include <QByteArrayView>
-#include <algorithm>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
