@@ -182,21 +182,6 @@ QVariant parseText(const QString &text, db::FieldType t, BoundFormat f, const QS
     return text; // the recordset converts, refusing what does not fit the column
 }
 
-QString boxText(const QWidget *box)
-{
-    if (const auto *e = qobject_cast<const QLineEdit *>(box))
-        return e->text();
-    if (const auto *c = qobject_cast<const QComboBox *>(box))
-        return c->currentText();
-    if (const auto *p = qobject_cast<const QPlainTextEdit *>(box))
-        return p->toPlainText();
-    if (const auto *t = qobject_cast<const QTextEdit *>(box))
-        return t->toPlainText();
-    if (const auto *k = qobject_cast<const QCheckBox *>(box))
-        return k->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    return QString();
-}
-
 void setBoxText(QWidget *box, const QString &text)
 {
     if (auto *e = qobject_cast<QLineEdit *>(box)) {

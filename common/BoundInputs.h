@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/BoxText.h"
 #include "platform/Recordset.h"
 #include <QColor>
 #include <QString>
@@ -48,7 +49,7 @@ bool parseRate(const QString &text, double *rate);
 
 // Text of a text box, combo box (its edit text) or multi-line box; a check box
 // gives "1" or "0". Other widgets give "".
-QString boxText(const QWidget *box);
+using ui::boxText;
 // Sets the text the same way; a check box is ticked by "1"/"True", unticked otherwise.
 void setBoxText(QWidget *box, const QString &text);
 // A box is filled when its text is not the empty text (blanks count); a check

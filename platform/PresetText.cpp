@@ -1,4 +1,5 @@
 #include "platform/PresetText.h"
+#include "platform/BoxText.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,19 +17,6 @@ namespace {
 
 const char *const kPresetProperty = "presetText";
 const char *const kFilterName = "presetTextFilter";
-
-QString boxText(const QWidget *box)
-{
-    if (auto *e = qobject_cast<const QLineEdit *>(box))
-        return e->text();
-    if (auto *c = qobject_cast<const QComboBox *>(box))
-        return c->currentText();
-    if (auto *p = qobject_cast<const QPlainTextEdit *>(box))
-        return p->toPlainText();
-    if (auto *t = qobject_cast<const QTextEdit *>(box))
-        return t->toPlainText();
-    return QString();
-}
 
 void selectAllOf(QWidget *box)
 {

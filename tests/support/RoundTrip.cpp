@@ -1,4 +1,5 @@
 #include "tests/support/RoundTrip.h"
+#include "platform/BoxText.h"
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "tests/support/DbFixture.h"
@@ -27,19 +28,6 @@ public:
 QWidget *boxOf(QWidget *w, const QString &name)
 {
     return child<QWidget>(w, name);
-}
-
-QString boxText(QWidget *box)
-{
-    if (auto *c = qobject_cast<QCheckBox *>(box))
-        return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (auto *c = qobject_cast<QComboBox *>(box))
-        return c->currentText();
-    if (auto *p = qobject_cast<QPlainTextEdit *>(box))
-        return p->toPlainText();
-    if (auto *e = qobject_cast<QLineEdit *>(box))
-        return e->text();
-    return QStringLiteral("<no text>");
 }
 
 void enter(QWidget *w, const QString &name, const QString &text)
@@ -104,7 +92,7 @@ bool seek(QWidget *w, const QString &box, const QString &text)
 {
     press(w, 0);
     for (int i = 0; i < 10000; ++i) {
-        if (boxText(boxOf(w, box)) == text)
+        if (ui::boxText(boxOf(w, box)) == text)
             return true;
         if (mask(w).at(2) != QLatin1Char('t'))
             return false;
@@ -194,8 +182,8 @@ void runRoundTrip(DbFixture &db, const RoundTrip &t)
         if (b.box.isEmpty())
             continue;
         const QString want = shownOf(b);
-        QVERIFY2(boxText(boxOf(w, b.box)) == want, qPrintable(QStringLiteral("%1 shows %2, expected %3")
-                                                                   .arg(b.box, boxText(boxOf(w, b.box)), want)));
+        QVERIFY2(ui::boxText(boxOf(w, b.box)) == want, qPrintable(QStringLiteral("%1 shows %2, expected %3")
+                                                                   .arg(b.box, ui::boxText(boxOf(w, b.box)), want)));
     }
 
     // 修改 of every box.
