@@ -481,6 +481,7 @@ void RecordForm::noteListRead()
     try {
         db::Connection &conn = mdl::DbConn();
         m_listTables = rsList->tablesRead();
+        m_listGeneration = conn.generation();
         m_listChanges = conn.changesTo(m_listTables);
         m_listVersion = conn.dataVersion();
     } catch (const std::exception &) {
@@ -511,8 +512,9 @@ bool RecordForm::followRow(const WrittenRow &row)
     ui::WaitCursor wait;
     try {
         db::Connection &conn = mdl::DbConn();
-        // Nothing but this write changed the list's tables since they were read.
-        if (row.changesBefore != m_listChanges || row.changesAfter != conn.changesTo(m_listTables)
+        // Nothing but this write changed the list's tables since they were
+        // read, on the very connection they were read on.
+        if (conn.generation() != m_listGeneration || row.changesBefore != m_listChanges || row.changesAfter != conn.changesTo(m_listTables)
             || conn.dataVersion() != m_listVersion)
             return false;
         if (rsList->EditMode() != db::Recordset::EditNone)

@@ -520,6 +520,9 @@ private:
     // ShowListAfterSave after it.
     std::optional<WrittenRow> m_stored;
     QStringList m_listTables;
+    // The opening of the shared connection the list was read on: a backup or
+    // an import opens a new one, whose counts start again.
+    qint64 m_listGeneration = 0;
     qint64 m_listChanges = -1;
     qint64 m_listVersion = -1;
     bool m_loaded = false;

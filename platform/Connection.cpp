@@ -1,4 +1,6 @@
 #include "platform/Connection.h"
+
+#include <atomic>
 #include "platform/SqlCipher.h"
 
 #include <QDate>
@@ -6,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTime>
+#include <atomic>
 #include <cstring>
 
 namespace db {
@@ -234,9 +237,13 @@ void noteChange(void *state, int, const char *, const char *table, sqlite3_int64
 
 std::shared_ptr<ConnectionState> newState(sqlite3 *h, const QString &path)
 {
+    // The change counts and the data version start afresh with every opening;
+    // the generation tells a reader which opening they belong to.
+    static std::atomic<qint64> openings{0};
     auto st = std::make_shared<ConnectionState>();
     st->db = h;
     st->path = path;
+    st->generation = ++openings;
     sqlite3_update_hook(h, noteChange, st.get());
     return st;
 }
@@ -414,6 +421,11 @@ qint64 Connection::changesTo(const QStringList &tables) const
         if (tables.contains(QString::fromStdString(table), Qt::CaseInsensitive))
             n += count;
     return n;
+}
+
+qint64 Connection::generation() const
+{
+    return m_state && m_state->db ? m_state->generation : 0;
 }
 
 qint64 Connection::dataVersion()

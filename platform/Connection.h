@@ -58,6 +58,11 @@ public:
     qint64 changesTo(const QStringList &tables) const;
     // Changes with every commit another connection makes to the file.
     qint64 dataVersion();
+    // Which opening of a file this connection is: a new number at every open
+    // or create, never the same twice in the process; 0 while closed. The
+    // change counts and the data version above hold only within one opening,
+    // so whoever keeps them keeps this beside them.
+    qint64 generation() const;
 
     std::shared_ptr<ConnectionState> state() const { return m_state; }
 

@@ -17,6 +17,8 @@ namespace db {
 struct ConnectionState {
     sqlite3 *db = nullptr;
     QString path;
+    // Which opening this is: no two openings in the process share it.
+    qint64 generation = 0;
     int savepointDepth = 0;
     // Rows this connection has changed, per table (as the engine names it),
     // and the count of the table changed last (a bulk write changes one).

@@ -1,6 +1,8 @@
 // After a save or a delete in the diary, case and retainer windows the list
 // holds what a fresh read of the window's query gives: the same rows in the
-// same order, on the record the window's rules name.
+// same order, on the record the window's rules name; also when a backup or an
+// import has opened the database anew while the window stayed open.
+#include "app/DatabaseTransfer.h"
 #include "cases/FrmInput.h"
 #include "common/BoundInputs.h"
 #include "common/Mdl.h"
@@ -13,9 +15,12 @@
 #include "tests/support/WindowProbe.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -81,6 +86,8 @@ private slots:
     void cleanup();
     void listAsAFreshReadGivesIt_data();
     void listAsAFreshReadGivesIt();
+    void listAfterBackupOrImportIsTheStoredOne_data();
+    void listAfterBackupOrImportIsTheStoredOne();
 
 private:
     std::unique_ptr<DbFixture> m_db;
@@ -216,6 +223,81 @@ void TstListAfterSave::listAsAFreshReadGivesIt()
                       : at == 0       ? RecordForm::MaskFirst()
                       : at == keys.size() - 1 ? RecordForm::MaskLast()
                                               : RecordForm::MaskBetween());
+}
+
+void TstListAfterSave::listAfterBackupOrImportIsTheStoredOne_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("step");
+    // A backup reopens the file as it is; an import puts an older copy in its
+    // place. Either way the counts the one-row refresh trusts start again.
+    const QStringList steps{"backup, a row deleted elsewhere, add", "backup, a row deleted at another desk, edit",
+                            "backup, a row deleted at another desk, delete", "import of an older copy, edit",
+                            "import of an older copy, delete"};
+    for (const auto &[name, w] : {std::pair{"diary", Window::Diary}, {"cases", Window::Cases}, {"retainers", Window::Retainers}})
+        for (const QString &step : steps)
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), step))) << int(w) << step;
+}
+
+void TstListAfterSave::listAfterBackupOrImportIsTheStoredOne()
+{
+    QFETCH(int, window);
+    QFETCH(QString, step);
+    const Window which = Window(window);
+    const WindowParts parts = partsOf(which);
+    const bool import = step.startsWith(QLatin1String("import"));
+    QTemporaryDir out;
+    const QString copy = QDir(out.path()).filePath(QStringLiteral("lawyer.mdb"));
+    const db::SqlQuery removal(QStringLiteral("DELETE FROM 客户通讯录 WHERE 客户名称 = '乙公司'"));
+    if (import) {
+        // The older copy lacks 乙公司 and its rows, which the list will show.
+        db::Connection older;
+        QVERIFY(QFile::copy(m_db->dbPath(), copy));
+        older.open(copy, mdl::DatabasePassword());
+        older.execute(removal);
+    }
+    // As just after start-up: nothing written yet on the shared connection.
+    QVERIFY(mdl::OpenDatabase());
+    ui::ScopedDialogs dlg;
+    auto w = openWindow(which);
+    QWidget *W = w.get();
+    const int listed = grid(W)->Rows();
+
+    if (step.contains(QLatin1String("elsewhere")))
+        mdl::DbConn().execute(removal);
+    if (step.contains(QLatin1String("desk"))) {
+        db::Connection desk;
+        desk.open(m_db->dbPath(), mdl::DatabasePassword());
+        desk.execute(removal);
+    }
+    dlg->pushFileName(copy);
+    if (import)
+        ImportDatabase(nullptr);
+    else
+        BackupDatabase(nullptr);
+    QVERIFY2(dlg->lastText().contains(import ? QStringLiteral("文件导入成功") : QStringLiteral("文件导出成功")),
+             qPrintable(dlg->texts().join(QLatin1Char('/'))));
+    QCOMPARE(grid(W)->Rows(), listed); // nothing refreshes the window meanwhile
+
+    // On the list's first record, which 乙公司 does not own.
+    press(W, 0);
+    if (step.endsWith(QLatin1String("add"))) {
+        press(W, 4);
+        typeInto(child<QWidget>(W, QString::fromLatin1(parts.text)), QStringLiteral("新的一项"));
+        typeInto(combo(W, QString::fromLatin1(parts.client)), QStringLiteral("丙公司"));
+        if (which == Window::Retainers)
+            typeInto(combo(W, QStringLiteral("CboCBR")), QStringLiteral("李明"));
+    } else if (step.endsWith(QLatin1String("edit"))) {
+        press(W, 5);
+        typeInto(child<QWidget>(W, QString::fromLatin1(parts.text)), QStringLiteral("改过的一项"));
+    }
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(W, step.endsWith(QLatin1String("delete")) ? 7 : 6);
+    QVERIFY(!w->IsAddingOrEditing());
+
+    auto fresh = openWindow(which);
+    QVERIFY(grid(fresh.get())->Rows() < listed + 1);
+    QCOMPARE(gridRows(grid(W)), gridRows(grid(fresh.get())));
 }
 
 QTEST_MAIN(TstListAfterSave)
