@@ -84,7 +84,7 @@ void FrmWorker::buildInputs()
         // Only a pick from the list names the client by the entry's number;
         // anything typed is a name.
         Box(&CboGuest, "CboGuest").caption("客户名称").column("客户名称")
-            .savesId("客户名称ID", [this] { return resolveClientId(); }).at(0, 0)
+            .savesId("客户名称ID", &TxtGuestID, [this] { return resolveClientId(); }).at(0, 0)
             .validateAlways([this](bool &cancel) { CboGuest_Validate(cancel); }),
         Box(&TxtName, "TxtName").caption("姓名").column("姓名").saves().at(0, 1).tip("必填项目").text("Kestrova所")
             .validateAlways(length(&TxtName, 12, false, QStringLiteral("姓名不能超过6个汉字"))),

@@ -79,7 +79,7 @@ void FrmGDZC::buildInputs()
             .savesWithBlank().at(3, 0).tip("可以输入多个电话号码"),
         Box(&TxtAddress, "TxtAddress").caption("供应商地址").column("供应商地址").savesWithBlank().at(0, 2),
         Box(&CboCBR, "CboCBR").caption("承办人").column("姓名")
-            .savesId("承办人ID", [this] { return staffOfBox(); }).at(0, 1)
+            .savesId("承办人ID", &TxtCBRid, [this] { return staffOfBox(); }).at(0, 1)
             .validateAlways([this](bool &c) { CboCBR_Validate(c); }),
         Box(&TxtDate, "TxtDate").date().caption("购买日期").column("购入日期")
             .saves().ymd("购入日期ymd").whenEmpty(WhenEmpty::Keep).at(1, 1).tip("输入日期(半角)：2005-9-30")

@@ -137,7 +137,7 @@ void FrmInput::buildInputs()
         Box(&TxtCaseID, "TxtCaseID").column("案件ID"),
         Box(&TxtYYYYMMDD, "TxtYYYYMMDD").column("开庭日期ymd"),
         Box(&CboWTR, "CboWTR").caption("委托人").captionName("LblWTR").column("客户名称")
-            .savesId("委托人ID", [this] {
+            .savesId("委托人ID", &TxtGuestID, [this] {
                 return SavedClientId(CboWTR, TxtGuestID, {kRequired, firm::AppTitle(), TxtTitle});
             })
             .at(0, 0)

@@ -101,6 +101,10 @@ struct BoxSave {
     WhenEmpty emptyOnEdit = WhenEmpty::AsTyped;
     // The number an Id box names; throws SaveRefusal (the window's words) when it names none.
     std::function<qint64()> id;
+    // The hidden box that holds the number the record holds. What it holds
+    // once 修改 has begun is the stored number: an edit writes the Id only
+    // when the box now names another record.
+    QLineEdit **held = nullptr;
 };
 
 // One row of the table, as BuildBoxes reads it; windows write Box rows.
@@ -223,9 +227,11 @@ public:
     // time or rate as its kind reads it, a tick as 0/1); savesWithBlank() the
     // text followed by one blank; savesWithBlankOnAdd() so on add and without
     // trailing blanks on edit; savesId() the number of the client, case or
-    // staff member the box names into another column. into() writes another
-    // column than the one shown, ymd() a date's number beside it, whenEmpty()
-    // what an emptied box writes on add and on edit.
+    // staff member the box names into another column, given the hidden box
+    // that holds the record's own number (an edit writes it only when the box
+    // now names another record). into() writes another column than the one
+    // shown, ymd() a date's number beside it, whenEmpty() what an emptied box
+    // writes on add and on edit.
     Box &saves() { m_row.save.as = SaveAs::Value; return *this; }
     template <class T = W>
     std::enable_if_t<kTextKind<T>, Box &> savesWithBlank() { m_row.save.as = SaveAs::TextWithBlank; return *this; }
@@ -236,10 +242,11 @@ public:
         return *this;
     }
     template <class T = W>
-    std::enable_if_t<kTextKind<T>, Box &> savesId(const QString &column, std::function<qint64()> lookUp)
+    std::enable_if_t<kTextKind<T>, Box &> savesId(const QString &column, QLineEdit **held, std::function<qint64()> lookUp)
     {
         m_row.save.as = SaveAs::Id;
         m_row.save.column = column;
+        m_row.save.held = held;
         m_row.save.id = std::move(lookUp);
         return *this;
     }

@@ -730,8 +730,15 @@ void RecordForm::CmdButton_Click(int index)
         case 5:
             // A double-click that found nothing leaves the list past its end:
             // there is no record to change or delete.
-            if (HasCurrentRecord())
+            if (HasCurrentRecord()) {
+                // The Id boxes' numbers once the window's 修改 has run, even
+                // one that failed half-way: the record's stored ones.
+                struct NoteHeld {
+                    RecordForm *form;
+                    ~NoteHeld() { form->noteHeldIds(); }
+                } note{this};
                 ModifyRecord();
+            }
             break;
         case 6:
             SaveRecord();

@@ -350,9 +350,10 @@ protected:
     void DeleteCurrentRecord(bool confirmed) { DeleteCurrentRecord(confirmed, DeleteStep()); }
 
     // What a save writes from the boxes' rows (BoxSave): every saved box on
-    // add; on edit only the boxes the user changed, and the number of each Id
-    // box (the stored one while the box names the record's own row). Throws db::DbError for a value that does not convert,
-    // naming its column, and the Id look-up's SaveRefusal.
+    // add; on edit only the boxes the user changed, and the number of an Id
+    // box only where it now names another record than the one stored. Every
+    // Id box is looked up either way. Throws db::DbError for a value that
+    // does not convert, naming its column, and the Id look-up's SaveRefusal.
     ColumnValues BoxValues(bool adding) const;
     // The boxes bound to the list's columns, in the rows' order.
     QList<QWidget *> BoundBoxes() const;
@@ -534,7 +535,11 @@ private:
         BoxKind kind;
         QString listColumn;
         BoxSave save;
+        // An Id box's record number as 修改 began: the stored one.
+        std::optional<qint64> heldAtEdit;
     };
+    // Notes each Id box's held number once the window's 修改 has run.
+    void noteHeldIds();
     std::vector<SavedBox> m_saves;
     QList<QPointer<QWidget>> m_lockExtras;
     QPushButton *m_buttons[11] = {};

@@ -286,7 +286,7 @@ FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &w
             BindInput(w, b.column, format);
         }
         if (b.save.as != SaveAs::Nothing)
-            m_saves.push_back({w, b.kind, b.column, b.save});
+            m_saves.push_back({w, b.kind, b.column, b.save, std::nullopt});
         const bool lockTag = b.tag ? *b.tag == QLatin1String("1") : bound;
         if (ownCaption && lockTag)
             extras << w;

@@ -4,11 +4,13 @@
 #include "common/RecordForm.h"
 
 #include "common/InputChecks.h"
+#include "common/ListEntry.h"
 #include "common/Mdl.h"
 #include "common/RecordQuestions.h"
 #include "platform/DbError.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 qint64 RecordForm::CurrentKey() const
 {
@@ -107,6 +109,14 @@ QVariant boxValue(BoxKind kind, const QString &text, const QString &column)
 
 } // namespace
 
+void RecordForm::noteHeldIds()
+{
+    for (auto &s : m_saves)
+        if (s.save.as == SaveAs::Id)
+            s.heldAtEdit = strEditMode == QLatin1String("edit") && s.save.held ? HeldNumber(*s.save.held)
+                                                                                : std::nullopt;
+}
+
 ColumnValues RecordForm::BoxValues(bool adding) const
 {
     ColumnValues v;
@@ -116,12 +126,16 @@ ColumnValues RecordForm::BoxValues(bool adding) const
         const QString column = s.save.column.isEmpty() ? s.listColumn : s.save.column;
         const QString text = boundinputs::boxText(s.box);
         if (s.save.as == SaveAs::Id) {
-            // Looked up on every save, a name that names nobody refused; while
-            // the box still names the record's own row the look-up gives its
-            // stored number, so writing it changes nothing. Written always: a
-            // box whose text stays may name another row after another box
-            // changed (a case of the same title under another client).
-            v << qMakePair(column, QVariant(s.save.id()));
+            // Looked up on every save, a name that names nobody refused. On
+            // edit the number is written only where it differs from the one
+            // stored: a box whose text stays may still name another row after
+            // another box changed (a case of the same title under another
+            // client), and an unchanged one must not put back a number another
+            // desk wrote meanwhile.
+            const qint64 id = s.save.id();
+            if (!adding && s.heldAtEdit == id)
+                continue;
+            v << qMakePair(column, QVariant(id));
             continue;
         }
         // A box left as shown leaves its column as stored: to the last decimal

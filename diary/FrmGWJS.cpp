@@ -78,7 +78,7 @@ void FrmGWJS::buildInputs()
         Box(&TxtYYYYMMDD, "TxtYYYYMMDD").column("日期ymd"),
         Box(&CboGWBT, "CboGWBT").caption("事务标题").column("公务标题").saves().at(0, 0, 1, 2).tip("必填项目"),
         Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称")
-            .savesId("当事人ID", [this] {
+            .savesId("当事人ID", &TxtGuestID, [this] {
                 return SavedClientId(CboDSR, TxtGuestID, {kRequired, firm::AppTitle(), CboDSR});
             })
             .at(1, 0, 1, 2).tip("选择")

@@ -91,10 +91,10 @@ void FrmLawPaper::buildInputs()
     // box says a title is not in its list whenever it is left.
     BuildBoxes(record, 2, {1, 0}, {
         Box(&CboGuest, "CboGuest").caption("当事人").column("客户名称")
-            .savesId("客户名称ID", [this] { return confirmedLink()->first; }).at(0, 0, 1, 2)
+            .savesId("客户名称ID", &TxtIDguest, [this] { return confirmedLink()->first; }).at(0, 0, 1, 2)
             .tip("在下拉菜单中选择当事人(当事人信息已经在“客户信息”窗口中填写").validate([this](bool &c) { CboGuest_Validate(c); }),
         Box(&CboAJBT, "CboAJBT").caption("案由").column("案由")
-            .savesId("案件ID", [this] { return confirmedLink()->second; }).at(1, 0, 1, 2).tip("在下拉菜单中选择案由(案件标题)")
+            .savesId("案件ID", &TxtIDajbt, [this] { return confirmedLink()->second; }).at(1, 0, 1, 2).tip("在下拉菜单中选择案由(案件标题)")
             .validateAlways([this](bool &c) { CboAJBT_Validate(c); }),
         Box(&CboWSLB, "CboWSLB").caption("文书类别").column("文书类别").savesWithBlank().at(2, 0)
             .entries({"起诉状", "答辩状", "主要证据", "代理词 (辩护词)", "判决书 (调解书 / 裁定书)", "仲裁申请书",

@@ -146,7 +146,7 @@ void FrmFLGW::buildInputs()
         Box(&TxtID, "TxtID").column("顾问ID").tag(QString()),
         Box(&TxtCBRid, "TxtCBRid").column("承办人ID"),
         Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称")
-            .savesId("当事人ID", [this] { return *clientId(); }).at(0, 0).tip("必填项目")
+            .savesId("当事人ID", &TxtGuestID, [this] { return *clientId(); }).at(0, 0).tip("必填项目")
             .validateAlways([this](bool &c) { CboDSR_Validate(c); }),
         Box(&TxtZYLXR, "TxtZYLXR").caption("主要联系人").column("主要联系人").at(0, 1).tip("根据当事人/客户名称自动填写")
             .tag(shownOnly),
@@ -164,7 +164,7 @@ void FrmFLGW::buildInputs()
             .saves().ymd("应收日期ymd").whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(2, 1).tip("输入日期(半角)：2005-8-25")
             .validate(date(&TxtYSRQ)),
         Box(&CboCBR, "CboCBR").caption("承办人").column("姓名")
-            .savesId("承办人ID", [this] { return *lawyerId(); }).at(2, 2).tip("直接在下拉菜单中选择顾问律师")
+            .savesId("承办人ID", &TxtCBRid, [this] { return *lawyerId(); }).at(2, 2).tip("直接在下拉菜单中选择顾问律师")
             .validate([this](bool &c) { CboCBR_Validate(c); }),
         Box(&TxtSSGWF, "TxtSSGWF").money().caption("实收顾问费").column("实收顾问费")
             .saves().whenEmpty(WhenEmpty::Zero, WhenEmpty::Null).at(3, 0)

@@ -1,4 +1,6 @@
 #include "tests/support/RoundTrip.h"
+
+#include "schema/Schema.h"
 #include "platform/BoxText.h"
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
@@ -138,10 +140,14 @@ void unchangedSave(DbFixture &db, const RoundTrip &t, QWidget *w, const YesDialo
     const QStringList columns = columnsOf(db, t.table);
     const QStringList before = quoted(db, t.table, columns, rowid);
     QVERIFY(seek(w, t.seekBox, seekText));
+    // Not even a column written with its own value: another desk would
+    // re-read its lists, and a number it changed meanwhile would come back.
+    const qint64 changes = db.conn().changesTo(schema::tableNames());
     press(w, 5);
     save(w, dialogs);
     if (QTest::currentTestFailed())
         return;
+    QCOMPARE(db.conn().changesTo(schema::tableNames()), changes);
     const QStringList after = quoted(db, t.table, columns, rowid);
     QCOMPARE(after.size(), before.size());
     for (int i = 0; i < columns.size(); ++i) {
