@@ -27,6 +27,9 @@ namespace {
 const QString kRequired = QStringLiteral("当事人/客户名称、案由和文件名称为必填项！");
 const QString kGone = QStringLiteral("该文书记录已不在数据库中。");
 const QString kNoCase = QStringLiteral("无此案由(件)记录。请在已经收录到“案件信息”列表的记录中选择!");
+// All three boxes filled, but not naming a client and one of its cases.
+const QString kNoClientLink = QStringLiteral("当事人不是已收录的客户。请在“当事人”的下拉菜单中选择!");
+const QString kNoCaseLink = QStringLiteral("案由不是该当事人的案件。请在“案由”的下拉菜单中重新选择!");
 
 RecordForm::Config makeConfig()
 {
@@ -299,6 +302,18 @@ std::optional<std::pair<qint64, qint64>> FrmLawPaper::confirmedLink() const
     return std::make_pair(client, kase);
 }
 
+SaveRefusal FrmLawPaper::linkRefusal() const
+{
+    bool ok = false;
+    const qint64 client = TxtIDguest->text().trimmed().toLongLong(&ok);
+    const QVariant name = ok ? mdl::DbConn().scalar(db::SqlQuery(
+                                   QStringLiteral("SELECT 客户名称 FROM 客户通讯录 WHERE 客户名称ID = ?"), {client}))
+                             : QVariant();
+    if (name.isNull() || name.toString() != CboGuest->currentText())
+        return {kNoClientLink, firm::AppTitle(), CboGuest};
+    return {kNoCaseLink, firm::AppTitle(), CboAJBT};
+}
+
 void FrmLawPaper::SaveRecord()
 {
     const bool adding = strEditMode == QLatin1String("add");
@@ -316,7 +331,7 @@ void FrmLawPaper::SaveRecord()
         }
         // A document is stored only under the client and the case its boxes show.
         if (!confirmedLink())
-            throw required;
+            throw linkRefusal();
     };
     save.ask = [this] { return AskSaveRecord(CboGuest->currentText()); };
     save.declined = [this] {

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/RecordForm.h"
+#include "common/RecordQuestions.h"
 #include "common/RowWrite.h"
 
 #include <optional>
@@ -58,6 +59,9 @@ private:
     // client box that client's name, the case box the title of that case, one
     // of that client's cases. Nothing otherwise.
     std::optional<std::pair<qint64, qint64>> confirmedLink() const;
+    // Why the boxes name no link: the client box no confirmed client, or the
+    // case box no case of that client.
+    SaveRefusal linkRefusal() const;
     // A search box left: its number when its text names an entry, else the
     // not-found message with the box's hint; then the other two are emptied.
     void resolveSearchBox(QComboBox *box, QLineEdit *idBox, const QString &hint, const QList<QWidget *> &others);

@@ -29,6 +29,8 @@ namespace {
 
 const QString kRequired = QStringLiteral("当事人/客户名称、案由和文件名称为必填项！");
 const QString kNoCase = QStringLiteral("无此案由(件)记录。请在已经收录到“案件信息”列表的记录中选择!");
+const QString kNoClientLink = QStringLiteral("当事人不是已收录的客户。请在“当事人”的下拉菜单中选择!");
+const QString kNoCaseLink = QStringLiteral("案由不是该当事人的案件。请在“案由”的下拉菜单中重新选择!");
 const QString kEditing = QStringLiteral("fffffftftff");
 const QStringList kTagOne{"CboGuest", "CboAJBT", "CboWSLB", "TxtFilePath", "TxtFileName", "TxtIDguest", "TxtIDajbt",
                           "TxtSARQ", "TxtJARQ", "TxtAJBH", "TxtSJ", "TxtHBLS", "TxtCBR", "TxtZSFG", "TxtAJLX",
@@ -530,10 +532,15 @@ void TstArchiveWindow::saveRefuses_data()
     QTest::addColumn<QString>("caseTitle");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QStringList>("leaving"); // messages while the boxes are left
-    QTest::newRow("no file name") << "远洋船务有限公司" << "合同纠纷" << "" << QStringList();
-    QTest::newRow("no case") << "远洋船务有限公司" << "" << "a.doc" << QStringList();
-    QTest::newRow("a title not in the list") << "远洋船务有限公司" << "合同" << "a.doc" << QStringList{kNoCase};
-    QTest::newRow("a client of blanks") << "  " << "合同纠纷" << "a.doc" << QStringList{kNoCase};
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no file name") << "远洋船务有限公司" << "合同纠纷" << "" << QStringList() << kRequired << "CboGuest";
+    QTest::newRow("no case") << "远洋船务有限公司" << "" << "a.doc" << QStringList() << kRequired << "CboGuest";
+    // All three filled: the refusal names the box that does not match.
+    QTest::newRow("a title not in the list")
+        << "远洋船务有限公司" << "合同" << "a.doc" << QStringList{kNoCase} << kNoCaseLink << "CboAJBT";
+    QTest::newRow("a client of blanks") << "  " << "合同纠纷" << "a.doc" << QStringList{kNoCase} << kNoClientLink
+                                        << "CboGuest";
 }
 
 void TstArchiveWindow::saveRefuses()
@@ -542,6 +549,8 @@ void TstArchiveWindow::saveRefuses()
     QFETCH(QString, caseTitle);
     QFETCH(QString, fileName);
     QFETCH(QStringList, leaving);
+    QFETCH(QString, refusal);
+    QFETCH(QString, focus);
     ui::ScopedDialogs dlg;
     QWidget *w = open();
     const int before = docCount(*m_db);
@@ -552,9 +561,9 @@ void TstArchiveWindow::saveRefuses()
     QCOMPARE(dlg->texts(), leaving);
     dlg->pushAnswer(ui::Answer::Yes);
     press(w, 6);
-    QCOMPARE(dlg->texts(), leaving + QStringList{kRequired});
+    QCOMPARE(dlg->texts(), leaving + QStringList{refusal});
     QCOMPARE(dlg->shown().last().title, QStringLiteral("Tamrivo"));
-    QVERIFY(combo(w, "CboGuest")->hasFocus());
+    QVERIFY(combo(w, focus)->hasFocus());
     QCOMPARE(docCount(*m_db), before);
     QCOMPARE(mask(w), kEditing);
 }
@@ -619,7 +628,7 @@ void TstArchiveWindow::editKeepsTheRecordsOwnLink()
     enter(w, "CboAJBT", QStringLiteral("劳动争议"));
     dlg->clear();
     press(w, 6);
-    QCOMPARE(dlg->texts(), QStringList{kRequired});
+    QCOMPARE(dlg->texts(), QStringList{kNoCaseLink});
     QCOMPARE(storedDoc(*m_db, m_seed.complaint).value("案件ID").toLongLong(), m_seed.sale);
 }
 
