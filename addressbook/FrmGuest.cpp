@@ -33,8 +33,8 @@ RecordForm::Config guestConfig()
     c.keyColumn = 0;
     c.keyField = QStringLiteral("客户名称ID");
     c.hasSearchFrame = true;
-    c.savesThroughBinding = true;
     c.table = QStringLiteral("客户通讯录");
+    c.undoKeepsListWhenUntyped = true;
     // Errors show their number directly followed by the description; a button
     // whose step fails reports it and leaves the window usable.
     c.setNewAdoErrors = {RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberDescription};
@@ -70,23 +70,30 @@ void FrmGuest::buildInputs()
     const QString twoContacts = QStringLiteral("填写主要联系人姓名和电话");
     // Left column; the category box is two rows high, the two marks stacked
     // beside it. Right column; then the remarks, to the end of the frame.
+    // What the user typed is written; a box left empty on 添加 leaves the
+    // column's default.
+    const WhenEmpty empty = WhenEmpty::Default;
     BuildBoxes(RecordBoxes(), 4, {3, 2, 5, 6}, {
         Box(&TxtGuestID, "TxtGuestID").column("客户名称ID"),
-        Box(&TxtGuestName, "TxtGuestName").caption("客户名称").column("客户名称").at(0, 0, 1, 2).tip("必填项目"),
-        Box(&TxtAddress, "TxtAddress").caption("地址").column("地址").at(1, 0, 1, 2),
-        Box(&CboKind, "CboKind").caption("类别").column("类别").at(2, 0, 2),
-        Box(&TxtTel, "TxtTel").caption("电话").column("电话").at(4, 0, 1, 2).tip("可以输入多个电话号码"),
-        Box(&TxtHttp, "TxtHttp").caption("http://").column("网址").at(5, 0, 1, 2),
-        Box(&ChkAdviser, "ChkAdviser").caption("顾问单位").column("顾问单位").at(3, 1),
-        Box(&TxtEmail, "TxtEmail").caption("Email").column("Email").at(0, 2),
-        Box(&TxtFax, "TxtFax").caption("传真").column("传真").at(1, 2),
-        Box(&TxtPostcode, "TxtPostcode").caption("邮编").column("邮编").at(2, 2),
-        Box(&TxtZYLXR, "TxtZYLXR").caption("主要联系人").column("主要联系人").at(4, 2).tip(twoContacts),
-        Box(&CboFLGW, "CboFLGW").caption("顾问律师").column("顾问律师").at(5, 2)
+        Box(&TxtGuestName, "TxtGuestName").caption("客户名称").column("客户名称").saves().whenEmpty(empty)
+            .at(0, 0, 1, 2).tip("必填项目"),
+        Box(&TxtAddress, "TxtAddress").caption("地址").column("地址").saves().whenEmpty(empty).at(1, 0, 1, 2),
+        Box(&CboKind, "CboKind").caption("类别").column("类别").saves().whenEmpty(empty).at(2, 0, 2),
+        Box(&TxtTel, "TxtTel").caption("电话").column("电话").saves().whenEmpty(empty).at(4, 0, 1, 2)
+            .tip("可以输入多个电话号码"),
+        Box(&TxtHttp, "TxtHttp").caption("http://").column("网址").saves().whenEmpty(empty).at(5, 0, 1, 2),
+        Box(&ChkAdviser, "ChkAdviser").caption("顾问单位").column("顾问单位").saves().at(3, 1),
+        Box(&TxtEmail, "TxtEmail").caption("Email").column("Email").saves().whenEmpty(empty).at(0, 2),
+        Box(&TxtFax, "TxtFax").caption("传真").column("传真").saves().whenEmpty(empty).at(1, 2),
+        Box(&TxtPostcode, "TxtPostcode").caption("邮编").column("邮编").saves().whenEmpty(empty).at(2, 2),
+        Box(&TxtZYLXR, "TxtZYLXR").caption("主要联系人").column("主要联系人").saves().whenEmpty(empty).at(4, 2)
+            .tip(twoContacts),
+        Box(&CboFLGW, "CboFLGW").caption("顾问律师").column("顾问律师").saves().whenEmpty(empty).at(5, 2)
             .tip("在下拉菜单中直接选中顾问律师(律师姓名已经在职员名录中有记录)"),
-        Box(&TxtMemo, "TxtMemo").column("备注").at(0, 3, 6).tip("备注"),
-        Box(&TxtFRDB, "TxtFRDB").caption("法人代表").column("法人代表").at(3, 2).tip(twoContacts),
-        Box(&ChkWTDL, "ChkWTDL").caption("委托代理").column("委托代理").at(2, 1),
+        Box(&TxtMemo, "TxtMemo").column("备注").saves().whenEmpty(empty).at(0, 3, 6).tip("备注"),
+        Box(&TxtFRDB, "TxtFRDB").caption("法人代表").column("法人代表").saves().whenEmpty(empty).at(3, 2)
+            .tip(twoContacts),
+        Box(&ChkWTDL, "ChkWTDL").caption("委托代理").column("委托代理").saves().at(2, 1),
     });
 }
 
@@ -140,16 +147,19 @@ void FrmGuest::FillLists()
 
 void FrmGuest::AddRecord()
 {
-    BeginBoundAdd(TxtGuestName);
+    AddEmptyRecord(TxtGuestName);
 }
 
 void FrmGuest::SaveRecord()
 {
-    if (TxtGuestName->text().isEmpty())
-        return ShowRefusal({QStringLiteral("客户名称为必填项！"), firm::AppTitle(), TxtGuestName});
-    // A refused write throws before anything is stored: the window stays
-    // adding or editing with what was typed.
-    SaveThroughBinding();
+    // No question: the client is stored at once.
+    SaveSteps save;
+    save.check = [this] {
+        if (TxtGuestName->text().isEmpty())
+            throw SaveRefusal{QStringLiteral("客户名称为必填项！"), firm::AppTitle(), TxtGuestName};
+    };
+    save.goneText = QStringLiteral("要更新的记录已不在数据库中。");
+    SaveByRows(save);
 }
 
 void FrmGuest::DeleteRecord()

@@ -25,9 +25,9 @@ RecordForm::Config booksConfig()
     c.keyField = QStringLiteral("ISBN");
     c.keyIsText = true;
     c.table = QStringLiteral("图书资料");
-    c.savesThroughBinding = true;
     // ISBN may repeat: a book's row is its rowid, which the list reads last.
     c.writes = {QStringLiteral("图书资料"), QStringLiteral("rowid"), true};
+    c.undoKeepsListWhenUntyped = true;
     // Errors show our number directly followed by the description, and end
     // what was going on; a refused save leaves the book in editing.
     const RecordForm::ErrorPolicy stop{RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberDescription};
@@ -48,18 +48,23 @@ FrmBooks::FrmBooks(QWidget *parent)
 
 void FrmBooks::buildInputs()
 {
-    // The book at the left, its publication in the middle, the remarks at the right.
+    // The book at the left, its publication in the middle, the remarks at the
+    // right. What the user typed is written; a box left empty on 添加 leaves
+    // the column's default.
     const auto date = [this](bool &c) { TxtDate_Validate(c); };
+    const WhenEmpty empty = WhenEmpty::Default;
     BuildBoxes(RecordBoxes(), 3, {3, 2, 4}, {
-        Box(&TxtBookName, "TxtBookName").caption("书名").column("书名").at(0, 0).tip("必填项目"),
-        Box(&TxtAuther, "TxtAuther").caption("作者").column("作者").at(1, 0),
-        Box(&CboKind, "CboKind").caption("书籍种类").column("书籍种类").at(2, 0),
-        Box(&TxtPublication, "TxtPublication").caption("出版商").column("出版商").at(0, 1),
-        Box(&TxtPrice, "TxtPrice").money().caption("定价").column("定价").at(3, 1),
-        Box(&TxtBookNum, "TxtBookNum").caption("书号").column("书号").at(2, 1),
-        Box(&TxtDate, "TxtDate").date().caption("出版日期").column("出版日期").at(1, 1).validate(date),
-        Box(&TxtISBN, "TxtISBN").caption("ISBN").column("ISBN").at(3, 0),
-        Box(&TxtMemo, "TxtMemo").column("备注").at(0, 2, 4).tip("备注"),
+        Box(&TxtBookName, "TxtBookName").caption("书名").column("书名").saves().whenEmpty(empty).at(0, 0)
+            .tip("必填项目"),
+        Box(&TxtAuther, "TxtAuther").caption("作者").column("作者").saves().whenEmpty(empty).at(1, 0),
+        Box(&CboKind, "CboKind").caption("书籍种类").column("书籍种类").saves().whenEmpty(empty).at(2, 0),
+        Box(&TxtPublication, "TxtPublication").caption("出版商").column("出版商").saves().whenEmpty(empty).at(0, 1),
+        Box(&TxtPrice, "TxtPrice").money().caption("定价").column("定价").saves().whenEmpty(empty).at(3, 1),
+        Box(&TxtBookNum, "TxtBookNum").caption("书号").column("书号").saves().whenEmpty(empty).at(2, 1),
+        Box(&TxtDate, "TxtDate").date().caption("出版日期").column("出版日期").saves().whenEmpty(empty).at(1, 1)
+            .validate(date),
+        Box(&TxtISBN, "TxtISBN").caption("ISBN").column("ISBN").saves().whenEmpty(empty).at(3, 0),
+        Box(&TxtMemo, "TxtMemo").column("备注").saves().whenEmpty(empty).at(0, 2, 4).tip("备注"),
     });
 }
 
@@ -91,18 +96,23 @@ void FrmBooks::FillLists()
 
 void FrmBooks::AddRecord()
 {
-    BeginBoundAdd(TxtBookName);
+    AddEmptyRecord(TxtBookName);
     // A year back; the 29th of February gives the 28th.
     ui::setPresetText(TxtDate, dates::shortDate(dates::addMonthsClamped(dates::today(), -12)));
 }
 
 void FrmBooks::SaveRecord()
 {
-    if (TxtBookName->text().isEmpty() || TxtISBN->text().length() < 4)
-        return ShowRefusal({QStringLiteral("书名、ISBN 为必填项！"), firm::AppTitle(), TxtBookName});
-    // A value the column cannot take throws before anything is stored: the
-    // book stays in adding or editing with what was typed.
-    SaveThroughBinding();
+    // No question: the book is stored at once. A value the column cannot
+    // take is refused before anything is stored: the book stays in adding or
+    // editing with what was typed.
+    SaveSteps save;
+    save.check = [this] {
+        if (TxtBookName->text().isEmpty() || TxtISBN->text().length() < 4)
+            throw SaveRefusal{QStringLiteral("书名、ISBN 为必填项！"), firm::AppTitle(), TxtBookName};
+    };
+    save.goneText = QStringLiteral("要更新的记录已不在数据库中。");
+    SaveByRows(save);
 }
 
 void FrmBooks::DeleteRecord()

@@ -24,8 +24,8 @@ RecordForm::Config employeeConfig()
     c.columnWidths = {0.001, 0.14, 0.08, 0.08, 0.08, 0.12, 0.06, 0.06, 0.14, 0.08, 0.11, 0.001, 0.001};
     c.keyColumn = 0;
     c.keyField = QStringLiteral("职员ID");
-    c.savesThroughBinding = true;
     c.table = QStringLiteral("事务所名录");
+    c.undoKeepsListWhenUntyped = true;
     // A failing branch says so with our number and the description and ends;
     // a refused save leaves the record in editing.
     c.buttonErrors = {RecordForm::OnError::ShowAndStop, RecordForm::ErrorText::NumberBlankDescription};
@@ -50,22 +50,29 @@ void FrmEmployee::buildInputs()
     // right part of the frame. The password is shown as typed: the
     // administrator reads it here. The lawyer's role is stored with the tab it
     // was designed with. A row added by the asset window has no date: while
-    // browsing, leaving its locked box must not trap the focus there.
+    // browsing, leaving its locked box must not trap the focus there. What
+    // the user typed is written; a box left empty on 添加 leaves the column's default.
     const QString required = QStringLiteral("必填项目");
+    const WhenEmpty empty = WhenEmpty::Default;
     BuildBoxes(RecordBoxes(), 4, {3, 2, 3, 4}, {
-        Box(&TxtWorker, "TxtWorker").caption("姓名").column("姓名").at(0, 0).tip(required),
-        Box(&TxtPassWord, "TxtPassWord").caption("登录口令").column("口令").at(0, 1).tip(required),
-        Box(&CboLimit, "CboLimit").caption("使用权限").column("使用权限").at(0, 2).entries({"系统管理员", "律师\t"}),
-        Box(&TxtAddress, "TxtAddress").caption("住址").column("地址").at(1, 0),
-        Box(&TxtTel, "TxtTel").caption("电话").column("电话").at(1, 1).tip("可以输入多个电话号码"),
-        Box(&CboKind, "CboKind").caption("证件类型").column("证件类型").at(2, 0).entries({"身份证", "律师证"}),
-        Box(&CboSex, "CboSex").caption("性别").column("性别").at(2, 1).entries({"男", "女"}),
-        Box(&TxtRSRQ, "TxtRSRQ").date().caption("入所日期").column("入所日期").at(2, 2)
+        Box(&TxtWorker, "TxtWorker").caption("姓名").column("姓名").saves().whenEmpty(empty).at(0, 0).tip(required),
+        Box(&TxtPassWord, "TxtPassWord").caption("登录口令").column("口令").saves().whenEmpty(empty).at(0, 1)
+            .tip(required),
+        Box(&CboLimit, "CboLimit").caption("使用权限").column("使用权限").saves().whenEmpty(empty).at(0, 2)
+            .entries({"系统管理员", "律师\t"}),
+        Box(&TxtAddress, "TxtAddress").caption("住址").column("地址").saves().whenEmpty(empty).at(1, 0),
+        Box(&TxtTel, "TxtTel").caption("电话").column("电话").saves().whenEmpty(empty).at(1, 1)
+            .tip("可以输入多个电话号码"),
+        Box(&CboKind, "CboKind").caption("证件类型").column("证件类型").saves().whenEmpty(empty).at(2, 0)
+            .entries({"身份证", "律师证"}),
+        Box(&CboSex, "CboSex").caption("性别").column("性别").saves().whenEmpty(empty).at(2, 1).entries({"男", "女"}),
+        Box(&TxtRSRQ, "TxtRSRQ").date().caption("入所日期").column("入所日期").saves().whenEmpty(empty).at(2, 2)
             .validate([this](bool &c) { TxtRSRQ_Validate(c); }),
-        Box(&TxtNum, "TxtNum").caption("证件号码").column("证件号码").at(3, 0),
-        Box(&TxtEmail, "TxtEmail").caption("Email").column("Email").at(3, 2),
-        Box(&TxtWifeTel, "TxtWifeTel").caption("配偶或家庭电话").column("配偶或家庭电话").at(1, 2),
-        Box(&TxtMemo, "TxtMemo").column("备注").at(0, 3, 4).tip("备注"),
+        Box(&TxtNum, "TxtNum").caption("证件号码").column("证件号码").saves().whenEmpty(empty).at(3, 0),
+        Box(&TxtEmail, "TxtEmail").caption("Email").column("Email").saves().whenEmpty(empty).at(3, 2),
+        Box(&TxtWifeTel, "TxtWifeTel").caption("配偶或家庭电话").column("配偶或家庭电话").saves().whenEmpty(empty)
+            .at(1, 2),
+        Box(&TxtMemo, "TxtMemo").column("备注").saves().whenEmpty(empty).at(0, 3, 4).tip("备注"),
     });
 }
 
@@ -99,16 +106,21 @@ void FrmEmployee::FillLists()
 
 void FrmEmployee::AddRecord()
 {
-    BeginBoundAdd(TxtWorker);
+    AddEmptyRecord(TxtWorker);
     ui::setPresetText(TxtRSRQ, QStringLiteral("2001-8-1"));
 }
 
 void FrmEmployee::SaveRecord()
 {
-    // Blanks are a name and a password; only an empty box is missing.
-    if (TxtWorker->text().isEmpty() || TxtPassWord->text().isEmpty())
-        return ShowRefusal({QStringLiteral("事务所名录名称和登录口令为必填项！"), firm::AppTitle(), TxtWorker});
-    SaveThroughBinding();
+    // No question: the staff member is stored at once.
+    SaveSteps save;
+    save.check = [this] {
+        // Blanks are a name and a password; only an empty box is missing.
+        if (TxtWorker->text().isEmpty() || TxtPassWord->text().isEmpty())
+            throw SaveRefusal{QStringLiteral("事务所名录名称和登录口令为必填项！"), firm::AppTitle(), TxtWorker};
+    };
+    save.goneText = QStringLiteral("要更新的记录已不在数据库中。");
+    SaveByRows(save);
 }
 
 void FrmEmployee::DeleteRecord()

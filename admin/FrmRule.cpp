@@ -25,8 +25,8 @@ RecordForm::Config ruleConfig()
     c.keyColumn = 0;
     c.keyField = QStringLiteral("制度ID");
     c.hasSearchFrame = false;
-    c.savesThroughBinding = true;
     c.table = QStringLiteral("本所制度");
+    c.undoKeepsListWhenUntyped = true;
     // The list has no handler of its own: its failure is its caller's. A load
     // step that fails is reported and the next runs; a button ends at its first
     // failure, and a refused save leaves the record in editing.
@@ -50,11 +50,13 @@ void FrmRule::buildInputs()
 {
     // The record's boxes at the left; beside them the picker, which covers
     // "打开文件" while it is open.
+    // What the user typed is written; a box left empty on 添加 leaves the column's default.
     const auto [record, side] = SplitRecordFrame(RecordBoxes());
+    const WhenEmpty empty = WhenEmpty::Default;
     BuildBoxes(record, 2, {1, 0}, {
-        Box(&CboZDMC, "CboZDMC").caption("制度名称").column("制度名称").at(0, 0),
-        Box(&TxtFilePath, "TxtFilePath").caption("文件路径").column("文件路径").at(1, 0),
-        Box(&TxtFileName, "TxtFileName").caption("文件名称").column("文件名称").at(2, 0),
+        Box(&CboZDMC, "CboZDMC").caption("制度名称").column("制度名称").saves().whenEmpty(empty).at(0, 0),
+        Box(&TxtFilePath, "TxtFilePath").caption("文件路径").column("文件路径").saves().whenEmpty(empty).at(1, 0),
+        Box(&TxtFileName, "TxtFileName").caption("文件名称").column("文件名称").saves().whenEmpty(empty).at(2, 0),
         // The key is the database's: its box shows it, tinted with the others,
         // but never takes what is typed, whatever the lock of the other boxes.
         Box(&TxtID, "TxtID").column("制度ID").at(0, 1).tag("0"),
@@ -96,17 +98,22 @@ void FrmRule::FillLists()
 
 void FrmRule::AddRecord()
 {
-    BeginBoundAdd(CboZDMC);
+    AddEmptyRecord(CboZDMC);
 }
 
 void FrmRule::SaveRecord()
 {
-    // Blanks are a name; only an empty box is missing. No question is asked.
-    if (CboZDMC->currentText().isEmpty())
-        return ShowRefusal({QStringLiteral("制度名称为必填项！"), firm::AppTitle(), CboZDMC});
-    SaveThroughBinding();
+    // No question is asked.
+    SaveSteps save;
+    save.check = [this] {
+        // Blanks are a name; only an empty box is missing.
+        if (CboZDMC->currentText().isEmpty())
+            throw SaveRefusal{QStringLiteral("制度名称为必填项！"), firm::AppTitle(), CboZDMC};
+    };
+    save.goneText = QStringLiteral("要更新的记录已不在数据库中。");
     // Browsing again: a file taken now would show in boxes that no save reads.
-    FraPath->Close();
+    save.stored = [this](bool) { FraPath->Close(); };
+    SaveByRows(save);
 }
 
 void FrmRule::DeleteRecord()
@@ -116,7 +123,7 @@ void FrmRule::DeleteRecord()
 
 void FrmRule::UndoRecord()
 {
-    BoundUndo();
+    DefaultUndo();
     FraPath->Close();
 }
 

@@ -92,6 +92,9 @@ enum class WhenEmpty {
     Null,
     Zero,
     Keep,    // nothing: the stored value stays (a new row: the column's default)
+    Default, // on add nothing while the box is quite empty (a box of blanks
+             // is written as typed): the new row takes the column's default;
+             // on edit as typed
 };
 struct BoxSave {
     SaveAs as = SaveAs::Nothing;

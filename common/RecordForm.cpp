@@ -122,8 +122,6 @@ private:
 RecordForm::RecordForm(const Config &config, QWidget *parent)
     : QWidget(parent, Qt::Window), m_cfg(config)
 {
-    if (m_cfg.savesThroughBinding && m_cfg.writes.table.isEmpty())
-        m_cfg.writes = {m_cfg.table, m_cfg.keyField};
     setObjectName(m_cfg.name);
     setWindowTitle(m_cfg.caption);
     setFont(ui::uiFont(9));
@@ -790,18 +788,14 @@ void RecordForm::ModifyRecord()
 
 void RecordForm::UndoRecord()
 {
-    if (m_cfg.savesThroughBinding)
-        BoundUndo();
-    else
-        DefaultUndo();
+    DefaultUndo();
 }
 
 void RecordForm::DefaultModify()
 {
-    // What a check changed while browsing was only shown: a field-by-field
-    // edit starts from the stored record.
-    if (!m_cfg.savesThroughBinding)
-        Step([&] { RefreshInputs(); });
+    // What a check changed while browsing was only shown: an edit starts
+    // from the stored record.
+    Step([&] { RefreshInputs(); });
     bool noEdit = false;
     Step([&] { noEdit = rsList->EditMode() == db::Recordset::EditNone; });
     if (noEdit) {
@@ -810,12 +804,17 @@ void RecordForm::DefaultModify()
     }
     Step([&] { LockInputs(false); });
     Step([&] { SetButtons(MaskEditing()); });
-    if (!m_cfg.savesThroughBinding)
-        strEditMode = QStringLiteral("edit");
+    strEditMode = QStringLiteral("edit");
 }
 
 void RecordForm::DefaultUndo()
 {
+    if (m_cfg.undoKeepsListWhenUntyped && strEditMode == QLatin1String("edit") && !InputsChanged()) {
+        Step([&] { RefreshInputs(); });
+        Step([&] { SetButtonsState(); });
+        Step([&] { LockInputs(true); });
+        return;
+    }
     Step([&] { HFlexGridRoom->unbind(); });
     Step([&] { SetNewADO(strListSQL); });
     if (m_cfg.undoRestoresBookmark) {

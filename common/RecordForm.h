@@ -215,11 +215,15 @@ public:
         bool hasStatusBar = false;
         bool statusModeTexts = false;
         bool hasSearchFrame = true;
-        bool savesThroughBinding = false;
-        // Where a save through the binding writes the list's rows; left empty, the
-        // list of such a window writes into `table` by keyField.
+        // Where the list's own rows are written (a delete of the list's row),
+        // for a table whose rows are told apart by a key the list does not
+        // show among its fields (a rowid); a save and a delete by key then
+        // write the row of that key. Left empty, the list is read only.
         db::WriteTarget writes;
         bool undoRestoresBookmark = true;
+        // 撤消 of an edit in which nothing was typed shows the record again
+        // and leaves the list as it is (no new read, no other order).
+        bool undoKeepsListWhenUntyped = false;
         ErrorPolicy setNewAdoErrors{OnError::Skip, ErrorText::Number};
         ErrorPolicy buttonErrors{OnError::ShowAndResume, ErrorText::Number};
         ErrorPolicy loadErrors{OnError::ShowAndStop, ErrorText::NumberBlankDescription};
@@ -397,10 +401,11 @@ protected:
     // True while box shows, unchanged, the value of the current record (a
     // field-by-field save then leaves that column as it is stored).
     bool InputShowsStored(const QWidget *box) const;
-    int BoundEditMode() const;
-    void BeginBoundAdd(QWidget *focusBox);
-    void SaveThroughBinding();
-    void BoundUndo();
+    // 添加 of a window whose add shows an empty record: every bound box
+    // emptied and every tick taken away, the inputs unlocked, focusBox given
+    // the focus; the place the list stood on is kept, to come back to after
+    // the save or 撤消.
+    void AddEmptyRecord(QWidget *focusBox);
 
     // The common tail of a search: refill with query, close the frame, report an
     // empty result and come back to the whole list, set the buttons, lock. A query
@@ -502,9 +507,8 @@ private:
     void guard(const std::function<void()> &fn);
     void attachList();
     void findBoundColumns();
-    // The bound boxes the user changed, converted to their columns' values
-    // (by the list's field names); throws db::DbError for a value that does not fit.
-    ColumnValues ChangedBoundValues() const;
+    // The column a save and a delete find the record's row by.
+    QString writeKey() const { return m_cfg.writes.key.isEmpty() ? m_cfg.keyField : m_cfg.writes.key; }
     void onListChanged();
     void showCurrentRecord();
     void clearGridRows();
@@ -528,7 +532,6 @@ private:
     qint64 m_listVersion = -1;
     bool m_loaded = false;
     bool m_inputsLocked = false; // the inputs are editable until the load locks them
-    int m_suppressRefresh = 0;
     std::vector<Binding> m_bindings;
     struct SavedBox {
         QPointer<QWidget> box;

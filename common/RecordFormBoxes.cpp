@@ -85,8 +85,7 @@ void RecordForm::attachList()
 
 void RecordForm::onListChanged()
 {
-    if (m_suppressRefresh == 0)
-        showCurrentRecord();
+    showCurrentRecord();
 }
 
 void RecordForm::showCurrentRecord()
@@ -173,16 +172,6 @@ bool RecordForm::InputShowsStored(const QWidget *box) const
     return false;
 }
 
-int RecordForm::BoundEditMode() const
-{
-    if (!listOpen())
-        return 0;
-    const int mode = rsList->EditMode();
-    if (mode != db::Recordset::EditNone)
-        return mode;
-    return InputsChanged() ? db::Recordset::EditInProgress : db::Recordset::EditNone;
-}
-
 void RecordForm::PrepareInputsForAdd()
 {
     const QList<QWidget *> all = findChildren<QWidget *>();
@@ -194,6 +183,9 @@ void RecordForm::PrepareInputsForAdd()
             if (b.box == w)
                 b.active = false; // no longer shows the current record
         boundinputs::setBoxText(w, QString());
+        // An emptied box names no entry picked for the record shown before.
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            ForgetPick(c);
     }
     for (const auto &w : m_lockExtras)
         if (w)
@@ -201,42 +193,21 @@ void RecordForm::PrepareInputsForAdd()
     m_inputsLocked = false;
 }
 
-void RecordForm::BeginBoundAdd(QWidget *focusBox)
+void RecordForm::AddEmptyRecord(QWidget *focusBox)
 {
-    LockInputs(false);
+    if (listOpen() && rsList->RecordCount() >= 1)
+        keepPlace();
+    PrepareInputsForAdd();
+    for (auto &b : m_bindings) {
+        if (!b.box)
+            continue;
+        b.active = false;
+        boundinputs::setBoxText(b.box, qobject_cast<QCheckBox *>(b.box.data()) ? QStringLiteral("0") : QString());
+    }
     if (focusBox)
         focusBox->setFocus();
-    if (rsList->RecordCount() >= 1) {
-        if (rsList->EditMode() != db::Recordset::EditNone)
-            varSavedBookmark = QString();
-        else
-            keepPlace();
-    }
-    rsList->AddNew();
-    SetButtonsState();
-}
-
-void RecordForm::BoundUndo()
-{
-    if (BoundEditMode() != db::Recordset::EditNone) {
-        Step([&] { HFlexGridRoom->unbind(); });
-        Step([&] {
-            if (rsList->EditMode() != db::Recordset::EditNone)
-                rsList->CancelUpdate();
-        });
-        Step([&] {
-            rsList->Close();
-            RefillList();
-        });
-        Step([&] {
-            if (HasSavedBookmark() && rsList->RecordCount() > 1)
-                ApplySavedBookmark();
-        });
-    } else {
-        Step([&] { RefreshInputs(); });
-    }
-    Step([&] { SetButtonsState(); });
-    Step([&] { LockInputs(true); });
+    SetButtons(MaskEditing());
+    strEditMode = QStringLiteral("add");
 }
 
 // ---------------------------------------------------------------- the table of boxes

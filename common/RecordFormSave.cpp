@@ -18,7 +18,9 @@ qint64 RecordForm::CurrentKey() const
     if (!listOpen() || rsList->BOF() || rsList->EOF_())
         throw db::DbError(db::DbError::NoCurrentRecord, none);
     bool ok = false;
-    const qint64 key = rsList->value(m_cfg.keyField).toLongLong(&ok);
+    // A list whose rows are written by a key it does not show (a rowid) holds
+    // that key beside its fields.
+    const qint64 key = (m_cfg.writes.extraKeyColumn ? rsList->rowKey() : rsList->value(writeKey())).toLongLong(&ok);
     if (!ok)
         throw db::DbError(db::DbError::NoCurrentRecord, none);
     return key;
@@ -44,7 +46,7 @@ void RecordForm::DeleteCurrentRecord(bool confirmed, const DeleteStep &step)
                 gone = noteWrite(key, true, [&] {
                     switch (step.remove) {
                     case RemoveRow::ByKey:
-                        DeleteRow(m_cfg.table, m_cfg.keyField, key);
+                        DeleteRow(m_cfg.table, writeKey(), key);
                         break;
                     case RemoveRow::ListRow:
                         rsList->Delete();
@@ -143,7 +145,10 @@ ColumnValues RecordForm::BoxValues(bool adding) const
         if (!adding && InputShowsStored(s.box))
             continue;
         const WhenEmpty empty = adding ? s.save.emptyOnAdd : s.save.emptyOnEdit;
-        if (empty != WhenEmpty::AsTyped && text.trimmed().isEmpty()) {
+        if (empty == WhenEmpty::Default) {
+            if (adding && text.isEmpty())
+                continue;
+        } else if (empty != WhenEmpty::AsTyped && text.trimmed().isEmpty()) {
             if (empty == WhenEmpty::Keep)
                 continue;
             const QVariant none = empty == WhenEmpty::Zero ? QVariant(0) : QVariant();
@@ -189,13 +194,16 @@ bool RecordForm::StoreRow(bool adding, const QString &table, const QString &keyC
                 UpdateRow(table, keyColumn, edited, values, goneText);
         });
         if (table.compare(m_cfg.table, Qt::CaseInsensitive) == 0
-            && keyColumn.compare(m_cfg.keyField, Qt::CaseInsensitive) == 0) {
+            && keyColumn.compare(m_cfg.keyField, Qt::CaseInsensitive) == 0 && !m_cfg.writes.extraKeyColumn) {
             m_stored = written;
             m_stored->key = key;
         }
         return true;
     } catch (const std::exception &e) {
-        ReportError(e, ErrorText::NumberBlankDescription);
+        // Said with its description, also where the window's errors show only their number.
+        const ErrorText text = m_cfg.buttonErrors.text == ErrorText::Number ? ErrorText::NumberBlankDescription
+                                                                            : m_cfg.buttonErrors.text;
+        ReportError(e, text);
         return false;
     }
 }
@@ -213,53 +221,6 @@ void RecordForm::KeepTypedAfterDecline(const QList<QWidget *> &typedBoxes, bool 
         if (t.first)
             boundinputs::setBoxText(t.first, t.second);
 }
-
-ColumnValues RecordForm::ChangedBoundValues() const
-{
-    ColumnValues values;
-    for (const auto &b : m_bindings) {
-        if (!b.active || !b.box || b.column < 0)
-            continue;
-        const QString text = boundinputs::boxText(b.box);
-        if (text == b.shown)
-            continue; // unchanged: the stored value stays exactly as it is
-        const QString column = rsList->fieldName(b.column);
-        if (qobject_cast<QCheckBox *>(b.box.data()))
-            values << qMakePair(column, QVariant(text == QLatin1String("1")));
-        else
-            values << qMakePair(column, boundinputs::parseText(text, rsList->fieldType(b.column), b.format, column));
-    }
-    return values;
-}
-
-void RecordForm::SaveThroughBinding()
-{
-    if (!listOpen())
-        throw db::DbError(db::DbError::NotOpen, QStringLiteral("记录集没有打开。"));
-    // Every changed box is converted first and written in one statement;
-    // converting or storing may fail: the window then stays in its adding or
-    // editing state with what was typed.
-    const bool adding = rsList->EditMode() == db::Recordset::EditAdd;
-    const ColumnValues values = ChangedBoundValues();
-    if (adding) {
-        InsertRow(m_cfg.writes.table, m_cfg.writes.key, values);
-    } else if (!values.isEmpty()) {
-        bool ok = false;
-        const qint64 key = rsList->rowKey().toLongLong(&ok);
-        if (!ok)
-            throw db::DbError(db::DbError::NoCurrentRecord, QStringLiteral("没有当前记录。"));
-        UpdateRow(m_cfg.writes.table, m_cfg.writes.key, key, values, QStringLiteral("要更新的记录已不在数据库中。"));
-    }
-    // Stored: the list is read again, the pending add of the old one dropped.
-    if (rsList->EditMode() != db::Recordset::EditNone)
-        rsList->CancelUpdate();
-    rsList->Close();
-    RefillList();
-    ApplySavedBookmark();
-    LockInputs(true);
-    SetButtonsState();
-}
-
 
 void RecordForm::SaveByRows(const SaveSteps &steps)
 {
@@ -280,7 +241,7 @@ void RecordForm::SaveByRows(const SaveSteps &steps)
         return;
     if (steps.beforeQuestion)
         Step([&] { steps.beforeQuestion(); });
-    if (!steps.ask() || (!adding && !editing)) {
+    if ((steps.ask && !steps.ask()) || (!adding && !editing)) {
         if (steps.declined)
             steps.declined();
         else
@@ -296,7 +257,7 @@ void RecordForm::SaveByRows(const SaveSteps &steps)
     // Nothing changed on edit: nothing is written, the row stays as stored
     // (a row deleted meanwhile is still said).
     const std::function<qint64()> key = steps.editedKey ? steps.editedKey : [this] { return CurrentKey(); };
-    if (!StoreRow(adding, m_cfg.table, m_cfg.keyField, key, values, steps.goneText))
+    if (!StoreRow(adding, m_cfg.table, writeKey(), key, values, steps.goneText))
         return;
     if (steps.stored)
         steps.stored(adding);

@@ -103,19 +103,20 @@ int itemCount(DbFixture &db)
     return db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT COUNT(*) FROM 公务记事"))).toInt();
 }
 
-TestRecordOptions bound(bool throughBinding)
+TestRecordOptions adding(bool emptyAdd)
 {
     TestRecordOptions o;
-    o.throughBinding = throughBinding;
+    o.emptyAdd = emptyAdd;
     return o;
 }
 
-// A test that runs once for each way of saving: field by field and through the binding.
-void savingModes()
+// A test that runs once for each way the windows add: the record's boxes
+// emptied and a question before the save, or an empty record and none.
+void addingModes()
 {
-    QTest::addColumn<bool>("throughBinding");
-    QTest::newRow("field by field") << false;
-    QTest::newRow("through the binding") << true;
+    QTest::addColumn<bool>("emptyAdd");
+    QTest::newRow("boxes emptied, save asked") << false;
+    QTest::newRow("empty record, no question") << true;
 }
 
 } // namespace
@@ -218,22 +219,22 @@ void TstRecordForm::lockedComboKeepsItsEntry()
 
 void TstRecordForm::undoShowsStoredRecord_data()
 {
-    savingModes();
+    addingModes();
 }
 
 void TstRecordForm::undoShowsStoredRecord()
 {
-    QFETCH(bool, throughBinding);
+    QFETCH(bool, emptyAdd);
     DbFixture db;
     ui::ScopedDialogs dlg;
     addItems(db, 3);
-    auto w = openWindow(bound(throughBinding));
+    auto w = openWindow(adding(emptyAdd));
     press(w.get(), 2);
     press(w.get(), 5);
     QCOMPARE(w->varSavedBookmark.toInt(), 2);
     w->TxtTitle->setText(QStringLiteral("改过的标题"));
     w->ChkDone->setChecked(true);
-    QCOMPARE(w->BoundEditMode(), 1);
+    QVERIFY(w->InputsChanged());
     press(w.get(), 8);
 
     QCOMPARE(w->rsList->AbsolutePosition(), 2);
@@ -247,16 +248,16 @@ void TstRecordForm::undoShowsStoredRecord()
 
 void TstRecordForm::movingNeverWrites_data()
 {
-    savingModes();
+    addingModes();
 }
 
 void TstRecordForm::movingNeverWrites()
 {
-    QFETCH(bool, throughBinding);
+    QFETCH(bool, emptyAdd);
     DbFixture db;
     ui::ScopedDialogs dlg;
     addItems(db, 3);
-    auto w = openWindow(bound(throughBinding));
+    auto w = openWindow(adding(emptyAdd));
     // A check that rewrites bound boxes while the record is locked only changes what is shown.
     w->TxtTitle->setText(QStringLiteral("检查改写"));
     w->TxtIncome->setText(QStringLiteral("0"));
@@ -308,7 +309,7 @@ void TstRecordForm::locateIgnoredWhileEditing()
     DbFixture db;
     ui::ScopedDialogs dlg;
     addItems(db, 3);
-    auto w = openWindow(bound(true));
+    auto w = openWindow(adding(true));
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     press(w.get(), editButton);
     w->TxtTitle->setText(QStringLiteral("正在输入"));
@@ -354,16 +355,16 @@ void TstRecordForm::declinedAddSaveRebindsInputs()
 
 void TstRecordForm::modifyAndDeleteNeedACurrentRecord_data()
 {
-    savingModes();
+    addingModes();
 }
 
 void TstRecordForm::modifyAndDeleteNeedACurrentRecord()
 {
-    QFETCH(bool, throughBinding);
+    QFETCH(bool, emptyAdd);
     DbFixture db;
     ui::ScopedDialogs dlg;
     addItems(db, 3);
-    auto w = openWindow(bound(throughBinding));
+    auto w = openWindow(adding(emptyAdd));
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     // A row whose key the list no longer has: the double-click walks past the end.
     w->grid()->setTextMatrix(2, 2, QStringLiteral("999"));
@@ -439,16 +440,16 @@ void TstRecordForm::deleteStep()
 
 void TstRecordForm::staleBookmarkIgnored_data()
 {
-    savingModes();
+    addingModes();
 }
 
 void TstRecordForm::staleBookmarkIgnored()
 {
-    QFETCH(bool, throughBinding);
+    QFETCH(bool, emptyAdd);
     DbFixture db;
     ui::ScopedDialogs dlg;
     addItems(db, 4);
-    auto w = openWindow(bound(throughBinding));
+    auto w = openWindow(adding(emptyAdd));
     press(w.get(), 3);
     press(w.get(), 5);
     QCOMPARE(w->varSavedBookmark.toInt(), 4);
@@ -465,19 +466,19 @@ void TstRecordForm::staleBookmarkIgnored()
 
 void TstRecordForm::afterASearchTheEditedRecordComesBack_data()
 {
-    savingModes();
+    addingModes();
 }
 
 void TstRecordForm::afterASearchTheEditedRecordComesBack()
 {
-    QFETCH(bool, throughBinding);
+    QFETCH(bool, emptyAdd);
     DbFixture db;
     ui::ScopedDialogs dlg;
     qint64 ids[5] = {};
     const char *places[5] = {"北京", "上海法院", "广州", "上海仲裁", "深圳"};
     for (int i = 0; i < 5; ++i)
         ids[i] = addItem(db, QStringLiteral("事项%1").arg(i + 1), {{QStringLiteral("地点"), QString::fromUtf8(places[i])}});
-    auto w = openWindow(bound(throughBinding));
+    auto w = openWindow(adding(emptyAdd));
     // The search lists the second and the fourth item; 修改 on the fourth, second of that list.
     press(w.get(), 9);
     w->TxtPlaceF->setFocus();
@@ -812,7 +813,7 @@ void TstRecordForm::boundFormatsShowAndSaveBack()
              {QStringLiteral("时间"), QStringLiteral("09:05:00")}, {QStringLiteral("完成"), 1},
              {QStringLiteral("公务记事"), QStringLiteral("第一行\n第二行")}});
     addItem(db, QStringLiteral("开庭"), {{QStringLiteral("支出"), -20}});
-    auto w = openWindow(bound(true));
+    auto w = openWindow(adding(true));
     QCOMPARE(w->TxtIncome->text(), QStringLiteral("￥1,234.57"));
     QCOMPARE(w->TxtPay->text(), QString());
     QCOMPARE(w->TxtDate->text(), QStringLiteral("2005-5-28"));
@@ -865,7 +866,7 @@ void TstRecordForm::boundSaveRefusesBadAmount()
     DbFixture db;
     ui::ScopedDialogs dlg;
     addItem(db, QStringLiteral("会见"), {{QStringLiteral("收入"), 100}});
-    auto w = openWindow(bound(true));
+    auto w = openWindow(adding(true));
     press(w.get(), 5);
     w->TxtTitle->setText(QStringLiteral("新标题"));
     w->TxtIncome->setText(QStringLiteral("一百元"));
@@ -888,7 +889,7 @@ void TstRecordForm::boundAddStoresTypedValues()
     DbFixture db;
     ui::ScopedDialogs dlg;
     addItems(db, 3);
-    auto w = openWindow(bound(true));
+    auto w = openWindow(adding(true));
     press(w.get(), 2); // on the second record
     press(w.get(), 4);
     QCOMPARE(w->TxtTitle->text(), QString());

@@ -4,6 +4,7 @@
 #include "common/FormControls.h"
 #include "common/FormGrid.h"
 #include "common/OneConditionSearch.h"
+#include "common/RecordQuestions.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/TextGrid.h"
@@ -34,7 +35,7 @@ RecordForm::Config TestRecordWindow::MakeConfig(const Options &o)
     c.table = QStringLiteral("公务记事");
     c.hasStatusBar = true;
     c.statusModeTexts = true;
-    c.savesThroughBinding = o.throughBinding;
+    c.undoKeepsListWhenUntyped = o.emptyAdd;
     c.setNewAdoErrors = o.setNewAdoErrors;
     return c;
 }
@@ -42,50 +43,27 @@ RecordForm::Config TestRecordWindow::MakeConfig(const Options &o)
 TestRecordWindow::TestRecordWindow(const Options &o, QWidget *parent)
     : RecordForm(MakeConfig(o), parent), m_opt(o)
 {
-    QWidget *f = RecordBoxes();
-    TxtGuestID = MakeLine(f, "TxtGuestID");
-    TxtGuestID->setVisible(false);
-    TxtID = MakeLine(f, "TxtID");
-    TxtID->setVisible(false);
-    TxtTitle = MakeLine(f, "TxtTitle");
-    TxtDate = MakeLine(f, "TxtDate");
-    TxtTime = MakeLine(f, "TxtTime");
-    CboPlace = MakeCombo(f, "CboPlace");
-    CboPlace->addItems({QStringLiteral("本所"), QStringLiteral("法院")});
-    TxtMemo = MakeMemo(f, "TxtMemo");
-    ChkDone = MakeCheck(f, "ChkDone", QStringLiteral("完成"));
-    TxtIncome = MakeLine(f, "TxtIncome");
-    TxtPay = MakeLine(f, "TxtPay");
-    CboCBR = MakeCombo(f, "CboCBR");
+    const WhenEmpty empty = o.emptyAdd ? WhenEmpty::Default : WhenEmpty::AsTyped;
+    BuildBoxes(RecordBoxes(), 3, {1, 1, 2}, {
+        Box(&TxtGuestID, "TxtGuestID").column("当事人ID"),
+        Box(&TxtID, "TxtID").column("记事ID"),
+        Box(&TxtTitle, "TxtTitle").caption("公务标题").column("公务标题").saves().whenEmpty(empty).at(0, 0, 1, 2),
+        Box(&TxtDate, "TxtDate").date().caption("日期").column("日期").saves().whenEmpty(empty).at(1, 0),
+        Box(&TxtTime, "TxtTime").time().caption("时间").column("时间").saves().whenEmpty(empty).at(1, 1),
+        Box(&CboPlace, "CboPlace").caption("地点").column("地点").saves().whenEmpty(empty).at(2, 0)
+            .entries({"本所", "法院"}, "本所"),
+        Box(&CboCBR, "CboCBR").caption("承办人").column("承办人").saves().whenEmpty(empty).at(2, 1),
+        Box(&TxtIncome, "TxtIncome").money().caption("收入").column("收入").saves().whenEmpty(empty).at(3, 0),
+        Box(&TxtPay, "TxtPay").money().caption("支出").column("支出").saves().whenEmpty(empty).at(3, 1),
+        Box(&ChkDone, "ChkDone").caption("完成").column("完成").saves().at(4, 0),
+        Box(&TxtMemo, "TxtMemo").column("公务记事").saves().whenEmpty(empty).at(0, 2, 5),
+    });
 
-    FormGrid g(f, 3);
-    g.setWidths({1, 1, 2});
-    g.add(0, 0, {QStringLiteral("公务标题"), TxtTitle, 1, 2});
-    g.row(1, {{QStringLiteral("日期"), TxtDate}, {QStringLiteral("时间"), TxtTime}});
-    g.row(2, {{QStringLiteral("地点"), CboPlace}, {QStringLiteral("承办人"), CboCBR}});
-    g.row(3, {{QStringLiteral("收入"), TxtIncome}, {QStringLiteral("支出"), TxtPay}});
-    g.add(4, 0, {QString(), ChkDone});
-    g.add(0, 2, {QString(), TxtMemo, 5});
-
-    BindInput(TxtGuestID, QStringLiteral("当事人ID"));
-    BindInput(TxtTitle, QStringLiteral("公务标题"));
-    BindInput(TxtID, QStringLiteral("记事ID"));
-    BindInput(TxtDate, QStringLiteral("日期"), BoundFormat::Date);
-    BindInput(TxtTime, QStringLiteral("时间"), BoundFormat::Time);
-    BindInput(CboPlace, QStringLiteral("地点"));
-    BindInput(TxtMemo, QStringLiteral("公务记事"));
-    BindInput(ChkDone, QStringLiteral("完成"));
-    BindInput(TxtIncome, QStringLiteral("收入"), BoundFormat::Money);
-    BindInput(TxtPay, QStringLiteral("支出"), BoundFormat::Money);
-    BindInput(CboCBR, QStringLiteral("承办人"));
-    SetLockExtras({ChkDone});
-
-    QWidget *find = FindBoxes();
-    TxtTitleF = MakeLine(find, "TxtTitleF");
-    TxtPlaceF = MakeLine(find, "TxtPlaceF");
-    ChkDoneF = MakeCheck(find, "ChkDoneF", QStringLiteral("完成"));
-    FormGrid fg(find, 1);
-    fg.column(0, {{QStringLiteral("公务标题"), TxtTitleF}, {QStringLiteral("地点"), TxtPlaceF}, {QString(), ChkDoneF}});
+    BuildBoxes(FindBoxes(), 1, {1}, {
+        Box(&TxtTitleF, "TxtTitleF").caption("公务标题").at(0, 0),
+        Box(&TxtPlaceF, "TxtPlaceF").caption("地点").at(1, 0),
+        Box(&ChkDoneF, "ChkDoneF").caption("完成").at(2, 0),
+    });
 }
 
 db::SqlQuery TestRecordWindow::BuildListSQL()
@@ -109,8 +87,8 @@ void TestRecordWindow::PostProcessRows()
 
 void TestRecordWindow::AddRecord()
 {
-    if (config().savesThroughBinding) {
-        BeginBoundAdd(TxtTitle);
+    if (m_opt.emptyAdd) {
+        AddEmptyRecord(TxtTitle);
         return;
     }
     PrepareInputsForAdd();
@@ -121,34 +99,15 @@ void TestRecordWindow::AddRecord()
 
 void TestRecordWindow::SaveRecord()
 {
-    if (TxtTitle->text().isEmpty()) {
-        ui::msgBox(QStringLiteral("公务标题为必填项！"), ui::Buttons::Ok);
-        return;
-    }
-    if (config().savesThroughBinding) {
-        SaveThroughBinding();
-        return;
-    }
-    if (ui::msgBox(QStringLiteral("确定要保存吗？"), ui::Buttons::YesNo) == ui::Answer::Yes) {
-        db::Recordset w;
-        if (strEditMode == QLatin1String("add")) {
-            w.Open(db::SqlQuery(QStringLiteral("select * from 公务记事")), mdl::DbConn(), db::WriteTarget{config().table, config().keyField});
-            w.AddNew();
-        } else {
-            const qlonglong key = rsList->value(2).toLongLong();
-            ReleaseList();
-            w.Open(db::SqlQuery(QStringLiteral("select * from 公务记事 where 记事ID = ?"), {key}), mdl::DbConn(), db::WriteTarget{config().table, config().keyField});
-        }
-        w.setValue(QStringLiteral("公务标题"), TxtTitle->text());
-        w.setValue(QStringLiteral("地点"), CboPlace->currentText());
-        w.setValue(QStringLiteral("日期"), TxtDate->text());
-        w.Update();
-        w.Close();
-        RefillList();
-        ApplySavedBookmark();
-    }
-    SetButtonsState();
-    LockInputs(true);
+    SaveSteps save;
+    save.check = [this] {
+        if (TxtTitle->text().isEmpty())
+            throw SaveRefusal{QStringLiteral("公务标题为必填项！"), QString(), TxtTitle};
+    };
+    if (!m_opt.emptyAdd)
+        save.ask = [] { return ui::msgBox(QStringLiteral("确定要保存吗？"), ui::Buttons::YesNo) == ui::Answer::Yes; };
+    save.goneText = QStringLiteral("要更新的记录已不在数据库中。");
+    SaveByRows(save);
 }
 
 void TestRecordWindow::DeleteRecord()

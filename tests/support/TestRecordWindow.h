@@ -7,15 +7,18 @@ class QLineEdit;
 class QPlainTextEdit;
 
 struct TestRecordOptions {
-    bool throughBinding = false;
+    // 添加 shows an empty record and 保存 asks nothing, as in the clients,
+    // staff, regulations and library windows; otherwise 添加 empties the
+    // record's boxes and 保存 asks first, as in the other windows.
+    bool emptyAdd = false;
     db::SqlQuery listSql; // empty: the window's own list query
     RecordForm::ErrorPolicy setNewAdoErrors{RecordForm::OnError::Skip, RecordForm::ErrorText::Number};
     bool releaseListFirst = false; // 删除: the list lets go of its rows before the delete
 };
 
-// A small record window over 公务记事 that proves the framework before the real
-// windows use it. It saves field by field (a second recordset) or, with
-// throughBinding, through its bound inputs. Not part of the program.
+// A small record window over 公务记事 that proves the framework as the real
+// windows use it: its boxes are rows of a table, its save the one sequence of
+// every window. Not part of the program.
 class TestRecordWindow : public RecordForm {
     Q_OBJECT
 public:
@@ -45,7 +48,7 @@ public:
     using RecordForm::ShowSearchFrame;
     using RecordForm::StatusPanelText;
     using RecordForm::InputsBound;
-    using RecordForm::BoundEditMode;
+    using RecordForm::InputsChanged;
     ui::TextGrid *grid() const { return HFlexGridRoom; }
 
 protected:
