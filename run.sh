@@ -21,6 +21,8 @@ if [ ! -f "$LAWYER_HOME/lawyer.mdb" ]; then
 fi
 cd "$here"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # Over a plain remote shell the program would seem to hang: say why first.
+  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): the program runs on a virtual screen (xvfb-run), where nothing can be seen; Ctrl+C ends it." >&2
   exec xvfb-run -a "$src/build/lawyer" "$@"
 fi
 exec "$src/build/lawyer" "$@"

@@ -6,12 +6,15 @@
 // The content depends only on the size and on "today" (default: the clock's
 // date): the same arguments give the same rows. Dates spread over the twenty
 // years before today, with a few hearings and diary items in the coming weeks
-// so the start-up reminders have something to show.
+// so the start-up reminders have something to show. Beside the database it
+// writes the settings files of a firm in use, which agree with its records.
+#include "common/FirmInfo.h"
 #include "common/Mdl.h"
 #include "platform/CommandLine.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/SqlCipher.h"
+#include "platform/TextFiles.h"
 #include "schema/Schema.h"
 
 #include <QCoreApplication>
@@ -325,6 +328,37 @@ public:
 
     std::vector<std::pair<std::string, qint64>> counts;
 
+    struct SettingsFile {
+        QString name;
+        QString text;
+        textfiles::Access access = textfiles::Access::Shared;
+    };
+    // The settings files of the firm in use, as the program writes them. The
+    // document pickers' remembered folders (strPath.text, strRulePath.text)
+    // are left out: the archive's folders are imagined, and a remembered
+    // folder the machine lacks would be reported at the picker's first
+    // opening; without the file the picker opens at the program folder.
+    std::vector<SettingsFile> settingsFiles() const
+    {
+        const QString crlf = QStringLiteral("\r\n");
+        std::vector<SettingsFile> files = {
+            // 主窗体设置: the firm's name, telephone and address.
+            {QStringLiteral("MainForm.txt"), firm::Name() + crlf + firm::Telephone() + crlf + firm::Address() + crlf},
+            // The last login was 管理员's, its password not kept.
+            {QStringLiteral("strname.text"), QStringLiteral("管理员")},
+            {QStringLiteral("strcode.text"), QString(), textfiles::Access::OwnerOnly},
+            {QStringLiteral("strcheck.text"), QStringLiteral("0")},
+        };
+        // The case number given last: 添加 proposes the next.
+        if (!m_lastCaseNumber.empty())
+            files.push_back({QStringLiteral("AJBH.txt"), QString::fromStdString(m_lastCaseNumber) + crlf});
+        // The client of the contact saved last: the contact window's 添加 proposes it again.
+        if (m_lastContactClient.id > 0)
+            files.push_back({QStringLiteral("strguest.text"), QString::fromStdString(m_lastContactClient.name) + crlf
+                                                                  + QString::number(m_lastContactClient.id) + crlf});
+        return files;
+    }
+
 private:
     // ----- names
 
@@ -406,6 +440,15 @@ private:
         if (m_rng.chance(0.05))
             return m_rng.pick(kCities) + "市劳动争议仲裁委员会";
         return m_rng.pick(kCities) + "市" + m_rng.pick(kDistricts) + "人民法院";
+    }
+
+    // The firm's own case number, a digit string the case window counts on
+    // from: the year and the case's place in it.
+    static std::string caseNumber(int year, int inYear)
+    {
+        char number[32];
+        std::snprintf(number, sizeof number, "%d%04d", year, inYear);
+        return number;
     }
 
     // ----- dates
@@ -533,6 +576,7 @@ private:
                          "邮政编码, 出生日期, 备注) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
         for (int i = 0; i < m_sz.contacts; ++i) {
             const Client &c = someClient();
+            m_lastContactClient = c;
             const qint64 born = QDate(1945, 1, 1).toJulianDay() + m_rng.below(365 * 50);
             ins.integer(c.id)
                 .text(personName())
@@ -612,9 +656,8 @@ private:
             const double amount = litigation ? std::pow(10.0, 3.0 + m_rng.unit() * 4.5) : 0.0;
             const double fee = std::round((litigation ? amount * 0.04 + 3000 : m_rng.between(20, 300) * 1000.0) / 100.0) * 100.0;
             const Day paid = m_rng.chance(0.85) ? day(std::min(m_today, taken + m_rng.between(0, 60))) : Day();
-            char number[64], courtNo[96];
-            std::snprintf(number, sizeof number, "(%d)律%s字第%04d号", year, type == "刑事" ? "刑" : "民",
-                          ++numberInYear[year]);
+            char courtNo[96];
+            const std::string number = caseNumber(year, ++numberInYear[year]);
             const std::string courtName = litigation ? court() : std::string();
             std::snprintf(courtNo, sizeof courtNo, "(%d)%s%s初字第%05d号", year, m_rng.pick(kDistricts).substr(0, 3).c_str(),
                           type == "刑事" ? "刑" : (type == "行政" ? "行" : "民"), m_rng.between(1, 20000));
@@ -633,7 +676,7 @@ private:
                 .textOrNull(litigation ? (m_rng.chance(0.75) ? "一审" : (m_rng.chance(0.85) ? "二审" : "再审")) : std::string())
                 .date(paid)
                 .text(m_rng.pick(kSources))
-                .text(number)
+                .text(number + " ") // stored followed by one blank, as the case window does
                 .textOrNull(litigation ? std::string(courtNo) : std::string())
                 .integer(m_rng.chance(0.1) ? 1 : 0)
                 .integer(m_rng.chance(0.05) ? 1 : 0)
@@ -670,7 +713,7 @@ private:
                     .integer(caseId)
                     .text(kind)
                     .text(kArchiveFolder + "/" + std::to_string(year))
-                    .text(std::string(number) + kind + (m_rng.chance(0.7) ? ".doc" : ".rtf"))
+                    .text(number + kind + (m_rng.chance(0.7) ? ".doc" : ".rtf"))
                     .run();
             }
         }
@@ -695,6 +738,8 @@ private:
                 .text("附件" + std::to_string(d + 1) + kind + ".doc")
                 .run();
         }
+        if (!numberInYear.empty())
+            m_lastCaseNumber = caseNumber(numberInYear.rbegin()->first, numberInYear.rbegin()->second);
         counts.push_back({"受理案件", ins.rows()});
         counts.push_back({"法律文书", doc.rows()});
     }
@@ -895,6 +940,8 @@ private:
     std::vector<Staff> m_staff; // 管理员 and the lawyers: the names the records carry
     std::vector<std::string> m_judges;
     std::vector<Client> m_clients;
+    Client m_lastContactClient{0, std::string(), false, false, false};
+    std::string m_lastCaseNumber;
     std::vector<size_t> m_retainerClients;
     std::map<int, Month> m_months;
     std::vector<WorkItem> m_workList;
@@ -907,7 +954,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    cli::ToolCommandLine cmd(QStringLiteral("把一个虚构律师事务所的记录写进一个新的加密数据库 lawyer.mdb。"));
+    cli::ToolCommandLine cmd(
+        QStringLiteral("把一个虚构律师事务所的记录写进一个新的加密数据库 lawyer.mdb，并在旁边写入该所的设置文件。"));
     QCommandLineParser &p = cmd.parser();
     p.addPositionalArgument(QStringLiteral("文件夹"), QStringLiteral("新数据库所在的文件夹。"));
     const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("规模：tiny、small 或 stress（缺省 small）。"),
@@ -941,6 +989,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     std::vector<std::pair<std::string, qint64>> counts;
+    std::vector<Generator::SettingsFile> settings;
     try {
         schema::createDatabase(path, mdl::DatabasePassword());
         db::Connection conn;
@@ -953,11 +1002,21 @@ int main(int argc, char **argv)
         gen.run();
         tx.commit();
         counts = gen.counts;
+        settings = gen.settingsFiles();
         conn.close();
     } catch (const db::DbError &e) {
         QFile::remove(path);
         err << QStringLiteral("无法生成数据库：%1\n").arg(e.description());
         return 1;
+    }
+
+    // Written once the records are stored, replacing any another firm left.
+    for (const Generator::SettingsFile &f : settings) {
+        const QString file = QDir(folder).absoluteFilePath(f.name);
+        if (!textfiles::writeText(file, f.text, f.access)) {
+            err << QStringLiteral("数据库已生成，但无法写入设置文件 %1。\n").arg(QDir::toNativeSeparators(file));
+            return 1;
+        }
     }
 
     out << QStringLiteral("已生成 %1（%2，今天 = %3，%4 秒）\n")

@@ -350,147 +350,9 @@ public:
         endResetModel();
     }
 
-    // The data rows in the order of column c's shown texts (see sortGeneric):
-    // each distinct stored value of the column is ranked once, by its text,
-    // and the rows are then put in the order of their values' ranks, equal
-    // ones keeping their order. A long list holds far fewer values than rows.
-    std::vector<int> sortedOrder(int c, bool descending) const
-    {
-        const size_t n = m_src.size();
-        const Written *w = m_written[size_t(c)].get();
-        const Rule rule = size_t(c) < m_rules.size() ? m_rules[size_t(c)] : Rule::AsStored;
-        const bool numbered = rule == Rule::RowNumber;
-        // Each row's identity; the texts of the identities, once each.
-        std::vector<int> identity(n);
-        std::vector<int> firstRow;        // per identity: a row that holds it
-        std::vector<QByteArrayView> text; // per identity: its text's bytes, if any
-        {
-            IdentityTable table;
-            const auto take = [&](size_t i, const CellIdentity &k, QByteArrayView bytes, bool stored) {
-                const int id = table.find(k);
-                if (id == int(firstRow.size())) {
-                    firstRow.push_back(int(i));
-                    text.push_back(stored ? m_block->utf8(m_src[i], c) : bytes);
-                }
-                identity[i] = id;
-            };
-            const auto takeStored = [&](size_t i, int src) {
-                const db::RowBlock::StoredKey s = m_block->storedKey(src, c);
-                take(i, {s.bits, 3u << 8 | s.kind}, {}, s.text);
-            };
-            // A sorted list shows the stored rows out of their order: they are
-            // read in their own order, which keeps to the block's memory.
-            const size_t blockRows = m_block ? size_t(m_block->rowCount()) : 0;
-            if (!w && !numbered && c < m_srcCols && blockRows <= 2 * n) {
-                std::vector<int> shownAt(blockRows, -1); // per stored row: the data row that shows it
-                for (size_t i = 0; i < n; ++i) {
-                    const int src = m_src[i];
-                    if (src < 0)
-                        take(i, {0, 0}, {}, false);
-                    else if (shownAt[size_t(src)] >= 0)
-                        takeStored(i, src); // shown twice
-                    else
-                        shownAt[size_t(src)] = int(i);
-                }
-                for (size_t src = 0; src < blockRows; ++src)
-                    if (shownAt[src] >= 0)
-                        takeStored(size_t(shownAt[src]), int(src));
-            } else {
-                for (size_t i = 0; i < n; ++i) {
-                    if (w && w->set[i]) {
-                        const QString &t = w->text[i];
-                        const QByteArrayView bytes(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
-                        take(i, {quint64(quintptr(bytes.data())), 1u << 8}, bytes, false);
-                    } else if (numbered && i < m_numbers.size() && m_numbers[i] > 0) {
-                        take(i, {quint64(m_numbers[i]), 2u << 8}, {}, false);
-                    } else if (c < m_srcCols && m_src[i] >= 0) {
-                        takeStored(i, m_src[i]);
-                    } else {
-                        take(i, {0, 0}, {}, false);
-                    }
-                }
-            }
-        }
-        // One value per text, wherever it lies: a text kept more than once is
-        // ranked once. Written texts (UTF-16) and stored ones (UTF-8) apart.
-        std::vector<int> value(firstRow.size());
-        std::vector<int> valueRow;
-        {
-            std::vector<int> valueId; // per value of a text: its first identity
-            size_t tableSize = 1024;
-            while (tableSize < 2 * firstRow.size())
-                tableSize *= 2;
-            std::vector<int> table(tableSize, -1); // values by their text's hash
-            for (size_t id = 0; id < firstRow.size(); ++id) {
-                const QByteArrayView t = text[id];
-                if (!t.data()) {
-                    value[id] = int(valueRow.size());
-                    valueRow.push_back(firstRow[id]);
-                    valueId.push_back(int(id));
-                    continue;
-                }
-                const bool written = w && w->set[size_t(firstRow[id])];
-                size_t i = (qHash(t) ^ size_t(written)) & (tableSize - 1);
-                for (;; i = (i + 1) & (tableSize - 1)) {
-                    const int v = table[i];
-                    if (v < 0) {
-                        table[i] = value[id] = int(valueRow.size());
-                        valueRow.push_back(firstRow[id]);
-                        valueId.push_back(int(id));
-                        break;
-                    }
-                    const size_t other = size_t(valueId[size_t(v)]);
-                    if (text[other] == t && text[other].data()
-                        && written == (w && w->set[size_t(firstRow[other])])) {
-                        value[id] = v;
-                        break;
-                    }
-                }
-            }
-        }
-        // The identities' tables are done with; the ranking's own come next.
-        std::vector<QByteArrayView>().swap(text);
-        std::vector<int>().swap(firstRow);
-        // Values that read alike share a rank. Descending is the ranks
-        // reversed; equal ones keep their order.
-        std::vector<int> rank(value.size());
-        int ranks = 0;
-        {
-            const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-            std::vector<SortKey> keys;
-            keys.reserve(valueRow.size());
-            for (int r : valueRow)
-                keys.push_back(sortKey(cell(r + 1, c), collator));
-            std::vector<int>().swap(valueRow);
-            std::vector<int> byKey(keys.size());
-            for (size_t v = 0; v < byKey.size(); ++v)
-                byKey[v] = int(v);
-            std::sort(byKey.begin(), byKey.end(),
-                      [&](int a, int b) { return compareKeys(keys[size_t(a)], keys[size_t(b)]) < 0; });
-            std::vector<int> valueRank(keys.size());
-            for (size_t i = 0; i < byKey.size(); ++i) {
-                if (i > 0 && compareKeys(keys[size_t(byKey[i - 1])], keys[size_t(byKey[i])]) < 0)
-                    ++ranks;
-                valueRank[size_t(byKey[i])] = ranks;
-            }
-            ++ranks;
-            for (size_t id = 0; id < rank.size(); ++id) {
-                const int r = valueRank[size_t(value[id])];
-                rank[id] = descending ? ranks - 1 - r : r;
-            }
-        }
-        std::vector<int>().swap(value);
-        // Counting the rows per rank places each row in one pass.
-        std::vector<int> start(size_t(ranks) + 1, 0);
-        for (size_t i = 0; i < n; ++i)
-            ++start[size_t(rank[size_t(identity[i])]) + 1];
-        for (size_t r = 1; r < start.size(); ++r)
-            start[r] += start[r - 1];
-        std::vector<int> order(n);
-        for (size_t i = 0; i < n; ++i)
-            order[size_t(start[size_t(rank[size_t(identity[i])])]++)] = int(i);
-        return order;
-    }
+    // The data rows in the order of column c's shown texts (see sortGeneric
+    // and RankSort).
+    std::vector<int> sortedOrder(int c, bool descending) const;
 
     // Reorders data rows: row 1 + i takes the old row 1 + order[i].
     void permuteDataRows(const std::vector<int> &order)
@@ -524,6 +386,8 @@ public:
     }
 
 private:
+    class RankSort;
+
     void dropRules()
     {
         m_rules.clear();
@@ -575,6 +439,211 @@ private:
     std::vector<Rule> m_rules;                 // per column, as far as any is set
     std::vector<int> m_numbers;                // per data row: its number, 0 = none (RowNumber)
 };
+
+// The rank sort of one column: each distinct stored value of the column is
+// ranked once, by its text, and the rows are then put in the order of their
+// values' ranks, equal ones keeping their order. A long list holds far fewer
+// values than rows. Each step lets go of the tables the next ones do not
+// need: on a long list they are as large as the list.
+class TextGridModel::RankSort {
+public:
+    RankSort(const TextGridModel &model, int c)
+        : m_model(model), m_src(model.m_src), m_col(c), m_rows(model.m_src.size()),
+          m_written(model.m_written[size_t(c)].get()),
+          m_numbered(size_t(c) < model.m_rules.size() && model.m_rules[size_t(c)] == Rule::RowNumber)
+    {
+    }
+
+    std::vector<int> order(bool descending)
+    {
+        identifyCells();
+        mergeEqualTexts();
+        rankIdentities(descending);
+        return placeRowsByRank();
+    }
+
+private:
+    // Each row's identity; the texts of the identities, once each.
+    void identifyCells()
+    {
+        m_identity.resize(m_rows);
+        IdentityTable table;
+        const std::shared_ptr<const db::RowBlock> &block = m_model.m_block;
+        const size_t blockRows = block ? size_t(block->rowCount()) : 0;
+        if (!m_written && !m_numbered && m_col < m_model.m_srcCols && blockRows <= 2 * m_rows)
+            identifyInStoredOrder(table, blockRows);
+        else
+            identifyInRowOrder(table);
+    }
+
+    // A sorted list shows the stored rows out of their order: they are read
+    // in their own order, which keeps to the block's memory.
+    void identifyInStoredOrder(IdentityTable &table, size_t blockRows)
+    {
+        std::vector<int> shownAt(blockRows, -1); // per stored row: the data row that shows it
+        for (size_t i = 0; i < m_rows; ++i) {
+            const int src = m_src[i];
+            if (src < 0)
+                take(table, i, {0, 0}, {}, false);
+            else if (shownAt[size_t(src)] >= 0)
+                takeStored(table, i, src); // shown twice
+            else
+                shownAt[size_t(src)] = int(i);
+        }
+        for (size_t src = 0; src < blockRows; ++src)
+            if (shownAt[src] >= 0)
+                takeStored(table, size_t(shownAt[src]), int(src));
+    }
+
+    // Written cells, row numbers and stored cells mixed, row by row.
+    void identifyInRowOrder(IdentityTable &table)
+    {
+        const std::vector<int> &numbers = m_model.m_numbers;
+        for (size_t i = 0; i < m_rows; ++i) {
+            if (m_written && m_written->set[i]) {
+                const QString &t = m_written->text[i];
+                const QByteArrayView bytes(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
+                take(table, i, {quint64(quintptr(bytes.data())), 1u << 8}, bytes, false);
+            } else if (m_numbered && i < numbers.size() && numbers[i] > 0) {
+                take(table, i, {quint64(numbers[i]), 2u << 8}, {}, false);
+            } else if (m_col < m_model.m_srcCols && m_src[i] >= 0) {
+                takeStored(table, i, m_src[i]);
+            } else {
+                take(table, i, {0, 0}, {}, false);
+            }
+        }
+    }
+
+    void take(IdentityTable &table, size_t i, const CellIdentity &k, QByteArrayView bytes, bool stored)
+    {
+        const int id = table.find(k);
+        if (id == int(m_firstRow.size())) {
+            m_firstRow.push_back(int(i));
+            m_text.push_back(stored ? m_model.m_block->utf8(m_src[i], m_col) : bytes);
+        }
+        m_identity[i] = id;
+    }
+
+    void takeStored(IdentityTable &table, size_t i, int src)
+    {
+        const db::RowBlock::StoredKey s = m_model.m_block->storedKey(src, m_col);
+        take(table, i, {s.bits, 3u << 8 | s.kind}, {}, s.text);
+    }
+
+    bool writtenAt(int row) const { return m_written && m_written->set[size_t(row)]; }
+
+    // One value per text, wherever it lies: a text kept more than once is
+    // ranked once. Written texts (UTF-16) and stored ones (UTF-8) apart.
+    void mergeEqualTexts()
+    {
+        m_value.resize(m_firstRow.size());
+        std::vector<int> valueId; // per value of a text: its first identity
+        size_t tableSize = 1024;
+        while (tableSize < 2 * m_firstRow.size())
+            tableSize *= 2;
+        std::vector<int> table(tableSize, -1); // values by their text's hash
+        for (size_t id = 0; id < m_firstRow.size(); ++id) {
+            const QByteArrayView t = m_text[id];
+            if (!t.data()) {
+                m_value[id] = int(m_valueRow.size());
+                m_valueRow.push_back(m_firstRow[id]);
+                valueId.push_back(int(id));
+                continue;
+            }
+            const bool written = writtenAt(m_firstRow[id]);
+            size_t i = (qHash(t) ^ size_t(written)) & (tableSize - 1);
+            for (;; i = (i + 1) & (tableSize - 1)) {
+                const int v = table[i];
+                if (v < 0) {
+                    table[i] = m_value[id] = int(m_valueRow.size());
+                    m_valueRow.push_back(m_firstRow[id]);
+                    valueId.push_back(int(id));
+                    break;
+                }
+                const size_t other = size_t(valueId[size_t(v)]);
+                if (m_text[other] == t && m_text[other].data() && written == writtenAt(m_firstRow[other])) {
+                    m_value[id] = v;
+                    break;
+                }
+            }
+        }
+        // The identities' tables are done with; the ranking's own come next.
+        std::vector<QByteArrayView>().swap(m_text);
+        std::vector<int>().swap(m_firstRow);
+    }
+
+    // Values that read alike share a rank; per value its rank, counted from 0.
+    std::vector<int> rankValues()
+    {
+        const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+        std::vector<SortKey> keys;
+        keys.reserve(m_valueRow.size());
+        for (int r : m_valueRow)
+            keys.push_back(sortKey(m_model.cell(r + 1, m_col), collator));
+        std::vector<int>().swap(m_valueRow);
+        std::vector<int> byKey(keys.size());
+        for (size_t v = 0; v < byKey.size(); ++v)
+            byKey[v] = int(v);
+        std::sort(byKey.begin(), byKey.end(),
+                  [&](int a, int b) { return compareKeys(keys[size_t(a)], keys[size_t(b)]) < 0; });
+        std::vector<int> valueRank(keys.size());
+        m_ranks = 0;
+        for (size_t i = 0; i < byKey.size(); ++i) {
+            if (i > 0 && compareKeys(keys[size_t(byKey[i - 1])], keys[size_t(byKey[i])]) < 0)
+                ++m_ranks;
+            valueRank[size_t(byKey[i])] = m_ranks;
+        }
+        ++m_ranks;
+        return valueRank;
+    }
+
+    // Each identity takes its value's rank. Descending is the ranks reversed;
+    // equal ones keep their order.
+    void rankIdentities(bool descending)
+    {
+        const std::vector<int> valueRank = rankValues();
+        m_rank.resize(m_value.size());
+        for (size_t id = 0; id < m_rank.size(); ++id) {
+            const int r = valueRank[size_t(m_value[id])];
+            m_rank[id] = descending ? m_ranks - 1 - r : r;
+        }
+        std::vector<int>().swap(m_value);
+    }
+
+    // Counting the rows per rank places each row in one pass.
+    std::vector<int> placeRowsByRank() const
+    {
+        std::vector<int> start(size_t(m_ranks) + 1, 0);
+        for (size_t i = 0; i < m_rows; ++i)
+            ++start[size_t(m_rank[size_t(m_identity[i])]) + 1];
+        for (size_t r = 1; r < start.size(); ++r)
+            start[r] += start[r - 1];
+        std::vector<int> order(m_rows);
+        for (size_t i = 0; i < m_rows; ++i)
+            order[size_t(start[size_t(m_rank[size_t(m_identity[i])])]++)] = int(i);
+        return order;
+    }
+
+    const TextGridModel &m_model;
+    const std::vector<int> &m_src; // per data row: its block row, or -1
+    const int m_col;
+    const size_t m_rows;
+    const Written *m_written; // the column's written cells, if any
+    const bool m_numbered;    // the column shows row numbers
+
+    std::vector<int> m_identity;        // per data row
+    std::vector<int> m_firstRow;        // per identity: a row that holds it
+    std::vector<QByteArrayView> m_text; // per identity: its text's bytes, if any
+    std::vector<int> m_value;           // per identity: its value
+    std::vector<int> m_valueRow;        // per value: a row that shows it
+    std::vector<int> m_rank;            // per identity: its place in the order
+    int m_ranks = 0;
+};
+
+std::vector<int> TextGridModel::sortedOrder(int c, bool descending) const
+{
+    return RankSort(*this, c).order(descending);
+}
 
 TextGrid::TextGrid(QWidget *parent)
     : QTableView(parent), m_model(new TextGridModel(this)), m_headerRow(new QTableView(this))

@@ -2,15 +2,25 @@
 // a tiny firm, opened the way the program opens its database. Runs the
 // benchmark once on it too: every operation goes through, and each floor is
 // the statements its program path ran, with their values.
+#include "app/FrmDatePassWord.h"
+#include "app/FrmForFrmMain.h"
+#include "app/WindowFactory.h"
 #include "common/DocumentFilePicker.h"
+#include "common/FirmInfo.h"
 #include "common/Mdl.h"
 #include "platform/Connection.h"
 #include "platform/FileLists.h"
 #include "platform/Recordset.h"
+#include "platform/ScriptedDialogs.h"
 #include "schema/Schema.h"
+#include "tests/support/WindowProbe.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMap>
+#include <QScopeGuard>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +36,7 @@ private slots:
     void sameArgumentsGiveTheSameRows();
     void refusesAnExistingFile();
     void valuesAreWhatTheWindowsAccept();
+    void windowsProposeWhatAFirmInUseDoes();
     void benchFloorsAreTheProgramsOwnStatements();
 
 private:
@@ -144,6 +155,60 @@ void TstGendbSmoke::valuesAreWhatTheWindowsAccept()
         const QString folder = rs.cellText(r, 1);
         QVERIFY2(folder.startsWith(QLatin1Char('/')) && QDir::cleanPath(folder) == folder, qPrintable(folder));
     }
+}
+
+// A generated firm opened by LAWYER_HOME is one in use: the settings files
+// beside its records agree with them. The login offers 管理员 with its
+// password, the firm's texts are set, the case window's 添加 proposes the
+// number after the last case's, and the contact window's the client of the
+// last contact.
+void TstGendbSmoke::windowsProposeWhatAFirmInUseDoes()
+{
+    QTemporaryDir dir;
+    QCOMPARE(runGendb({dir.path(), QStringLiteral("--size"), QStringLiteral("tiny"), QStringLiteral("--today"),
+                       QStringLiteral("2024-03-15")}),
+             0);
+    const QByteArray oldHome = qgetenv("LAWYER_HOME");
+    const bool hadHome = qEnvironmentVariableIsSet("LAWYER_HOME");
+    qputenv("LAWYER_HOME", QFile::encodeName(dir.path()));
+    ui::ScopedDialogs dialogs;
+    const auto restore = qScopeGuard([&] {
+        mdl::ReleaseDbConn();
+        hadHome ? qputenv("LAWYER_HOME", oldHome) : qunsetenv("LAWYER_HOME");
+    });
+
+    FrmDatePassWord login;
+    login.Form_Load(); // opens the firm's database as the program's connection
+    QCOMPARE(child<QComboBox>(&login, "CboWaiterName")->currentText(), QStringLiteral("管理员"));
+    QCOMPARE(child<QLineEdit>(&login, "TxtPassWord")->text(),
+             mdl::DbConn().scalar("SELECT 口令 FROM 事务所名录 WHERE 姓名 = '管理员'").toString());
+    QVERIFY(!child<QCheckBox>(&login, "ChkCode")->isChecked());
+
+    const FrmForFrmMain settings;
+    QCOMPARE(settings.TxtTital1->text(), firm::Name());
+    QCOMPARE(settings.TxtTital2->text(), firm::Telephone());
+    QCOMPARE(settings.TxtTital3->text(), firm::Address());
+
+    db::Connection &c = mdl::DbConn();
+    const std::unique_ptr<QWidget> cases(createWindow(QStringLiteral("FrmInput")));
+    press(cases.get(), 4);
+    const QString proposed = line(cases.get(), "TxtAJBH")->text();
+    const qint64 last = c.scalar("SELECT max(CAST(案件编号 AS INTEGER)) FROM 受理案件").toLongLong();
+    QVERIFY(last > 0);
+    QCOMPARE(proposed, QString::number(last + 1));
+    QCOMPARE(c.scalar(db::SqlQuery("SELECT count(*) FROM 受理案件 WHERE trim(案件编号) = ?", {proposed})).toLongLong(),
+             0LL);
+
+    const std::unique_ptr<QWidget> contacts(createWindow(QStringLiteral("FrmWorker")));
+    press(contacts.get(), 4);
+    db::Recordset client;
+    client.Open("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 WHERE 客户名称ID = "
+                "(SELECT 客户名称ID FROM 客户联系人 ORDER BY 联系人ID DESC LIMIT 1)",
+                c);
+    QCOMPARE(client.rowCount(), 1);
+    QCOMPARE(combo(contacts.get(), "CboGuest")->currentText(), client.cellText(0, 1));
+    QCOMPARE(line(contacts.get(), "TxtGuestID")->text(), client.cellText(0, 0));
+    QVERIFY2(dialogs->shown().isEmpty(), qPrintable(dialogs->lastText()));
 }
 
 // The benchmark's figures are not checked (nothing is timed here); what it

@@ -114,6 +114,8 @@ private slots:
     void lawyerHomeIsTakenAsItIs();
     void runStartsWhereTheCommandWasTyped_data();
     void runStartsWhereTheCommandWasTyped();
+    void runWithoutADisplaySaysSo_data();
+    void runWithoutADisplaySaysSo();
     void installDepsSaysWhenItNeedsRoot();
     void includeClimbingOutStopsTheBuild_data();
     void includeClimbingOutStopsTheBuild();
@@ -228,6 +230,51 @@ void TstSetupScripts::runStartsWhereTheCommandWasTyped()
     // The database is made in the program directory, not in the working folder.
     QVERIFY(QFile::exists(QDir(expectedHome).filePath(QStringLiteral("lawyer.mdb"))));
     QVERIFY(!QFile::exists(QDir(working).filePath(QStringLiteral("lawyer.mdb"))));
+}
+
+void TstSetupScripts::runWithoutADisplaySaysSo_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<bool>("virtualScreen");
+    QTest::newRow("X display") << ":0" << "" << false;
+    QTest::newRow("Wayland display") << "" << "wayland-0" << false;
+    QTest::newRow("no display") << "" << "" << true;
+}
+
+// Over a plain remote shell the program starts on a virtual screen, where it
+// would seem to hang: run.sh says so in one line before it starts it.
+void TstSetupScripts::runWithoutADisplaySaysSo()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(bool, virtualScreen);
+    Checkout c;
+    c.addRunScript();
+    const QString marker = c.path(QStringLiteral("virtual"));
+    writeFile(c.path(QStringLiteral("bin/xvfb-run")),
+              "#!/bin/sh\n: > \"" + QFile::encodeName(marker) + "\"\n[ \"$1\" = -a ] && shift\nexec \"$@\"\n");
+    QFile(c.path(QStringLiteral("bin/xvfb-run"))).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LAWYER_HOME"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    if (!wayland.isEmpty())
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
+    env.insert(QStringLiteral("PATH"), c.path(QStringLiteral("bin")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+
+    const Ran r = runScript(c.path(QStringLiteral("run.sh")), env, c.root(), QStringLiteral("bash"));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(QFile::exists(c.path(QStringLiteral("ran")))); // the program was started either way
+    QCOMPARE(QFile::exists(marker), virtualScreen);
+    const QStringList said = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                 .filter(QStringLiteral("virtual screen"));
+    QCOMPARE(said.size(), virtualScreen ? 1 : 0);
+    if (virtualScreen)
+        QVERIFY2(said.first().contains(QStringLiteral("No display")) && said.first().contains(QStringLiteral("Ctrl+C")),
+                 qPrintable(r.err));
 }
 
 // A user without root on a machine without sudo: the script names the

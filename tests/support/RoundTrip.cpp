@@ -50,6 +50,11 @@ void enter(QWidget *w, const QString &name, const QString &text)
         leaveBox(c);
         return;
     }
+    if (text.startsWith(QLatin1String("paste:"))) {
+        pasteOver(box, text.mid(6));
+        leaveBox(box);
+        return;
+    }
     typeInto(box, text);
 }
 
@@ -79,10 +84,12 @@ QStringList quoted(DbFixture &db, const QString &table, const QStringList &colum
     return v;
 }
 
-// What a box shows of a typed text ("pick:X" shows X).
+// What a box shows of a typed text ("pick:X" and "paste:X" show X).
 QString asShown(const QString &typed)
 {
-    return typed.startsWith(QLatin1String("pick:")) ? typed.mid(5) : typed;
+    if (typed.startsWith(QLatin1String("pick:")))
+        return typed.mid(5);
+    return typed.startsWith(QLatin1String("paste:")) ? typed.mid(6) : typed;
 }
 
 QString shownOf(const TripBox &b)

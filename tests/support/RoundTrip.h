@@ -19,7 +19,8 @@ struct TripBox {
     QString box;          // objectName; empty: a column no box types (a yyyymmdd number, an id)
     QString column;       // empty: a box that only shows another table's column, never typed
     // Typed on 添加; a check box: "1" ticked, "0" not; "pick:X" picks entry X
-    // from the box's drop-down.
+    // from the box's drop-down; "paste:X" pastes X over the box's text
+    // (Shift+Insert), as the user brings cents past a digits-only key filter.
     QString typed;
     QString stored;       // the column after 添加 + 保存
     QString shown;        // the box's text on coming back; empty: as typed
