@@ -7,16 +7,16 @@ namespace addressbook {
 
 namespace {
 
-// Grid columns printed and the character column each starts at.
+// The list's columns printed, by name, and the character column each starts at.
 struct PrintedColumn {
-    int gridColumn;
+    const char *name;
     int tabColumn;
 };
-const PrintedColumn kColumns[] = {{1, 1}, {2, 26}, {5, 42}, {11, 60}, {12, 72}};
+const PrintedColumn kColumns[] = {{"客户名称", 1}, {"类别", 26}, {"电话", 42}, {"主要联系人", 60}, {"顾问律师", 72}};
 
 } // namespace
 
-void PrintClientList(const ui::TextGrid &grid, QWidget *parent)
+void PrintClientList(const ui::TextGrid &grid, const std::function<int(const QString &)> &columnOf, QWidget *parent)
 {
     if (grid.Rows() <= 1) {
         ui::msgBox(QStringLiteral(" 没有列表数据"), ui::Buttons::Ok, QStringLiteral("Orvenda"));
@@ -25,12 +25,17 @@ void PrintClientList(const ui::TextGrid &grid, QWidget *parent)
     ui::msgBox(QStringLiteral("请检查打印机是否已经联接通电并装好打印纸"), ui::Buttons::Ok, QStringLiteral("操作提示"));
 
     // The whole job is made before the printer starts, so a failing read sends nothing.
+    QList<int> at;
+    for (const PrintedColumn &c : kColumns)
+        at << columnOf(QString::fromUtf8(c.name));
     QList<print::TabLine> rows;
     rows.reserve(grid.Rows());
     for (int r = 0; r < grid.Rows(); ++r) {
         print::TabLine line;
-        for (const PrintedColumn &c : kColumns)
-            line.append(print::TabItem{c.tabColumn, c.gridColumn < grid.Cols() ? grid.TextMatrix(r, c.gridColumn) : QString()});
+        for (int i = 0; i < at.size(); ++i) {
+            const int c = at.at(i);
+            line.append(print::TabItem{kColumns[i].tabColumn, c >= 0 && c < grid.Cols() ? grid.TextMatrix(r, c) : QString()});
+        }
         rows.append(line);
     }
 

@@ -29,9 +29,21 @@ RecordForm::Config guestConfig()
     c.name = QStringLiteral("FrmGuest");
     c.caption = QStringLiteral("Orvenda--客户信息");
     // Columns 13 and 14 keep the grid's own width.
-    c.columnWidths = {0.03, 0.19, 0.06, 0.19, 0.08, 0.15, 0.09, 0.12, 0.06, 0.0001, 0.0001, 0.0001, 0.0001};
-    c.keyColumn = 0;
-    c.keyField = QStringLiteral("客户名称ID");
+    c.columns = {
+        ListColumn("客户名称ID").width(0.03).header("ID").key(),
+        ListColumn("客户名称").width(0.19),
+        ListColumn("类别").width(0.06),
+        ListColumn("地址").width(0.19),
+        ListColumn("邮编").width(0.08),
+        ListColumn("电话").width(0.15),
+        ListColumn("Email").width(0.09),
+        ListColumn("传真").width(0.12),
+        ListColumn("顾问单位").width(0.06).yesNo(),
+        ListColumn("网址").hidden(),
+        ListColumn("备注").hidden(),
+        ListColumn("主要联系人").hidden(),
+        ListColumn("顾问律师").hidden(),
+    };
     c.hasSearchFrame = true;
     c.table = QStringLiteral("客户通讯录");
     c.undoKeepsListWhenUntyped = true;
@@ -124,19 +136,6 @@ db::SqlQuery FrmGuest::BuildListSQL()
     return db::SqlQuery("select * from 客户通讯录");
 }
 
-void FrmGuest::RewriteHeaders()
-{
-    HFlexGridRoom->setTextMatrix(0, 0, QStringLiteral("ID"));
-}
-
-void FrmGuest::PostProcessRows()
-{
-    // The adviser mark reads 是/否; the agency mark keeps the grid's own text.
-    if (HFlexGridRoom->Cols() <= 8)
-        return;
-    HFlexGridRoom->setColumnRule(8, ui::TextGrid::ColumnRule::YesNo);
-}
-
 void FrmGuest::FillLists()
 {
     FillPickList({CboKind}, FirstEntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("类别"), QStringLiteral("客户名称ID")));
@@ -192,5 +191,5 @@ void FrmGuest::RunSearch()
 
 void FrmGuest::PrintList()
 {
-    addressbook::PrintClientList(*HFlexGridRoom, this);
+    addressbook::PrintClientList(*HFlexGridRoom, [this](const QString &name) { return ColumnOf(name); }, this);
 }

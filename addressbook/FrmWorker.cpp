@@ -33,9 +33,22 @@ RecordForm::Config workerConfig()
     RecordForm::Config c;
     c.name = QStringLiteral("FrmWorker");
     c.caption = QStringLiteral("Orvenda--客户联系人通讯录");
-    c.columnWidths = {0.03, 0.0001, 0.12, 0.08, 0.15, 0.12, 0.11, 0.0001, 0.18, 0.0001, 0.0001, 0.0001, 0.0001, 0.19};
-    c.keyColumn = 0;
-    c.keyField = QStringLiteral("联系人ID");
+    c.columns = {
+        ListColumn("联系人ID").width(0.03).key(),
+        ListColumn("客户名称ID").hidden(),
+        ListColumn("姓名").width(0.12),
+        ListColumn("职务").width(0.08),
+        ListColumn("电话").width(0.15),
+        ListColumn("手机").width(0.12),
+        ListColumn("Email").width(0.11),
+        ListColumn("性别").hidden(),
+        ListColumn("住址").width(0.18),
+        ListColumn("民族").hidden(),
+        ListColumn("邮政编码").hidden(),
+        ListColumn("出生日期").hidden(),
+        ListColumn("备注").hidden(),
+        ListColumn("客户名称").width(0.19),
+    };
     c.table = QStringLiteral("客户联系人");
     c.hasSearchFrame = true;
     c.undoRestoresBookmark = false;
@@ -159,7 +172,6 @@ void FrmWorker::FillLists()
     // From the list just read when it holds every contact in key order.
     FillFirstEntryPickLists(rsList.get(), QStringLiteral("客户联系人"), QStringLiteral("联系人ID"),
                             {{QStringLiteral("职务"), {CboJob, CboJobF}}});
-    ForgetPick(CboGuest);
 }
 
 void FrmWorker::AddRecord()
@@ -177,14 +189,7 @@ void FrmWorker::AddRecord()
             TxtGuestID->setText(lines.value(1));
         }
     });
-    ForgetPick(CboGuest);
     strEditMode = QStringLiteral("add");
-}
-
-void FrmWorker::ModifyRecord()
-{
-    ForgetPick(CboGuest);
-    DefaultModify();
 }
 
 qlonglong FrmWorker::resolveClientId() const

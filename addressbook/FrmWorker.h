@@ -19,7 +19,6 @@ protected:
     db::SqlQuery BuildListSQL() override;
     void FillLists() override;
     void AddRecord() override;
-    void ModifyRecord() override;
     void SaveRecord() override;
     void DeleteRecord() override;
     void RunSearch() override;

@@ -20,10 +20,17 @@ RecordForm::Config booksConfig()
     RecordForm::Config c;
     c.name = QStringLiteral("FrmBooks");
     c.caption = QStringLiteral("Orvenda--图书资料");
-    c.columnWidths = {0.09, 0.15, 0.06, 0.15, 0.08, 0.09, 0.09, 0.12, 0.12};
-    c.keyColumn = 0;
-    c.keyField = QStringLiteral("ISBN");
-    c.keyIsText = true;
+    c.columns = {
+        ListColumn("ISBN").width(0.09).textKey(),
+        ListColumn("书名").width(0.15),
+        ListColumn("作者").width(0.06),
+        ListColumn("出版商").width(0.15),
+        ListColumn("定价").width(0.08),
+        ListColumn("书号").width(0.09),
+        ListColumn("书籍种类").width(0.09),
+        ListColumn("出版日期").width(0.12),
+        ListColumn("备注").width(0.12),
+    };
     c.table = QStringLiteral("图书资料");
     // ISBN may repeat: a book's row is its rowid, which the list reads last.
     c.writes = {QStringLiteral("图书资料"), QStringLiteral("rowid"), true};

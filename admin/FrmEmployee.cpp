@@ -21,9 +21,21 @@ RecordForm::Config employeeConfig()
     c.name = QStringLiteral("FrmEmployee");
     c.caption = QStringLiteral("Orvenda--事务所名录");
     // The key, the e-mail and the remarks are in the list but practically hidden.
-    c.columnWidths = {0.001, 0.14, 0.08, 0.08, 0.08, 0.12, 0.06, 0.06, 0.14, 0.08, 0.11, 0.001, 0.001};
-    c.keyColumn = 0;
-    c.keyField = QStringLiteral("职员ID");
+    c.columns = {
+        ListColumn("职员ID").hidden().key(),
+        ListColumn("姓名").width(0.14),
+        ListColumn("口令").width(0.08),
+        ListColumn("使用权限").width(0.08),
+        ListColumn("证件类型").width(0.08),
+        ListColumn("证件号码").width(0.12),
+        ListColumn("入所日期").width(0.06),
+        ListColumn("性别").width(0.06),
+        ListColumn("地址").width(0.14),
+        ListColumn("配偶或家庭电话").width(0.08),
+        ListColumn("电话").width(0.11),
+        ListColumn("Email").hidden(),
+        ListColumn("备注").hidden(),
+    };
     c.table = QStringLiteral("事务所名录");
     c.undoKeepsListWhenUntyped = true;
     // A failing branch says so with our number and the description and ends;

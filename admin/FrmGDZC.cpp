@@ -28,9 +28,21 @@ RecordForm::Config makeConfig()
     RecordForm::Config c;
     c.name = QStringLiteral("FrmGDZC");
     c.caption = QStringLiteral("Orvenda--固定资产");
-    c.columnWidths = {0.04, 0.19, 0.15, 0.15, 0.13, 0.0001, 0.0001, 0.11, 0.0001, 0.0001, 0.0001, 0.09, 0.11};
-    c.keyColumn = 0;
-    c.keyField = QStringLiteral("资产ID");
+    c.columns = {
+        ListColumn("资产ID").width(0.04).header("ID").key(),
+        ListColumn("资产名称").width(0.19),
+        ListColumn("型号").width(0.15),
+        ListColumn("供应商").width(0.15),
+        ListColumn("供应商电话").width(0.13),
+        ListColumn("供应商地址").hidden(),
+        ListColumn("购入日期").hidden(),
+        ListColumn("金额").width(0.11),
+        ListColumn("年折旧率").hidden(),
+        ListColumn("备注").hidden(),
+        ListColumn("职员ID").hidden(),
+        ListColumn("姓名").width(0.09).header("承办人"),
+        ListColumn("购入日期ymd").width(0.11).header("购入日期"),
+    };
     c.table = QStringLiteral("固定资产");
     // Undo comes back to the first asset, not to where 修改 started.
     c.undoRestoresBookmark = false;
@@ -124,16 +136,6 @@ db::SqlQuery FrmGDZC::BuildListSQL()
                                        "= 固定资产.承办人ID"));
 }
 
-void FrmGDZC::RewriteHeaders()
-{
-    // A list that could not be read has no columns to name.
-    if (HFlexGridRoom->Cols() < 13)
-        return;
-    HFlexGridRoom->setTextMatrix(0, 0, QStringLiteral("ID"));
-    HFlexGridRoom->setTextMatrix(0, 11, QStringLiteral("承办人"));
-    HFlexGridRoom->setTextMatrix(0, 12, QStringLiteral("购入日期"));
-}
-
 void FrmGDZC::FillLists()
 {
     // The staff names keep their numbers: two people of one name are two entries.
@@ -145,23 +147,10 @@ void FrmGDZC::FillLists()
 
 void FrmGDZC::AddRecord()
 {
-    ForgetPick(CboCBR);
     PrepareInputsForAdd();
     TxtZCMC->setFocus();
     SetButtons(MaskEditing());
     strEditMode = QStringLiteral("add");
-}
-
-void FrmGDZC::ModifyRecord()
-{
-    ForgetPick(CboCBR);
-    DefaultModify();
-}
-
-void FrmGDZC::UndoRecord()
-{
-    ForgetPick(CboCBR);
-    DefaultUndo();
 }
 
 // ---------------------------------------------------------------- 保存, 删除
@@ -188,7 +177,6 @@ void FrmGDZC::SaveRecord()
     // where 修改 last started.
     save.declined = [this] { KeepTypedAfterDecline(BoundBoxes(), true); };
     save.goneText = QStringLiteral("该资产已不在数据库中。");
-    save.stored = [this](bool) { ForgetPick(CboCBR); };
     SaveByRows(save);
 }
 

@@ -21,9 +21,12 @@ RecordForm::Config ruleConfig()
     RecordForm::Config c;
     c.name = QStringLiteral("FrmRule");
     c.caption = QStringLiteral("Orvenda--本所制度");
-    c.columnWidths = {0.03, 0.32, 0.31, 0.31};
-    c.keyColumn = 0;
-    c.keyField = QStringLiteral("制度ID");
+    c.columns = {
+        ListColumn("制度ID").width(0.03).key(),
+        ListColumn("制度名称").width(0.32),
+        ListColumn("文件路径").width(0.31),
+        ListColumn("文件名称").width(0.31),
+    };
     c.hasSearchFrame = false;
     c.table = QStringLiteral("本所制度");
     c.undoKeepsListWhenUntyped = true;
@@ -59,7 +62,7 @@ void FrmRule::buildInputs()
         Box(&TxtFileName, "TxtFileName").caption("文件名称").column("文件名称").saves().whenEmpty(empty).at(2, 0),
         // The key is the database's: its box shows it, tinted with the others,
         // but never takes what is typed, whatever the lock of the other boxes.
-        Box(&TxtID, "TxtID").column("制度ID").at(0, 1).tag("0"),
+        Box(&TxtID, "TxtID").column("制度ID").shownOnly().tag("0").at(0, 1),
         Box(&CmdFindFile, "CmdFindFile").caption("文件定位").at(1, 1).tag("1"),
     });
     CmdOpenFile = MakeButton(side, QStringLiteral("CmdOpenFile"), QStringLiteral("打开文件"));
@@ -79,7 +82,6 @@ void FrmRule::buildInputs()
 
     // Tab goes down the record's boxes, then to "打开文件" beside them.
     SetTabChain({CboZDMC, TxtFilePath, CmdFindFile, TxtFileName, CmdOpenFile});
-    boundinputs::setLocked(TxtID, true);
     TxtID->setFocusPolicy(Qt::NoFocus);
     TxtID->setMaximumWidth(TxtID->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
 }

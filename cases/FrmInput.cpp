@@ -98,11 +98,36 @@ RecordForm::Config makeConfig()
     RecordForm::Config c;
     c.name = QStringLiteral("FrmInput");
     c.caption = QStringLiteral("Orvenda--案件信息");
-    c.columnWidths = {0.03,   0.19, 0.0001, 0.19,   0.12,   0.08, 0.08, 0.08,   0.08,   0.0001,
-                      0.0001, 0.0001, 0.11, 0.0001, 0.08,   0.0001, 0.05, 0.05, 0.15,   0.08,
-                      0.0001, 0.0001, 0.12, 0.0001, 0.11,   0.12, 0.06, 0.08};
-    c.keyColumn = 2;
-    c.keyField = QStringLiteral("案件ID");
+    c.columns = {
+        ListColumn("委托人ID").width(0.03).header("ID").rowNumbers(),
+        ListColumn("客户名称").width(0.19),
+        ListColumn("案件ID").hidden().key(),
+        ListColumn("案由").width(0.19),
+        ListColumn("对方当事人").width(0.12),
+        ListColumn("第三人").width(0.08),
+        ListColumn("当事人是").width(0.08),
+        ListColumn("诉讼标的").width(0.08),
+        ListColumn("代理费用").width(0.08).total(3, "代理费合计："),
+        ListColumn("收案日期").hidden(),
+        ListColumn("结案日期").hidden(),
+        ListColumn("审级").hidden(),
+        ListColumn("收款日期").width(0.11).dateNumbers(),
+        ListColumn("案件来源").hidden(),
+        ListColumn("案件编号").width(0.08),
+        ListColumn("司法案号").hidden(),
+        ListColumn("财产保全").width(0.05).yesNo(),
+        ListColumn("证据保全").width(0.05).yesNo(),
+        ListColumn("受理法院").width(0.15),
+        ListColumn("主审法官").width(0.08),
+        ListColumn("备注").hidden(),
+        ListColumn("判决结果").hidden(),
+        ListColumn("举证期限").width(0.12).dateNumbers(),
+        ListColumn("开庭日期").hidden().dateNumbers(),
+        ListColumn("开庭日期ymd").width(0.11).header("开庭日期"),
+        ListColumn("合办律师").width(0.12),
+        ListColumn("承办人").width(0.06),
+        ListColumn("案件类型").width(0.08),
+    };
     c.table = QStringLiteral("受理案件");
     // The list reads the table by its key: a save puts its one row in place.
     c.listInKeyOrder = true;
@@ -137,9 +162,7 @@ void FrmInput::buildInputs()
         Box(&TxtCaseID, "TxtCaseID").column("案件ID"),
         Box(&TxtYYYYMMDD, "TxtYYYYMMDD").column("开庭日期ymd"),
         Box(&CboWTR, "CboWTR").caption("委托人").captionName("LblWTR").column("客户名称")
-            .savesId("委托人ID", &TxtGuestID, [this] {
-                return SavedClientId(CboWTR, TxtGuestID, {kRequired, firm::AppTitle(), TxtTitle});
-            })
+            .savesId("委托人ID", &TxtGuestID, [this] { return checkedClient(); })
             .at(0, 0)
             .tip("选择或输入当事人名称").validateAlways([this](bool &c) { CboWTR_Validate(c); }),
         Box(&TxtTitle, "TxtTitle").caption("案件标题").captionName("LblTitle").column("案由").saves().at(1, 0)
@@ -277,26 +300,9 @@ db::SqlQuery FrmInput::BuildListSQL()
         "客户通讯录.客户名称ID = 受理案件.委托人ID "));
 }
 
-void FrmInput::RewriteHeaders()
-{
-    HFlexGridRoom->setTextMatrix(0, 0, QStringLiteral("ID"));
-    HFlexGridRoom->setTextMatrix(0, 24, QStringLiteral("开庭日期"));
-}
-
 void FrmInput::PostProcessRows()
 {
-    ui::TextGrid *g = HFlexGridRoom;
-    const int rows = g->Rows();
-    if (g->Cols() >= 28) {
-        // From the stored dates, not the texts the grid shows.
-        for (int c : {12, 22, 23})
-            g->setColumnRule(c, ui::TextGrid::ColumnRule::DateNumber);
-        g->setColumnRule(0, ui::TextGrid::ColumnRule::RowNumber);
-        for (int c : {16, 17})
-            g->setColumnRule(c, ui::TextGrid::ColumnRule::YesNo);
-    }
-    SetStatusPanel(2, QStringLiteral("共：") + QString::number(rows - 1) + QStringLiteral(" 条记录"));
-    SetStatusPanel(3, QStringLiteral("代理费合计：") + MoneyTotal::ofColumn(*g, 8, rsList.get()).text() + QStringLiteral(" 元"));
+    SetStatusPanel(2, QStringLiteral("共：") + QString::number(HFlexGridRoom->Rows() - 1) + QStringLiteral(" 条记录"));
 }
 
 void FrmInput::FillLists()
@@ -359,16 +365,10 @@ void FrmInput::AddRecord()
 
 void FrmInput::ModifyRecord()
 {
-    ForgetPick(CboWTR);
     DefaultModify();
     SetStatusPanel(4, QStringLiteral("修改: ") + TxtTitle->text());
 }
 
-void FrmInput::UndoRecord()
-{
-    ForgetPick(CboWTR);
-    DefaultUndo();
-}
 
 // ---------------------------------------------------------------- 保存
 
@@ -387,6 +387,13 @@ void FrmInput::checkBeforeSave()
         if (!text.isEmpty() && !dates::parseDate(text))
             throw SaveRefusal{dateMessage(d.second), QString(), nullptr};
     }
+}
+
+qint64 FrmInput::checkedClient() const
+{
+    if (!m_checkedClient)
+        throw SaveRefusal{kRequired, firm::AppTitle(), TxtTitle};
+    return *m_checkedClient;
 }
 
 bool FrmInput::writeCaseNumberFile(const QString &number)
@@ -413,9 +420,10 @@ void FrmInput::SaveRecord()
     SaveSteps save;
     // The client is checked with the other boxes, before the question; the
     // amounts and dates are converted after it.
+    m_checkedClient.reset();
     save.check = [this] {
         checkBeforeSave();
-        SavedClientId(CboWTR, TxtGuestID, {kRequired, firm::AppTitle(), TxtTitle});
+        m_checkedClient = SavedClientId(CboWTR, TxtGuestID, {kRequired, firm::AppTitle(), TxtTitle});
         // An emptied amount is 0.
         for (QLineEdit *amount : {TxtSSBD, TxtDLFY})
             if (amount->text().trimmed().isEmpty())
@@ -429,7 +437,6 @@ void FrmInput::SaveRecord()
         // The next new case counts on from this one only once it is stored.
         if (adding && !writeCaseNumberFile(TxtAJBH->text()))
             ReportError(std::runtime_error("无法写入案件编号文件 AJBH.txt。"), ErrorText::NumberBlankDescription);
-        ForgetPick(CboWTR);
     };
     SaveByRows(save);
 }

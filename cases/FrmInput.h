@@ -48,14 +48,12 @@ public:
 
 protected:
     db::SqlQuery BuildListSQL() override;
-    void RewriteHeaders() override;
     void PostProcessRows() override;
     void FillLists() override;
     void AddRecord() override;
     void ModifyRecord() override;
     void SaveRecord() override;
     void DeleteRecord() override;
-    void UndoRecord() override;
     void PresetSearch() override;
     void RunSearch() override;
 
@@ -66,6 +64,9 @@ private:
 
     // The save's own checks, in order (the required boxes, the dates); a SaveRefusal.
     void checkBeforeSave();
+    // The client the save's check looked up, before the question: the
+    // number its row writes, looked up once a save.
+    qint64 checkedClient() const;
     void declineSave();
     bool writeCaseNumberFile(const QString &number);
 
@@ -113,4 +114,6 @@ private:
     QLineEdit *TxtDateB = nullptr;
     QLineEdit *TxtDateE = nullptr;
     QComboBox *CboAJLXf = nullptr;
+
+    std::optional<qint64> m_checkedClient;
 };

@@ -140,6 +140,9 @@ struct RecordBox {
     QStringList entries;
     QString text;
     BoxSave save;
+    // Shows a value the record only carries (a joined or computed one): never
+    // typed into, locked for good (a tick disabled), emptied by 添加.
+    bool shownOnly = false;
 };
 
 // The row of one box, built by name: Box(&member, "Name").caption(...).column(...).at(r, c)...
@@ -182,6 +185,9 @@ public:
     // The text the box shows before any record (its design text).
     Box &text(const QString &design) { m_row.text = design; return *this; }
     Box &tag(const QString &text) { m_row.tag = text; return *this; }
+    // Shown only: locked for good (a tick disabled), emptied by 添加, tagged
+    // "2" unless tag() says otherwise.
+    Box &shownOnly() { m_row.shownOnly = true; return *this; }
     // The Validate check; it stands aside while the box is locked.
     Box &validate(std::function<void(bool &)> check)
     {

@@ -1,6 +1,5 @@
 #include "common/RecordForm.h"
 
-#include "common/Mdl.h"
 #include "common/FirmCaption.h"
 #include "common/FormControls.h"
 #include "common/GridExport.h"
@@ -32,9 +31,6 @@
 #include <utility>
 
 namespace {
-
-// Errors that do not come from the data layer carry this number.
-constexpr int kProgramErrorNumber = 1000;
 
 // Design sizes, in twips: the buttons' height, the margins of the window's
 // contents and the gap between its parts, the list's least height.
@@ -119,13 +115,32 @@ private:
 
 } // namespace
 
+record::RecordList::Settings RecordForm::listSettings(const Config &c)
+{
+    record::RecordList::Settings s;
+    s.window = c.name;
+    s.columns = c.columns;
+    s.table = c.table;
+    s.writes = c.writes;
+    s.inKeyOrder = c.listInKeyOrder;
+    s.fillErrors = c.setNewAdoErrors;
+    return s;
+}
+
 RecordForm::RecordForm(const Config &config, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_cfg(config)
+    : QWidget(parent, Qt::Window),
+      m_cfg(config),
+      m_list(listSettings(m_cfg), *this),
+      m_boxes(this, [this]() -> const db::Recordset * { return m_list.rs.get(); }),
+      m_save(m_list, m_boxes, *this, m_cfg.table, m_editMode),
+      rsList(m_list.rs),
+      strListSQL(m_list.sql),
+      strEditMode(m_editMode),
+      varSavedBookmark(m_list.savedBookmark)
 {
     setObjectName(m_cfg.name);
     setWindowTitle(m_cfg.caption);
     setFont(ui::uiFont(9));
-    rsList = std::make_unique<db::Recordset>();
 
     FraButton = new QGroupBox(this);
     FraButton->setObjectName(QStringLiteral("FraButton"));
@@ -192,6 +207,7 @@ RecordForm::RecordForm(const Config &config, QWidget *parent)
 
     HFlexGridRoom = new ui::TextGrid(this);
     HFlexGridRoom->setObjectName(QStringLiteral("HFlexGridRoom"));
+    m_list.setGrid(HFlexGridRoom);
     HFlexGridRoom->setToolTip(QStringLiteral("点击列标题可排序"));
     connect(HFlexGridRoom, &ui::TextGrid::Click, this, &RecordForm::HFlexGridRoom_Click);
     connect(HFlexGridRoom, &ui::TextGrid::DblClick, this, &RecordForm::HFlexGridRoom_DblClick);
@@ -232,82 +248,20 @@ RecordForm::RecordForm(const Config &config, QWidget *parent)
         window->addWidget(StBarShow);
 }
 
-RecordForm::~RecordForm()
-{
-    // The recordset's listener points at this window.
-    if (rsList)
-        rsList->setChangeListener({});
-}
+RecordForm::~RecordForm() = default;
 
 // ---------------------------------------------------------------- errors
 
-QString RecordForm::ErrorMessage(const std::exception &e, ErrorText text)
-{
-    int number = kProgramErrorNumber;
-    QString description = QString::fromUtf8(e.what());
-    if (const auto *dbe = dynamic_cast<const db::DbError *>(&e)) {
-        number = dbe->number();
-        description = dbe->description();
-    }
-    const QString n = QString::number(number);
-    switch (text) {
-    case ErrorText::Number:
-        return n;
-    case ErrorText::NumberDescription:
-        return n + description;
-    case ErrorText::NumberBlankDescription:
-        return n + QLatin1Char(' ') + description;
-    case ErrorText::DescriptionNewlineNumber:
-        return description + QLatin1Char('\n') + n;
-    }
-    return n;
-}
-
-void RecordForm::ReportError(const std::exception &e, ErrorText text)
-{
-    try {
-        ui::msgBox(ErrorMessage(e, text), ui::Buttons::Ok);
-    } catch (...) {
-        // Reporting must not raise a second error out of a handler.
-    }
-}
-
-bool RecordForm::runStep(const ErrorPolicy &policy, const std::function<void()> &fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const StopOperation &) {
-        throw;
-    } catch (const UnknownColumn &) {
-        throw;
-    } catch (const std::exception &e) {
-        switch (policy.action) {
-        case OnError::Skip:
-            return false;
-        case OnError::ShowAndResume:
-            ReportError(e, policy.text);
-            return false;
-        case OnError::ShowAndStop:
-            ReportError(e, policy.text);
-            throw StopOperation{};
-        case OnError::PassToCaller:
-            throw;
-        }
-    }
-    return false;
-}
-
 bool RecordForm::Step(const std::function<void()> &fn)
 {
-    return runStep(m_cfg.buttonErrors, fn);
+    return record::RunStep(m_cfg.buttonErrors, fn);
 }
 
 void RecordForm::guard(const std::function<void()> &fn)
 {
     try {
         fn();
-    } catch (const StopOperation &) {
+    } catch (const record::StopOperation &) {
         // Already reported.
     } catch (const UnknownColumn &) {
         throw;
@@ -329,20 +283,20 @@ void RecordForm::Form_Load()
     SetStatusPanel(1, dates::shortDate(dates::today()));
     const ErrorPolicy &p = m_cfg.loadErrors;
     try {
-        runStep(p, [this] {
+        record::RunStep(p, [this] {
             if (m_cfg.longLists)
                 LengthenLists(this);
             LayoutRecordForm();
             LayoutExtras();
         });
-        runStep(p, [this] { strListSQL = BuildListSQL(); });
-        runStep(p, [this] { SetNewADO(strListSQL); });
-        runStep(p, [this] { SetButtonsState(); });
+        record::RunStep(p, [this] { strListSQL = BuildListSQL(); });
+        record::RunStep(p, [this] { SetNewADO(strListSQL); });
+        record::RunStep(p, [this] { SetButtonsState(); });
         QCoreApplication::processEvents();
-        runStep(p, [this] { LockInputs(true); });
-        runStep(p, [this] { FillLists(); });
-        runStep(p, [this] { AppendFirmCaption(); });
-    } catch (const StopOperation &) {
+        record::RunStep(p, [this] { LockInputs(true); });
+        record::RunStep(p, [this] { FillLists(); });
+        record::RunStep(p, [this] { AppendFirmCaption(); });
+    } catch (const record::StopOperation &) {
         // The load ends here; the window stays open with what was done.
     } catch (const UnknownColumn &) {
         throw;
@@ -369,11 +323,6 @@ void RecordForm::LayoutRecordForm()
     layout()->activate();
 }
 
-void RecordForm::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-}
-
 void RecordForm::AppendFirmCaption()
 {
     ::AppendFirmCaption(this);
@@ -381,245 +330,113 @@ void RecordForm::AppendFirmCaption()
 
 // ---------------------------------------------------------------- list
 
-bool RecordForm::listOpen() const
-{
-    return rsList && rsList->isOpen();
-}
-
-void RecordForm::clearGridRows()
-{
-    HFlexGridRoom->setRows(1);
-}
-
 void RecordForm::SetNewADO(const db::SqlQuery &sql)
 {
-    fillList(sql, m_cfg.setNewAdoErrors);
-}
-
-void RecordForm::fillList(const db::SqlQuery &sql, const ErrorPolicy &openErrors)
-{
-    // Every list load and search comes through here; a long list takes a while.
-    ui::WaitCursor wait;
-    m_stored.reset();
-    m_listIsWhole = false;
-    try {
-        // 1. A new recordset; the previous one is dropped.
-        if (rsList)
-            rsList->setChangeListener({});
-        rsList = std::make_unique<db::Recordset>();
-        const bool opened = runStep(openErrors, [&] {
-            try {
-                rsList->Open(sql, mdl::DbConn(), m_cfg.writes);
-            } catch (...) {
-                // The grid and the inputs show what the list holds: nothing.
-                clearGridRows();
-                attachList();
-                throw;
-            }
-        });
-        m_listIsWhole = opened && sql.sql == strListSQL.sql && sql.params == strListSQL.params;
-        if (m_listIsWhole)
-            noteListRead();
-        showList(opened);
-    } catch (const StopOperation &) {
-        // Reported; SetNewADO ends and its caller goes on.
-    }
-}
-
-void RecordForm::showList(bool opened)
-{
-    const ErrorPolicy &p = m_cfg.setNewAdoErrors;
-    if (opened) {
-        // 2. The grid copies the rows.
-        runStep(p, [&] { HFlexGridRoom->bindRecordset(*rsList); });
-        // 3. Column widths as fractions of the grid's width, in whole twips.
-        runStep(p, [&] {
-            const double gridTw = ui::pixelsToTwipsX(HFlexGridRoom->width());
-            const int n = std::min(int(m_cfg.columnWidths.size()), HFlexGridRoom->Cols());
-            for (int c = 0; c < n; ++c) {
-                const double f = m_cfg.columnWidths[size_t(c)];
-                if (f >= 0)
-                    HFlexGridRoom->setColWidthTwips(c, std::round(gridTw * f));
-            }
-        });
-    }
-    // 4. Header cells of the window.
-    runStep(p, [&] { RewriteHeaders(); });
-    // 5. Every record input follows rsList by its column name.
-    runStep(p, [&] { attachList(); });
-    // 6. Row rewrites and status panels of the window.
-    runStep(p, [&] { PostProcessRows(); });
-}
-
-int RecordForm::keyPlace(int field, qint64 key, bool *found, bool checkOrder) const
-{
-    const auto block = rsList->rowBlock();
-    const std::vector<int> &rows = rsList->blockRows();
-    if (checkOrder) {
-        qint64 last = 0;
-        for (size_t r = 0; r < rows.size(); ++r) {
-            if (!block->isInteger(rows[r], field))
-                return -1;
-            const qint64 v = block->value(rows[r], field).toLongLong();
-            if (r > 0 && v <= last)
-                return -1;
-            last = v;
-        }
-    }
-    const auto at = std::lower_bound(rows.begin(), rows.end(), key, [&](int row, qint64 k) {
-        return block->value(row, field).toLongLong() < k;
-    });
-    *found = at != rows.end() && block->isInteger(*at, field) && block->value(*at, field).toLongLong() == key;
-    return int(at - rows.begin());
-}
-
-void RecordForm::noteListRead()
-{
-    m_listChanges = m_listVersion = -1;
-    try {
-        db::Connection &conn = mdl::DbConn();
-        m_listTables = rsList->tablesRead();
-        m_listGeneration = conn.generation();
-        m_listChanges = conn.changesTo(m_listTables);
-        m_listVersion = conn.dataVersion();
-    } catch (const std::exception &) {
-        // Unknown: the next save reads the list again.
-    }
-}
-
-RecordForm::WrittenRow RecordForm::noteWrite(qint64 key, bool deleted, const std::function<void()> &write)
-{
-    WrittenRow row{key, deleted};
-    auto changes = [&]() -> qint64 {
-        try {
-            return m_listChanges >= 0 ? mdl::DbConn().changesTo(m_listTables) : -1;
-        } catch (const std::exception &) {
-            return -1;
-        }
-    };
-    row.changesBefore = changes();
-    write();
-    row.changesAfter = changes();
-    return row;
-}
-
-bool RecordForm::followRow(const WrittenRow &row)
-{
-    if (!m_cfg.listInKeyOrder || !m_listIsWhole || !listOpen() || m_listChanges < 0)
-        return false;
-    ui::WaitCursor wait;
-    try {
-        db::Connection &conn = mdl::DbConn();
-        // Nothing but this write changed the list's tables since they were
-        // read, on the very connection they were read on.
-        if (conn.generation() != m_listGeneration || row.changesBefore != m_listChanges || row.changesAfter != conn.changesTo(m_listTables)
-            || conn.dataVersion() != m_listVersion)
-            return false;
-        if (rsList->EditMode() != db::Recordset::EditNone)
-            return false;
-        const int field = rsList->fieldIndex(m_cfg.keyField);
-        bool found = false;
-        // The order is checked whole (a few milliseconds for a long list): a
-        // list out of key order would take the row in a wrong place.
-        const int at = field < 0 ? -1 : keyPlace(field, row.key, &found, true);
-        if (at < 0)
-            return false;
-        // The stored row as the list's own query gives it (joined columns,
-        // conversions), or nothing where the list leaves it out.
-        db::Recordset stored;
-        if (!row.deleted) {
-            QString keyName = m_cfg.keyField;
-            keyName.replace(QLatin1Char('"'), QLatin1String("\"\""));
-            stored.Open(db::SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE \"%2\" = ?").arg(strListSQL.sql, keyName),
-                                     strListSQL.params + QVariantList{row.key}),
-                        conn, m_cfg.writes);
-            if (stored.rowCount() > 1)
-                return false;
-        }
-        const bool listed = !row.deleted && stored.rowCount() == 1;
-        rsList->setChangeListener({});
-        if (found && listed)
-            rsList->replaceRowFrom(at, stored, 0);
-        else if (found)
-            rsList->removeRow(at);
-        else if (listed)
-            rsList->insertRowFrom(at, stored, 0);
-        // Where a fresh read stands.
-        rsList->MoveFirst();
-        m_listChanges = row.changesAfter;
-    } catch (const std::exception &) {
-        return false;
-    }
-    try {
-        showList(true);
-    } catch (const StopOperation &) {
-        // Reported, as a fresh read's would be.
-    }
-    return true;
+    m_list.fill(sql);
 }
 
 void RecordForm::RefillList()
 {
-    SetNewADO(strListSQL);
-}
-
-void RecordForm::ShowListAfterSave(AfterSave where)
-{
-    const std::optional<WrittenRow> stored = std::exchange(m_stored, std::nullopt);
-    if (!stored || !followRow(*stored)) {
-        Step([&] { ReleaseList(); });
-        Step([&] { RefillList(); });
-    }
-    if (where == AfterSave::BackToRecord)
-        Step([&] { ApplySavedBookmark(); });
-    Step([&] { SetButtonsState(); });
-    Step([&] { LockInputs(true); });
+    m_list.refill();
 }
 
 void RecordForm::ReleaseList()
 {
-    if (rsList)
-        rsList->setChangeListener({});
-    rsList = std::make_unique<db::Recordset>();
+    m_list.release();
 }
 
 bool RecordForm::HasSavedBookmark() const
 {
-    return varSavedBookmark.toString().length() > 0;
-}
-
-void RecordForm::keepPlace()
-{
-    varSavedBookmark = rsList->Bookmark();
-    m_savedKey = QVariant();
-    try {
-        m_savedKey = currentKeyValue();
-    } catch (const std::exception &) {
-        // Without a key the position serves.
-    }
-    m_savedKeyAt = varSavedBookmark;
+    return m_list.hasSavedPlace();
 }
 
 void RecordForm::ApplySavedBookmark()
 {
-    if (!HasSavedBookmark() || !listOpen())
-        return;
-    // The record itself, by its key: the list it was kept in may have been a
-    // search's, which held it at another position.
-    if (m_savedKey.isValid() && m_savedKeyAt == varSavedBookmark) {
-        const int row = rowOfKey(m_savedKey);
-        if (row >= 0)
-            rsList->setBookmark(row + 1);
-        return;
-    }
-    bool ok = false;
-    const int bm = varSavedBookmark.toInt(&ok);
-    // A position the refilled list no longer has is ignored: the list stays on its first record.
-    if (ok && bm >= 1 && bm <= rsList->rowCount())
-        rsList->setBookmark(bm);
+    m_list.backToSavedPlace();
+}
+
+qint64 RecordForm::CurrentKey() const
+{
+    return m_list.currentKey();
+}
+
+int RecordForm::ColumnOf(const QString &name) const
+{
+    return listOpen() ? rsList->fieldIndex(name) : -1;
+}
+
+// ---------------------------------------------------------------- boxes
+
+FormGrid RecordForm::BuildBoxes(QWidget *frame, int columns, const QList<int> &widths, const QList<RecordBox> &boxes)
+{
+    return m_boxes.build(frame, columns, widths, boxes);
+}
+
+void RecordForm::PrepareInputsForAdd()
+{
+    m_boxes.prepareForAdd();
+}
+
+void RecordForm::AddEmptyRecord(QWidget *focusBox)
+{
+    if (listOpen() && rsList->RecordCount() >= 1)
+        m_list.keepPlace();
+    m_boxes.prepareForAdd();
+    m_boxes.emptyAll();
+    if (focusBox)
+        focusBox->setFocus();
+    SetButtons(MaskEditing());
+    strEditMode = QStringLiteral("add");
+}
+
+bool RecordForm::InputsBound() const
+{
+    return m_boxes.bound();
+}
+
+void RecordForm::RefreshInputs()
+{
+    m_boxes.showCurrent();
+}
+
+bool RecordForm::InputsChanged() const
+{
+    return m_boxes.changed();
+}
+
+bool RecordForm::InputShowsStored(const QWidget *box) const
+{
+    return m_boxes.showsStored(box);
+}
+
+QList<QWidget *> RecordForm::BoundBoxes() const
+{
+    return m_boxes.boxes();
+}
+
+// ---------------------------------------------------------------- save and delete
+
+void RecordForm::SaveByRows(const SaveSteps &steps)
+{
+    m_save.save(steps);
+}
+
+void RecordForm::DeleteCurrentRecord(bool confirmed, const DeleteStep &step)
+{
+    m_save.remove(confirmed, step);
+}
+
+void RecordForm::KeepTypedAfterDecline(const QList<QWidget *> &typedBoxes, bool toSavedBookmark)
+{
+    m_save.keepTypedAfterDecline(typedBoxes, toSavedBookmark);
 }
 
 // ---------------------------------------------------------------- buttons
+
+QPushButton *RecordForm::CmdButton(int index) const
+{
+    return index >= 0 && index < 11 ? m_buttons[index] : nullptr;
+}
 
 QString RecordForm::ButtonMask() const
 {
@@ -631,16 +448,12 @@ QString RecordForm::ButtonMask() const
 
 bool RecordForm::HasCurrentRecord() const
 {
-    try {
-        return listOpen() && (rsList->EditMode() != db::Recordset::EditNone || (!rsList->BOF() && !rsList->EOF_()));
-    } catch (const std::exception &) {
-        return false;
-    }
+    return m_list.hasCurrentRecord();
 }
 
 bool RecordForm::IsAddingOrEditing() const
 {
-    if (!m_inputsLocked)
+    if (!m_boxes.locked())
         return true;
     try {
         return listOpen() && rsList->EditMode() != db::Recordset::EditNone;
@@ -696,20 +509,10 @@ void RecordForm::SetButtonsState()
 
 void RecordForm::LockInputs(bool lock)
 {
-    const QList<QWidget *> all = findChildren<QWidget *>();
-    for (QWidget *w : all)
-        if (boundinputs::tag(w) == QLatin1String("1") && boundinputs::isTextOrCombo(w)) {
-            boundinputs::setLocked(w, lock);
-            ui::forgetPreset(w); // a stored or edited record's text is no proposal
-        }
-    for (const auto &w : m_lockExtras)
-        if (w)
-            w->setEnabled(!lock);
-    m_inputsLocked = lock;
-    // Inputs an add had detached show the list again once the add is over,
-    // so that nothing typed for it can later be saved over the record on display.
-    if (lock && !InputsBound())
-        RebindInputs();
+    m_boxes.lock(lock);
+    // Boxes an add had detached follow the list again: the list tells them when it moves.
+    if (lock)
+        m_list.listen();
 }
 
 void RecordForm::CmdButton_Click(int index)
@@ -733,7 +536,7 @@ void RecordForm::CmdButton_Click(int index)
                 // one that failed half-way: the record's stored ones.
                 struct NoteHeld {
                     RecordForm *form;
-                    ~NoteHeld() { form->noteHeldIds(); }
+                    ~NoteHeld() { form->m_boxes.noteHeldIds(form->strEditMode == QLatin1String("edit")); }
                 } note{this};
                 ModifyRecord();
             }
@@ -799,7 +602,7 @@ void RecordForm::DefaultModify()
     bool noEdit = false;
     Step([&] { noEdit = rsList->EditMode() == db::Recordset::EditNone; });
     if (noEdit) {
-        Step([&] { keepPlace(); });
+        Step([&] { m_list.keepPlace(); });
         Step([&] { SetButtonsState(); });
     }
     Step([&] { LockInputs(false); });
@@ -862,7 +665,7 @@ bool RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
     // with a failing list otherwise: an empty list would read as "nothing found".
     const ErrorText text = m_cfg.setNewAdoErrors.text == ErrorText::Number ? ErrorText::NumberBlankDescription
                                                                            : m_cfg.setNewAdoErrors.text;
-    fillList(query, {OnError::ShowAndStop, text});
+    m_list.fill(query, {OnError::ShowAndStop, text});
     CloseSearchFrame();
     const bool failed = !listOpen();
     const bool notFound = !failed && end.reportNotFound && rsList->RecordCount() == 0;
@@ -925,78 +728,7 @@ void RecordForm::LocateGridRecord()
     // A double-click must not move the record under a pending add or edit.
     if (IsAddingOrEditing())
         return;
-    const ErrorPolicy skip{OnError::Skip, ErrorText::Number};
-    QString keyText;
-    qlonglong key = 0;
-    runStep(skip, [&] {
-        keyText = HFlexGridRoom->TextMatrix(HFlexGridRoom->Row(), m_cfg.keyColumn);
-        if (!m_cfg.keyIsText) {
-            if (!dates::isNumeric(keyText))
-                throw db::DbError(db::DbError::TypeMismatch, QStringLiteral("类型不匹配"));
-            key = std::llround(keyText.trimmed().toDouble());
-        }
-    });
-    runStep(skip, [&] {
-        const int found = rowOfKey(m_cfg.keyIsText ? QVariant(keyText) : QVariant(key));
-        if (rsList->rowCount() == 0)
-            return;
-        if (found >= 0) {
-            rsList->setBookmark(found + 1);
-        } else {
-            // Walked to the end without a match: the list stands after its last record.
-            rsList->MoveLast();
-            rsList->MoveNext();
-        }
-    });
-}
-
-QVariant RecordForm::currentKeyValue() const
-{
-    if (!listOpen() || rsList->BOF() || rsList->EOF_())
-        return QVariant();
-    const int field = rsList->fieldIndex(m_cfg.keyField);
-    if (field < 0)
-        return QVariant();
-    const QVariant v = rsList->value(field);
-    if (!v.isValid() || v.isNull())
-        return QVariant();
-    if (m_cfg.keyIsText)
-        return db::Recordset::displayText(v, rsList->fieldType(field));
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || d != std::floor(d))
-        return QVariant();
-    return qlonglong(std::llround(d));
-}
-
-int RecordForm::rowOfKey(const QVariant &key) const
-{
-    const int field = rsList->fieldIndex(m_cfg.keyField);
-    if (field < 0)
-        throw db::DbError(db::DbError::BadField, m_cfg.keyField);
-    if (m_cfg.listInKeyOrder && !m_cfg.keyIsText && key.typeId() == QMetaType::LongLong) {
-        // Found where the key order puts it; else looked for row by row.
-        bool found = false;
-        const int at = keyPlace(field, key.toLongLong(), &found, false);
-        if (found)
-            return at;
-    }
-    const int n = rsList->rowCount();
-    for (int r = 0; r < n; ++r) {
-        const QVariant v = rsList->cell(r, field);
-        if (!v.isValid() || v.isNull())
-            continue;
-        if (m_cfg.keyIsText) {
-            if (db::Recordset::displayText(v, rsList->fieldType(field)) == key.toString())
-                return r;
-        } else {
-            bool ok = false;
-            const double d = v.toDouble(&ok);
-            if (ok && std::llround(d) == key.toLongLong() && d == std::floor(d))
-                return r;
-        }
-    }
-    return -1;
+    m_list.locateGridRow();
 }
 
 // ---------------------------------------------------------------- status bar

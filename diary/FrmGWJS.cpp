@@ -38,10 +38,23 @@ RecordForm::Config makeConfig()
     RecordForm::Config c;
     c.name = QStringLiteral("FrmGWJS");
     c.caption = QStringLiteral("Orvenda--公务记事");
-    c.columnWidths = {0.04, 0.23, 0.0001, 0.23, 0.0001, 0.08, 0.0001, 0.0001,
-                      0.06, 0.11, 0.08,   0.08, 0.06,   0.0001, 0.11};
-    c.keyColumn = 2;
-    c.keyField = kKey;
+    c.columns = {
+        ListColumn("客户名称ID").width(0.04).header("ID").rowNumbers(),
+        ListColumn("客户名称").width(0.23),
+        ListColumn("记事ID").hidden().key(),
+        ListColumn("公务标题").width(0.23),
+        ListColumn("日期").hidden(),
+        ListColumn("时间").width(0.08),
+        ListColumn("地点").hidden(),
+        ListColumn("公务记事").hidden(),
+        ListColumn("完成").width(0.06).yesNo(),
+        ListColumn("日期ymd").width(0.11).header("日期"),
+        ListColumn("收入").width(0.08),
+        ListColumn("支出").width(0.08),
+        ListColumn("顾问单位").width(0.06).yesNo(),
+        ListColumn("承办人").hidden(),
+        ListColumn("收费用途").width(0.11),
+    };
     c.table = kTable;
     // The list reads the table by its key: a save puts its one row in place.
     c.listInKeyOrder = true;
@@ -68,7 +81,7 @@ FrmGWJS::FrmGWJS(QWidget *parent)
 
 void FrmGWJS::buildInputs()
 {
-    const QString keyTag = QStringLiteral("0"), flagTag = QStringLiteral("2");
+    const QString keyTag = QStringLiteral("0");
     // Left the item itself (the time beside the date), in the middle its state
     // and money, at the right the details. The key box shows the item but is
     // neither locked nor emptied with the others; ChkGWDW shows the client's flag.
@@ -100,10 +113,8 @@ void FrmGWJS::buildInputs()
             .saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Zero).at(4, 2)
             .keyPress([this](int &k) { AmountKeyPress(k); }),
         Box(&TxtGWJS, "TxtGWJS").column("公务记事").savesWithBlank().at(0, 3, 5).tip("备注"),
-        Box(&ChkGWDW, "ChkGWDW").caption("顾问单位").column("顾问单位").at(1, 2).tag(flagTag),
+        Box(&ChkGWDW, "ChkGWDW").caption("顾问单位").column("顾问单位").shownOnly().at(1, 2),
     });
-    // Nothing here changes the client's flag.
-    ChkGWDW->setEnabled(false);
 }
 
 void FrmGWJS::buildSearchBoxes()
@@ -152,25 +163,6 @@ db::SqlQuery FrmGWJS::BuildListSQL()
                                        "公务记事.当事人ID = 客户通讯录.客户名称ID "));
 }
 
-void FrmGWJS::RewriteHeaders()
-{
-    // A list that could not be read has no columns to name.
-    if (HFlexGridRoom->Cols() < 15)
-        return;
-    HFlexGridRoom->setTextMatrix(0, 0, QStringLiteral("ID"));
-    HFlexGridRoom->setTextMatrix(0, 9, QStringLiteral("日期"));
-}
-
-void FrmGWJS::PostProcessRows()
-{
-    ui::TextGrid *g = HFlexGridRoom;
-    if (g->Cols() < 15)
-        return;
-    g->setColumnRule(0, ui::TextGrid::ColumnRule::RowNumber);
-    for (int c : {8, 12})
-        g->setColumnRule(c, ui::TextGrid::ColumnRule::YesNo);
-}
-
 void FrmGWJS::FillLists()
 {
     // Clients keep their numbers: two clients of one name are two entries.
@@ -191,11 +183,9 @@ void FrmGWJS::FillLists()
 
 void FrmGWJS::AddRecord()
 {
-    ForgetPick(CboDSR);
     PrepareInputsForAdd();
-    // A new item is not done, whatever the item on display was, and has no client yet.
+    // A new item is not done, whatever the item on display was.
     ChkYWC->setChecked(false);
-    ChkGWDW->setChecked(false);
     CboGWBT->setFocus();
     SetButtons(MaskEditing());
     ui::setPresetText(TxtDate, dates::shortDate(dates::today()));
@@ -205,18 +195,6 @@ void FrmGWJS::AddRecord()
     ui::setPresetText(TxtGWJS, QStringLiteral("公务记事明细"));
     ui::setPresetText(CboCBR, mdl::CurrentUserName());
     strEditMode = QStringLiteral("add");
-}
-
-void FrmGWJS::ModifyRecord()
-{
-    ForgetPick(CboDSR);
-    DefaultModify();
-}
-
-void FrmGWJS::UndoRecord()
-{
-    ForgetPick(CboDSR);
-    DefaultUndo();
 }
 
 // ---------------------------------------------------------------- 保存, 删除
@@ -232,7 +210,6 @@ void FrmGWJS::SaveRecord()
     // 否: nothing written; an add's boxes show the item on display again.
     save.ask = [this] { return AskSaveRecord(CboDSR->currentText()); };
     save.goneText = QStringLiteral("该记事已不在数据库中。");
-    save.stored = [this](bool) { ForgetPick(CboDSR); };
     SaveByRows(save);
 }
 

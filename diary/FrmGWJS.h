@@ -27,14 +27,10 @@ public:
 
 protected:
     db::SqlQuery BuildListSQL() override;
-    void RewriteHeaders() override;
-    void PostProcessRows() override;
     void FillLists() override;
     void AddRecord() override;
-    void ModifyRecord() override;
     void SaveRecord() override;
     void DeleteRecord() override;
-    void UndoRecord() override;
     void RunSearch() override;
 
 private:

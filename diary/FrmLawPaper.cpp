@@ -36,9 +36,23 @@ RecordForm::Config makeConfig()
     RecordForm::Config c;
     c.name = QStringLiteral("FrmLawPaper");
     c.caption = QStringLiteral("Orvenda--法律文书归档信息");
-    c.columnWidths = {0.03, 0.19, 0.0001, 0.19, 0.11, 0.16, 0.16, 0.11, 0.11, 0.08, 0.11, 0.11, 0.09, 0.12, 0.11};
-    c.keyColumn = 2;
-    c.keyField = QStringLiteral("文书ID");
+    c.columns = {
+        ListColumn("客户名称ID").width(0.03).headerWithRecords("ID").rowNumbers(),
+        ListColumn("客户名称").width(0.19),
+        ListColumn("文书ID").hidden().key(),
+        ListColumn("案由").width(0.19),
+        ListColumn("文书类别").width(0.11),
+        ListColumn("文件路径").width(0.16),
+        ListColumn("文件名称").width(0.16),
+        ListColumn("收案日期").width(0.11).dateNumbers(),
+        ListColumn("结案日期").width(0.11).dateNumbers(),
+        ListColumn("审级").width(0.08),
+        ListColumn("案件编号").width(0.11),
+        ListColumn("合办律师").width(0.11),
+        ListColumn("承办人").width(0.09),
+        ListColumn("受理法院").width(0.12),
+        ListColumn("案件类型").width(0.11),
+    };
     c.table = QStringLiteral("法律文书");
     c.longLists = true;
     c.hasSearchFrame = true;
@@ -191,24 +205,6 @@ db::SqlQuery FrmLawPaper::ListQuery()
         "受理案件.案件编号,  受理案件.合办律师, 受理案件.承办人, 受理案件.受理法院,受理案件.案件类型 "
         "FROM (法律文书 INNER JOIN 客户通讯录 ON 法律文书.客户名称ID = 客户通讯录.客户名称ID) "
         "INNER JOIN 受理案件 ON 法律文书.案件ID = 受理案件.案件ID"));
-}
-
-void FrmLawPaper::RewriteHeaders()
-{
-    // An empty list keeps the field name over its first column.
-    if (HFlexGridRoom->Rows() < 2 || HFlexGridRoom->Cols() < 15)
-        return;
-    HFlexGridRoom->setTextMatrix(0, 0, QStringLiteral("ID"));
-}
-
-void FrmLawPaper::PostProcessRows()
-{
-    ui::TextGrid *g = HFlexGridRoom;
-    if (g->Cols() < 15)
-        return;
-    g->setColumnRule(0, ui::TextGrid::ColumnRule::RowNumber);
-    for (int c : {7, 8})
-        g->setColumnRule(c, ui::TextGrid::ColumnRule::DateNumber);
 }
 
 void FrmLawPaper::FillLists()

@@ -37,8 +37,6 @@ public:
 
 protected:
     db::SqlQuery BuildListSQL() override;
-    void RewriteHeaders() override;
-    void PostProcessRows() override;
     void FillLists() override;
     void AddRecord() override;
     void ModifyRecord() override;

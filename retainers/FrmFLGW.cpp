@@ -33,19 +33,6 @@ namespace {
 const QString kTable = QStringLiteral("常年法律顾问");
 const QString kKey = QStringLiteral("顾问ID");
 
-// Column positions of the list; the record boxes show the columns of the same position.
-enum Col {
-    ColGuestID = 0,
-    ColClient = 1,
-    ColDue = 7,
-    ColReceived = 8,
-    ColDueYmd = 13,
-    ColReceivedYmd = 14,
-    ColSignedYmd = 15,
-    ColLawyer = 17,
-    ColExpiry = 18,
-};
-
 const QString kRequired = QStringLiteral("当事人/客户名称、承办人为必填项！");
 const QString kRequiredTitle = QStringLiteral("Tamrivo");
 const QString kDigitsTitle = QStringLiteral("Orvenda");
@@ -69,10 +56,27 @@ RecordForm::Config makeConfig()
     RecordForm::Config c;
     c.name = QStringLiteral("FrmFLGW");
     c.caption = QStringLiteral("Orvenda--常年法律顾问");
-    c.columnWidths = {0.03,   0.22, 0.09, 0.15,   0.0001, 0.0001, 0.0001, 0.11, 0.11,  0.0001,
-                      0.0001, 0.09, 0.0001, 0.11, 0.11,   0.11,   0.0001, 0.09, 0.11, RecordForm::kNoWidth};
-    c.keyColumn = 4; // the contract's number: one client may hold several contracts
-    c.keyField = kKey;
+    c.columns = {
+        ListColumn("客户名称ID").width(0.03).header("ID"),
+        ListColumn("客户名称").width(0.22),
+        ListColumn("类别").width(0.09),
+        ListColumn("主要联系人").width(0.15),
+        ListColumn("顾问ID").hidden().key(),
+        ListColumn("签约日期").hidden(),
+        ListColumn("顾问期限").hidden(),
+        ListColumn("应收顾问费").width(0.11).total(3, "应收费合计："),
+        ListColumn("实收顾问费").width(0.11).total(4, "实收费合计："),
+        ListColumn("应收日期").hidden(),
+        ListColumn("实收日期").hidden(),
+        ListColumn("支付方式").width(0.09),
+        ListColumn("备注").hidden(),
+        ListColumn("应收日期ymd").width(0.11).header("应收日期"),
+        ListColumn("实收日期ymd").width(0.11).header("实收日期"),
+        ListColumn("签约日期ymd").width(0.11).header("签约日期"),
+        ListColumn("承办人ID").hidden(),
+        ListColumn("姓名").width(0.09).header("承办人"),
+        ListColumn("到期日ymd").width(0.11).header("到期日"),
+    };
     c.table = kTable;
     // The list reads the table by its key: a save puts its one row in place.
     c.listInKeyOrder = true;
@@ -134,7 +138,6 @@ void FrmFLGW::buildInputs()
         return [box](bool &cancel) { cancel = CheckDateBox(*box, DateGuard::NonEmpty, DateHint2005()); };
     };
     const auto digits = [this](int &k) { DigitsOnly_KeyPress(k); };
-    const QString shownOnly = QStringLiteral("2");
     // A row each: the client with its details, the term, the fee due, the fee
     // received; the lawyers at the right. The remarks stand right of the
     // client's category and take the rest of the width. The hidden keys come
@@ -148,9 +151,9 @@ void FrmFLGW::buildInputs()
         Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称")
             .savesId("当事人ID", &TxtGuestID, [this] { return *clientId(); }).at(0, 0).tip("必填项目")
             .validateAlways([this](bool &c) { CboDSR_Validate(c); }),
-        Box(&TxtZYLXR, "TxtZYLXR").caption("主要联系人").column("主要联系人").at(0, 1).tip("根据当事人/客户名称自动填写")
-            .tag(shownOnly),
-        Box(&CboKind, "CboKind").caption("类别").column("类别").at(0, 2).tip("根据当事人、客户名称自动填写").tag(shownOnly),
+        Box(&TxtZYLXR, "TxtZYLXR").caption("主要联系人").column("主要联系人").shownOnly().at(0, 1)
+            .tip("根据当事人/客户名称自动填写"),
+        Box(&CboKind, "CboKind").caption("类别").column("类别").shownOnly().at(0, 2).tip("根据当事人、客户名称自动填写"),
         Box(&TxtQYRQ, "TxtQYRQ").date().caption("签约日期").column("签约日期")
             .saves().ymd("签约日期ymd").whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(1, 0).tip("填写日期格式(半角):2006-8-28")
             .validate(date(&TxtQYRQ)),
@@ -258,26 +261,9 @@ db::SqlQuery FrmFLGW::ListQuery()
         "ON 客户通讯录.客户名称ID = 常年法律顾问.当事人ID) ON 事务所名录.职员ID = 常年法律顾问.承办人ID "));
 }
 
-void FrmFLGW::RewriteHeaders()
-{
-    ui::TextGrid *g = HFlexGridRoom;
-    const QList<QPair<int, QString>> headers{{ColGuestID, QStringLiteral("ID")},
-                                             {ColDueYmd, QStringLiteral("应收日期")},
-                                             {ColReceivedYmd, QStringLiteral("实收日期")},
-                                             {ColSignedYmd, QStringLiteral("签约日期")},
-                                             {ColLawyer, QStringLiteral("承办人")},
-                                             {ColExpiry, QStringLiteral("到期日")}};
-    for (const auto &h : headers)
-        if (h.first < g->Cols())
-            g->setTextMatrix(0, h.first, h.second);
-}
-
 void FrmFLGW::PostProcessRows()
 {
-    const ui::TextGrid &g = *HFlexGridRoom;
-    SetStatusPanel(2, QStringLiteral("共：") + QString::number(g.Rows() - 1) + QStringLiteral(" 条记录"));
-    SetStatusPanel(3, QStringLiteral("应收费合计：") + MoneyTotal::ofColumn(g, ColDue, rsList.get()).text() + QStringLiteral(" 元"));
-    SetStatusPanel(4, QStringLiteral("实收费合计：") + MoneyTotal::ofColumn(g, ColReceived, rsList.get()).text() + QStringLiteral(" 元"));
+    SetStatusPanel(2, QStringLiteral("共：") + QString::number(HFlexGridRoom->Rows() - 1) + QStringLiteral(" 条记录"));
 }
 
 void FrmFLGW::FillLists()
@@ -290,9 +276,6 @@ void FrmFLGW::FillLists()
     FillPickList({CboKind}, FirstEntryOrderQuery(clients, QStringLiteral("类别"), QStringLiteral("客户名称ID")));
     FillPickList({CboCBR, CboCBRf}, EntryOrderQuery(staff, QStringLiteral("职员ID, 姓名"), QStringLiteral("职员ID")), 1, 0);
     AppendPickList(CboGWQX, {{QStringLiteral("6"), QVariant()}});
-    // The client's details are shown, never typed.
-    boundinputs::setLocked(TxtZYLXR, true);
-    boundinputs::setLocked(CboKind, true);
 }
 
 // ---------------------------------------------------------------- 添加, 修改, 撤消
@@ -303,27 +286,11 @@ void FrmFLGW::AddRecord()
     Step([&] { CboDSR->setFocus(); });
     Step([&] { SetButtons(MaskEditing()); });
     Step([&] {
-        ForgetPick(CboDSR);
         ui::setPresetText(TxtQYRQ, dates::shortDate(dates::today()));
         ui::setPresetText(TxtMemo, QStringLiteral("备注"));
         ui::setPresetText(CboGWQX, QStringLiteral("12"));
-        // The client's details wait for the client; there is no default lawyer.
-        boundinputs::setBoxText(TxtZYLXR, QString());
-        boundinputs::setBoxText(CboKind, QString());
     });
     strEditMode = QStringLiteral("add");
-}
-
-void FrmFLGW::ModifyRecord()
-{
-    ForgetPick(CboDSR);
-    DefaultModify();
-}
-
-void FrmFLGW::UndoRecord()
-{
-    ForgetPick(CboDSR);
-    DefaultUndo();
 }
 
 // ---------------------------------------------------------------- 保存
@@ -401,7 +368,6 @@ void FrmFLGW::SaveRecord()
     save.ask = [this] { return AskSaveRecord(CboDSR->currentText(), QStringLiteral("法律顾问信息内容")); };
     save.declined = [this, adding] { KeepTypedAfterDecline(adding ? BoundBoxes() : QList<QWidget *>()); };
     save.goneText = QStringLiteral("该法律顾问合同已不在数据库中。");
-    save.stored = [this](bool) { ForgetPick(CboDSR); };
     SaveByRows(save);
 }
 

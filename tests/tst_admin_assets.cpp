@@ -146,10 +146,8 @@ void TstAdminAssets::loadShowsTheAssets()
     ui::TextGrid *g = grid(w.get());
     QCOMPARE(gridRow(g, 0), (QStringList{"ID", "资产名称", "型号", "供应商", "供应商电话", "供应商地址", "购入日期", "金额",
                                          "年折旧率", "备注", "职员ID", "承办人", "购入日期"}));
-    const double fractions[] = {0.04, 0.19, 0.15, 0.15, 0.13, 0.0001, 0.0001, 0.11, 0.0001, 0.0001, 0.0001, 0.09, 0.11};
-    const double gridTwips = ui::pixelsToTwipsX(g->width());
-    for (int c = 0; c < 13; ++c)
-        QCOMPARE(g->colWidthTwips(c), std::round(gridTwips * fractions[c]));
+    // 0: hidden.
+    QCOMPARE(widthFault(g, {0.04, 0.19, 0.15, 0.15, 0.13, 0, 0, 0.11, 0, 0, 0, 0.09, 0.11}), QString());
     // The asset without its staff row is not listed.
     QCOMPARE(gridColumn(g, 0), (QStringList{QString::number(a.laptop), QString::number(a.printer), QString::number(a.safe)}));
     QCOMPARE(gridColumn(g, 11), (QStringList{"周明远", "许文涛", "周明远"}));

@@ -131,10 +131,8 @@ void TstAdminBooks::loadShowsTheBooks()
     QVERIFY(dlg->shown().isEmpty());
     ui::TextGrid *g = grid(w.get());
     QCOMPARE(gridRow(g, 0), (QStringList{"ISBN", "书名", "作者", "出版商", "定价", "书号", "书籍种类", "出版日期", "备注"}));
-    const double fractions[] = {0.09, 0.15, 0.06, 0.15, 0.08, 0.09, 0.09, 0.12, 0.12};
-    const double gridTwips = ui::pixelsToTwipsX(g->width());
-    for (int c = 0; c < 9; ++c)
-        QCOMPARE(g->colWidthTwips(c), std::round(gridTwips * fractions[c]));
+    // 0: hidden.
+    QCOMPARE(widthFault(g, {0.09, 0.15, 0.06, 0.15, 0.08, 0.09, 0.09, 0.12, 0.12}), QString());
     QCOMPARE(gridColumn(g, 1), Books::titles());
     QCOMPARE(line(w.get(), "TxtISBN")->text(), QStringLiteral("978-7-1"));
     QCOMPARE(line(w.get(), "TxtPrice")->text(), QStringLiteral("￥1,234.50"));

@@ -119,10 +119,8 @@ void TstAdminEmployee::loadShowsTheDirectory()
     ui::TextGrid *g = grid(w.get());
     QCOMPARE(gridRow(g, 0), (QStringList{"职员ID", "姓名", "口令", "使用权限", "证件类型", "证件号码", "入所日期", "性别",
                                          "地址", "配偶或家庭电话", "电话", "Email", "备注"}));
-    const double fractions[] = {0.001, 0.14, 0.08, 0.08, 0.08, 0.12, 0.06, 0.06, 0.14, 0.08, 0.11, 0.001, 0.001};
-    const double gridTwips = ui::pixelsToTwipsX(g->width());
-    for (int c = 0; c < 13; ++c)
-        QCOMPARE(g->colWidthTwips(c), std::round(gridTwips * fractions[c]));
+    // 0: hidden.
+    QCOMPARE(widthFault(g, {0, 0.14, 0.08, 0.08, 0.08, 0.12, 0.06, 0.06, 0.14, 0.08, 0.11, 0, 0}), QString());
     QCOMPARE(g->Rows(), 7);
     // The password is plain text, in the grid and in its box.
     QCOMPARE(gridColumn(g, 2).mid(0, 3), (QStringList{"3927", "pw'1\"", "50%_off"}));

@@ -127,10 +127,8 @@ void TstAdminRules::loadShowsTheRegulations()
     QVERIFY(dlg->shown().isEmpty());
     ui::TextGrid *g = grid(w.get());
     QCOMPARE(gridRow(g, 0), (QStringList{"制度ID", "制度名称", "文件路径", "文件名称"}));
-    const double fractions[] = {0.03, 0.32, 0.31, 0.31};
-    const double gridTwips = ui::pixelsToTwipsX(g->width());
-    for (int c = 0; c < 4; ++c)
-        QCOMPARE(g->colWidthTwips(c), std::round(gridTwips * fractions[c]));
+    // 0: hidden.
+    QCOMPARE(widthFault(g, {0.03, 0.32, 0.31, 0.31}), QString());
     QCOMPARE(g->Rows(), 5);
     QCOMPARE(line(w.get(), "TxtID")->text(), QString::number(r.leave));
     QCOMPARE(combo(w.get(), "CboZDMC")->currentText(), QStringLiteral("请假制度"));

@@ -173,10 +173,8 @@ void TstGuestWindow::loadShowsListAndLockedFirstClient()
         headers << g->TextMatrix(0, c);
     QCOMPARE(headers, (QStringList{"ID", "客户名称", "类别", "地址", "邮编", "电话", "Email", "传真", "顾问单位", "网址",
                                    "备注", "主要联系人", "顾问律师", "委托代理", "法人代表"}));
-    const double fractions[] = {0.03, 0.19, 0.06, 0.19, 0.08, 0.15, 0.09, 0.12, 0.06, 0.0001, 0.0001, 0.0001, 0.0001};
-    const double gridTwips = ui::pixelsToTwipsX(g->width());
-    for (int c = 0; c < 13; ++c)
-        QCOMPARE(g->colWidthTwips(c), std::round(gridTwips * fractions[c]));
+    // 0: hidden.
+    QCOMPARE(widthFault(g, {0.03, 0.19, 0.06, 0.19, 0.08, 0.15, 0.09, 0.12, 0.06, 0, 0, 0, 0}), QString());
     QCOMPARE(gridColumn(g, 1), (QStringList{"甲公司", "O'Brien \"Law\"", "丙 事务所"}));
     QCOMPARE(gridColumn(g, 8), (QStringList{"是", "否", "是"}));
     QCOMPARE(gridColumn(g, 13), (QStringList{"False", "True", "False"}));

@@ -29,9 +29,19 @@ RecordForm::Config TestRecordWindow::MakeConfig(const Options &o)
     Config c;
     c.name = QStringLiteral("FrmTestRecord");
     c.caption = QStringLiteral("Orvenda--测试记录");
-    c.columnWidths = {0.03, 0.25, 0.0001, 0.1, 0.08, 0.12, 0.0001, 0.05, 0.1, 0.1, 0.1};
-    c.keyColumn = 2;
-    c.keyField = QStringLiteral("记事ID");
+    c.columns = {
+        ListColumn("当事人ID").width(0.03).header("ID"),
+        ListColumn("公务标题").width(0.25),
+        ListColumn("记事ID").hidden().key(),
+        ListColumn("日期").width(0.1),
+        ListColumn("时间").width(0.08),
+        ListColumn("地点").width(0.12),
+        ListColumn("公务记事").hidden(),
+        ListColumn("完成").width(0.05),
+        ListColumn("收入").width(0.1),
+        ListColumn("支出").width(0.1),
+        ListColumn("承办人").width(0.1),
+    };
     c.table = QStringLiteral("公务记事");
     c.hasStatusBar = true;
     c.statusModeTexts = true;
@@ -69,11 +79,6 @@ TestRecordWindow::TestRecordWindow(const Options &o, QWidget *parent)
 db::SqlQuery TestRecordWindow::BuildListSQL()
 {
     return m_opt.listSql.isEmpty() ? ListQuery() : m_opt.listSql;
-}
-
-void TestRecordWindow::RewriteHeaders()
-{
-    HFlexGridRoom->setTextMatrix(0, 0, QStringLiteral("ID"));
 }
 
 void TestRecordWindow::PostProcessRows()

@@ -53,7 +53,6 @@ public:
 
 protected:
     db::SqlQuery BuildListSQL() override;
-    void RewriteHeaders() override;
     void PostProcessRows() override;
     void AddRecord() override;
     void SaveRecord() override;

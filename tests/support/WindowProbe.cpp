@@ -2,6 +2,7 @@
 
 #include "common/GridExport.h"
 #include "platform/DesktopOpen.h"
+#include "platform/Screen.h"
 #include "platform/TextGrid.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
+#include <cmath>
 
 QLineEdit *line(const QObject *w, const QString &name)
 {
@@ -74,6 +76,20 @@ QStringList gridColumn(const ui::TextGrid *g, int col)
     for (int r = 1; r < g->Rows(); ++r)
         v << g->TextMatrix(r, col);
     return v;
+}
+
+QString widthFault(const ui::TextGrid *g, const QList<double> &fractions)
+{
+    QStringList faults;
+    const double gridTwips = ui::pixelsToTwipsX(g->width());
+    for (int c = 0; c < fractions.size(); ++c) {
+        const double f = fractions.at(c);
+        const bool right = f == 0 ? g->isColumnHidden(c)
+                                  : !g->isColumnHidden(c) && g->colWidthTwips(c) == std::round(gridTwips * f);
+        if (!right)
+            faults << QStringLiteral("%1: %2%3").arg(c).arg(g->colWidthTwips(c)).arg(g->isColumnHidden(c) ? " hidden" : "");
+    }
+    return faults.join(QStringLiteral(", "));
 }
 
 QStringList comboItems(const QComboBox *c)

@@ -43,6 +43,9 @@ QString mask(const QObject *w);          // the bar's buttons, "t" enabled, "f" 
 QStringList gridRow(const ui::TextGrid *g, int row);
 QStringList gridColumn(const ui::TextGrid *g, int col);
 QStringList comboItems(const QComboBox *c);
+// The columns of g whose width is not their fraction of the grid's width (in
+// whole twips; 0: the column is hidden), one "column: width" each; empty when all are.
+QString widthFault(const ui::TextGrid *g, const QList<double> &fractions);
 // Types text key by key into a box (an editable combo box: its line), Chinese
 // included; QTest::keyClicks types ASCII only.
 void typeKeys(QWidget *box, const QString &text);

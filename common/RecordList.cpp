@@ -1,0 +1,359 @@
+#include "common/RecordList.h"
+
+#include "common/Mdl.h"
+#include "platform/Dates.h"
+#include "platform/DbError.h"
+#include "platform/RowBlock.h"
+#include "platform/TextGrid.h"
+#include "platform/WaitCursor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace record {
+
+namespace {
+const QString kNoCurrentRecord = QStringLiteral("没有当前记录。");
+} // namespace
+
+RecordList::RecordList(const Settings &settings, ListHost &host)
+    : rs(std::make_unique<db::Recordset>()), m_settings(settings), m_host(host)
+{
+    for (const ListColumn &c : m_settings.columns)
+        if (c.keyKind() != ListColumn::Key::None) {
+            m_keyField = c.name();
+            m_keyIsText = c.keyKind() == ListColumn::Key::Text;
+        }
+}
+
+RecordList::~RecordList()
+{
+    // The recordset's listener points at the window.
+    if (rs)
+        rs->setChangeListener({});
+}
+
+bool RecordList::isOpen() const
+{
+    return rs && rs->isOpen();
+}
+
+void RecordList::release()
+{
+    if (rs)
+        rs->setChangeListener({});
+    rs = std::make_unique<db::Recordset>();
+}
+
+void RecordList::listen()
+{
+    if (rs)
+        rs->setChangeListener([this] { m_host.listMoved(); });
+}
+
+// ---------------------------------------------------------------- reading and showing
+
+void RecordList::fill(const db::SqlQuery &query, const ErrorPolicy &openErrors)
+{
+    // Every list load and search comes through here; a long list takes a while.
+    ui::WaitCursor wait;
+    m_whole = false;
+    try {
+        // A new recordset; the previous one is dropped.
+        release();
+        const bool opened = RunStep(openErrors, [&] {
+            try {
+                rs->Open(query, mdl::DbConn(), m_settings.writes);
+            } catch (...) {
+                // The grid and the boxes show what the list holds: nothing.
+                m_layout = ListLayout();
+                m_grid->setRows(1);
+                listen();
+                m_host.listBoxes();
+                throw;
+            }
+        });
+        m_whole = opened && query.sql == sql.sql && query.params == sql.params;
+        if (m_whole)
+            noteListRead();
+        show(opened);
+    } catch (const StopOperation &) {
+        // Reported; the fill ends and its caller goes on.
+    }
+}
+
+void RecordList::show(bool opened)
+{
+    const ErrorPolicy &p = m_settings.fillErrors;
+    // The column rows find their columns first: a wrong row fails at once.
+    m_layout = opened ? ListLayout(m_settings.window, m_settings.columns, *rs) : ListLayout();
+    if (opened) {
+        // The grid copies the rows, then takes the widths.
+        RunStep(p, [&] { m_grid->bindRecordset(*rs); });
+        RunStep(p, [&] { m_layout.applyWidths(*m_grid); });
+    }
+    RunStep(p, [&] {
+        m_layout.applyHeaders(*m_grid);
+        m_host.listHeaders();
+    });
+    // The boxes follow the list by their columns' names.
+    RunStep(p, [&] {
+        listen();
+        m_host.listBoxes();
+    });
+    RunStep(p, [&] {
+        m_layout.applyRules(*m_grid);
+        m_host.listRows();
+    });
+    RunStep(p, [&] {
+        for (const auto &[panel, text] : m_layout.totals(*m_grid, rs.get()))
+            m_host.listPanel(panel, text);
+    });
+}
+
+// ---------------------------------------------------------------- the key and the place
+
+bool RecordList::hasCurrentRecord() const
+{
+    try {
+        return isOpen() && (rs->EditMode() != db::Recordset::EditNone || (!rs->BOF() && !rs->EOF_()));
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+qint64 RecordList::currentKey() const
+{
+    if (!isOpen() || rs->BOF() || rs->EOF_())
+        throw db::DbError(db::DbError::NoCurrentRecord, kNoCurrentRecord);
+    bool ok = false;
+    // A list whose rows are written by a key it does not show (a rowid) holds
+    // that key beside its fields.
+    const qint64 key = (m_settings.writes.extraKeyColumn ? rs->rowKey() : rs->value(writeKey())).toLongLong(&ok);
+    if (!ok)
+        throw db::DbError(db::DbError::NoCurrentRecord, kNoCurrentRecord);
+    return key;
+}
+
+QVariant RecordList::currentKeyValue() const
+{
+    if (!isOpen() || rs->BOF() || rs->EOF_())
+        return QVariant();
+    const int field = rs->fieldIndex(m_keyField);
+    if (field < 0)
+        return QVariant();
+    const QVariant v = rs->value(field);
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    if (m_keyIsText)
+        return db::Recordset::displayText(v, rs->fieldType(field));
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || d != std::floor(d))
+        return QVariant();
+    return qlonglong(std::llround(d));
+}
+
+int RecordList::rowOfKey(const QVariant &key) const
+{
+    const int field = rs->fieldIndex(m_keyField);
+    if (field < 0)
+        throw db::DbError(db::DbError::BadField, m_keyField);
+    if (m_settings.inKeyOrder && !m_keyIsText && key.typeId() == QMetaType::LongLong) {
+        // Found where the key order puts it; else looked for row by row.
+        bool found = false;
+        const int at = keyPlace(field, key.toLongLong(), &found, false);
+        if (found)
+            return at;
+    }
+    const int n = rs->rowCount();
+    for (int r = 0; r < n; ++r) {
+        const QVariant v = rs->cell(r, field);
+        if (!v.isValid() || v.isNull())
+            continue;
+        if (m_keyIsText) {
+            if (db::Recordset::displayText(v, rs->fieldType(field)) == key.toString())
+                return r;
+        } else {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok && std::llround(d) == key.toLongLong() && d == std::floor(d))
+                return r;
+        }
+    }
+    return -1;
+}
+
+void RecordList::keepPlace()
+{
+    savedBookmark = rs->Bookmark();
+    m_savedKey = QVariant();
+    try {
+        m_savedKey = currentKeyValue();
+    } catch (const std::exception &) {
+        // Without a key the position serves.
+    }
+    m_savedKeyAt = savedBookmark;
+}
+
+bool RecordList::hasSavedPlace() const
+{
+    return savedBookmark.toString().length() > 0;
+}
+
+void RecordList::backToSavedPlace()
+{
+    if (!hasSavedPlace() || !isOpen())
+        return;
+    // The record itself, by its key: the list it was kept in may have been a
+    // search's, which held it at another position.
+    if (m_savedKey.isValid() && m_savedKeyAt == savedBookmark) {
+        const int row = rowOfKey(m_savedKey);
+        if (row >= 0)
+            rs->setBookmark(row + 1);
+        return;
+    }
+    bool ok = false;
+    const int bm = savedBookmark.toInt(&ok);
+    // A position the list no longer has is ignored: the list stays on its first record.
+    if (ok && bm >= 1 && bm <= rs->rowCount())
+        rs->setBookmark(bm);
+}
+
+void RecordList::locateGridRow()
+{
+    const ErrorPolicy skip{OnError::Skip, ErrorText::Number};
+    QString keyText;
+    qlonglong key = 0;
+    RunStep(skip, [&] {
+        keyText = m_grid->TextMatrix(m_grid->Row(), m_layout.position(m_keyField));
+        if (!m_keyIsText) {
+            if (!dates::isNumeric(keyText))
+                throw db::DbError(db::DbError::TypeMismatch, QStringLiteral("类型不匹配"));
+            key = std::llround(keyText.trimmed().toDouble());
+        }
+    });
+    RunStep(skip, [&] {
+        const int found = rowOfKey(m_keyIsText ? QVariant(keyText) : QVariant(key));
+        if (rs->rowCount() == 0)
+            return;
+        if (found >= 0) {
+            rs->setBookmark(found + 1);
+        } else {
+            // Walked to the end without a match: the list stands after its last record.
+            rs->MoveLast();
+            rs->MoveNext();
+        }
+    });
+}
+
+// ---------------------------------------------------------------- the one-row refresh
+
+void RecordList::noteListRead()
+{
+    m_changes = m_version = -1;
+    try {
+        db::Connection &conn = mdl::DbConn();
+        m_tables = rs->tablesRead();
+        m_generation = conn.generation();
+        m_changes = conn.changesTo(m_tables);
+        m_version = conn.dataVersion();
+    } catch (const std::exception &) {
+        // Unknown: the next save reads the list again.
+    }
+}
+
+WrittenRow RecordList::noteWrite(qint64 key, bool deleted, const std::function<void()> &write)
+{
+    WrittenRow row{key, deleted};
+    auto changes = [&]() -> qint64 {
+        try {
+            return m_changes >= 0 ? mdl::DbConn().changesTo(m_tables) : -1;
+        } catch (const std::exception &) {
+            return -1;
+        }
+    };
+    row.changesBefore = changes();
+    write();
+    row.changesAfter = changes();
+    return row;
+}
+
+int RecordList::keyPlace(int field, qint64 key, bool *found, bool checkOrder) const
+{
+    const auto block = rs->rowBlock();
+    const std::vector<int> &rows = rs->blockRows();
+    if (checkOrder) {
+        qint64 last = 0;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (!block->isInteger(rows[r], field))
+                return -1;
+            const qint64 v = block->value(rows[r], field).toLongLong();
+            if (r > 0 && v <= last)
+                return -1;
+            last = v;
+        }
+    }
+    const auto at = std::lower_bound(rows.begin(), rows.end(), key, [&](int row, qint64 k) {
+        return block->value(row, field).toLongLong() < k;
+    });
+    *found = at != rows.end() && block->isInteger(*at, field) && block->value(*at, field).toLongLong() == key;
+    return int(at - rows.begin());
+}
+
+bool RecordList::followRow(const WrittenRow &row)
+{
+    if (!m_settings.inKeyOrder || m_settings.writes.extraKeyColumn || !m_whole || !isOpen() || m_changes < 0)
+        return false;
+    ui::WaitCursor wait;
+    try {
+        db::Connection &conn = mdl::DbConn();
+        // Nothing but this write changed the list's tables since they were
+        // read, on the very connection they were read on.
+        if (conn.generation() != m_generation || row.changesBefore != m_changes
+            || row.changesAfter != conn.changesTo(m_tables) || conn.dataVersion() != m_version)
+            return false;
+        if (rs->EditMode() != db::Recordset::EditNone)
+            return false;
+        const int field = rs->fieldIndex(m_keyField);
+        bool found = false;
+        // The order is checked whole (a few milliseconds for a long list): a
+        // list out of key order would take the row in a wrong place.
+        const int at = field < 0 ? -1 : keyPlace(field, row.key, &found, true);
+        if (at < 0)
+            return false;
+        // The stored row as the list's own query gives it (joined columns,
+        // conversions), or nothing where the list leaves it out.
+        db::Recordset stored;
+        if (!row.deleted) {
+            QString keyName = m_keyField;
+            keyName.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            stored.Open(db::SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE \"%2\" = ?").arg(sql.sql, keyName),
+                                     sql.params + QVariantList{row.key}),
+                        conn, m_settings.writes);
+            if (stored.rowCount() > 1)
+                return false;
+        }
+        const bool listed = !row.deleted && stored.rowCount() == 1;
+        rs->setChangeListener({});
+        if (found && listed)
+            rs->replaceRowFrom(at, stored, 0);
+        else if (found)
+            rs->removeRow(at);
+        else if (listed)
+            rs->insertRowFrom(at, stored, 0);
+        // Where a fresh read stands.
+        rs->MoveFirst();
+        m_changes = row.changesAfter;
+    } catch (const std::exception &) {
+        return false;
+    }
+    try {
+        show(true);
+    } catch (const StopOperation &) {
+        // Reported, as a fresh read's would be.
+    }
+    return true;
+}
+
+} // namespace record
