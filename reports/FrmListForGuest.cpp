@@ -258,6 +258,10 @@ void FrmListForGuest::CboGuest_Validate(bool &cancel)
                 TxtGuestID->setText(QString::number(CboGuest->itemData(entry).toLongLong()));
                 return;
             }
+            // The list goes before the message: the message may take the click
+            // that left the box (开始分析 then never runs), and the rows of the
+            // earlier client must not stand under this name, on screen or in an export.
+            emptyList();
             ui::msgBox(notFoundMessage(text));
             // The run that this leaving may lead to does not say it again.
             m_warnedText = text;
@@ -333,9 +337,10 @@ void FrmListForGuest::CmdNew_Click()
 void FrmListForGuest::emptyList()
 {
     // The headers stay, as for a client without dated work; the scratch table
-    // is left to the next run.
+    // is left to the next run. The memo held one of the rows.
     if (m_listShown)
         HFlexGridRoom->setRows(1);
+    TxtMemo->setVisible(false);
 }
 
 // ---------------------------------------------------------------- grid, export, close
