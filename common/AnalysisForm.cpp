@@ -8,6 +8,7 @@
 #include "platform/Chart.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
+#include "platform/PresetText.h"
 #include "platform/Recordset.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
@@ -252,9 +253,10 @@ void AnalysisForm::Form_Load()
             MSChartShow->clear();
             QCoreApplication::processEvents();
             SetColumnWidths();
+            // The period proposed for the user to replace: typed over, not appended to.
             const QDate today = dates::today();
-            TxtDateE->setText(dates::shortDate(today));
-            TxtDateB->setText(dates::shortDate(dates::addMonthsClamped(today, -12)));
+            ui::setPresetText(TxtDateE, dates::shortDate(today));
+            ui::setPresetText(TxtDateB, dates::shortDate(dates::addMonthsClamped(today, -12)));
             AfterLoad();
             ::AppendFirmCaption(this);
         },
