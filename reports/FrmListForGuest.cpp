@@ -37,6 +37,8 @@ int px(double twips) { return ui::twipsToPixelsX(twips); }
 int py(double twips) { return ui::twipsToPixelsY(twips); }
 
 const double kColumnFractions[] = {0.06, 0.15, 0.58, 0.18, 0.0001};
+// The data rows the list shows whole at the window's least height.
+constexpr int kLeastListRows = 4;
 
 QString notFoundMessage(const QString &text)
 {
@@ -171,7 +173,9 @@ FrmListForGuest::FrmListForGuest(QWidget *parent) : QWidget(parent, Qt::Window)
     band->addStretch(1);
     // The list from 2010 twips down, 120 from the left, 500 less wide and 2800
     // less high than the window's outer size.
-    HFlexGridRoom->setMinimumSize(px(1500), py(600));
+    // At the window's least height the list still shows a few rows, not its header alone.
+    HFlexGridRoom->setMinimumWidth(px(1500));
+    HFlexGridRoom->setLeastRows(kLeastListRows);
     auto *list = new QVBoxLayout;
     list->setContentsMargins(px(120), 0, px(500 - 120 - ui::kSideBordersTwips),
                              py(2800 - 2010 - ui::kCaptionAndBordersTwips));

@@ -629,7 +629,14 @@ void TstClientWorkList::shrunkKeepsBandWhole()
         QVERIFY2(s.w->rect().contains(placeOf(s.w.get(), name)), name);
     ui::TextGrid *g = grid(s.w.get());
     QVERIFY(s.w->rect().contains(g->geometry()));
-    QVERIFY(g->height() >= 2 * g->fontMetrics().height());
+    // At the declared least height: the header row and four of the seven rows whole.
+    QCOMPARE(s.w->size(), s.w->minimumSize());
+    g->scrollToTop();
+    QCoreApplication::processEvents();
+    for (int row = 1; row <= 4; ++row) {
+        const QRect cell = g->visualRect(g->model()->index(row, 0));
+        QVERIFY2(cell.top() >= 0 && cell.bottom() < g->viewport()->height(), qPrintable(QString::number(row)));
+    }
     for (const char *name : {"CboGuest", "TxtMemo", "CmdClose"})
         QVERIFY2(placeOf(s.w.get(), name).bottom() < g->y(), name);
     // Back at its opening size, the list grows with it again.

@@ -347,6 +347,7 @@ void incomeReport()
     shoot(w.get(), QStringLiteral("report-pie.png"));
     runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, true, 0, 0);
     shoot(w.get(), QStringLiteral("report-list.png"));
+    shootShrunk(w.get(), QStringLiteral("report-list-shrunk.png"));
     {
         const QString pdf = pdfOut(QStringLiteral("report-list.pdf"));
         print::ScopedPrinterChooser chooser([&pdf](QWidget *) { return print::makePdfPrinter(pdf); });
@@ -367,6 +368,7 @@ void lawyerReport()
     shootShrunk(w.get(), QStringLiteral("lawyer-shrunk.png"));
     runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, true, 1, 0);
     shoot(w.get(), QStringLiteral("lawyer-list.png"));
+    shootShrunk(w.get(), QStringLiteral("lawyer-list-shrunk.png"));
 }
 
 void ranking()
@@ -380,6 +382,7 @@ void ranking()
     runAnalysis(w.get(), "2006-1-1", "2006-12-31", -1, true, 1, 0);
     clickGridRow(grid(w.get()), 1);
     shoot(w.get(), QStringLiteral("ranking-list.png"));
+    shootShrunk(w.get(), QStringLiteral("ranking-list-shrunk.png"));
 }
 
 void clientWork()
