@@ -8,6 +8,7 @@
 #include "platform/Chart.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
+#include "platform/PresetText.h"
 #include "platform/Recordset.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
@@ -47,6 +48,9 @@ const std::vector<Option> kChartTypes = {{0, QStringLiteral("直方图")}, {1, Q
                                          {2, QStringLiteral("饼形图")}};
 const std::vector<Option> kViews = {{0, QStringLiteral("图示分析")}, {1, QStringLiteral("列表分析")}};
 
+// The data rows a list shows whole at the window's least height.
+constexpr int kLeastListRows = 4;
+
 // The most months a run analyses.
 constexpr int kMaxMonths = 32767;
 // The most slices a pie is drawn with: past a few thousand the chart takes
@@ -56,9 +60,23 @@ constexpr int kMaxPieSlices = 2000;
 // The money column of 收支分析 that each OptIncomePay index charts.
 const char *const kMeasureColumns[5] = {"顾问费", "代理案件收费", "收入", "支出", "合计"};
 
-QGroupBox *makeFrame(QWidget *parent, const QString &name)
+// An option frame as large as designed, or as its members need in the font
+// and style they are shown in where that is more. A least height taken when
+// the frame is built, from its members alone, left out the frame's own border:
+// where a style draws it wide, the last member (合计) was cut in half, and the
+// chart began right below it.
+class OptionFrame : public QGroupBox {
+public:
+    OptionFrame(QWidget *parent, const QSize &design) : QGroupBox(parent), m_design(design) {}
+    QSize minimumSizeHint() const override { return QGroupBox::minimumSizeHint().expandedTo(m_design); }
+
+private:
+    QSize m_design;
+};
+
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QSize &design)
 {
-    auto *f = new QGroupBox(parent);
+    auto *f = new OptionFrame(parent, design);
     f->setObjectName(name);
     auto *l = new QVBoxLayout(f);
     l->setContentsMargins(px(45), py(30), 0, py(30));
@@ -101,8 +119,12 @@ AnalysisForm::AnalysisForm(const Config &config, QWidget *parent) : QWidget(pare
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         policy.setRetainSizeWhenHidden(true);
         view->setSizePolicy(policy);
-        view->setMinimumSize(px(600), py(600));
+        view->setMinimumWidth(px(600));
     }
+    MSChartShow->setMinimumHeight(py(600));
+    // The window at its least height still shows a list, not its header alone;
+    // the chart's cell, shared with the grid, is as high.
+    HFlexGridRoom->setLeastRows(kLeastListRows);
     auto *views = new QGridLayout;
     views->setContentsMargins(px(80), 0, 0, 0);
     views->addWidget(MSChartShow, 0, 0);
@@ -162,12 +184,11 @@ void AnalysisForm::buildBand()
     // keeps its room, so nothing beside it moves.
     auto optionFrame = [this](const QString &frameName, const QString &arrayName, const std::vector<Option> &members,
                               double widthTwips, QButtonGroup **group) {
-        QGroupBox *frame = makeFrame(this, frameName);
+        // The design size, or what its members need when they need more.
+        QGroupBox *frame = makeFrame(this, frameName, QSize(px(widthTwips), py(1350)));
         *group = new QButtonGroup(this);
         for (const Option &o : members)
             addOption(frame, *group, arrayName, o.index, o.caption);
-        // The design height, or what its members need when they need more.
-        frame->setMinimumSize(px(widthTwips), std::max(py(1350), frame->layout()->minimumSize().height()));
         QSizePolicy policy = frame->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         frame->setSizePolicy(policy);
@@ -252,9 +273,10 @@ void AnalysisForm::Form_Load()
             MSChartShow->clear();
             QCoreApplication::processEvents();
             SetColumnWidths();
+            // The period proposed for the user to replace: typed over, not appended to.
             const QDate today = dates::today();
-            TxtDateE->setText(dates::shortDate(today));
-            TxtDateB->setText(dates::shortDate(dates::addMonthsClamped(today, -12)));
+            ui::setPresetText(TxtDateE, dates::shortDate(today));
+            ui::setPresetText(TxtDateB, dates::shortDate(dates::addMonthsClamped(today, -12)));
             AfterLoad();
             ::AppendFirmCaption(this);
         },

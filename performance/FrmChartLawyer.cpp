@@ -6,6 +6,7 @@
 #include "performance/StaffTotals.h"
 #include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
+#include "platform/PresetText.h"
 #include "platform/Screen.h"
 #include "common/PeriodFill.h"
 
@@ -87,7 +88,8 @@ void FrmChartLawyer::AfterLoad()
     CboName->setFocus();
     if (CboName->count() > 1)
         PickEntry(CboName, 1);
-    CboName->setEditText(mdl::CurrentUserName());
+    // The logged-in user's name, for the user to replace by typing.
+    ui::setPresetText(CboName, mdl::CurrentUserName());
 }
 
 int FrmChartLawyer::listedEntry() const

@@ -5,16 +5,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextBoundaryFinder>
 #include <QTranslator>
+#include <QTreeView>
+#include <QUrl>
 #include <algorithm>
 
 namespace ui {
@@ -187,21 +193,150 @@ public:
     QString saveFileName(const QString &title, const QString &filter, const QString &presetName,
                          const QString &dir, bool confirmOverwrite) override
     {
-        QString start = dir;
-        if (!presetName.isEmpty())
-            start = dir.isEmpty() ? presetName : QDir(dir).filePath(presetName);
-        QFileDialog::Options opts;
-        if (!confirmOverwrite)
-            opts |= QFileDialog::DontConfirmOverwrite;
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start,
-                                            toQtFilter(filter), nullptr, opts);
+        return chosenFile(
+            *makeSaveFileDialog(QApplication::activeWindow(), title, filter, presetName, dir, confirmOverwrite));
     }
 
     QString openFileName(const QString &title, const QString &filter, const QString &dir) override
     {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, toQtFilter(filter));
+        return chosenFile(*makeOpenFileDialog(QApplication::activeWindow(), title, filter, dir));
+    }
+
+private:
+    // What Qt's static calls return: the local file chosen, "" when cancelled.
+    static QString chosenFile(QFileDialog &d)
+    {
+        if (d.exec() != QDialog::Accepted)
+            return QString();
+        const QUrl url = d.selectedUrls().value(0);
+        return url.isLocalFile() || url.isEmpty() ? url.toLocalFile() : url.toString();
     }
 };
+
+// ---------------------------------------------------------------- file dialogs
+
+// The columns of Qt's file list: name, size, type, date modified.
+enum FileColumn { kName = 0, kSize = 1, kType = 2, kDate = 3 };
+
+QTreeView *fileList(const QFileDialog &d)
+{
+    return d.findChild<QTreeView *>(QStringLiteral("treeView"));
+}
+
+// The room a cell's text takes beyond its own width: the view's margins on
+// both sides, and a blank to spare.
+int cellPadding(const QTreeView *list)
+{
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    return 2 * margin + list->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+}
+
+// The widest text a column of sizes or dates shows in this locale, as the
+// file list writes it; Qt sizes these columns for an English "128.88 GB" and
+// "10/29/81 02:02PM", which cut "46.62 KiB" and "2026/12/13 07:52".
+int widestSample(const QTreeView *list, int column)
+{
+    const QLocale locale = QLocale::system();
+    QStringList samples;
+    if (column == kSize) {
+        for (qint64 unit = 1; unit <= (qint64(1) << 40); unit <<= 10)
+            samples << locale.formattedDataSize(qint64(1023.99 * double(unit)));
+    } else {
+        for (const QTime t : {QTime(8, 58, 58), QTime(20, 58, 58)})
+            samples << locale.toString(QDateTime(QDate(2088, 12, 28), t), QLocale::ShortFormat);
+    }
+    const QFontMetrics fm = list->fontMetrics();
+    int widest = 0;
+    for (const QString &s : samples)
+        widest = std::max(widest, fm.horizontalAdvance(s));
+    return widest + cellPadding(list);
+}
+
+// Widens the dialog so that the list's sections fit beside its sidebar, up
+// to the screen's width.
+void fitDialogToList(QFileDialog &d, const QTreeView *list)
+{
+    const QHeaderView *h = list->header();
+    const int sections = h->length();
+    // The room the list has: its width less its frame and a vertical scroll bar.
+    if (QLayout *l = d.layout())
+        l->activate();
+    const int room = list->width() - 2 * list->frameWidth()
+                     - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    if (sections <= room)
+        return;
+    int width = d.width() + sections - room;
+    if (const QScreen *s = d.screen() ? d.screen() : QGuiApplication::primaryScreen())
+        width = std::min(width, s->availableGeometry().width() - kFrameAllowance);
+    if (width > d.width())
+        d.resize(width, d.height());
+}
+
+// Each column of sizes, types and dates at least as wide as its header and
+// as needed: what is wider than wanted stays as the user left it.
+void widenColumns(QTreeView *list, const std::function<int(int column)> &needed)
+{
+    QHeaderView *h = list->header();
+    for (int c : {kSize, kType, kDate}) {
+        if (c >= h->count() || h->isSectionHidden(c))
+            continue;
+        const int want = std::max(h->sectionSizeHint(c), needed(c));
+        if (h->sectionSize(c) < want)
+            h->resizeSection(c, want);
+    }
+}
+
+void fitFileList(QFileDialog &d)
+{
+    QTreeView *list = fileList(d);
+    if (!list)
+        return; // a native dialog: the desktop sizes it
+    widenColumns(list, [list](int c) { return c == kType ? 0 : widestSample(list, c); });
+    fitDialogToList(d, list);
+    // The types (and any size or date wider than the samples) are known once
+    // the folder is read: the columns then take what the rows show.
+    if (auto *model = d.findChild<QFileSystemModel *>()) {
+        // The dialog is the connection's context: the list lives as long.
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &d, [&d, list] {
+            const auto *view = static_cast<const QAbstractItemView *>(list);
+            widenColumns(list, [view](int c) { return view->sizeHintForColumn(c); });
+            fitDialogToList(d, list);
+        });
+    }
+}
+
+} // namespace
+
+std::unique_ptr<QFileDialog> makeSaveFileDialog(QWidget *parent, const QString &title, const QString &filter,
+                                                const QString &presetName, const QString &dir, bool confirmOverwrite)
+{
+    QString start = dir;
+    if (!presetName.isEmpty())
+        start = dir.isEmpty() ? presetName : QDir(dir).filePath(presetName);
+    auto d = std::make_unique<QFileDialog>(parent, title, start, toQtFilter(filter));
+    d->setObjectName(QStringLiteral("FileDialog"));
+    d->setFileMode(QFileDialog::AnyFile);
+    d->setAcceptMode(QFileDialog::AcceptSave);
+    d->setSupportedSchemes({QStringLiteral("file")});
+    if (!confirmOverwrite)
+        d->setOption(QFileDialog::DontConfirmOverwrite);
+    fitFileList(*d);
+    return d;
+}
+
+std::unique_ptr<QFileDialog> makeOpenFileDialog(QWidget *parent, const QString &title, const QString &filter,
+                                                const QString &dir)
+{
+    auto d = std::make_unique<QFileDialog>(parent, title, dir, toQtFilter(filter));
+    d->setObjectName(QStringLiteral("FileDialog"));
+    d->setFileMode(QFileDialog::ExistingFile);
+    d->setAcceptMode(QFileDialog::AcceptOpen);
+    d->setSupportedSchemes({QStringLiteral("file")});
+    fitFileList(*d);
+    return d;
+}
+
+namespace {
 
 QtDialogs &qtDialogs()
 {

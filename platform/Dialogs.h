@@ -2,9 +2,12 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCoreApplication;
+class QFileDialog;
+class QWidget;
 
 namespace ui {
 
@@ -44,6 +47,18 @@ std::optional<QString> inputBox(const QString &prompt, const QString &title = QS
 
 // "desc(*.x)|*.x|desc2|*.y" -> "desc(*.x);;desc2 (*.y)"; a filter without '|' passes unchanged.
 QString toQtFilter(const QString &filter);
+
+// The file dialogs of the on-screen provider, built and not yet shown (the
+// provider runs them with exec()): title, start folder, proposed name, filter
+// (in either form toQtFilter takes), mode and options as Qt's static
+// getSaveFileName and getOpenFileName would open them, native where those
+// would be. Qt's own dialog opens at a size where its file list's columns
+// (size, type, date) show whole, and widens them when the folder it lists
+// needs more. An empty dir starts where Qt's static calls start.
+std::unique_ptr<QFileDialog> makeSaveFileDialog(QWidget *parent, const QString &title, const QString &filter,
+                                                const QString &presetName, const QString &dir, bool confirmOverwrite);
+std::unique_ptr<QFileDialog> makeOpenFileDialog(QWidget *parent, const QString &title, const QString &filter,
+                                                const QString &dir);
 
 // Loads Qt's own Chinese texts (standard buttons of message boxes and file dialogs).
 bool installChineseTranslations(QCoreApplication &app);

@@ -706,6 +706,28 @@ void TextGrid::updateRowHeight()
     for (int c = 0; c < m_colTwips.size(); ++c)
         applyColWidth(c); // a column may now be too narrow for a character, or wide enough again
     updateGeometries();
+    updateGeometry(); // the least rows are as high as the font makes them
+}
+
+void TextGrid::setLeastRows(int rows)
+{
+    m_leastRows = std::max(0, rows);
+    updateGeometry();
+}
+
+int TextGrid::heightForRows(int rows) const
+{
+    // The header row is drawn in the viewport's top margin, one row high.
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    return 2 * frameWidth() + rowHeight * (rows + 1) + horizontalScrollBar()->sizeHint().height();
+}
+
+QSize TextGrid::minimumSizeHint() const
+{
+    QSize s = QTableView::minimumSizeHint();
+    if (m_leastRows > 0)
+        s.setHeight(std::max(s.height(), heightForRows(m_leastRows)));
+    return s;
 }
 
 void TextGrid::syncHeaderRow()

@@ -56,6 +56,17 @@ public:
     void setColWidthTwips(int col, double twips);
     double colWidthTwips(int col) const;
 
+    // The least height the grid asks of its layout shows the header row and
+    // this many data rows whole, a horizontal scroll bar below them (0: Qt's
+    // own least height). It follows the grid's font. A minimum height set on
+    // the grid itself goes before it.
+    void setLeastRows(int rows);
+    int leastRows() const { return m_leastRows; }
+    // The height that shows the header row and `rows` data rows whole, with the
+    // grid's frame and a horizontal scroll bar.
+    int heightForRows(int rows) const;
+    QSize minimumSizeHint() const override;
+
     // Current cell; row 0 is the header row.
     int Row() const;
     void setRow(int row);
@@ -102,6 +113,7 @@ private:
     QVector<double> m_colTwips; // as set; negative = never set
     int m_headerPressCol = -1;
     int m_mouseRow = -1;
+    int m_leastRows = 0;
 };
 
 } // namespace ui

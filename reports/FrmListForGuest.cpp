@@ -37,6 +37,8 @@ int px(double twips) { return ui::twipsToPixelsX(twips); }
 int py(double twips) { return ui::twipsToPixelsY(twips); }
 
 const double kColumnFractions[] = {0.06, 0.15, 0.58, 0.18, 0.0001};
+// The data rows the list shows whole at the window's least height.
+constexpr int kLeastListRows = 4;
 
 QString notFoundMessage(const QString &text)
 {
@@ -171,7 +173,9 @@ FrmListForGuest::FrmListForGuest(QWidget *parent) : QWidget(parent, Qt::Window)
     band->addStretch(1);
     // The list from 2010 twips down, 120 from the left, 500 less wide and 2800
     // less high than the window's outer size.
-    HFlexGridRoom->setMinimumSize(px(1500), py(600));
+    // At the window's least height the list still shows a few rows, not its header alone.
+    HFlexGridRoom->setMinimumWidth(px(1500));
+    HFlexGridRoom->setLeastRows(kLeastListRows);
     auto *list = new QVBoxLayout;
     list->setContentsMargins(px(120), 0, px(500 - 120 - ui::kSideBordersTwips),
                              py(2800 - 2010 - ui::kCaptionAndBordersTwips));
@@ -258,6 +262,10 @@ void FrmListForGuest::CboGuest_Validate(bool &cancel)
                 TxtGuestID->setText(QString::number(CboGuest->itemData(entry).toLongLong()));
                 return;
             }
+            // The list goes before the message: the message may take the click
+            // that left the box (开始分析 then never runs), and the rows of the
+            // earlier client must not stand under this name, on screen or in an export.
+            emptyList();
             ui::msgBox(notFoundMessage(text));
             // The run that this leaving may lead to does not say it again.
             m_warnedText = text;
@@ -333,9 +341,10 @@ void FrmListForGuest::CmdNew_Click()
 void FrmListForGuest::emptyList()
 {
     // The headers stay, as for a client without dated work; the scratch table
-    // is left to the next run.
+    // is left to the next run. The memo held one of the rows.
     if (m_listShown)
         HFlexGridRoom->setRows(1);
+    TxtMemo->setVisible(false);
 }
 
 // ---------------------------------------------------------------- grid, export, close

@@ -42,8 +42,8 @@ private:
     // The first list entry whose text equals text exactly, or -1.
     int clientEntry(const QString &text) const;
     void showMemo(int row);
-    // A run for no client shows no rows: the list of an earlier client would
-    // pass for this one's, on screen and in the export.
+    // A run for no client, and a box left naming no client, show no rows: the
+    // list of an earlier client would pass for this one's, on screen and in the export.
     void emptyList();
     void applyColumnWidths();
     static void ReportError(const std::exception &e);

@@ -177,6 +177,8 @@ private slots:
     void opensFromMenuAsDesigned();
     void leavingTheBox_data();
     void leavingTheBox();
+    void leftNamingNoClientEmptiesTheList_data();
+    void leftNamingNoClientEmptiesTheList();
     void runRefusals();
     void listsTheClientsWork();
     void clientWithoutDatedWork();
@@ -297,6 +299,69 @@ void TstClientWorkList::leavingTheBox()
     QCOMPARE(QApplication::focusWidget(), child<QPushButton>(s.w.get(), "CmdNew"));
     QCOMPARE(guestBox(s.w.get())->currentText(), typed);
     QCOMPARE(stored(s.db), QStringList{});
+}
+
+void TstClientWorkList::leftNamingNoClientEmptiesTheList_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Tab") << "tab";
+    // On screen the message takes the click that left the box: 开始分析 never runs.
+    QTest::newRow("click on 开始分析, taken by the message") << "run taken";
+    QTest::newRow("click on 导出") << "export";
+    QTest::newRow("click into the list") << "list";
+}
+
+// A client listed, then a name that is no client typed and the box left: the
+// earlier client's rows go, whatever 开始分析 does, and 导出 has nothing to write.
+void TstClientWorkList::leftNamingNoClientEmptiesTheList()
+{
+    QFETCH(QString, way);
+    Session s;
+    QVERIFY(s.active);
+    QWidget *W = s.w.get();
+    ui::TextGrid *g = grid(W);
+    QStringList opened;
+    desktop::setOpenHook([&opened](const QString &path) {
+        opened << path;
+        return true;
+    });
+    runFor(W, QStringLiteral("远洋船务有限公司"));
+    QCOMPARE(gridRows(g), kListed);
+    clickRow(g, 3); // the long note in the memo box
+    QVERIFY(memo(W)->isVisible());
+    const QStringList header = gridRow(g, 0);
+    QVERIFY(s.dlg->shown().isEmpty());
+
+    const QString name = QStringLiteral("远洋船务");
+    typeGuest(W, name);
+    auto *run = child<QPushButton>(W, "CmdNew");
+    auto *exportButton = child<QPushButton>(W, "CmdOutFile");
+    if (way == "tab") {
+        QTest::keyClick(guestBox(W)->lineEdit(), Qt::Key_Tab);
+    } else if (way == "run taken") {
+        QTest::mousePress(run, Qt::LeftButton);
+        QTest::mouseRelease(run, Qt::LeftButton, {}, QPoint(-20, -20)); // released off the button: no click
+    } else if (way == "export") {
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+    } else {
+        const QModelIndex cell = g->model()->index(1, 2);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+    }
+    QVERIFY(!guestBox(W)->hasFocus());
+    QCOMPARE(s.dlg->texts().value(0), notFound(name));
+    QCOMPARE(gridRows(g), QStringList{});
+    QCOMPARE(gridRow(g, 0), header);
+    QVERIFY(!memo(W)->isVisible());
+    QCOMPARE(stored(s.db), kStored); // the scratch table waits for the next run
+
+    s.dlg->clear();
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QCOMPARE(s.dlg->texts(), QStringList{"尚无列表数据。无法导出！"});
+    QCOMPARE(opened, QStringList{});
+    // 开始分析 pressed now lists nobody either; the box is as typed.
+    QTest::mouseClick(run, Qt::LeftButton);
+    QCOMPARE(gridRows(g), QStringList{});
+    QCOMPARE(guestBox(W)->currentText(), name);
 }
 
 void TstClientWorkList::runRefusals()
@@ -564,7 +629,14 @@ void TstClientWorkList::shrunkKeepsBandWhole()
         QVERIFY2(s.w->rect().contains(placeOf(s.w.get(), name)), name);
     ui::TextGrid *g = grid(s.w.get());
     QVERIFY(s.w->rect().contains(g->geometry()));
-    QVERIFY(g->height() >= 2 * g->fontMetrics().height());
+    // At the declared least height: the header row and four of the seven rows whole.
+    QCOMPARE(s.w->size(), s.w->minimumSize());
+    g->scrollToTop();
+    QCoreApplication::processEvents();
+    for (int row = 1; row <= 4; ++row) {
+        const QRect cell = g->visualRect(g->model()->index(row, 0));
+        QVERIFY2(cell.top() >= 0 && cell.bottom() < g->viewport()->height(), qPrintable(QString::number(row)));
+    }
     for (const char *name : {"CboGuest", "TxtMemo", "CmdClose"})
         QVERIFY2(placeOf(s.w.get(), name).bottom() < g->y(), name);
     // Back at its opening size, the list grows with it again.

@@ -5,10 +5,12 @@
 #include "platform/TextGrid.h"
 
 #include <QCollator>
+#include <QFont>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <algorithm>
@@ -32,6 +34,7 @@ private slots:
     void headerClickMakesRowOneCurrent();
     void cellClickAndDoubleClick();
     void headerRowStaysInView();
+    void leastRowsShowWholeAtLeastHeight();
     void mouseRowOfClicks();
     void clearEmptiesCellsKeepsShape();
     void columnRulesReadAsWrittenTexts();
@@ -406,6 +409,46 @@ void TstPlatformGrid::headerRowStaysInView()
     QCOMPARE(click.count(), 1);
     QCOMPARE(g.Row(), 1);
     QCOMPARE(g.Col(), 1);
+}
+
+// A window shrunk as far as its layout lets it: the grid keeps the header row
+// and its least rows whole, a horizontal scroll bar shown, in any font.
+void TstPlatformGrid::leastRowsShowWholeAtLeastHeight()
+{
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *g = new TextGrid(&w);
+    layout->addWidget(g);
+    QVector<QStringList> rows;
+    for (int r = 0; r < 20; ++r)
+        rows.append({QString::number(r), QStringLiteral("行%1").arg(r)});
+    g->setData({"编号", "名称"}, rows);
+    g->setColWidthTwips(0, 9000); // wider than the grid: the scroll bar shows
+    g->setLeastRows(4);
+    QCOMPARE(g->leastRows(), 4);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (int pointSize : {9, 20}) {
+        QFont f = g->font();
+        f.setPointSize(pointSize);
+        g->setFont(f);
+        w.resize(w.width(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.height(), w.minimumSize().height());
+        QVERIFY(g->horizontalScrollBar()->isVisible());
+        const int rowHeight = g->verticalHeader()->defaultSectionSize();
+        QCOMPARE(g->height(), g->heightForRows(4));
+        QCOMPARE(g->viewport()->height(), 4 * rowHeight);
+        QCOMPARE(headerStrip(*g)->height(), rowHeight);
+        g->scrollToTop();
+        for (int r = 1; r <= 4; ++r) {
+            const QRect cell = g->visualRect(g->model()->index(r, 1));
+            QVERIFY(cell.top() >= 0 && cell.bottom() < g->viewport()->height());
+        }
+    }
+    // Without least rows the grid asks Qt's own least height.
+    g->setLeastRows(0);
+    QCOMPARE(g->minimumSizeHint().height(), g->QTableView::minimumSizeHint().height());
 }
 
 void TstPlatformGrid::mouseRowOfClicks()

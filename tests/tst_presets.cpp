@@ -1,6 +1,7 @@
 // What the record windows propose for the user to replace (after 添加, or
-// filled in when a box is left): typed over as the user reaches the box by
-// the window's own focus, Tab or a click, it is replaced, never appended to.
+// filled in when a box is left), and what the analysis windows fill in at
+// opening: typed over as the user reaches the box by the window's own focus,
+// Tab or a click, it is replaced, never appended to.
 #include "addressbook/FrmWorker.h"
 #include "app/WindowFactory.h"
 #include "cases/FrmInput.h"
@@ -47,6 +48,45 @@ QWidget *tabBefore(QWidget *box)
     return nullptr;
 }
 
+// Brings the focus into box as the user does (own: it is there already; tab:
+// Tab from the control before it; click: a click into it), types typed and
+// expects it to stand alone in the box; then, the text being the user's, a
+// click puts the caret where it lands and what is typed is added.
+void reachAndTypeOver(QWidget *b, const QString &entry, const QString &typed)
+{
+    const QString proposed = shownText(b);
+    QVERIFY2(!proposed.isEmpty(), "nothing proposed");
+
+    QWidget *keys = b;
+    QWidget *clicked = b;
+    if (auto *c = qobject_cast<QComboBox *>(b))
+        keys = clicked = c->lineEdit();
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(b))
+        clicked = p->viewport();
+    if (entry == "tab") {
+        QWidget *before = tabBefore(b);
+        QVERIFY(before);
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+    } else if (entry == "click") {
+        if (b->hasFocus()) // the click is to bring the focus in
+            tabBefore(b)->setFocus();
+        QTest::mouseClick(clicked, Qt::LeftButton);
+    }
+    QVERIFY2(b->hasFocus() || keys->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
+    if (qobject_cast<QPlainTextEdit *>(b))
+        typeText(b, typed);
+    else
+        typeKeys(keys, typed);
+    QCOMPARE(shownText(b), typed);
+
+    // Once typed, the text is the user's: a click puts the caret where it lands.
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(clicked->width() - 3, clicked->height() / 2));
+    QTest::keyClick(keys, Qt::Key_End);
+    typeKeys(keys, QStringLiteral("1"));
+    QCOMPARE(shownText(b), typed + QLatin1Char('1'));
+}
+
 } // namespace
 
 class TstPresets : public QObject {
@@ -56,6 +96,8 @@ private slots:
     void cleanup();
     void typedOverProposal_data();
     void typedOverProposal();
+    void analysisWindowFills_data();
+    void analysisWindowFills();
     void proposedClientReplacedIsStored();
     void filledDueDateReplacedIsStored();
 
@@ -145,38 +187,51 @@ void TstPresets::typedOverProposal()
     press(w.get(), 4);
     if (!fillBox.isEmpty())
         typeInto(child<QWidget>(w.get(), fillBox), fillText);
-    QWidget *b = child<QWidget>(w.get(), box);
-    const QString proposed = shownText(b);
-    QVERIFY2(!proposed.isEmpty(), "nothing proposed");
+    reachAndTypeOver(child<QWidget>(w.get(), box), entry, typed);
+}
 
-    QWidget *keys = b;
-    QWidget *clicked = b;
-    if (auto *c = qobject_cast<QComboBox *>(b))
-        keys = clicked = c->lineEdit();
-    else if (auto *p = qobject_cast<QPlainTextEdit *>(b))
-        clicked = p->viewport();
-    if (entry == "tab") {
-        QWidget *before = tabBefore(b);
-        QVERIFY(before);
-        before->setFocus();
-        QTest::keyClick(before, Qt::Key_Tab);
-    } else if (entry == "click") {
-        if (b->hasFocus()) // the click is to bring the focus in
-            tabBefore(b)->setFocus();
-        QTest::mouseClick(clicked, Qt::LeftButton);
+void TstPresets::analysisWindowFills_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("entry"); // own: the focus the window opens with; tab; click
+    QTest::addColumn<QString>("typed");
+    auto row = [](const char *tag, const char *window, const char *box, const char *entry, const QString &typed) {
+        QTest::newRow(tag) << window << box << entry << typed;
+    };
+    for (const char *window : {"FrmChartMYr", "FrmChartCompare"}) {
+        const QByteArray w(window);
+        row(w + " start, own focus", window, "TxtDateB", "own", QStringLiteral("2004-1-1"));
+        row(w + " start, click", window, "TxtDateB", "click", QStringLiteral("2004-1-1"));
+        row(w + " start, tab", window, "TxtDateB", "tab", QStringLiteral("2004-1-1"));
+        row(w + " end, click", window, "TxtDateE", "click", QStringLiteral("2004-12-31"));
+        row(w + " end, tab", window, "TxtDateE", "tab", QStringLiteral("2004-12-31"));
     }
-    QVERIFY2(b->hasFocus() || keys->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
-    if (qobject_cast<QPlainTextEdit *>(b))
-        typeText(b, typed);
-    else
-        typeKeys(keys, typed);
-    QCOMPARE(shownText(b), typed);
+    row("lawyer name, own focus", "FrmChartLawyer", "CboName", "own", QStringLiteral("李明"));
+    row("lawyer name, click", "FrmChartLawyer", "CboName", "click", QStringLiteral("李明"));
+    row("lawyer name, tab", "FrmChartLawyer", "CboName", "tab", QStringLiteral("李明"));
+    row("lawyer start, click", "FrmChartLawyer", "TxtDateB", "click", QStringLiteral("2004-1-1"));
+    row("lawyer start, tab", "FrmChartLawyer", "TxtDateB", "tab", QStringLiteral("2004-1-1"));
+    row("lawyer end, click", "FrmChartLawyer", "TxtDateE", "click", QStringLiteral("2004-12-31"));
+    row("lawyer end, tab", "FrmChartLawyer", "TxtDateE", "tab", QStringLiteral("2004-12-31"));
+}
 
-    // Once typed, the text is the user's: a click puts the caret where it lands.
-    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(clicked->width() - 3, clicked->height() / 2));
-    QTest::keyClick(keys, Qt::Key_End);
-    typeKeys(keys, QStringLiteral("1"));
-    QCOMPARE(shownText(b), typed + QLatin1Char('1'));
+// The period (and the lawyer's name) an analysis window fills in at opening,
+// reached as the user reaches it right after the window opened.
+void TstPresets::analysisWindowFills()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, entry);
+    QFETCH(QString, typed);
+    mdl::setCurrentUserName(QStringLiteral("周明远"));
+    auto w = makeWindow(window);
+    QVERIFY(showActive(w.get()));
+    QWidget *b = child<QWidget>(w.get(), box);
+    if (entry == "own")
+        QVERIFY2(b->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
+    reachAndTypeOver(b, entry, typed);
+    QVERIFY(m_dlg->get().shown().isEmpty());
 }
 
 void TstPresets::proposedClientReplacedIsStored()

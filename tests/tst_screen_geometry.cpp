@@ -2,13 +2,16 @@
 // no header cut, no empty band, no controls touching or scattered.
 #include "addressbook/FrmForLYCTSC.h"
 #include "app/WindowFactory.h"
+#include "common/Mdl.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
+#include "tests/support/AnalysisProbe.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +31,20 @@ QRect placeIn(const QWidget *window, const QWidget *c)
     return QRect(c->mapTo(window, QPoint(0, 0)), c->size());
 }
 
+// The data rows the grid shows whole in height, the list scrolled to its top.
+int wholeRowsInView(ui::TextGrid *g)
+{
+    g->scrollToTop();
+    QCoreApplication::processEvents();
+    int rows = 0;
+    for (int r = 1; r < g->Rows(); ++r) {
+        const QRect cell = g->visualRect(g->model()->index(r, 0));
+        if (cell.top() >= 0 && cell.bottom() < g->viewport()->height())
+            ++rows;
+    }
+    return rows;
+}
+
 } // namespace
 
 class TstScreenGeometry : public QObject {
@@ -40,6 +57,8 @@ private slots:
     void rulesFrameFitsItsBoxes();
     void analysisBandAtLeastHeight_data();
     void analysisBandAtLeastHeight();
+    void analysisWindowAtLeastSize_data();
+    void analysisWindowAtLeastSize();
     void conflictDialogKeepsTogether();
 
 private:
@@ -146,6 +165,52 @@ void TstScreenGeometry::analysisBandAtLeastHeight()
     const int gapBefore = chartLeft - placeOf(W, child<QWidget>(W, "Frame4")->isVisible() ? "Frame4" : "Frame1").right();
     const int gapAfter = placeOf(W, "Frame3").left() - placeOf(W, "FraChartZQB").right();
     QCOMPARE(gapBefore, gapAfter);
+}
+
+void TstScreenGeometry::analysisWindowAtLeastSize_data()
+{
+    analysisBandAtLeastHeight_data();
+}
+
+// At the window's declared least size: in chart mode every option whole in
+// its frame, as high as it asks, and the chart below the frames; in list mode
+// the header row and at least four data rows whole.
+void TstScreenGeometry::analysisWindowAtLeastSize()
+{
+    QFETCH(QString, name);
+    for (const char *staff : {"周明远", "李明", "王芳", "赵敏", "孙浩"})
+        m_db->insertStaff(QString::fromUtf8(staff), QStringLiteral("1"));
+    mdl::setCurrentUserName(QStringLiteral("周明远"));
+    auto w = window(name);
+    QWidget *W = w.get();
+    QVERIFY(showActive(W));
+    const int period = name == QLatin1String("FrmChartCompare") ? -1 : 1;
+    runAnalysis(W, QStringLiteral("2005-1-1"), QStringLiteral("2005-12-31"), period, false, 4);
+    QVERIFY(m_dlg->get().shown().isEmpty());
+    W->resize(W->minimumSize());
+    QCoreApplication::processEvents();
+    QCOMPARE(W->size(), W->minimumSize());
+    QVERIFY(child<QWidget>(W, "MSChartShow")->isVisible());
+    const QRect chart = placeOf(W, "MSChartShow");
+    QVERIFY(W->rect().contains(chart));
+    for (const char *frameName : {"Frame1", "Frame4", "FraChartZQB", "Frame3"}) {
+        auto *frame = child<QGroupBox>(W, QString::fromLatin1(frameName));
+        if (!frame->isVisible())
+            continue;
+        QVERIFY2(placeOf(W, frameName).bottom() < chart.top(), frameName);
+        for (QRadioButton *b : frame->findChildren<QRadioButton *>()) {
+            QVERIFY2(frame->contentsRect().contains(b->geometry()), qPrintable(b->objectName()));
+            QVERIFY2(b->height() >= b->sizeHint().height(), qPrintable(b->objectName()));
+        }
+    }
+
+    runAnalysis(W, QStringLiteral("2005-1-1"), QStringLiteral("2005-12-31"), period, true, 4);
+    ui::TextGrid *g = grid(W);
+    QVERIFY(g->isVisible());
+    QVERIFY(g->Rows() > 5);
+    QCOMPARE(W->size(), W->minimumSize());
+    QVERIFY(W->rect().contains(placeOf(W, "HFlexGridRoom")));
+    QVERIFY2(wholeRowsInView(g) >= 4, qPrintable(QString::number(wholeRowsInView(g))));
 }
 
 void TstScreenGeometry::conflictDialogKeepsTogether()

@@ -21,6 +21,7 @@
 #include "diary/FrmLawPaper.h"
 #include "performance/FrmChartCompare.h"
 #include "performance/FrmChartLawyer.h"
+#include "platform/ChineseLocale.h"
 #include "platform/Dates.h"
 #include "platform/DesktopOpen.h"
 #include "platform/FileLists.h"
@@ -44,10 +45,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
 #include <functional>
@@ -347,6 +351,7 @@ void incomeReport()
     shoot(w.get(), QStringLiteral("report-pie.png"));
     runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, true, 0, 0);
     shoot(w.get(), QStringLiteral("report-list.png"));
+    shootShrunk(w.get(), QStringLiteral("report-list-shrunk.png"));
     {
         const QString pdf = pdfOut(QStringLiteral("report-list.pdf"));
         print::ScopedPrinterChooser chooser([&pdf](QWidget *) { return print::makePdfPrinter(pdf); });
@@ -367,6 +372,7 @@ void lawyerReport()
     shootShrunk(w.get(), QStringLiteral("lawyer-shrunk.png"));
     runAnalysis(w.get(), "2005-9-1", "2006-8-28", 1, true, 1, 0);
     shoot(w.get(), QStringLiteral("lawyer-list.png"));
+    shootShrunk(w.get(), QStringLiteral("lawyer-list-shrunk.png"));
 }
 
 void ranking()
@@ -380,6 +386,7 @@ void ranking()
     runAnalysis(w.get(), "2006-1-1", "2006-12-31", -1, true, 1, 0);
     clickGridRow(grid(w.get()), 1);
     shoot(w.get(), QStringLiteral("ranking-list.png"));
+    shootShrunk(w.get(), QStringLiteral("ranking-list-shrunk.png"));
 }
 
 void clientWork()
@@ -508,19 +515,72 @@ void firmSettings()
     shoot(&w, QStringLiteral("firm-settings.png"));
 }
 
+// The print-to-file, backup and import dialogs over a folder of copies, as
+// they open (the folder read).
+void fileDialogs()
+{
+    QTemporaryDir dir;
+    // Qt's dialog keeps its state in the user's settings: the pictures start from none.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const QDateTime changed(QDate(2026, 12, 13), QTime(7, 52));
+    for (const auto &[name, bytes] : {std::pair{"lawyer.mdb", 47740}, std::pair{"lawyer-2026-11.mdb", 1843200},
+                                      std::pair{"打印.pdf", 35120}}) {
+        QFile f(QDir(dir.path()).filePath(QString::fromUtf8(name)));
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(QByteArray(bytes, 'x'));
+            f.setFileTime(changed, QFileDevice::FileModificationTime);
+        }
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("备份"));
+    const QString mdb = QStringLiteral("数据库文件(*.mdb)");
+    const struct {
+        const char *picture;
+        std::function<std::unique_ptr<QFileDialog>()> make;
+    } dialogs[] = {
+        {"file-dialog-print.png",
+         [&] {
+             return ui::makeSaveFileDialog(nullptr, QStringLiteral("没有打印机，打印到PDF文件"),
+                                           QStringLiteral("PDF文件(*.pdf)|*.pdf"), QStringLiteral("打印.pdf"),
+                                           dir.path(), true);
+         }},
+        {"file-dialog-backup.png",
+         [&] {
+             return ui::makeSaveFileDialog(nullptr, QStringLiteral("保存文件: ") + dir.filePath("lawyer.mdb"), mdb,
+                                           QStringLiteral("lawyer.mdb"), dir.path(), true);
+         }},
+        {"file-dialog-import.png",
+         [&] {
+             return ui::makeSaveFileDialog(nullptr, QStringLiteral("数据库文件导入"), mdb, QStringLiteral("lawyer.mdb"),
+                                           dir.path(), false);
+         }},
+    };
+    for (const auto &d : dialogs) {
+        const std::unique_ptr<QFileDialog> dialog = d.make();
+        dialog->show(); // not exec(): the picture is taken while it is open
+        QTest::qWait(300);
+        shoot(dialog.get(), QString::fromLatin1(d.picture));
+    }
+}
+
 const QList<QPair<const char *, std::function<void()>>> kScenes{
     {"recordform", recordForm}, {"cases", cases},         {"guest", guests},          {"worker", workers},
     {"retainers", retainers},   {"diary", diary},         {"archive", archive},       {"books", books},
     {"staff", staff},           {"assets", assets},       {"rules", rules},           {"report", incomeReport},
     {"lawyer", lawyerReport},   {"ranking", ranking},     {"client-work", clientWork}, {"conflict", conflict},
     {"settings", firmSettings}, {"main", mainGrids},        {"message-boxes", messageBoxes},
+    {"file-dialogs", fileDialogs},
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // As the program's main: Qt's own texts and forms (a file dialog's sizes and dates) in Chinese.
+    ui::useChineseLocale();
     QApplication app(argc, argv);
+    ui::installChineseTranslations(app);
+    ui::installMissingChineseTexts(app);
     QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("-l")) {
         for (const auto &s : kScenes)
