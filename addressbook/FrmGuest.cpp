@@ -46,6 +46,8 @@ RecordForm::Config guestConfig()
     };
     c.hasSearchFrame = true;
     c.table = QStringLiteral("客户通讯录");
+    // The list reads the table by its key: a save puts its one row in place.
+    c.listInKeyOrder = true;
     c.undoKeepsListWhenUntyped = true;
     // Errors show their number directly followed by the description; a button
     // whose step fails reports it and leaves the window usable.

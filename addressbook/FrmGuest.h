@@ -6,9 +6,8 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
-// The clients (客户通讯录), one row a client. The inputs are bound to the list
-// by column name and a save goes through them; deleting a client deletes
-// everything that belongs to it.
+// The clients (客户通讯录), one row a client. 添加 shows an empty record and
+// 保存 asks nothing; deleting a client deletes everything that belongs to it.
 class FrmGuest : public RecordForm {
     Q_OBJECT
 public:

@@ -5,10 +5,10 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
-// The library (图书资料), one row a book. The inputs are bound to the list by
-// column name and a save goes through them. The ISBN is the book's key
+// The library (图书资料), one row a book. 添加 shows an empty record and 保存
+// asks nothing. The ISBN is the book's key
 // as a text, neither required unique nor always filled: a book is changed and
-// deleted as the row the list holds, never found again by its ISBN.
+// deleted as the row the list holds (its rowid), never found again by its ISBN.
 class FrmBooks : public RecordForm {
     Q_OBJECT
 public:

@@ -37,6 +37,8 @@ RecordForm::Config employeeConfig()
         ListColumn("备注").hidden(),
     };
     c.table = QStringLiteral("事务所名录");
+    // The list reads the table by its key: a save puts its one row in place.
+    c.listInKeyOrder = true;
     c.undoKeepsListWhenUntyped = true;
     // A failing branch says so with our number and the description and ends;
     // a refused save leaves the record in editing.

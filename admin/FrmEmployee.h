@@ -6,9 +6,8 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The staff directory (事务所名录): the firm's people, who are also the users
-// who log in. The inputs are bound to the list by column name and a save
-// goes through them. No staff row is ever deleted: an empty table locks
-// everybody out.
+// who log in. 添加 shows an empty record and 保存 asks nothing. No staff row
+// is ever deleted: an empty table locks everybody out.
 class FrmEmployee : public RecordForm {
     Q_OBJECT
 public:

@@ -7,8 +7,7 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The fixed assets (固定资产), each with the staff member in charge of it.
-// Assets are saved field by field, each save one written row; the list only
-// shows them. A staff name the directory lacks can be added there on the spot.
+// Each save writes one row; the list only shows them. A staff name the directory lacks can be added there on the spot.
 class FrmGDZC : public RecordForm {
     Q_OBJECT
 public:

@@ -29,6 +29,8 @@ RecordForm::Config ruleConfig()
     };
     c.hasSearchFrame = false;
     c.table = QStringLiteral("本所制度");
+    // The list reads the table by its key: a save puts its one row in place.
+    c.listInKeyOrder = true;
     c.undoKeepsListWhenUntyped = true;
     // The list has no handler of its own: its failure is its caller's. A load
     // step that fails is reported and the next runs; a button ends at its first

@@ -7,8 +7,8 @@ class QLineEdit;
 class QPushButton;
 
 // The firm's regulations (本所制度), each with the document file that holds
-// its text. The inputs are bound to the list by column name and a save
-// goes through them. The window has no search; 查找 does nothing.
+// its text. 添加 shows an empty record and 保存 asks nothing. The window has
+// no search; 查找 does nothing.
 class FrmRule : public RecordForm {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The case register (受理案件): every case with its client, one row a case.
-// Cases are saved field by field, never through the boxes bound to the list.
+// Each save writes one row; the boxes bound to the list only show it.
 class FrmInput : public RecordForm {
     Q_OBJECT
 public:

@@ -4,12 +4,11 @@
 #include <QString>
 #include <QVariant>
 
-// The field-by-field save of the record windows that keep their own recordset
-// (cases, contacts, diary, archive, retainers, fixed assets): the window
-// converts and checks every value first, then writes the row in one statement;
-// each value is converted to its column's declared type as the recordset
-// converts it. A value that does not convert throws before anything is
-// written. No row is read before or after the write.
+// The write of a record window's save: the window converts and checks every
+// value first, then writes the row in one statement; each value is converted
+// to its column's declared type as the recordset converts it. A value that
+// does not convert throws before anything is written. No row is read before or
+// after the write.
 
 // The values of one row by column name, in the order they are assigned. A
 // column left out keeps what is stored (on insert: its default).

@@ -8,8 +8,7 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The business diary (公务记事): every item of official business with its
-// client, one row an item. Items are saved field by field, each save one
-// written row; the list only shows them.
+// client, one row an item. Each save writes one row; the list only shows them.
 class FrmGWJS : public RecordForm {
     Q_OBJECT
 public:

@@ -13,8 +13,8 @@ class QLineEdit;
 class QPushButton;
 
 // The document archive (法律文书): each record ties a document file on disk to
-// a client and one of that client's cases. Records are saved field by field;
-// the list only shows them. The file is chosen in the document file picker
+// a client and one of that client's cases. Each save writes one row; the list
+// only shows them. The file is chosen in the document file picker
 // and opened with the desktop's application for it.
 class FrmLawPaper : public RecordForm {
     Q_OBJECT

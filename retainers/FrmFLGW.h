@@ -11,7 +11,7 @@ class QPlainTextEdit;
 
 // The standing legal-adviser contracts (常年法律顾问): every contract with its
 // client and its lawyer, the fees due and received totalled in the status bar.
-// Contracts are saved field by field through a recordset of their own.
+// Each save writes one row, its expiry computed from the term and the signing date.
 class FrmFLGW : public RecordForm {
     Q_OBJECT
 public:

@@ -3,6 +3,9 @@
 // same order, on the record the window's rules name; also when a backup or an
 // import has opened the database anew while the window stayed open.
 #include "app/DatabaseTransfer.h"
+#include "addressbook/FrmGuest.h"
+#include "admin/FrmEmployee.h"
+#include "admin/FrmRule.h"
 #include "cases/FrmInput.h"
 #include "common/BoundInputs.h"
 #include "common/Mdl.h"
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -88,6 +92,8 @@ private slots:
     void listAsAFreshReadGivesIt();
     void listAfterBackupOrImportIsTheStoredOne_data();
     void listAfterBackupOrImportIsTheStoredOne();
+    void emptyAddWindowsListAsAFreshRead_data();
+    void emptyAddWindowsListAsAFreshRead();
 
 private:
     std::unique_ptr<DbFixture> m_db;
@@ -298,6 +304,87 @@ void TstListAfterSave::listAfterBackupOrImportIsTheStoredOne()
     auto fresh = openWindow(which);
     QVERIFY(grid(fresh.get())->Rows() < listed + 1);
     QCOMPARE(gridRows(grid(W)), gridRows(grid(fresh.get())));
+}
+
+void TstListAfterSave::emptyAddWindowsListAsAFreshRead_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("step");
+    for (const char *window : {"FrmGuest", "FrmEmployee", "FrmRule"})
+        for (const char *step : {"add", "edit", "edit, a row deleted at another desk", "delete"})
+            if (QByteArray(window) != "FrmEmployee" || QByteArray(step) != "delete") // no staff row is deleted
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(window), QLatin1String(step))))
+                    << QString::fromLatin1(window) << QString::fromLatin1(step);
+}
+
+void TstListAfterSave::emptyAddWindowsListAsAFreshRead()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, step);
+    for (const char *name : {"请假制度", "考勤制度", "财务制度"})
+        m_db->insertRow(QStringLiteral("本所制度"), {{"制度名称", QString::fromUtf8(name)}});
+    // The window's table, the box that names a record and the key it shows in its list's first column.
+    struct Parts {
+        const char *table, *key, *nameBox;
+    };
+    const QMap<QString, Parts> parts{{"FrmGuest", {"客户通讯录", "客户名称ID", "TxtGuestName"}},
+                                     {"FrmEmployee", {"事务所名录", "职员ID", "TxtWorker"}},
+                                     {"FrmRule", {"本所制度", "制度ID", "CboZDMC"}}};
+    const Parts p = parts.value(window);
+    auto open = [&]() -> std::unique_ptr<RecordForm> {
+        std::unique_ptr<RecordForm> w;
+        if (window == QLatin1String("FrmGuest"))
+            w = std::make_unique<FrmGuest>();
+        else if (window == QLatin1String("FrmEmployee"))
+            w = std::make_unique<FrmEmployee>();
+        else
+            w = std::make_unique<FrmRule>();
+        w->Form_Load();
+        showActive(w.get());
+        return w;
+    };
+    ui::ScopedDialogs dlg;
+    auto w = open();
+    QWidget *W = w.get();
+    const int before = grid(W)->Rows();
+    press(W, 0);
+    press(W, 2); // the list's second record
+    const QString second = grid(W)->TextMatrix(2, 1);
+    QWidget *nameBox = child<QWidget>(W, QString::fromLatin1(p.nameBox));
+
+    if (step == QLatin1String("add")) {
+        press(W, 4);
+        typeInto(nameBox, QStringLiteral("新的一行"));
+        if (window == QLatin1String("FrmEmployee"))
+            typeInto(line(W, QStringLiteral("TxtPassWord")), QStringLiteral("1"));
+        press(W, 6);
+    } else if (step == QLatin1String("delete")) {
+        dlg->pushAnswer(ui::Answer::Yes);
+        press(W, 7);
+    } else {
+        press(W, 5);
+        typeOver(nameBox, QStringLiteral("改过的一行"));
+        if (step.contains(QLatin1String("desk"))) {
+            db::Connection desk;
+            desk.open(m_db->dbPath(), mdl::DatabasePassword());
+            // Another row than the one edited.
+            desk.execute(db::SqlQuery(QStringLiteral("DELETE FROM %1 WHERE %2 = (SELECT max(%2) FROM %1 WHERE %2 <> ?)")
+                                          .arg(QString::fromUtf8(p.table), QString::fromUtf8(p.key)),
+                                      {grid(W)->TextMatrix(2, 0)}));
+        }
+        press(W, 6);
+    }
+    QVERIFY2(!w->IsAddingOrEditing(), qPrintable(dlg->texts().join(QLatin1Char('/'))));
+
+    auto fresh = open();
+    const QStringList rows = gridRows(grid(W));
+    QCOMPARE(rows, gridRows(grid(fresh.get())));
+    QCOMPARE(rows.size(), step == QLatin1String("add") ? before + 1 : step == QLatin1String("delete") ? before - 1
+                          : step.contains(QLatin1String("desk")) ? before - 1 : before);
+    if (step.startsWith(QLatin1String("edit")))
+        QCOMPARE(boundinputs::boxText(nameBox), QStringLiteral("改过的一行")); // back on the edited record
+    else if (step == QLatin1String("add"))
+        QCOMPARE(boundinputs::boxText(nameBox), second); // back on the record the add left
 }
 
 QTEST_MAIN(TstListAfterSave)

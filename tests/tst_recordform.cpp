@@ -62,6 +62,7 @@ private slots:
     void listQueryThatCannotOpen_data();
     void listQueryThatCannotOpen();
     void boxesFollowTheirColumnByName();
+    void listColumnsFollowTheirNames();
     void boundFormatsShowAndSaveBack();
     void boundSaveRefusesBadAmount();
     void boundAddStoresTypedValues();
@@ -751,6 +752,39 @@ void TstRecordForm::boxesFollowTheirColumnByName()
         "SELECT 当事人ID, 公务标题, 记事ID, 日期, 时间, 地点, 公务记事, 完成, 收入, 支出 FROM 公务记事"));
     auto bad = std::make_unique<Win>(lacking);
     QVERIFY_THROWS_EXCEPTION(RecordForm::UnknownColumn, bad->Form_Load());
+}
+
+void TstRecordForm::listColumnsFollowTheirNames()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 3);
+    // The list's rows name their columns: moved in the query, each keeps its
+    // width, header and rule, and the key still finds the record.
+    TestRecordOptions moved;
+    moved.listSql = db::SqlQuery(QStringLiteral(
+        "SELECT 99 AS 多余, 承办人, 地点, 公务标题, 当事人ID, 记事ID, 日期, 时间, 公务记事, 完成, 收入, 支出 FROM 公务记事"));
+    auto w = openWindow(moved);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    ui::TextGrid *g = w->grid();
+    QCOMPARE(gridRow(g, 0).mid(0, 6), (QStringList{"多余", "承办人", "地点", "公务标题", "ID", "记事ID"}));
+    QCOMPARE(widthFault(g, {-1, 0.1, 0.12, 0.25, 0.03, 0}), QString());
+    doubleClickRow(g, 3);
+    QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项3"));
+
+    // A row naming a column the list lacks is a wrong description: it fails at
+    // once, whatever the error policies.
+    TestRecordOptions lacking;
+    lacking.listSql = db::SqlQuery(QStringLiteral(
+        "SELECT 公务标题, 记事ID, 日期, 时间, 地点, 公务记事, 完成, 收入, 支出, 承办人 FROM 公务记事"));
+    lacking.setNewAdoErrors = {RecordForm::OnError::Skip, RecordForm::ErrorText::Number};
+    auto bad = std::make_unique<Win>(lacking);
+    try {
+        bad->Form_Load();
+        QFAIL("no UnknownColumn");
+    } catch (const RecordForm::UnknownColumn &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("当事人ID")), e.what());
+    }
 }
 
 // ---------------------------------------------------------------- load

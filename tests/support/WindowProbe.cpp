@@ -84,6 +84,8 @@ QString widthFault(const ui::TextGrid *g, const QList<double> &fractions)
     const double gridTwips = ui::pixelsToTwipsX(g->width());
     for (int c = 0; c < fractions.size(); ++c) {
         const double f = fractions.at(c);
+        if (f < 0)
+            continue;
         const bool right = f == 0 ? g->isColumnHidden(c)
                                   : !g->isColumnHidden(c) && g->colWidthTwips(c) == std::round(gridTwips * f);
         if (!right)

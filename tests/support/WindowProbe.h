@@ -44,7 +44,8 @@ QStringList gridRow(const ui::TextGrid *g, int row);
 QStringList gridColumn(const ui::TextGrid *g, int col);
 QStringList comboItems(const QComboBox *c);
 // The columns of g whose width is not their fraction of the grid's width (in
-// whole twips; 0: the column is hidden), one "column: width" each; empty when all are.
+// whole twips; 0: the column is hidden; below 0: not looked at), one
+// "column: width" each; empty when all are.
 QString widthFault(const ui::TextGrid *g, const QList<double> &fractions);
 // Types text key by key into a box (an editable combo box: its line), Chinese
 // included; QTest::keyClicks types ASCII only.
