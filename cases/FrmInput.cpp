@@ -133,6 +133,7 @@ RecordForm::Config makeConfig()
     c.listInKeyOrder = true;
     c.longLists = true; // the lists of names and courts grow long
     c.hasStatusBar = true;
+    c.countPanel = 2;
     c.statusModeTexts = true;
     c.hasSearchFrame = true;
     c.buttonErrors = {RecordForm::OnError::ShowAndResume, RecordForm::ErrorText::NumberBlankDescription};
@@ -298,11 +299,6 @@ db::SqlQuery FrmInput::BuildListSQL()
         "受理案件.备注, 受理案件.判决结果, 受理案件.举证期限, 受理案件.开庭日期, 受理案件.开庭日期ymd, "
         "受理案件.合办律师, 受理案件.承办人, 受理案件.案件类型 FROM 客户通讯录 INNER JOIN 受理案件 ON "
         "客户通讯录.客户名称ID = 受理案件.委托人ID "));
-}
-
-void FrmInput::PostProcessRows()
-{
-    SetStatusPanel(2, QStringLiteral("共：") + QString::number(HFlexGridRoom->Rows() - 1) + QStringLiteral(" 条记录"));
 }
 
 void FrmInput::FillLists()

@@ -123,6 +123,7 @@ record::RecordList::Settings RecordForm::listSettings(const Config &c)
     s.table = c.table;
     s.writes = c.writes;
     s.inKeyOrder = c.listInKeyOrder;
+    s.countPanel = c.countPanel;
     s.fillErrors = c.setNewAdoErrors;
     return s;
 }
@@ -338,21 +339,6 @@ void RecordForm::SetNewADO(const db::SqlQuery &sql)
 void RecordForm::RefillList()
 {
     m_list.refill();
-}
-
-void RecordForm::ReleaseList()
-{
-    m_list.release();
-}
-
-bool RecordForm::HasSavedBookmark() const
-{
-    return m_list.hasSavedPlace();
-}
-
-void RecordForm::ApplySavedBookmark()
-{
-    m_list.backToSavedPlace();
 }
 
 qint64 RecordForm::CurrentKey() const
@@ -622,8 +608,8 @@ void RecordForm::DefaultUndo()
     Step([&] { SetNewADO(strListSQL); });
     if (m_cfg.undoRestoresBookmark) {
         Step([&] {
-            if (HasSavedBookmark() && rsList->RecordCount() > 1)
-                ApplySavedBookmark();
+            if (m_list.hasSavedPlace() && rsList->RecordCount() > 1)
+                m_list.backToSavedPlace();
         });
     }
     Step([&] { SetButtonsState(); });
@@ -633,7 +619,7 @@ void RecordForm::DefaultUndo()
 void RecordForm::ExitWindow()
 {
     Step([&] { rsList->Close(); });
-    ReleaseList();
+    m_list.release();
     close();
 }
 

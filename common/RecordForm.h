@@ -135,7 +135,7 @@ namespace ui { class TextGrid; }
  *
  * Config: name, caption, columns, table, writes (a list whose rows are written
  * by a key it does not show), listInKeyOrder, longLists, hasStatusBar,
- * statusModeTexts, hasSearchFrame, undoRestoresBookmark,
+ * countPanel, statusModeTexts, hasSearchFrame, undoRestoresBookmark,
  * undoKeepsListWhenUntyped, the error policies (setNewAdoErrors,
  * buttonErrors, loadErrors), buttonFrameTop/Height, inputFrameHeight,
  * findFrameHeight.
@@ -180,6 +180,7 @@ public:
         // instead of reading the whole list again.
         bool listInKeyOrder = false;
         bool hasStatusBar = false;
+        int countPanel = 0; // the status panel that shows "共：N 条记录"; 0: none
         bool statusModeTexts = false;
         bool hasSearchFrame = true;
         bool undoRestoresBookmark = true;
@@ -276,9 +277,6 @@ protected:
     // Helpers for the hooks.
     bool Step(const std::function<void()> &fn);
     void RefillList();
-    bool HasSavedBookmark() const;
-    void ApplySavedBookmark();
-    void ReleaseList();
 
     // The boxes of a frame from the window's table of them (common/RecordBoxes.h):
     // made in the table's order, laid out in a FormGrid of `columns` columns of

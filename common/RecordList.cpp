@@ -106,6 +106,10 @@ void RecordList::show(bool opened)
         m_host.listRows();
     });
     RunStep(p, [&] {
+        // Counted also when the list could not be read: it holds no record then.
+        if (m_settings.countPanel > 0)
+            m_host.listPanel(m_settings.countPanel,
+                             QStringLiteral("共：%1 条记录").arg(m_grid->Rows() - 1));
         for (const auto &[panel, text] : m_layout.totals(*m_grid, rs.get()))
             m_host.listPanel(panel, text);
     });

@@ -51,6 +51,7 @@ public:
         QString table;               // the table whose row the record is
         db::WriteTarget writes;      // where the list's own rows are written, if anywhere
         bool inKeyOrder = false;     // the query reads the table in ascending key order
+        int countPanel = 0;          // the status panel that counts the list's records; 0: none
         ErrorPolicy fillErrors;      // what a failing step of a fill does
     };
     RecordList(const Settings &settings, ListHost &host);

@@ -83,6 +83,7 @@ RecordForm::Config makeConfig()
     // The lists of clients and staff grow long.
     c.longLists = true;
     c.hasStatusBar = true;
+    c.countPanel = 2;
     c.statusModeTexts = false; // panel 4 holds the total received
     c.hasSearchFrame = true;
     c.undoRestoresBookmark = true;
@@ -259,11 +260,6 @@ db::SqlQuery FrmFLGW::ListQuery()
         "常年法律顾问.到期日ymd AS 到期日ymd, 常年法律顾问.合办律师 AS 合办律师 "
         "FROM 事务所名录 INNER JOIN (客户通讯录 INNER JOIN 常年法律顾问 "
         "ON 客户通讯录.客户名称ID = 常年法律顾问.当事人ID) ON 事务所名录.职员ID = 常年法律顾问.承办人ID "));
-}
-
-void FrmFLGW::PostProcessRows()
-{
-    SetStatusPanel(2, QStringLiteral("共：") + QString::number(HFlexGridRoom->Rows() - 1) + QStringLiteral(" 条记录"));
 }
 
 void FrmFLGW::FillLists()

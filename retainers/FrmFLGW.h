@@ -38,7 +38,6 @@ public:
 
 protected:
     db::SqlQuery BuildListSQL() override;
-    void PostProcessRows() override;
     void FillLists() override;
     void AddRecord() override;
     void SaveRecord() override;

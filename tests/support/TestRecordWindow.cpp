@@ -44,6 +44,7 @@ RecordForm::Config TestRecordWindow::MakeConfig(const Options &o)
     };
     c.table = QStringLiteral("公务记事");
     c.hasStatusBar = true;
+    c.countPanel = 2;
     c.statusModeTexts = true;
     c.undoKeepsListWhenUntyped = o.emptyAdd;
     c.setNewAdoErrors = o.setNewAdoErrors;
@@ -87,7 +88,6 @@ void TestRecordWindow::PostProcessRows()
     cursorsWhileFilling << (cursor ? int(cursor->shape()) : -1);
     for (int r = 1; r < HFlexGridRoom->Rows(); ++r)
         HFlexGridRoom->setTextMatrix(r, 0, QString::number(r));
-    SetStatusPanel(2, QStringLiteral("共：%1 条记录").arg(HFlexGridRoom->Rows() - 1));
 }
 
 void TestRecordWindow::AddRecord()
