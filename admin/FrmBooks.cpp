@@ -124,10 +124,8 @@ void FrmBooks::SaveRecord()
 
 void FrmBooks::DeleteRecord()
 {
-    // The row the list stands on, and no other of the same ISBN.
-    DeleteStep step;
-    step.remove = RemoveRow::ListRow;
-    DeleteCurrentRecord(AskDeleteNamedRecord(TxtBookName->text()), step);
+    // The row the list stands on, by its rowid, and no other of the same ISBN.
+    DeleteCurrentRecord(AskDeleteNamedRecord(TxtBookName->text()));
 }
 
 void FrmBooks::RunSearch()

@@ -598,7 +598,9 @@ void RecordForm::DefaultModify()
 
 void RecordForm::DefaultUndo()
 {
-    if (m_cfg.undoKeepsListWhenUntyped && strEditMode == QLatin1String("edit") && !InputsChanged()) {
+    // A row a save has just found gone is not listed again: the list is read afresh.
+    if (m_cfg.undoKeepsListWhenUntyped && strEditMode == QLatin1String("edit") && !InputsChanged()
+        && !m_list.rowKnownGone()) {
         Step([&] { RefreshInputs(); });
         Step([&] { SetButtonsState(); });
         Step([&] { LockInputs(true); });

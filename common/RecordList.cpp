@@ -58,6 +58,7 @@ void RecordList::fill(const db::SqlQuery &query, const ErrorPolicy &openErrors)
     // Every list load and search comes through here; a long list takes a while.
     ui::WaitCursor wait;
     m_whole = false;
+    m_rowGone = false;
     try {
         // A new recordset; the previous one is dropped.
         release();
@@ -188,12 +189,23 @@ int RecordList::rowOfKey(const QVariant &key) const
     return -1;
 }
 
+int RecordList::rowOfRowKey(const QVariant &key) const
+{
+    const int n = rs->rowCount();
+    for (int r = 0; r < n; ++r)
+        if (rs->rowKey(r) == key)
+            return r;
+    return -1;
+}
+
 void RecordList::keepPlace()
 {
     savedBookmark = rs->Bookmark();
     m_savedKey = QVariant();
     try {
-        m_savedKey = currentKeyValue();
+        // A list whose rows carry their own key comes back by it: the key
+        // column it shows (an ISBN) may name two records.
+        m_savedKey = carriesRowKey() ? rs->rowKey() : currentKeyValue();
     } catch (const std::exception &) {
         // Without a key the position serves.
     }
@@ -212,7 +224,7 @@ void RecordList::backToSavedPlace()
     // The record itself, by its key: the list it was kept in may have been a
     // search's, which held it at another position.
     if (m_savedKey.isValid() && m_savedKeyAt == savedBookmark) {
-        const int row = rowOfKey(m_savedKey);
+        const int row = carriesRowKey() ? rowOfRowKey(m_savedKey) : rowOfKey(m_savedKey);
         if (row >= 0)
             rs->setBookmark(row + 1);
         return;

@@ -95,6 +95,11 @@ public:
     // none found: the list stands after its last record.
     void locateGridRow();
 
+    // A save found the record's row gone (another desk deleted it): the list
+    // still shows it until it is read again, which the next 撤消 must do.
+    void noteRowGone() { m_rowGone = true; }
+    bool rowKnownGone() const { return m_rowGone; }
+
     // Runs write, counting the list's tables' changes before and after it.
     WrittenRow noteWrite(qint64 key, bool deleted, const std::function<void()> &write);
     // After a save (or delete) of the row written: the list takes the stored
@@ -112,6 +117,10 @@ private:
     QVariant currentKeyValue() const;
     // The row (from 0) of rs whose key equals key; -1 when none does.
     int rowOfKey(const QVariant &key) const;
+    // The rows carry their own key beside the fields (a rowid), which
+    // identifies the record where the shown key may repeat.
+    bool carriesRowKey() const { return m_settings.writes.extraKeyColumn; }
+    int rowOfRowKey(const QVariant &key) const;
     // Where key stands, or would stand, in rs read in ascending key order
     // (field: the key's); with checkOrder -1 when rs is not in that order.
     int keyPlace(int field, qint64 key, bool *found, bool checkOrder) const;
@@ -131,6 +140,7 @@ private:
     // opens a new one, whose counts start again), the changes of its tables,
     // the file's version.
     bool m_whole = false;
+    bool m_rowGone = false;
     QStringList m_tables;
     qint64 m_generation = 0;
     qint64 m_changes = -1;

@@ -3,6 +3,7 @@
 #include "common/BoxBinding.h"
 #include "common/RecordList.h"
 #include "common/RecordQuestions.h"
+#include "platform/DbError.h"
 
 #include <QPointer>
 
@@ -40,7 +41,13 @@ std::optional<WrittenRow> RecordSave::store(bool adding, const std::function<qin
             if (adding)
                 key = InsertRow(m_table, keyColumn, values);
             else
-                UpdateRow(m_table, keyColumn, edited, values, goneText);
+                try {
+                    UpdateRow(m_table, keyColumn, edited, values, goneText);
+                } catch (const db::DbError &e) {
+                    if (e.number() == db::DbError::NoCurrentRecord)
+                        m_list.noteRowGone();
+                    throw;
+                }
         });
         written.key = key;
         return written;
@@ -125,9 +132,8 @@ void RecordSave::remove(bool confirmed, const DeleteStep &step)
 {
     if (confirmed) {
         qint64 key = 0;
-        const bool byList = step.remove == RemoveRow::ListRow;
-        const bool releaseFirst = step.releaseListFirst && !byList; // the list's own row needs the list
-        bool deleted = byList || m_host.step([&] { key = m_list.currentKey(); });
+        const bool releaseFirst = step.releaseListFirst;
+        bool deleted = m_host.step([&] { key = m_list.currentKey(); });
         // The rows let go of, taken back once the row is gone.
         std::unique_ptr<db::Recordset> released;
         if (deleted && releaseFirst)
@@ -143,9 +149,6 @@ void RecordSave::remove(bool confirmed, const DeleteStep &step)
                     case RemoveRow::ByKey:
                         DeleteRow(m_table, m_list.writeKey(), key);
                         break;
-                    case RemoveRow::ListRow:
-                        m_list.rs->Delete();
-                        break;
                     case RemoveRow::Own:
                         step.removeOwn(key);
                         break;
@@ -155,7 +158,7 @@ void RecordSave::remove(bool confirmed, const DeleteStep &step)
         }
         if (deleted || releaseFirst)
             m_host.step([&] {
-                if (deleted && !byList) {
+                if (deleted) {
                     if (released)
                         m_list.rs = std::move(released);
                     if (m_list.followRow(gone))

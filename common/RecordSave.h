@@ -58,9 +58,8 @@ struct SaveSteps {
 
 // How 删除 removes the record's row.
 enum class RemoveRow {
-    ByKey,   // DELETE FROM the window's table WHERE its key = the record's
-    ListRow, // the row the list stands on, through the list (a key that is not unique)
-    Own,     // DeleteStep::removeOwn(key): the window's own statements (a cascade)
+    ByKey, // DELETE FROM the window's table WHERE its key = the record's
+    Own,   // DeleteStep::removeOwn(key): the window's own statements (a cascade)
 };
 struct DeleteStep {
     RemoveRow remove = RemoveRow::ByKey;

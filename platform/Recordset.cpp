@@ -29,7 +29,8 @@ struct Recordset::Impl {
     // block is rows[record]; an edit stores the new values as a new block row.
     std::shared_ptr<RowBlock> block;
     std::vector<int> rows;
-    std::vector<QVariant> keys; // per record, as stored; only when written to
+    std::vector<QVariant> keys; // per record, as stored; only when keyed
+    bool keyed = false;         // the rows carry their key (written to, or the query's extra key column)
     int cur = 0; // -1 = BOF, count() = EOF
 
     int mode = EditNone;
@@ -109,12 +110,12 @@ struct Recordset::Impl {
             throw DbError(DbError::BadField, QStringLiteral("两个记录集的字段不同。"));
         if (fromRow < 0 || fromRow >= from.nrows())
             throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(fromRow));
-        if (writer && from.keys.size() != size_t(from.nrows()))
+        if (keyed && (!from.keyed || from.keys.size() != size_t(from.nrows())))
             throw DbError(DbError::ReadOnly, QStringLiteral("记录集的行没有主键。"));
         const int src = from.rows[size_t(fromRow)];
         for (int c = 0; c < ncols; ++c)
             block->appendValue(from.block->value(src, c));
-        return {block->endRow(), writer ? from.keys[size_t(fromRow)] : QVariant()};
+        return {block->endRow(), keyed ? from.keys[size_t(fromRow)] : QVariant()};
     }
     // The stored row whose column where holds value, read back (identity key,
     // defaults, conversions): its fields, then its key. Empty when it is not there.
@@ -189,6 +190,9 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
     };
     int keyColumn = -1;
     bool updatable = toWrite && !reads.other && columns > 0;
+    // The caller's extra key column is kept with each row, written to or not:
+    // the rows stay identified once the connection is closed.
+    const int extraKey = target.extraKeyColumn && columns > 0 ? ncols : -1;
     for (int c = 0; c < columns && updatable; ++c) {
         const QString table = origin(c, sqlite3_column_table_name);
         const QString column = origin(c, sqlite3_column_origin_name);
@@ -200,12 +204,14 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
     }
     if (keyColumn < 0)
         updatable = false;
+    const int keyFrom = updatable ? keyColumn : extraKey;
     detail::bindAll(h, s, q.params);
 
     auto impl = std::make_unique<Impl>();
     impl->listener = d->listener;
     impl->ncols = ncols;
     impl->tables = reads.read;
+    impl->keyed = keyFrom >= 0;
     if (updatable) {
         impl->writer = std::make_unique<RowWriter>(st, target.table, target.key);
         impl->keyColumn = keyColumn < ncols ? keyColumn : -1;
@@ -229,8 +235,8 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
     RowBlock &b = *impl->block;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        if (updatable)
-            impl->keys.push_back(detail::rawColumn(s, keyColumn));
+        if (keyFrom >= 0)
+            impl->keys.push_back(detail::rawColumn(s, keyFrom));
         for (int c = 0; c < ncols; ++c) {
             const FieldType t = impl->types[size_t(c)];
             sqlite3_value *v = sqlite3_column_value(s, c);
@@ -327,9 +333,18 @@ QVariant Recordset::value(const QString &name) const { return value(d->field(nam
 
 QVariant Recordset::rowKey() const
 {
-    d->requireWritable();
     d->requireCurrent();
-    return d->keys[size_t(d->cur)];
+    return rowKey(d->cur);
+}
+
+QVariant Recordset::rowKey(int row) const
+{
+    d->requireOpen();
+    if (!d->keyed)
+        throw DbError(DbError::BadField, QStringLiteral("记录集的行没有主键。"));
+    if (row < 0 || row >= int(d->keys.size()))
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
+    return d->keys[size_t(row)];
 }
 
 QString Recordset::text(int i) const { return displayText(value(i), d->types[size_t(d->field(i))]); }
@@ -559,7 +574,7 @@ void Recordset::insertRowFrom(int row, const Recordset &from, int fromRow)
         throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
     const auto [stored, key] = d->copyRow(*from.d, fromRow);
     d->rows.insert(d->rows.begin() + row, stored);
-    if (d->writer)
+    if (d->keyed)
         d->keys.insert(d->keys.begin() + row, key);
     if (d->cur >= row)
         ++d->cur;
@@ -575,7 +590,7 @@ void Recordset::replaceRowFrom(int row, const Recordset &from, int fromRow)
     const auto [stored, key] = d->copyRow(*from.d, fromRow);
     // A new block row: a grid may still show the old one.
     d->rows[size_t(row)] = stored;
-    if (d->writer)
+    if (d->keyed)
         d->keys[size_t(row)] = key;
     d->notify();
 }
@@ -586,7 +601,7 @@ void Recordset::removeRow(int row)
     d->requireNoEdit();
     requireRow(row, d->nrows());
     d->rows.erase(d->rows.begin() + row);
-    if (d->writer)
+    if (d->keyed)
         d->keys.erase(d->keys.begin() + row);
     if (d->cur > row)
         --d->cur;

@@ -52,9 +52,11 @@ public:
     FieldType fieldType(int i) const;
     QVariant value(int i) const;              // current record; null QVariant = Null
     QVariant value(const QString &name) const;
-    // The key of the current row in a written recordset (its WriteTarget's
-    // key, a field or not); throws without a current row.
+    // The key of the current row (of row, from 0) where the rows carry it: a
+    // written recordset's WriteTarget key, or the query's extra key column.
+    // Readable after the connection closed; throws without one.
     QVariant rowKey() const;
+    QVariant rowKey(int row) const;
     QString text(int i) const;                // display text (see displayText)
     QString text(const QString &name) const;
     bool isNull(int i) const;

@@ -104,6 +104,8 @@ private slots:
     void requiredFields();
     void savesReturnToTheBook_data();
     void savesReturnToTheBook();
+    void comesBackToTheVeryBookOfAnIsbn_data();
+    void comesBackToTheVeryBookOfAnIsbn();
     void largePricesComeBackAsTyped_data();
     void largePricesComeBackAsTyped();
     void dateCheck_data();
@@ -399,6 +401,64 @@ void TstAdminBooks::refusedSaveChangesNothing()
 }
 
 // ---------------------------------------------------------------- delete and locate
+
+void TstAdminBooks::comesBackToTheVeryBookOfAnIsbn_data()
+{
+    // Two books share the ISBN 978-7-1: whichever the user was on, the window
+    // comes back to it, and the next 删除 removes it and no other.
+    QTest::addColumn<QString>("sequence");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("isbn");
+    QTest::newRow("修改 the first's ISBN, 保存") << "isbn" << "民法总论" << "978-7-9";
+    QTest::newRow("修改 the second's title, 保存") << "title save" << "合同法新论" << "978-7-1";
+    QTest::newRow("修改 the second's title, 撤消") << "title undo" << "O'Brien \"合同法\"" << "978-7-1";
+    QTest::newRow("a search stands on the second, 添加, 保存") << "search add" << "O'Brien \"合同法\"" << "978-7-1";
+}
+
+void TstAdminBooks::comesBackToTheVeryBookOfAnIsbn()
+{
+    QFETCH(QString, sequence);
+    QFETCH(QString, title);
+    QFETCH(QString, isbn);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    const Books b(db);
+    auto w = openBooks();
+    QVERIFY(showActive(w.get()));
+    if (sequence == QLatin1String("isbn")) {
+        showBook(w.get(), QStringLiteral("民法总论"));
+        press(w.get(), 5);
+        typeOver(line(w.get(), "TxtISBN"), isbn);
+        press(w.get(), 6);
+    } else if (sequence.startsWith(QLatin1String("title"))) {
+        showBook(w.get(), QStringLiteral("O'Brien \"合同法\""));
+        press(w.get(), 5);
+        typeOver(line(w.get(), "TxtBookName"), QStringLiteral("合同法新论"));
+        press(w.get(), sequence.endsWith(QLatin1String("save")) ? 6 : 8);
+    } else {
+        press(w.get(), 9);
+        typeInto(line(w.get(), "TxtBookF"), QStringLiteral("合同"));
+        child<QPushButton>(w.get(), QStringLiteral("CmdSQL"))->click();
+        QCOMPARE(gridColumn(grid(w.get()), 1), QStringList{QStringLiteral("O'Brien \"合同法\"")});
+        press(w.get(), 4);
+        typeInto(line(w.get(), "TxtBookName"), QStringLiteral("行政法"));
+        typeInto(line(w.get(), "TxtISBN"), QStringLiteral("978-7-1"));
+        press(w.get(), 6);
+        QCOMPARE(count(db), 5);
+    }
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+    QVERIFY(!w->IsAddingOrEditing());
+    QCOMPARE(line(w.get(), "TxtBookName")->text(), title);
+    QCOMPARE(line(w.get(), "TxtISBN")->text(), isbn);
+
+    const QStringList before = storedTitles(db);
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(w.get(), 7);
+    QStringList expected = before;
+    expected.removeOne(title);
+    QCOMPARE(storedTitles(db), expected);
+    QCOMPARE(gridColumn(grid(w.get()), 1), expected);
+}
 
 void TstAdminBooks::deleteRemovesTheCurrentBookAlone_data()
 {

@@ -1,9 +1,10 @@
-// After a save or a delete in the diary, case and retainer windows the list
-// holds what a fresh read of the window's query gives: the same rows in the
-// same order, on the record the window's rules name; also when a backup or an
-// import has opened the database anew while the window stayed open.
+// After a save or a delete the list holds what a fresh read of the window's
+// query gives: the same rows in the same order, on the record the window's
+// rules name; also when a backup or an import has opened the database anew
+// while the window stayed open, and after a save found its row gone.
 #include "app/DatabaseTransfer.h"
 #include "addressbook/FrmGuest.h"
+#include "admin/FrmBooks.h"
 #include "admin/FrmEmployee.h"
 #include "admin/FrmRule.h"
 #include "cases/FrmInput.h"
@@ -73,6 +74,32 @@ std::unique_ptr<RecordForm> openWindow(Window which)
     return w;
 }
 
+std::unique_ptr<RecordForm> openEmptyAddWindow(const QString &name)
+{
+    std::unique_ptr<RecordForm> w;
+    if (name == QLatin1String("FrmGuest"))
+        w = std::make_unique<FrmGuest>();
+    else if (name == QLatin1String("FrmEmployee"))
+        w = std::make_unique<FrmEmployee>();
+    else if (name == QLatin1String("FrmRule"))
+        w = std::make_unique<FrmRule>();
+    else
+        w = std::make_unique<FrmBooks>();
+    w->Form_Load();
+    showActive(w.get());
+    return w;
+}
+
+QStringList storedBooks()
+{
+    db::Recordset rs;
+    rs.Open(db::SqlQuery("SELECT 书名 FROM 图书资料 ORDER BY rowid"), mdl::DbConn());
+    QStringList t;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        t << rs.cellText(r, rs.fieldIndex(QStringLiteral("书名")));
+    return t;
+}
+
 QStringList gridRows(ui::TextGrid *g)
 {
     QStringList rows;
@@ -94,6 +121,10 @@ private slots:
     void listAfterBackupOrImportIsTheStoredOne();
     void emptyAddWindowsListAsAFreshRead_data();
     void emptyAddWindowsListAsAFreshRead();
+    void libraryWritesAfterBackupOrImport_data();
+    void libraryWritesAfterBackupOrImport();
+    void rowSaidGoneIsNotListedAfterUndo_data();
+    void rowSaidGoneIsNotListedAfterUndo();
 
 private:
     std::unique_ptr<DbFixture> m_db;
@@ -331,18 +362,7 @@ void TstListAfterSave::emptyAddWindowsListAsAFreshRead()
                                      {"FrmEmployee", {"事务所名录", "职员ID", "TxtWorker"}},
                                      {"FrmRule", {"本所制度", "制度ID", "CboZDMC"}}};
     const Parts p = parts.value(window);
-    auto open = [&]() -> std::unique_ptr<RecordForm> {
-        std::unique_ptr<RecordForm> w;
-        if (window == QLatin1String("FrmGuest"))
-            w = std::make_unique<FrmGuest>();
-        else if (window == QLatin1String("FrmEmployee"))
-            w = std::make_unique<FrmEmployee>();
-        else
-            w = std::make_unique<FrmRule>();
-        w->Form_Load();
-        showActive(w.get());
-        return w;
-    };
+    auto open = [&] { return openEmptyAddWindow(window); };
     ui::ScopedDialogs dlg;
     auto w = open();
     QWidget *W = w.get();
@@ -385,6 +405,129 @@ void TstListAfterSave::emptyAddWindowsListAsAFreshRead()
         QCOMPARE(boundinputs::boxText(nameBox), QStringLiteral("改过的一行")); // back on the edited record
     else if (step == QLatin1String("add"))
         QCOMPARE(boundinputs::boxText(nameBox), second); // back on the record the add left
+}
+
+
+void TstListAfterSave::libraryWritesAfterBackupOrImport_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<bool>("remove");
+    QTest::newRow("backup, edit") << false << false;
+    QTest::newRow("backup, delete") << false << true;
+    QTest::newRow("import of an older copy, edit") << true << false;
+    QTest::newRow("import of an older copy, delete") << true << true;
+}
+
+void TstListAfterSave::libraryWritesAfterBackupOrImport()
+{
+    QFETCH(bool, import);
+    QFETCH(bool, remove);
+    for (const auto &[isbn, title] : {std::pair{"978-7-1", "民法总论"}, {"978-7-1", "合同法"}, {"7-5036", "公司法"}})
+        m_db->insertRow(QStringLiteral("图书资料"), {{"ISBN", QString::fromUtf8(isbn)}, {"书名", QString::fromUtf8(title)}});
+    QTemporaryDir out;
+    const QString copy = QDir(out.path()).filePath(QStringLiteral("lawyer.mdb"));
+    if (import) {
+        // The older copy lacks 公司法, which the open list still shows.
+        db::Connection older;
+        QVERIFY(QFile::copy(m_db->dbPath(), copy));
+        older.open(copy, mdl::DatabasePassword());
+        older.execute(db::SqlQuery("DELETE FROM 图书资料 WHERE 书名 = '公司法'"));
+    }
+    QVERIFY(mdl::OpenDatabase());
+    ui::ScopedDialogs dlg;
+    auto w = openEmptyAddWindow(QStringLiteral("FrmBooks"));
+    QWidget *W = w.get();
+    dlg->pushFileName(copy);
+    if (import)
+        ImportDatabase(nullptr);
+    else
+        BackupDatabase(nullptr);
+    QVERIFY2(dlg->lastText().contains(import ? QStringLiteral("文件导入成功") : QStringLiteral("文件导出成功")),
+             qPrintable(dlg->texts().join(QLatin1Char('/'))));
+    const int shown = dlg->shown().size();
+
+    // The second of the two books of one ISBN.
+    press(W, 0);
+    press(W, 2);
+    QCOMPARE(line(W, QStringLiteral("TxtBookName"))->text(), QStringLiteral("合同法"));
+    if (remove) {
+        dlg->pushAnswer(ui::Answer::Yes);
+        press(W, 7);
+        QCOMPARE(dlg->shown().size(), shown + 1); // the question, and nothing after it
+    } else {
+        press(W, 5);
+        typeOver(line(W, QStringLiteral("TxtBookName")), QStringLiteral("合同法新论"));
+        press(W, 6);
+        QVERIFY2(dlg->shown().size() == shown, qPrintable(dlg->lastText()));
+        QCOMPARE(line(W, QStringLiteral("TxtBookName"))->text(), QStringLiteral("合同法新论"));
+    }
+    QVERIFY(!w->IsAddingOrEditing());
+    QStringList expected{QStringLiteral("民法总论")};
+    if (!remove)
+        expected << QStringLiteral("合同法新论");
+    if (!import)
+        expected << QStringLiteral("公司法");
+    QCOMPARE(storedBooks(), expected);
+    auto fresh = openEmptyAddWindow(QStringLiteral("FrmBooks"));
+    QCOMPARE(gridRows(grid(W)), gridRows(grid(fresh.get())));
+}
+
+void TstListAfterSave::rowSaidGoneIsNotListedAfterUndo_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("typed");
+    for (const char *window : {"FrmGuest", "FrmEmployee", "FrmRule", "FrmBooks"})
+        for (const bool typed : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(window),
+                                                                  typed ? QStringLiteral("a box typed over")
+                                                                        : QStringLiteral("nothing typed"))))
+                << QString::fromLatin1(window) << typed;
+}
+
+void TstListAfterSave::rowSaidGoneIsNotListedAfterUndo()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, typed);
+    for (const char *name : {"请假制度", "考勤制度", "财务制度"})
+        m_db->insertRow(QStringLiteral("本所制度"), {{"制度名称", QString::fromUtf8(name)}});
+    for (const char *title : {"民法总论", "合同法", "公司法"})
+        m_db->insertRow(QStringLiteral("图书资料"), {{"ISBN", QStringLiteral("978-7-1")}, {"书名", QString::fromUtf8(title)}});
+    // The table and the column of the box that names the record.
+    struct Parts {
+        const char *table, *name, *nameBox;
+    };
+    const QMap<QString, Parts> parts{{"FrmGuest", {"客户通讯录", "客户名称", "TxtGuestName"}},
+                                     {"FrmEmployee", {"事务所名录", "姓名", "TxtWorker"}},
+                                     {"FrmRule", {"本所制度", "制度名称", "CboZDMC"}},
+                                     {"FrmBooks", {"图书资料", "书名", "TxtBookName"}}};
+    const Parts p = parts.value(window);
+    ui::ScopedDialogs dlg;
+    auto w = openEmptyAddWindow(window);
+    QWidget *W = w.get();
+    press(W, 0);
+    press(W, 2);
+    QWidget *nameBox = child<QWidget>(W, QString::fromLatin1(p.nameBox));
+    const QString gone = boundinputs::boxText(nameBox);
+    QVERIFY(!gone.isEmpty());
+    press(W, 5);
+    if (typed)
+        typeOver(nameBox, QStringLiteral("改过的一行"));
+    {
+        db::Connection desk;
+        desk.open(m_db->dbPath(), mdl::DatabasePassword());
+        desk.execute(db::SqlQuery(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QString::fromUtf8(p.table), QString::fromUtf8(p.name)),
+                                  {gone}));
+    }
+    press(W, 6);
+    QVERIFY2(dlg->lastText().endsWith(QStringLiteral("要更新的记录已不在数据库中。")), qPrintable(dlg->lastText()));
+    QVERIFY(w->IsAddingOrEditing());
+
+    press(W, 8);
+    QVERIFY(!w->IsAddingOrEditing());
+    auto fresh = openEmptyAddWindow(window);
+    QCOMPARE(gridRows(grid(W)), gridRows(grid(fresh.get())));
+    QVERIFY(!gridColumn(grid(W), 1).contains(gone) && !gridColumn(grid(W), 0).contains(gone));
+    QVERIFY(boundinputs::boxText(nameBox) != gone);
 }
 
 QTEST_MAIN(TstListAfterSave)
