@@ -170,7 +170,7 @@ void FrmWorker::FillLists()
                  EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
                  1, 0);
     // From the list just read when it holds every contact in key order.
-    FillFirstEntryPickLists(rsList.get(), QStringLiteral("客户联系人"), QStringLiteral("联系人ID"),
+    FillFirstEntryPickLists(rsList(), QStringLiteral("客户联系人"), QStringLiteral("联系人ID"),
                             {{QStringLiteral("职务"), {CboJob, CboJobF}}});
 }
 
@@ -232,7 +232,7 @@ void FrmWorker::DeleteRecord()
 
 void FrmWorker::RunSearch()
 {
-    const OneConditionQuery q = BuildOneConditionQuery(strListSQL, {
+    const OneConditionQuery q = BuildOneConditionQuery(strListSQL(), {
                                                                        LikeCondition(TxtNameF, QStringLiteral("客户联系人.姓名")),
                                                                        LikeCondition(TxtAddressF, QStringLiteral("客户联系人.住址")),
                                                                        ClientNameCondition(CboGuestF, QStringLiteral("客户联系人.客户名称ID"), QStringLiteral("客户联系人.联系人ID")),

@@ -33,7 +33,7 @@ RecordForm::Config booksConfig()
     };
     c.table = QStringLiteral("图书资料");
     // ISBN may repeat: a book's row is its rowid, which the list reads last.
-    c.writes = {QStringLiteral("图书资料"), QStringLiteral("rowid"), true};
+    c.listCarriesRowid = true;
     c.undoKeepsListWhenUntyped = true;
     // Errors show our number directly followed by the description, and end
     // what was going on; a refused save leaves the book in editing.

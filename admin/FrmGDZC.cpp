@@ -192,7 +192,7 @@ void FrmGDZC::DeleteRecord()
 void FrmGDZC::RunSearch()
 {
     const OneConditionQuery q = BuildOneConditionQuery(
-        strListSQL,
+        strListSQL(),
         {nonBlank(LikeCondition(TxtZCMCf, QStringLiteral("固定资产.资产名称")), TxtZCMCf),
          nonBlank(LikeCondition(TxtGYSf, QStringLiteral("固定资产.供应商")), TxtGYSf),
          // Bought strictly before that day.

@@ -309,7 +309,7 @@ void FrmInput::FillLists()
                  EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
                  1, 0);
     // The list just read holds every case in key order: the entries come from its rows.
-    FillFirstEntryPickLists(rsList.get(), cases, caseKey,
+    FillFirstEntryPickLists(rsList(), cases, caseKey,
                             {{QStringLiteral("受理法院"), {CboSLFY}}, {QStringLiteral("对方当事人"), {CboDFDSR}},
                              {QStringLiteral("主审法官"), {CboZSFG}}, {QStringLiteral("合办律师"), {cboHBLS}}});
     FillPickList({CboCBR, CboCBRf}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")));
@@ -442,9 +442,9 @@ void FrmInput::SaveRecord()
 void FrmInput::DeleteRecord()
 {
     // Only the case's own row: its archived documents stay in their table.
-    // The list lets go of its rows first, and is read again either way.
+    // The list is read again whether or not the delete went through.
     DeleteStep step;
-    step.releaseListFirst = true;
+    step.readListEvenIfKept = true;
     DeleteCurrentRecord(AskDeleteRecordFullWidth(TxtTitle->text()), step);
 }
 
@@ -479,7 +479,7 @@ void FrmInput::RunSearch()
         DateRangeCondition(TxtDateB, TxtDateE, QStringLiteral("开庭日期ymd")),
         LikeCondition(CboAJLXf, QStringLiteral("案件类型")),
     };
-    const OneConditionQuery q = BuildOneConditionQuery(strListSQL, conditions);
+    const OneConditionQuery q = BuildOneConditionQuery(strListSQL(), conditions);
 
     // Conditions that cannot be asked are refused with the box's own message.
     if (q.refused)

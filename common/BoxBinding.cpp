@@ -61,7 +61,7 @@ bool ownCaption(BoxKind kind)
 
 } // namespace
 
-BoxBinding::BoxBinding(QWidget *window, ListAccess list) : m_window(window), m_list(std::move(list)) {}
+BoxBinding::BoxBinding(QWidget *window) : m_window(window) {}
 
 // ---------------------------------------------------------------- the rows
 
@@ -136,20 +136,18 @@ FormGrid BoxBinding::build(QWidget *frame, int columns, const QList<int> &widths
 
 // ---------------------------------------------------------------- showing the list
 
-bool BoxBinding::hasCurrent() const
+bool BoxBinding::hasCurrent(const db::Recordset *rs)
 {
     try {
-        const db::Recordset *rs = m_list();
         return rs && rs->isOpen() && !rs->BOF() && !rs->EOF_();
     } catch (const std::exception &) {
         return false;
     }
 }
 
-void BoxBinding::attach()
+void BoxBinding::attach(const db::Recordset *rs)
 {
     // A list that did not open holds no columns: the boxes show their design texts.
-    const db::Recordset *rs = m_list();
     const bool open = rs && rs->isOpen();
     for (auto &b : m_bindings) {
         b.active = true;
@@ -161,13 +159,13 @@ void BoxBinding::attach()
             throw UnknownColumn(what.toStdString());
         }
     }
-    showCurrent();
+    showCurrent(rs);
 }
 
-void BoxBinding::showCurrent()
+void BoxBinding::showCurrent(const db::Recordset *rs)
 {
-    const bool current = hasCurrent();
-    const db::Recordset *rs = m_list();
+    const bool current = hasCurrent(rs);
+    m_showingRecord = current;
     for (auto &b : m_bindings) {
         if (!b.active || !b.box)
             continue;
@@ -208,10 +206,6 @@ void BoxBinding::lock(bool locked)
         if (w)
             w->setEnabled(!locked);
     m_locked = locked;
-    // Boxes an add had detached show the list again once the add is over, so
-    // that nothing typed for it can later be saved over the record on display.
-    if (locked && !bound())
-        attach();
 }
 
 void BoxBinding::prepareForAdd()
@@ -274,7 +268,7 @@ bool BoxBinding::changed() const
 
 bool BoxBinding::showsStored(const QWidget *box) const
 {
-    if (!hasCurrent())
+    if (!m_showingRecord)
         return false;
     for (const auto &b : m_bindings)
         if (b.box == box)

@@ -18,27 +18,25 @@ namespace record {
 // The record's boxes, made from the window's rows (common/RecordBoxes.h): they
 // show the list's current record by their columns' names, are locked and
 // unlocked by their tags, are emptied for an add, and give what a save writes
-// from what the user changed. The list is only read, through the accessor the
-// window gives: whichever recordset the list holds at the moment.
+// from what the user changed. The boxes keep no list: the list's rows are
+// handed to them each time they are to show a record.
 class BoxBinding {
 public:
-    using ListAccess = std::function<const db::Recordset *()>;
-    BoxBinding(QWidget *window, ListAccess list);
+    explicit BoxBinding(QWidget *window);
 
     // Makes the boxes of frame in the rows' order and lays them out in one
     // FormGrid of `columns` columns of the relative widths given; binds each
     // column() by name, gives tags, tips and checks, chains them for Tab.
     FormGrid build(QWidget *frame, int columns, const QList<int> &widths, const QList<RecordBox> &rows);
 
-    // The list was read anew: every box finds its column (a name the list
-    // does not hold throws UnknownColumn) and shows the current record.
-    void attach();
-    // The boxes show the list's current record, or their design texts without one.
-    void showCurrent();
+    // The list was read anew (rows): every box finds its column (a name the
+    // list does not hold throws UnknownColumn) and shows the current record.
+    void attach(const db::Recordset *rows);
+    // The boxes show the current record of rows, or their design texts without one.
+    void showCurrent(const db::Recordset *rows);
 
     // Locks (or unlocks) the tag "1" text and combo boxes of the window and
-    // disables (enables) the tag "1" ticks and buttons. Locking binds again
-    // the boxes an add had detached.
+    // disables (enables) the tag "1" ticks and buttons.
     void lock(bool locked);
     bool locked() const { return m_locked; }
     // 添加: the tag "1" text and combo boxes unlocked, detached and emptied,
@@ -53,7 +51,8 @@ public:
     bool showsStored(const QWidget *box) const;
     QList<QWidget *> boxes() const; // the bound boxes, in the rows' order
 
-    // Notes each Id box's held number as an edit begins (editing) or forgets it.
+    // 修改 has begun (editing) or failed: notes the number each Id box holds
+    // now, the stored record's, which a save compares with, or forgets it.
     void noteHeldIds(bool editing);
     // What a save writes (BoxSave): every saved box on add; on edit only the
     // boxes the user changed, and an Id only where it names another record
@@ -80,15 +79,15 @@ private:
         // An Id box's record number as 修改 began: the stored one.
         std::optional<qint64> heldAtEdit;
     };
-    bool hasCurrent() const;
+    static bool hasCurrent(const db::Recordset *rows);
 
     QWidget *m_window;
-    ListAccess m_list;
     std::vector<Binding> m_bindings;
     std::vector<SavedBox> m_saves;
     QList<QPointer<QWidget>> m_lockExtras;   // ticks and buttons enabled while adding or editing
     QList<QPointer<QWidget>> m_shownOnly;    // never typed into, emptied by 添加
     bool m_locked = false; // the boxes are editable until the window's load locks them
+    bool m_showingRecord = false; // the boxes were last given a record to show
 };
 
 } // namespace record

@@ -120,8 +120,7 @@ record::RecordList::Settings RecordForm::listSettings(const Config &c)
     record::RecordList::Settings s;
     s.window = c.name;
     s.columns = c.columns;
-    s.table = c.table;
-    s.writes = c.writes;
+    s.carriesRowid = c.listCarriesRowid;
     s.inKeyOrder = c.listInKeyOrder;
     s.countPanel = c.countPanel;
     s.fillErrors = c.setNewAdoErrors;
@@ -132,12 +131,8 @@ RecordForm::RecordForm(const Config &config, QWidget *parent)
     : QWidget(parent, Qt::Window),
       m_cfg(config),
       m_list(listSettings(m_cfg), *this),
-      m_boxes(this, [this]() -> const db::Recordset * { return m_list.rs.get(); }),
-      m_save(m_list, m_boxes, *this, m_cfg.table, m_editMode),
-      rsList(m_list.rs),
-      strListSQL(m_list.sql),
-      strEditMode(m_editMode),
-      varSavedBookmark(m_list.savedBookmark)
+      m_boxes(this),
+      m_save(m_list, m_boxes, *this, m_cfg.table)
 {
     setObjectName(m_cfg.name);
     setWindowTitle(m_cfg.caption);
@@ -288,10 +283,9 @@ void RecordForm::Form_Load()
             if (m_cfg.longLists)
                 LengthenLists(this);
             LayoutRecordForm();
-            LayoutExtras();
         });
-        record::RunStep(p, [this] { strListSQL = BuildListSQL(); });
-        record::RunStep(p, [this] { SetNewADO(strListSQL); });
+        record::RunStep(p, [this] { m_list.setQuery(BuildListSQL()); });
+        record::RunStep(p, [this] { RefillList(); });
         record::RunStep(p, [this] { SetButtonsState(); });
         QCoreApplication::processEvents();
         record::RunStep(p, [this] { LockInputs(true); });
@@ -348,7 +342,7 @@ qint64 RecordForm::CurrentKey() const
 
 int RecordForm::ColumnOf(const QString &name) const
 {
-    return listOpen() ? rsList->fieldIndex(name) : -1;
+    return listOpen() ? rsList()->fieldIndex(name) : -1;
 }
 
 // ---------------------------------------------------------------- boxes
@@ -365,7 +359,7 @@ void RecordForm::PrepareInputsForAdd()
 
 void RecordForm::AddEmptyRecord(QWidget *focusBox)
 {
-    if (listOpen() && rsList->RecordCount() >= 1)
+    if (listOpen() && rsList()->RecordCount() >= 1)
         m_list.keepPlace();
     m_boxes.prepareForAdd();
     m_boxes.emptyAll();
@@ -382,7 +376,7 @@ bool RecordForm::InputsBound() const
 
 void RecordForm::RefreshInputs()
 {
-    m_boxes.showCurrent();
+    m_boxes.showCurrent(m_list.rows());
 }
 
 bool RecordForm::InputsChanged() const
@@ -404,7 +398,10 @@ QList<QWidget *> RecordForm::BoundBoxes() const
 
 void RecordForm::SaveByRows(const SaveSteps &steps)
 {
-    m_save.save(steps);
+    using State = record::RecordSave::State;
+    m_save.save(steps, strEditMode == QLatin1String("add")    ? State::Adding
+                       : strEditMode == QLatin1String("edit") ? State::Editing
+                                                              : State::Browsing);
 }
 
 void RecordForm::DeleteCurrentRecord(bool confirmed, const DeleteStep &step)
@@ -439,13 +436,7 @@ bool RecordForm::HasCurrentRecord() const
 
 bool RecordForm::IsAddingOrEditing() const
 {
-    if (!m_boxes.locked())
-        return true;
-    try {
-        return listOpen() && rsList->EditMode() != db::Recordset::EditNone;
-    } catch (const std::exception &) {
-        return false;
-    }
+    return !m_boxes.locked();
 }
 
 void RecordForm::SetButtons(const QString &mask)
@@ -457,48 +448,35 @@ void RecordForm::SetButtons(const QString &mask)
 void RecordForm::SetButtonsState()
 {
     // A list that could not be opened holds no record.
-    if (!listOpen() || rsList->RecordCount() == 0) {
+    const db::Recordset *rows = rsList();
+    const int n = listOpen() ? rows->RecordCount() : 0;
+    if (n == 0) {
         SetButtons(MaskNone());
         return;
     }
-    switch (rsList->EditMode()) {
-    case db::Recordset::EditNone: {
-        if (m_cfg.statusModeTexts)
-            SetStatusPanel(4, QStringLiteral("浏览"));
-        const int n = rsList->RecordCount();
-        QString mask;
-        if (n < 2)
-            mask = n >= 1 ? MaskOne() : MaskNone();
-        else if (rsList->AbsolutePosition() == 1 || rsList->BOF())
-            mask = MaskFirst();
-        else if (rsList->EOF_() || rsList->AbsolutePosition() == n)
-            mask = MaskLast();
-        else
-            mask = MaskBetween();
-        SetButtons(mask);
-        break;
-    }
-    case db::Recordset::EditInProgress:
-        LockInputs(false);
-        SetButtons(MaskEditing());
-        if (m_cfg.statusModeTexts)
-            SetStatusPanel(4, QStringLiteral("编辑"));
-        break;
-    case db::Recordset::EditAdd:
-        LockInputs(false);
-        SetButtons(MaskEditing());
-        break;
-    default:
-        break;
-    }
+    if (m_cfg.statusModeTexts)
+        SetStatusPanel(4, QStringLiteral("浏览"));
+    if (n == 1)
+        SetButtons(MaskOne());
+    else if (rows->AbsolutePosition() == 1 || rows->BOF())
+        SetButtons(MaskFirst());
+    else if (rows->EOF_() || rows->AbsolutePosition() == n)
+        SetButtons(MaskLast());
+    else
+        SetButtons(MaskBetween());
 }
 
 void RecordForm::LockInputs(bool lock)
 {
     m_boxes.lock(lock);
-    // Boxes an add had detached follow the list again: the list tells them when it moves.
-    if (lock)
-        m_list.listen();
+    if (!lock)
+        return;
+    // Boxes an add had detached show the list again once the add is over, so
+    // that nothing typed for it can later be saved over the record on
+    // display, and follow it again: the list tells them when it moves.
+    if (!m_boxes.bound())
+        m_boxes.attach(m_list.rows());
+    m_list.listen();
 }
 
 void RecordForm::CmdButton_Click(int index)
@@ -517,15 +495,8 @@ void RecordForm::CmdButton_Click(int index)
         case 5:
             // A double-click that found nothing leaves the list past its end:
             // there is no record to change or delete.
-            if (HasCurrentRecord()) {
-                // The Id boxes' numbers once the window's 修改 has run, even
-                // one that failed half-way: the record's stored ones.
-                struct NoteHeld {
-                    RecordForm *form;
-                    ~NoteHeld() { form->m_boxes.noteHeldIds(form->strEditMode == QLatin1String("edit")); }
-                } note{this};
-                ModifyRecord();
-            }
+            if (HasCurrentRecord())
+                BeginEdit();
             break;
         case 6:
             SaveRecord();
@@ -551,23 +522,23 @@ void RecordForm::CmdButton_Click(int index)
 
 void RecordForm::Navigate(int index)
 {
-    Step([&] {
-        switch (index) {
-        case 0:
-            rsList->MoveFirst();
-            break;
-        case 1:
-            rsList->MovePrevious();
-            break;
-        case 2:
-            rsList->MoveNext();
-            break;
-        default:
-            rsList->MoveLast();
-            break;
-        }
-    });
+    Step([&] { m_list.move(index); });
     Step([&] { SetButtonsState(); });
+}
+
+void RecordForm::BeginEdit()
+{
+    // The window's 修改, then the numbers its Id boxes hold, which a save
+    // compares with: the record's stored ones, also after a 修改 that failed
+    // half-way.
+    const auto noteHeld = [this] { m_boxes.noteHeldIds(strEditMode == QLatin1String("edit")); };
+    try {
+        ModifyRecord();
+    } catch (...) {
+        noteHeld();
+        throw;
+    }
+    noteHeld();
 }
 
 void RecordForm::ModifyRecord()
@@ -585,12 +556,8 @@ void RecordForm::DefaultModify()
     // What a check changed while browsing was only shown: an edit starts
     // from the stored record.
     Step([&] { RefreshInputs(); });
-    bool noEdit = false;
-    Step([&] { noEdit = rsList->EditMode() == db::Recordset::EditNone; });
-    if (noEdit) {
-        Step([&] { m_list.keepPlace(); });
-        Step([&] { SetButtonsState(); });
-    }
+    Step([&] { m_list.keepPlace(); });
+    Step([&] { SetButtonsState(); });
     Step([&] { LockInputs(false); });
     Step([&] { SetButtons(MaskEditing()); });
     strEditMode = QStringLiteral("edit");
@@ -607,10 +574,10 @@ void RecordForm::DefaultUndo()
         return;
     }
     Step([&] { HFlexGridRoom->unbind(); });
-    Step([&] { SetNewADO(strListSQL); });
+    Step([&] { RefillList(); });
     if (m_cfg.undoRestoresBookmark) {
         Step([&] {
-            if (m_list.hasSavedPlace() && rsList->RecordCount() > 1)
+            if (m_list.hasSavedPlace() && rsList()->RecordCount() > 1)
                 m_list.backToSavedPlace();
         });
     }
@@ -620,7 +587,6 @@ void RecordForm::DefaultUndo()
 
 void RecordForm::ExitWindow()
 {
-    Step([&] { rsList->Close(); });
     m_list.release();
     close();
 }
@@ -656,11 +622,11 @@ bool RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
     m_list.fill(query, {OnError::ShowAndStop, text});
     CloseSearchFrame();
     const bool failed = !listOpen();
-    const bool notFound = !failed && end.reportNotFound && rsList->RecordCount() == 0;
+    const bool notFound = !failed && end.reportNotFound && rsList()->RecordCount() == 0;
     if (notFound)
         ui::msgBox(QStringLiteral("没有找到一条相符合的记录!"), ui::Buttons::Ok);
     if (failed || notFound)
-        SetNewADO(strListSQL);
+        RefillList();
     SetButtonsState();
     if (end.lockInputs)
         LockInputs(true);

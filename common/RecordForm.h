@@ -133,16 +133,14 @@ namespace ui { class TextGrid; }
  * boxes come from SaveSteps::more. 删除: DeleteCurrentRecord(answer, step).
  * The key: CurrentKey().
  *
- * Config: name, caption, columns, table, writes (a list whose rows are written
- * by a key it does not show), listInKeyOrder, longLists, hasStatusBar,
+ * Config: name, caption, columns, table, listCarriesRowid (a list whose rows
+ * are written by a rowid it does not show), listInKeyOrder, longLists, hasStatusBar,
  * countPanel, statusModeTexts, hasSearchFrame, undoRestoresBookmark,
  * undoKeepsListWhenUntyped, the error policies (setNewAdoErrors,
  * buttonErrors, loadErrors), buttonFrameTop/Height, inputFrameHeight,
  * findFrameHeight.
  *
- * Hooks: BuildListSQL() (required), RewriteHeaders() and PostProcessRows()
- * (what the column rows cannot say: status panels, cells the window writes),
- * LayoutExtras(), FillLists() (FillPickList), AddRecord(), SaveRecord(),
+ * Hooks: BuildListSQL() (required), FillLists() (FillPickList), AddRecord(), SaveRecord(),
  * DeleteRecord(), ModifyRecord(), UndoRecord() (defaults: DefaultModify,
  * DefaultUndo), PresetSearch(), RunSearch(), PrintList().
  *
@@ -151,8 +149,8 @@ namespace ui { class TextGrid; }
  * and description). Every event handler is a boundary; no error leaves it,
  * except UnknownColumn, a wrong row of a table.
  *
- * The bound boxes only show rsList: they follow every move, bookmark and
- * refill; nothing typed or set by a check reaches the database except through
+ * The bound boxes only show the list's rows: they follow every move, bookmark
+ * and refill; nothing typed or set by a check reaches the database except through
  * a save. While the list has no record each bound box shows its design text.
  * LockInputs(true) binds again any box an add had detached. LocateGridRecord
  * does nothing while a record is added or edited; 修改 and 删除 do nothing
@@ -172,7 +170,10 @@ public:
         // The list's columns by name: widths, headers, rules, totals, the key.
         QList<ListColumn> columns;
         QString table; // the table whose row the record is, by the key (save and delete)
-        db::WriteTarget writes;
+        // The list query's last column is the row's rowid (SELECT *, rowid):
+        // a table whose shown key may repeat is written, deleted and found
+        // again by it.
+        bool listCarriesRowid = false;
         bool longLists = false; // every pick list drops down kLongListEntries entries
         // The list query gives its rows in ascending order of its key (it
         // reads the table by its key). A save or delete then puts the one row
@@ -240,15 +241,11 @@ private:
     Config m_cfg;
     record::RecordList m_list;
     record::BoxBinding m_boxes;
-    QString m_editMode;
     record::RecordSave m_save;
 
 protected:
     // Hooks.
     virtual db::SqlQuery BuildListSQL() = 0;
-    virtual void LayoutExtras() {}
-    virtual void RewriteHeaders() {}
-    virtual void PostProcessRows() {}
     virtual void FillLists() {}
     virtual void AddRecord() {}
     virtual void SaveRecord() {}
@@ -270,6 +267,7 @@ protected:
     void ToggleGridSort();
     void LocateGridRecord();
     void Navigate(int index); // 0 |<<, 1 <<, 2 >>, 3 >>|
+    void BeginEdit();         // 修改: ModifyRecord, then the Id boxes' numbers noted
     void DefaultModify();     // 修改 as the base gives it: from the stored record
     void DefaultUndo();       // 撤消
     void ExitWindow();        // 退出
@@ -345,12 +343,13 @@ protected:
 
     const Config &config() const { return m_cfg; }
 
-    // Form state: the list's rows, its own query and the place 修改 started
-    // on are the list's (RecordList), named here as the windows know them.
-    std::unique_ptr<db::Recordset> &rsList;
-    db::SqlQuery &strListSQL;
-    QString &strEditMode;
-    QVariant &varSavedBookmark;
+    // Form state. The list's rows, its own query and the place 修改 started
+    // on are the list's (RecordList), read here by the names the windows
+    // know them by; the edit mode ("add", "edit", or empty) is the window's.
+    const db::Recordset *rsList() const { return m_list.rows(); }
+    const db::SqlQuery &strListSQL() const { return m_list.query(); }
+    const QVariant &varSavedBookmark() const { return m_list.savedPlace(); }
+    QString strEditMode;
     bool blnSortDesc = false;
 
     ui::TextGrid *HFlexGridRoom = nullptr;
@@ -366,11 +365,9 @@ protected:
 
 private:
     // What the list and the save ask of the window.
-    void listHeaders() override { RewriteHeaders(); }
-    void listBoxes() override { m_boxes.attach(); }
-    void listRows() override { PostProcessRows(); }
+    void listBoxes() override { m_boxes.attach(m_list.rows()); }
     void listPanel(int panel, const QString &text) override { SetStatusPanel(panel, text); }
-    void listMoved() override { m_boxes.showCurrent(); }
+    void listMoved() override { m_boxes.showCurrent(m_list.rows()); }
     bool step(const std::function<void()> &fn) override { return Step(fn); }
     void setButtonsFromList() override { SetButtonsState(); }
     void lockBoxes(bool locked) override { LockInputs(locked); }

@@ -17,7 +17,7 @@ const QString kNoCurrentRecord = QStringLiteral("没有当前记录。");
 } // namespace
 
 RecordList::RecordList(const Settings &settings, ListHost &host)
-    : rs(std::make_unique<db::Recordset>()), m_settings(settings), m_host(host)
+    : m_settings(settings), m_host(host), m_rs(std::make_unique<db::Recordset>())
 {
     for (const ListColumn &c : m_settings.columns)
         if (c.keyKind() != ListColumn::Key::None) {
@@ -29,26 +29,44 @@ RecordList::RecordList(const Settings &settings, ListHost &host)
 RecordList::~RecordList()
 {
     // The recordset's listener points at the window.
-    if (rs)
-        rs->setChangeListener({});
+    if (m_rs)
+        m_rs->setChangeListener({});
 }
 
 bool RecordList::isOpen() const
 {
-    return rs && rs->isOpen();
+    return m_rs && m_rs->isOpen();
 }
 
 void RecordList::release()
 {
-    if (rs)
-        rs->setChangeListener({});
-    rs = std::make_unique<db::Recordset>();
+    if (m_rs)
+        m_rs->setChangeListener({});
+    m_rs = std::make_unique<db::Recordset>();
 }
 
 void RecordList::listen()
 {
-    if (rs)
-        rs->setChangeListener([this] { m_host.listMoved(); });
+    if (m_rs)
+        m_rs->setChangeListener([this] { m_host.listMoved(); });
+}
+
+void RecordList::move(int step)
+{
+    switch (step) {
+    case 0:
+        m_rs->MoveFirst();
+        break;
+    case 1:
+        m_rs->MovePrevious();
+        break;
+    case 2:
+        m_rs->MoveNext();
+        break;
+    default:
+        m_rs->MoveLast();
+        break;
+    }
 }
 
 // ---------------------------------------------------------------- reading and showing
@@ -64,7 +82,7 @@ void RecordList::fill(const db::SqlQuery &query, const ErrorPolicy &openErrors)
         release();
         const bool opened = RunStep(openErrors, [&] {
             try {
-                rs->Open(query, mdl::DbConn(), m_settings.writes);
+                m_rs->Open(query, mdl::DbConn(), m_settings.carriesRowid ? db::RowKey::LastColumn : db::RowKey::None);
             } catch (...) {
                 // The grid and the boxes show what the list holds: nothing.
                 m_layout = ListLayout();
@@ -74,7 +92,7 @@ void RecordList::fill(const db::SqlQuery &query, const ErrorPolicy &openErrors)
                 throw;
             }
         });
-        m_whole = opened && query.sql == sql.sql && query.params == sql.params;
+        m_whole = opened && query.sql == m_sql.sql && query.params == m_sql.params;
         if (m_whole)
             noteListRead();
         show(opened);
@@ -87,31 +105,25 @@ void RecordList::show(bool opened)
 {
     const ErrorPolicy &p = m_settings.fillErrors;
     // The column rows find their columns first: a wrong row fails at once.
-    m_layout = opened ? ListLayout(m_settings.window, m_settings.columns, *rs) : ListLayout();
+    m_layout = opened ? ListLayout(m_settings.window, m_settings.columns, *m_rs) : ListLayout();
     if (opened) {
-        // The grid copies the rows, then takes the widths.
-        RunStep(p, [&] { m_grid->bindRecordset(*rs); });
+        // The grid shows the rows read (it shares their block), then takes the widths.
+        RunStep(p, [&] { m_grid->bindRecordset(*m_rs); });
         RunStep(p, [&] { m_layout.applyWidths(*m_grid); });
     }
-    RunStep(p, [&] {
-        m_layout.applyHeaders(*m_grid);
-        m_host.listHeaders();
-    });
+    RunStep(p, [&] { m_layout.applyHeaders(*m_grid); });
     // The boxes follow the list by their columns' names.
     RunStep(p, [&] {
         listen();
         m_host.listBoxes();
     });
-    RunStep(p, [&] {
-        m_layout.applyRules(*m_grid);
-        m_host.listRows();
-    });
+    RunStep(p, [&] { m_layout.applyRules(*m_grid); });
     RunStep(p, [&] {
         // Counted also when the list could not be read: it holds no record then.
         if (m_settings.countPanel > 0)
             m_host.listPanel(m_settings.countPanel,
                              QStringLiteral("共：%1 条记录").arg(m_grid->Rows() - 1));
-        for (const auto &[panel, text] : m_layout.totals(*m_grid, rs.get()))
+        for (const auto &[panel, text] : m_layout.totals(*m_grid, m_rs.get()))
             m_host.listPanel(panel, text);
     });
 }
@@ -121,7 +133,7 @@ void RecordList::show(bool opened)
 bool RecordList::hasCurrentRecord() const
 {
     try {
-        return isOpen() && (rs->EditMode() != db::Recordset::EditNone || (!rs->BOF() && !rs->EOF_()));
+        return isOpen() && !m_rs->BOF() && !m_rs->EOF_();
     } catch (const std::exception &) {
         return false;
     }
@@ -129,12 +141,12 @@ bool RecordList::hasCurrentRecord() const
 
 qint64 RecordList::currentKey() const
 {
-    if (!isOpen() || rs->BOF() || rs->EOF_())
+    if (!isOpen() || m_rs->BOF() || m_rs->EOF_())
         throw db::DbError(db::DbError::NoCurrentRecord, kNoCurrentRecord);
     bool ok = false;
     // A list whose rows are written by a key it does not show (a rowid) holds
     // that key beside its fields.
-    const qint64 key = (m_settings.writes.extraKeyColumn ? rs->rowKey() : rs->value(writeKey())).toLongLong(&ok);
+    const qint64 key = (carriesRowKey() ? m_rs->rowKey() : m_rs->value(writeKey())).toLongLong(&ok);
     if (!ok)
         throw db::DbError(db::DbError::NoCurrentRecord, kNoCurrentRecord);
     return key;
@@ -142,16 +154,16 @@ qint64 RecordList::currentKey() const
 
 QVariant RecordList::currentKeyValue() const
 {
-    if (!isOpen() || rs->BOF() || rs->EOF_())
+    if (!isOpen() || m_rs->BOF() || m_rs->EOF_())
         return QVariant();
-    const int field = rs->fieldIndex(m_keyField);
+    const int field = m_rs->fieldIndex(m_keyField);
     if (field < 0)
         return QVariant();
-    const QVariant v = rs->value(field);
+    const QVariant v = m_rs->value(field);
     if (!v.isValid() || v.isNull())
         return QVariant();
     if (m_keyIsText)
-        return db::Recordset::displayText(v, rs->fieldType(field));
+        return db::Recordset::displayText(v, m_rs->fieldType(field));
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok || d != std::floor(d))
@@ -161,7 +173,7 @@ QVariant RecordList::currentKeyValue() const
 
 int RecordList::rowOfKey(const QVariant &key) const
 {
-    const int field = rs->fieldIndex(m_keyField);
+    const int field = m_rs->fieldIndex(m_keyField);
     if (field < 0)
         throw db::DbError(db::DbError::BadField, m_keyField);
     if (m_settings.inKeyOrder && !m_keyIsText && key.typeId() == QMetaType::LongLong) {
@@ -171,13 +183,13 @@ int RecordList::rowOfKey(const QVariant &key) const
         if (found)
             return at;
     }
-    const int n = rs->rowCount();
+    const int n = m_rs->rowCount();
     for (int r = 0; r < n; ++r) {
-        const QVariant v = rs->cell(r, field);
+        const QVariant v = m_rs->cell(r, field);
         if (!v.isValid() || v.isNull())
             continue;
         if (m_keyIsText) {
-            if (db::Recordset::displayText(v, rs->fieldType(field)) == key.toString())
+            if (db::Recordset::displayText(v, m_rs->fieldType(field)) == key.toString())
                 return r;
         } else {
             bool ok = false;
@@ -191,30 +203,30 @@ int RecordList::rowOfKey(const QVariant &key) const
 
 int RecordList::rowOfRowKey(const QVariant &key) const
 {
-    const int n = rs->rowCount();
+    const int n = m_rs->rowCount();
     for (int r = 0; r < n; ++r)
-        if (rs->rowKey(r) == key)
+        if (m_rs->rowKey(r) == key)
             return r;
     return -1;
 }
 
 void RecordList::keepPlace()
 {
-    savedBookmark = rs->Bookmark();
+    m_savedBookmark = m_rs->Bookmark();
     m_savedKey = QVariant();
     try {
         // A list whose rows carry their own key comes back by it: the key
         // column it shows (an ISBN) may name two records.
-        m_savedKey = carriesRowKey() ? rs->rowKey() : currentKeyValue();
+        m_savedKey = carriesRowKey() ? m_rs->rowKey() : currentKeyValue();
     } catch (const std::exception &) {
         // Without a key the position serves.
     }
-    m_savedKeyAt = savedBookmark;
+    m_savedKeyAt = m_savedBookmark;
 }
 
 bool RecordList::hasSavedPlace() const
 {
-    return savedBookmark.toString().length() > 0;
+    return m_savedBookmark.toString().length() > 0;
 }
 
 void RecordList::backToSavedPlace()
@@ -223,17 +235,17 @@ void RecordList::backToSavedPlace()
         return;
     // The record itself, by its key: the list it was kept in may have been a
     // search's, which held it at another position.
-    if (m_savedKey.isValid() && m_savedKeyAt == savedBookmark) {
+    if (m_savedKey.isValid() && m_savedKeyAt == m_savedBookmark) {
         const int row = carriesRowKey() ? rowOfRowKey(m_savedKey) : rowOfKey(m_savedKey);
         if (row >= 0)
-            rs->setBookmark(row + 1);
+            m_rs->setBookmark(row + 1);
         return;
     }
     bool ok = false;
-    const int bm = savedBookmark.toInt(&ok);
+    const int bm = m_savedBookmark.toInt(&ok);
     // A position the list no longer has is ignored: the list stays on its first record.
-    if (ok && bm >= 1 && bm <= rs->rowCount())
-        rs->setBookmark(bm);
+    if (ok && bm >= 1 && bm <= m_rs->rowCount())
+        m_rs->setBookmark(bm);
 }
 
 void RecordList::locateGridRow()
@@ -251,14 +263,14 @@ void RecordList::locateGridRow()
     });
     RunStep(skip, [&] {
         const int found = rowOfKey(m_keyIsText ? QVariant(keyText) : QVariant(key));
-        if (rs->rowCount() == 0)
+        if (m_rs->rowCount() == 0)
             return;
         if (found >= 0) {
-            rs->setBookmark(found + 1);
+            m_rs->setBookmark(found + 1);
         } else {
             // Walked to the end without a match: the list stands after its last record.
-            rs->MoveLast();
-            rs->MoveNext();
+            m_rs->MoveLast();
+            m_rs->MoveNext();
         }
     });
 }
@@ -270,7 +282,7 @@ void RecordList::noteListRead()
     m_changes = m_version = -1;
     try {
         db::Connection &conn = mdl::DbConn();
-        m_tables = rs->tablesRead();
+        m_tables = m_rs->tablesRead();
         m_generation = conn.generation();
         m_changes = conn.changesTo(m_tables);
         m_version = conn.dataVersion();
@@ -297,8 +309,8 @@ WrittenRow RecordList::noteWrite(qint64 key, bool deleted, const std::function<v
 
 int RecordList::keyPlace(int field, qint64 key, bool *found, bool checkOrder) const
 {
-    const auto block = rs->rowBlock();
-    const std::vector<int> &rows = rs->blockRows();
+    const auto block = m_rs->rowBlock();
+    const std::vector<int> &rows = m_rs->blockRows();
     if (checkOrder) {
         qint64 last = 0;
         for (size_t r = 0; r < rows.size(); ++r) {
@@ -319,7 +331,7 @@ int RecordList::keyPlace(int field, qint64 key, bool *found, bool checkOrder) co
 
 bool RecordList::followRow(const WrittenRow &row)
 {
-    if (!m_settings.inKeyOrder || m_settings.writes.extraKeyColumn || !m_whole || !isOpen() || m_changes < 0)
+    if (!m_settings.inKeyOrder || carriesRowKey() || !m_whole || !isOpen() || m_changes < 0)
         return false;
     ui::WaitCursor wait;
     try {
@@ -329,37 +341,41 @@ bool RecordList::followRow(const WrittenRow &row)
         if (conn.generation() != m_generation || row.changesBefore != m_changes
             || row.changesAfter != conn.changesTo(m_tables) || conn.dataVersion() != m_version)
             return false;
-        if (rs->EditMode() != db::Recordset::EditNone)
-            return false;
-        const int field = rs->fieldIndex(m_keyField);
+        const int field = m_rs->fieldIndex(m_keyField);
         bool found = false;
         // The order is checked whole (a few milliseconds for a long list): a
         // list out of key order would take the row in a wrong place.
         const int at = field < 0 ? -1 : keyPlace(field, row.key, &found, true);
         if (at < 0)
             return false;
+        // A save that wrote nothing leaves the row as the list holds it.
+        const bool unchanged = !row.deleted && row.changesAfter == row.changesBefore;
+        if (unchanged && !found)
+            return false;
         // The stored row as the list's own query gives it (joined columns,
         // conversions), or nothing where the list leaves it out.
         db::Recordset stored;
-        if (!row.deleted) {
+        if (!row.deleted && !unchanged) {
             QString keyName = m_keyField;
             keyName.replace(QLatin1Char('"'), QLatin1String("\"\""));
-            stored.Open(db::SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE \"%2\" = ?").arg(sql.sql, keyName),
-                                     sql.params + QVariantList{row.key}),
-                        conn, m_settings.writes);
+            stored.Open(db::SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE \"%2\" = ?").arg(m_sql.sql, keyName),
+                                     m_sql.params + QVariantList{row.key}),
+                        conn);
             if (stored.rowCount() > 1)
                 return false;
         }
         const bool listed = !row.deleted && stored.rowCount() == 1;
-        rs->setChangeListener({});
-        if (found && listed)
-            rs->replaceRowFrom(at, stored, 0);
+        m_rs->setChangeListener({});
+        if (unchanged)
+            ; // nothing to take
+        else if (found && listed)
+            m_rs->replaceRowFrom(at, stored, 0);
         else if (found)
-            rs->removeRow(at);
+            m_rs->removeRow(at);
         else if (listed)
-            rs->insertRowFrom(at, stored, 0);
+            m_rs->insertRowFrom(at, stored, 0);
         // Where a fresh read stands.
-        rs->MoveFirst();
+        m_rs->MoveFirst();
         m_changes = row.changesAfter;
     } catch (const std::exception &) {
         return false;

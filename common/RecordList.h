@@ -14,15 +14,12 @@ namespace ui { class TextGrid; }
 
 namespace record {
 
-// What the list asks of its window while it shows a list just read, in this
-// order: the window's header texts, the boxes following the new list, the
-// window's own cells and panels; a total's panel text; and, whenever the list
-// moves to another record, the boxes showing it.
+// What the list asks of its window: the boxes following a list just read; a
+// total's panel text; and, whenever the list moves to another record, the
+// boxes showing it.
 class ListHost {
 public:
-    virtual void listHeaders() = 0;
     virtual void listBoxes() = 0;
-    virtual void listRows() = 0;
     virtual void listPanel(int panel, const QString &text) = 0;
     virtual void listMoved() = 0;
 
@@ -39,17 +36,17 @@ struct WrittenRow {
     qint64 changesBefore = -1, changesAfter = -1;
 };
 
-// The record window's list: the rows its query read (rs), shown by the grid
-// as its column rows describe them; the key of the record on display; the
-// place 修改 started on; and the one-row refresh after the window's own save
-// or delete.
+// The record window's list: the rows its query read, shown by the grid as
+// its column rows describe them; the key of the record on display; the place
+// 修改 started on; and the one-row refresh after the window's own save or
+// delete. It alone holds its rows: others read them (rows()) and move
+// through them (move()).
 class RecordList {
 public:
     struct Settings {
         QString window;              // the window's name, for a wrong column row
         QList<ListColumn> columns;
-        QString table;               // the table whose row the record is
-        db::WriteTarget writes;      // where the list's own rows are written, if anywhere
+        bool carriesRowid = false;   // the query's last column is the row's rowid (no field)
         bool inKeyOrder = false;     // the query reads the table in ascending key order
         int countPanel = 0;          // the status panel that counts the list's records; 0: none
         ErrorPolicy fillErrors;      // what a failing step of a fill does
@@ -58,36 +55,41 @@ public:
     ~RecordList();
     void setGrid(ui::TextGrid *grid) { m_grid = grid; }
 
-    // The rows read, the list's own query and the place 修改 started on.
-    std::unique_ptr<db::Recordset> rs;
-    db::SqlQuery sql;
-    QVariant savedBookmark;
+    // The list's own query (the one a save, a delete and 撤消 read again).
+    void setQuery(const db::SqlQuery &query) { m_sql = query; }
+    const db::SqlQuery &query() const { return m_sql; }
+    // The rows read, to read (never null; unopened before the first read).
+    const db::Recordset *rows() const { return m_rs.get(); }
 
     // A new recordset over query, shown by the grid and followed by the boxes;
     // openErrors says what a query that cannot be read does.
     void fill(const db::SqlQuery &query, const ErrorPolicy &openErrors);
     void fill(const db::SqlQuery &query) { fill(query, m_settings.fillErrors); }
-    void refill() { fill(sql); }
+    void refill() { fill(m_sql); }
     // Lets go of the rows: a new, unopened recordset.
     void release();
     bool isOpen() const;
     // The boxes are told again when the list moves (after an add detached them).
     void listen();
+    // To the first, previous, next or last record (0 to 3); throws at either end.
+    void move(int step);
 
     // The key: the column its row names, and whether it is text.
     const QString &keyField() const { return m_keyField; }
     bool keyIsText() const { return m_keyIsText; }
     // The column a save and a delete find the record's row by.
-    QString writeKey() const { return m_settings.writes.key.isEmpty() ? m_keyField : m_settings.writes.key; }
+    QString writeKey() const { return m_settings.carriesRowid ? QStringLiteral("rowid") : m_keyField; }
     // The write key of the record on display. Throws db::DbError
     // NoCurrentRecord ("没有当前记录。") without one.
     qint64 currentKey() const;
     // rs stands on a record.
     bool hasCurrentRecord() const;
 
-    // varSavedBookmark with the key of the record it stands on.
+    // The place (its position) with the key of the record it stands on.
     void keepPlace();
     bool hasSavedPlace() const;
+    // The position kept; empty before any.
+    const QVariant &savedPlace() const { return m_savedBookmark; }
     // Back to the record kept, by its key (a search's list held it at another
     // position), else by position while the list has it.
     void backToSavedPlace();
@@ -119,7 +121,7 @@ private:
     int rowOfKey(const QVariant &key) const;
     // The rows carry their own key beside the fields (a rowid), which
     // identifies the record where the shown key may repeat.
-    bool carriesRowKey() const { return m_settings.writes.extraKeyColumn; }
+    bool carriesRowKey() const { return m_settings.carriesRowid; }
     int rowOfRowKey(const QVariant &key) const;
     // Where key stands, or would stand, in rs read in ascending key order
     // (field: the key's); with checkOrder -1 when rs is not in that order.
@@ -127,15 +129,18 @@ private:
 
     Settings m_settings;
     ListHost &m_host;
+    std::unique_ptr<db::Recordset> m_rs;
+    db::SqlQuery m_sql;
+    QVariant m_savedBookmark;
     ui::TextGrid *m_grid = nullptr;
     QString m_keyField;
     bool m_keyIsText = false;
     ListLayout m_layout;
-    // The key of the record savedBookmark was kept on (m_savedKeyAt): the way
+    // The key of the record m_savedBookmark was kept on (m_savedKeyAt): the way
     // back after a search, whose list held it at another position.
     QVariant m_savedKey;
     QVariant m_savedKeyAt;
-    // rs was read with sql (not a search's query), and what it was read
+    // The rows were read with the list's own query (not a search's), and what it was read
     // against: the opening of the shared connection (a backup or an import
     // opens a new one, whose counts start again), the changes of its tables,
     // the file's version.

@@ -9,9 +9,8 @@
 
 namespace record {
 
-RecordSave::RecordSave(RecordList &list, BoxBinding &boxes, SaveHost &host, const QString &table,
-                       const QString &editMode)
-    : m_list(list), m_boxes(boxes), m_host(host), m_table(table), m_editMode(editMode)
+RecordSave::RecordSave(RecordList &list, BoxBinding &boxes, SaveHost &host, const QString &table)
+    : m_list(list), m_boxes(boxes), m_host(host), m_table(table)
 {
 }
 
@@ -85,10 +84,9 @@ void RecordSave::keepTypedAfterDecline(const QList<QWidget *> &typedBoxes, bool 
             boundinputs::setBoxText(t.first, t.second);
 }
 
-void RecordSave::save(const SaveSteps &steps)
+void RecordSave::save(const SaveSteps &steps, State state)
 {
-    const bool adding = m_editMode == QLatin1String("add");
-    const bool editing = m_editMode == QLatin1String("edit");
+    const bool adding = state == State::Adding;
     const auto values = [&](ColumnValues &v) {
         v = m_boxes.values(adding);
         if (steps.more)
@@ -106,7 +104,7 @@ void RecordSave::save(const SaveSteps &steps)
         return;
     if (steps.beforeQuestion)
         m_host.step([&] { steps.beforeQuestion(); });
-    if ((steps.ask && !steps.ask()) || (!adding && !editing)) {
+    if ((steps.ask && !steps.ask()) || state == State::Browsing) {
         if (steps.declined)
             steps.declined();
         else
@@ -132,38 +130,22 @@ void RecordSave::remove(bool confirmed, const DeleteStep &step)
 {
     if (confirmed) {
         qint64 key = 0;
-        const bool releaseFirst = step.releaseListFirst;
         bool deleted = m_host.step([&] { key = m_list.currentKey(); });
-        // The rows let go of, taken back once the row is gone.
-        std::unique_ptr<db::Recordset> released;
-        if (deleted && releaseFirst)
-            m_host.step([&] {
-                released = std::move(m_list.rs);
-                m_list.release();
-            });
         WrittenRow gone;
         if (deleted) {
             deleted = m_host.step([&] {
                 gone = m_list.noteWrite(key, true, [&] {
-                    switch (step.remove) {
-                    case RemoveRow::ByKey:
-                        DeleteRow(m_table, m_list.writeKey(), key);
-                        break;
-                    case RemoveRow::Own:
+                    if (step.remove == RemoveRow::Own)
                         step.removeOwn(key);
-                        break;
-                    }
+                    else
+                        DeleteRow(m_table, m_list.writeKey(), key);
                 });
             });
         }
-        if (deleted || releaseFirst)
+        if (deleted || step.readListEvenIfKept)
             m_host.step([&] {
-                if (deleted) {
-                    if (released)
-                        m_list.rs = std::move(released);
-                    if (m_list.followRow(gone))
-                        return;
-                }
+                if (deleted && m_list.followRow(gone))
+                    return;
                 m_list.release();
                 m_list.refill();
             });

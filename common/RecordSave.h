@@ -64,18 +64,20 @@ enum class RemoveRow {
 struct DeleteStep {
     RemoveRow remove = RemoveRow::ByKey;
     std::function<void(qint64 key)> removeOwn;
-    // The list lets go of its rows before the row is deleted, and is read
-    // again whether or not the delete went through; otherwise it is read
-    // again only after a delete that went through.
-    bool releaseListFirst = false;
+    // The list is read again whether or not the delete went through;
+    // otherwise only after a delete that went through.
+    bool readListEvenIfKept = false;
 };
 
 // The save and delete sequences of a record window, over its list and boxes.
 class RecordSave {
 public:
-    RecordSave(RecordList &list, BoxBinding &boxes, SaveHost &host, const QString &table, const QString &editMode);
+    RecordSave(RecordList &list, BoxBinding &boxes, SaveHost &host, const QString &table);
 
-    void save(const SaveSteps &steps);
+    // The save of the record as the window stands: being added or edited
+    // (browsing: nothing is written, as after a 否).
+    enum class State { Browsing, Adding, Editing };
+    void save(const SaveSteps &steps, State state);
     // 删除 after the user's answer: on yes the record's row goes and the list
     // shows what is stored; on either answer the buttons are set.
     void remove(bool confirmed, const DeleteStep &step);
@@ -105,7 +107,6 @@ private:
     BoxBinding &m_boxes;
     SaveHost &m_host;
     QString m_table;
-    const QString &m_editMode;
 };
 
 } // namespace record

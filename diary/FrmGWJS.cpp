@@ -174,7 +174,7 @@ void FrmGWJS::FillLists()
     FillPickList({CboGWBT, CboGWBTf}, EntryOrderQuery(cases, QStringLiteral("案由"), caseKey));
     // The places already noted, once each, then the court of every case. The
     // list just read holds every item, unless an item's client is gone.
-    FillFirstEntryPickLists(rsList.get(), kTable, kKey, {{QStringLiteral("地点"), {CboAddress}}});
+    FillFirstEntryPickLists(rsList(), kTable, kKey, {{QStringLiteral("地点"), {CboAddress}}});
     FillPickList({CboAddress}, EntryOrderQuery(cases, QStringLiteral("受理法院"), caseKey));
     FillPickList({CboCBR}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("姓名"), QStringLiteral("职员ID")));
 }
@@ -224,7 +224,7 @@ void FrmGWJS::DeleteRecord()
 void FrmGWJS::RunSearch()
 {
     const OneConditionQuery q = BuildOneConditionQuery(
-        strListSQL, {ClientNameCondition(CboDSRf, QStringLiteral("公务记事.当事人ID"), QStringLiteral("公务记事.记事ID")),
+        strListSQL(), {ClientNameCondition(CboDSRf, QStringLiteral("公务记事.当事人ID"), QStringLiteral("公务记事.记事ID")),
                      LikeCondition(CboGWBTf, QStringLiteral("公务记事.公务标题")),
                      LikeCondition(CboAddressF, QStringLiteral("公务记事.地点")),
                      FixedCondition(ChkYWCf, QStringLiteral(" where 公务记事.完成 = 0")),

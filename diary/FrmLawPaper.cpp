@@ -253,8 +253,8 @@ void FrmLawPaper::ModifyRecord()
     rs.Open(db::SqlQuery(QStringLiteral("SELECT 客户名称ID, 案件ID FROM 法律文书 WHERE 文书ID = ?"), {key}),
             mdl::DbConn());
     const bool stored = rs.RecordCount() > 0;
-    const QVariant client = stored ? rs.value(0) : QVariant();
-    const QVariant kase = stored ? rs.value(1) : QVariant();
+    const QVariant client = stored ? rs.value(QStringLiteral("客户名称ID")) : QVariant();
+    const QVariant kase = stored ? rs.value(QStringLiteral("案件ID")) : QVariant();
     rs.Close();
 
     DefaultModify();
@@ -477,7 +477,7 @@ void FrmLawPaper::RunSearch()
         };
     };
     const OneConditionQuery q = BuildOneConditionQuery(
-        strListSQL, {BoxCondition(CboAJBTf, QStringLiteral(" where 法律文书.案件ID = ?"), entryNumber(CboAJBTf)),
+        strListSQL(), {BoxCondition(CboAJBTf, QStringLiteral(" where 法律文书.案件ID = ?"), entryNumber(CboAJBTf)),
                      BoxCondition(CboGuestf, QStringLiteral(" where 法律文书.客户名称ID = ?"), entryNumber(CboGuestf)),
                      LikeCondition(CboCBRf, QStringLiteral("受理案件.承办人"))});
     if (q.applied < 0)

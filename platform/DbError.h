@@ -17,11 +17,9 @@ public:
     enum Code {
         NotOpen = 1001,        // recordset or connection not open
         NoCurrentRecord = 1002,
-        ReadOnly = 1003,       // recordset over a join / expression / closed connection
         TypeMismatch = 1004,   // text that does not convert to the column's type
         BadField = 1005,       // no such field
         BadBookmark = 1006,
-        EditPending = 1007,    // a move while AddNew/edit is pending
         NotDatabase = 1008,    // wrong key, a foreign file, or a file without the program's tables
         FileMissing = 1009,
         FileReadOnly = 1010,   // the file or its folder may not be written

@@ -1,5 +1,4 @@
 #include "platform/Recordset.h"
-#include "platform/RowWriter.h"
 #include "platform/SqlCipher.h"
 
 #include <QHash>
@@ -13,35 +12,21 @@ struct Recordset::Impl {
     bool open = false;
     int ncols = 0;
     QStringList tables; // read by the query
-    QStringList names;   // as the query writes them
-    QStringList origins; // the table column behind each field
+    QStringList names;  // as the query writes them
     std::vector<FieldType> types;
-    // The types the cells were read with: a column declared without a type
-    // takes the type of its first value only after the read (types), its
-    // cells keep what the engine stored.
-    std::vector<FieldType> readTypes;
     QHash<QString, int> index; // lower-case name -> first field of that name
-    // Set when the caller named a table and key the query's fields come from.
-    std::unique_ptr<RowWriter> writer;
-    int keyColumn = -1; // the field that holds the key; -1 = the query's extra last column
 
     // The rows, shared with the grids that show them. A record's row in the
-    // block is rows[record]; an edit stores the new values as a new block row.
+    // block is rows[record].
     std::shared_ptr<RowBlock> block;
     std::vector<int> rows;
     std::vector<QVariant> keys; // per record, as stored; only when keyed
-    bool keyed = false;         // the rows carry their key (written to, or the query's extra key column)
+    bool keyed = false;         // opened with RowKey::LastColumn
     int cur = 0; // -1 = BOF, count() = EOF
-
-    int mode = EditNone;
-    int prevCur = 0;
-    std::vector<QVariant> pending;
-    std::vector<char> dirty;
 
     std::function<void()> listener;
 
-    int nrows() const { return int(rows.size()); }
-    int count() const { return nrows() + (mode == EditAdd ? 1 : 0); }
+    int count() const { return int(rows.size()); }
     bool hasCurrent() const { return cur >= 0 && cur < count(); }
 
     void requireOpen() const
@@ -54,19 +39,6 @@ struct Recordset::Impl {
         requireOpen();
         if (!hasCurrent())
             throw DbError(DbError::NoCurrentRecord, QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除。"));
-    }
-    void requireNoEdit() const
-    {
-        if (mode != EditNone)
-            throw DbError(DbError::EditPending, QStringLiteral("当前记录的添加或修改还没有保存或撤消。"));
-    }
-    void requireWritable() const
-    {
-        requireOpen();
-        if (!writer)
-            throw DbError(DbError::ReadOnly, QStringLiteral("记录集是只读的，不能修改。"));
-        if (!writer->connected())
-            throw DbError(DbError::ReadOnly, QStringLiteral("数据库连接已经关闭，不能修改。"));
     }
     int field(int i) const
     {
@@ -87,15 +59,9 @@ struct Recordset::Impl {
     int blockRow(int row, int col) const
     {
         field(col);
-        if (row < 0 || row >= nrows())
+        if (row < 0 || row >= count())
             throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
         return rows[size_t(row)];
-    }
-    QVariant currentValue(int i) const
-    {
-        if (mode != EditNone)
-            return pending[size_t(i)];
-        return block->value(rows[size_t(cur)], i);
     }
     void notify() const
     {
@@ -103,28 +69,17 @@ struct Recordset::Impl {
             listener();
     }
     // Row fromRow of another recordset of the same fields as a new block row
-    // of this one, with its key where this one is written.
+    // of this one, with its key where the rows carry one.
     std::pair<int, QVariant> copyRow(const Impl &from, int fromRow)
     {
-        if (from.ncols != ncols || from.names != names || from.types != types)
+        if (from.ncols != ncols || from.names != names || from.types != types || from.keyed != keyed)
             throw DbError(DbError::BadField, QStringLiteral("两个记录集的字段不同。"));
-        if (fromRow < 0 || fromRow >= from.nrows())
+        if (fromRow < 0 || fromRow >= from.count())
             throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(fromRow));
-        if (keyed && (!from.keyed || from.keys.size() != size_t(from.nrows())))
-            throw DbError(DbError::ReadOnly, QStringLiteral("记录集的行没有主键。"));
         const int src = from.rows[size_t(fromRow)];
         for (int c = 0; c < ncols; ++c)
             block->appendValue(from.block->value(src, c));
         return {block->endRow(), keyed ? from.keys[size_t(fromRow)] : QVariant()};
-    }
-    // The stored row whose column where holds value, read back (identity key,
-    // defaults, conversions): its fields, then its key. Empty when it is not there.
-    std::vector<QVariant> readRow(const QString &where, const QVariant &value) const
-    {
-        std::vector<QVariant> row = writer->read(origins, where, value);
-        for (int c = 0; c < ncols && !row.empty(); ++c)
-            row[size_t(c)] = fromStored(std::move(row[size_t(c)]), readTypes[size_t(c)]);
-        return row;
     }
 };
 
@@ -133,31 +88,21 @@ Recordset::~Recordset() = default;
 
 namespace {
 
-// What the engine reads to prepare a statement: whether any table besides one.
-struct ReadsOnly {
-    QString table;
-    bool other = false;
-    QStringList read = {}; // every table the statement reads
-};
-
+// Every table the engine reads to prepare a statement.
 int noteRead(void *p, int action, const char *table, const char *, const char *, const char *)
 {
-    auto *r = static_cast<ReadsOnly *>(p);
+    auto *read = static_cast<QStringList *>(p);
     if (action != SQLITE_READ || !table)
         return SQLITE_OK;
     const QString name = QString::fromUtf8(table);
-    if (!r->read.contains(name, Qt::CaseInsensitive))
-        r->read << name;
-    if (name.compare(r->table, Qt::CaseInsensitive) != 0)
-        r->other = true;
+    if (!read->contains(name, Qt::CaseInsensitive))
+        *read << name;
     return SQLITE_OK;
 }
 
 } // namespace
 
-void Recordset::Open(const SqlQuery &q, Connection &conn) { Open(q, conn, WriteTarget()); }
-
-void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &target)
+void Recordset::Open(const SqlQuery &q, Connection &conn, RowKey rowKey)
 {
     Close();
     auto st = conn.state();
@@ -165,9 +110,8 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
         throw DbError(DbError::NotOpen, QStringLiteral("数据库连接没有打开。"));
     sqlite3 *h = st->db;
 
-    const bool toWrite = !target.table.isEmpty() && !target.key.isEmpty();
-    ReadsOnly reads{target.table};
-    sqlite3_set_authorizer(h, noteRead, &reads);
+    QStringList tables;
+    sqlite3_set_authorizer(h, noteRead, &tables);
     Stmt s;
     try {
         s = detail::prepare(h, q.sql.toUtf8());
@@ -179,50 +123,21 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
     if (!s.get())
         throw DbError(DbError::CommandFailed, QStringLiteral("查询语句是空的。"));
     const int columns = sqlite3_column_count(s);
-    // The caller's extra key column is no field.
-    const int ncols = target.extraKeyColumn && columns > 0 ? columns - 1 : columns;
-
-    // Written only when every field comes from the named table, the statement
-    // reads no other table (a join, a subquery) and the key is there.
-    auto origin = [&](int c, const char *(*name)(sqlite3_stmt *, int)) {
-        const char *t = name(s, c);
-        return t ? QString::fromUtf8(t) : QString();
-    };
-    int keyColumn = -1;
-    bool updatable = toWrite && !reads.other && columns > 0;
-    // The caller's extra key column is kept with each row, written to or not:
-    // the rows stay identified once the connection is closed.
-    const int extraKey = target.extraKeyColumn && columns > 0 ? ncols : -1;
-    for (int c = 0; c < columns && updatable; ++c) {
-        const QString table = origin(c, sqlite3_column_table_name);
-        const QString column = origin(c, sqlite3_column_origin_name);
-        if (table.compare(target.table, Qt::CaseInsensitive) != 0 || column.isEmpty())
-            updatable = false;
-        else if (keyColumn < 0 && column.compare(target.key, Qt::CaseInsensitive) == 0
-                 && (!target.extraKeyColumn || c == ncols))
-            keyColumn = c;
-    }
-    if (keyColumn < 0)
-        updatable = false;
-    const int keyFrom = updatable ? keyColumn : extraKey;
+    // The row's own key, read last, is no field.
+    const int keyColumn = rowKey == RowKey::LastColumn && columns > 0 ? columns - 1 : -1;
+    const int ncols = keyColumn >= 0 ? keyColumn : columns;
     detail::bindAll(h, s, q.params);
 
     auto impl = std::make_unique<Impl>();
     impl->listener = d->listener;
     impl->ncols = ncols;
-    impl->tables = reads.read;
-    impl->keyed = keyFrom >= 0;
-    if (updatable) {
-        impl->writer = std::make_unique<RowWriter>(st, target.table, target.key);
-        impl->keyColumn = keyColumn < ncols ? keyColumn : -1;
-    }
+    impl->tables = tables;
+    impl->keyed = keyColumn >= 0;
     impl->types.resize(size_t(ncols));
     std::vector<char> declared(size_t(ncols), 0);
     for (int c = 0; c < ncols; ++c) {
         const QString name = QString::fromUtf8(sqlite3_column_name(s, c));
         impl->names << name;
-        const char *origin = sqlite3_column_origin_name(s, c);
-        impl->origins << (origin ? QString::fromUtf8(origin) : name);
         const char *decl = sqlite3_column_decltype(s, c);
         impl->types[size_t(c)] = decl ? typeFromDecl(decl) : FieldType::Other;
         declared[size_t(c)] = decl != nullptr;
@@ -235,8 +150,8 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
     RowBlock &b = *impl->block;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        if (keyFrom >= 0)
-            impl->keys.push_back(detail::rawColumn(s, keyFrom));
+        if (keyColumn >= 0)
+            impl->keys.push_back(detail::rawColumn(s, keyColumn));
         for (int c = 0; c < ncols; ++c) {
             const FieldType t = impl->types[size_t(c)];
             sqlite3_value *v = sqlite3_column_value(s, c);
@@ -272,12 +187,11 @@ void Recordset::Open(const SqlQuery &q, Connection &conn, const WriteTarget &tar
         detail::throwEngine(h);
 
     // An expression takes the type of its values.
-    impl->readTypes = impl->types;
     for (int c = 0; c < ncols; ++c) {
         if (declared[size_t(c)] && impl->types[size_t(c)] != FieldType::Other)
             continue;
         FieldType t = FieldType::Text;
-        for (int r = 0; r < impl->nrows(); ++r) {
+        for (int r = 0; r < impl->count(); ++r) {
             if (b.isNull(r, c))
                 continue;
             t = b.isInteger(r, c) ? FieldType::Integer : b.isReal(r, c) ? FieldType::Real : FieldType::Text;
@@ -301,11 +215,6 @@ void Recordset::Close()
 
 bool Recordset::isOpen() const { return d->open; }
 
-bool Recordset::isUpdatable() const
-{
-    return d->open && d->writer && d->writer->connected();
-}
-
 int Recordset::fieldCount() const
 {
     d->requireOpen();
@@ -326,7 +235,7 @@ QVariant Recordset::value(int i) const
 {
     d->field(i);
     d->requireCurrent();
-    return d->currentValue(i);
+    return d->block->value(d->rows[size_t(d->cur)], i);
 }
 
 QVariant Recordset::value(const QString &name) const { return value(d->field(name)); }
@@ -355,26 +264,6 @@ bool Recordset::isNull(int i) const { return isNullValue(value(i)); }
 
 bool Recordset::isNull(const QString &name) const { return isNull(d->field(name)); }
 
-void Recordset::setValue(int i, const QVariant &v)
-{
-    d->field(i);
-    d->requireWritable();
-    d->requireCurrent();
-    const QVariant stored = toStored(v, d->types[size_t(i)], d->names.at(i));
-    if (d->mode == EditNone) {
-        d->pending.resize(size_t(d->ncols));
-        for (int c = 0; c < d->ncols; ++c)
-            d->pending[size_t(c)] = d->block->value(d->rows[size_t(d->cur)], c);
-        d->dirty.assign(size_t(d->ncols), 0);
-        d->mode = EditInProgress;
-    }
-    d->pending[size_t(i)] = stored;
-    d->dirty[size_t(i)] = 1;
-    d->notify();
-}
-
-void Recordset::setValue(const QString &name, const QVariant &v) { setValue(d->field(name), v); }
-
 int Recordset::RecordCount() const
 {
     d->requireOpen();
@@ -402,7 +291,6 @@ bool Recordset::EOF_() const
 void Recordset::MoveFirst()
 {
     d->requireOpen();
-    d->requireNoEdit();
     d->cur = 0;
     d->notify();
 }
@@ -410,15 +298,13 @@ void Recordset::MoveFirst()
 void Recordset::MoveLast()
 {
     d->requireOpen();
-    d->requireNoEdit();
-    d->cur = d->nrows() > 0 ? d->nrows() - 1 : 0;
+    d->cur = d->count() > 0 ? d->count() - 1 : 0;
     d->notify();
 }
 
 void Recordset::MoveNext()
 {
     d->requireOpen();
-    d->requireNoEdit();
     if (EOF_())
         throw DbError(DbError::NoCurrentRecord, QStringLiteral("已经在最后一条记录之后。"));
     ++d->cur;
@@ -428,7 +314,6 @@ void Recordset::MoveNext()
 void Recordset::MovePrevious()
 {
     d->requireOpen();
-    d->requireNoEdit();
     if (BOF())
         throw DbError(DbError::NoCurrentRecord, QStringLiteral("已经在第一条记录之前。"));
     --d->cur;
@@ -444,114 +329,9 @@ int Recordset::Bookmark() const
 void Recordset::setBookmark(int bm)
 {
     d->requireOpen();
-    d->requireNoEdit();
-    if (bm < 1 || bm > d->nrows())
+    if (bm < 1 || bm > d->count())
         throw DbError(DbError::BadBookmark, QStringLiteral("书签 %1 无效。").arg(bm));
     d->cur = bm - 1;
-    d->notify();
-}
-
-int Recordset::EditMode() const
-{
-    d->requireOpen();
-    return d->mode;
-}
-
-void Recordset::AddNew()
-{
-    d->requireWritable();
-    d->requireNoEdit();
-    d->prevCur = d->cur;
-    d->pending.assign(size_t(d->ncols), QVariant());
-    d->dirty.assign(size_t(d->ncols), 0);
-    d->mode = EditAdd;
-    d->cur = d->nrows();
-    d->notify();
-}
-
-void Recordset::Update()
-{
-    d->requireOpen();
-    if (d->mode == EditNone)
-        return;
-    d->requireWritable();
-    QStringList cols;
-    QVariantList params;
-    for (int c = 0; c < d->ncols; ++c) {
-        if (d->dirty[size_t(c)]) {
-            cols << d->origins.at(c);
-            params << d->pending[size_t(c)];
-        }
-    }
-    RowWriter &w = *d->writer;
-    // Where the stored row is read back: a new row by its rowid, an edited one
-    // by its key, which the edit may have changed.
-    QString where = w.key();
-    QVariant at;
-    if (d->mode == EditAdd) {
-        where = QStringLiteral("rowid");
-        at = w.insert(cols, params);
-    } else {
-        const QVariant key = d->keys[size_t(d->cur)];
-        w.update(key, cols, params);
-        at = d->keyColumn >= 0 && d->dirty[size_t(d->keyColumn)] ? d->pending[size_t(d->keyColumn)] : key;
-    }
-    // Stored: from here on the recordset follows the table.
-    std::vector<QVariant> row;
-    try {
-        row = d->readRow(where, at);
-    } catch (const DbError &) {
-        // The write is done; a failed read-back must not leave the edit pending (a retry would insert twice).
-    }
-    QVariant key = at;
-    if (row.empty()) {
-        row = d->pending;
-        if (d->keyColumn >= 0 && d->dirty[size_t(d->keyColumn)])
-            key = d->pending[size_t(d->keyColumn)];
-    } else {
-        key = row.back();
-        row.pop_back();
-    }
-    // A new block row: a grid may still show the old one.
-    for (const QVariant &v : row)
-        d->block->appendValue(v);
-    const int stored = d->block->endRow();
-    if (d->mode == EditAdd) {
-        d->cur = d->nrows();
-        d->rows.push_back(stored);
-        d->keys.push_back(key);
-    } else {
-        d->rows[size_t(d->cur)] = stored;
-        d->keys[size_t(d->cur)] = key;
-    }
-    d->mode = EditNone;
-    d->pending.clear();
-    d->dirty.clear();
-    d->notify();
-}
-
-void Recordset::CancelUpdate()
-{
-    d->requireOpen();
-    if (d->mode == EditNone)
-        return;
-    if (d->mode == EditAdd)
-        d->cur = d->prevCur;
-    d->mode = EditNone;
-    d->pending.clear();
-    d->dirty.clear();
-    d->notify();
-}
-
-void Recordset::Delete()
-{
-    d->requireWritable();
-    d->requireNoEdit();
-    d->requireCurrent();
-    d->writer->remove(d->keys[size_t(d->cur)]);
-    d->rows.erase(d->rows.begin() + d->cur);
-    d->keys.erase(d->keys.begin() + d->cur);
-    // The following row becomes current (or EOF after the last).
     d->notify();
 }
 
@@ -569,8 +349,7 @@ void Recordset::insertRowFrom(int row, const Recordset &from, int fromRow)
 {
     d->requireOpen();
     from.d->requireOpen();
-    d->requireNoEdit();
-    if (row < 0 || row > d->nrows())
+    if (row < 0 || row > d->count())
         throw DbError(DbError::NoCurrentRecord, QStringLiteral("没有第 %1 行。").arg(row));
     const auto [stored, key] = d->copyRow(*from.d, fromRow);
     d->rows.insert(d->rows.begin() + row, stored);
@@ -585,8 +364,7 @@ void Recordset::replaceRowFrom(int row, const Recordset &from, int fromRow)
 {
     d->requireOpen();
     from.d->requireOpen();
-    d->requireNoEdit();
-    requireRow(row, d->nrows());
+    requireRow(row, d->count());
     const auto [stored, key] = d->copyRow(*from.d, fromRow);
     // A new block row: a grid may still show the old one.
     d->rows[size_t(row)] = stored;
@@ -598,8 +376,7 @@ void Recordset::replaceRowFrom(int row, const Recordset &from, int fromRow)
 void Recordset::removeRow(int row)
 {
     d->requireOpen();
-    d->requireNoEdit();
-    requireRow(row, d->nrows());
+    requireRow(row, d->count());
     d->rows.erase(d->rows.begin() + row);
     if (d->keyed)
         d->keys.erase(d->keys.begin() + row);
@@ -611,7 +388,7 @@ void Recordset::removeRow(int row)
 int Recordset::rowCount() const
 {
     d->requireOpen();
-    return d->nrows();
+    return d->count();
 }
 
 QVariant Recordset::cell(int row, int col) const

@@ -375,7 +375,7 @@ void FrmFLGW::DeleteRecord()
     // only the contract goes, its client stays.
     Step([&] { RefreshInputs(); });
     DeleteStep step;
-    step.releaseListFirst = true;
+    step.readListEvenIfKept = true;
     DeleteCurrentRecord(AskDeleteRecord(CboDSR->currentText()), step);
 }
 
@@ -481,7 +481,7 @@ void FrmFLGW::RunSearch()
     expiring.refused = [daysRefused] { return *daysRefused; };
 
     const OneConditionQuery q = BuildOneConditionQuery(
-        strListSQL, {
+        strListSQL(), {
                         ClientNameCondition(CboDSRf, QStringLiteral("常年法律顾问.当事人ID"), QStringLiteral("常年法律顾问.顾问ID")),
                         KeySetLikeCondition(CboCBRf, QStringLiteral("常年法律顾问.承办人ID"), QStringLiteral("事务所名录"),
                                             QStringLiteral("职员ID"), QStringLiteral("姓名"), QStringLiteral("常年法律顾问.顾问ID")),

@@ -5,6 +5,7 @@
 #include "app/Reminders.h"
 #include "common/Mdl.h"
 #include "common/PeriodFill.h"
+#include "common/RowWrite.h"
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
@@ -167,13 +168,9 @@ private slots:
             fx = std::make_unique<DbFixture>();
         }
         db::Connection &c = mdl::DbConn();
-        db::Recordset rs;
-        rs.Open("SELECT * FROM 收支分析 WHERE 0 = 1", c, {QStringLiteral("收支分析"), QStringLiteral("分析ID")});
-        rs.AddNew();
-        rs.setValue(QStringLiteral("分析ID"), 2);
-        rs.setValue(QStringLiteral("期间"), QStringLiteral("2005年7-12月"));
-        rs.setValue(QStringLiteral("收入"), QVariant());
-        rs.Update();
+        InsertRow(QStringLiteral("收支分析"), QStringLiteral("分析ID"),
+                  {{QStringLiteral("分析ID"), 2}, {QStringLiteral("期间"), QStringLiteral("2005年7-12月")},
+                   {QStringLiteral("收入"), QVariant()}});
         QCOMPARE(c.scalar("SELECT quote(收入) || ' ' || quote(支出) FROM 收支分析 WHERE 分析ID = 2").toString(),
                  QStringLiteral("NULL 0"));
     }

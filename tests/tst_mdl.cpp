@@ -105,14 +105,16 @@ void TstMdl::openDatabaseReplacesConnection()
     ui::ScopedDialogs dlg;
     QVERIFY(mdl::OpenDatabase());
     db::Recordset first;
-    first.Open("SELECT * FROM 事务所名录", mdl::DbConn(), {QStringLiteral("事务所名录"), QStringLiteral("职员ID")});
-    QVERIFY(first.isUpdatable());
+    first.Open("SELECT *, rowid FROM 事务所名录", mdl::DbConn(), db::RowKey::LastColumn);
+    const QVariant key = first.rowKey();
+    QVERIFY(key.toLongLong() > 0);
 
     QVERIFY(mdl::OpenDatabase());
     QVERIFY(dlg->shown().isEmpty());
     QVERIFY(mdl::DbConn().isOpen());
-    QVERIFY(!first.isUpdatable()); // the first connection was released
+    // The first connection was released: its rows, keys included, stay readable.
     QCOMPARE(first.text(QStringLiteral("姓名")), QStringLiteral("管理员"));
+    QCOMPARE(first.rowKey(), key);
     QCOMPARE(mdl::DbConn().scalar("SELECT count(*) FROM 事务所名录").toInt(), 1);
 }
 

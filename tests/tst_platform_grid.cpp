@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <memory>
 
 #include <algorithm>
 
@@ -142,7 +143,15 @@ void TstPlatformGrid::boundRowsStayWhileRecordsetChanges()
     db::Connection conn;
     openPeople(conn, dir.filePath(QStringLiteral("t.db")));
     db::Recordset rs;
-    rs.Open("SELECT id, name, fee, born FROM p ORDER BY id", conn, {QStringLiteral("p"), QStringLiteral("id")});
+    const QString list = QStringLiteral("SELECT id, name, fee, born FROM p ORDER BY id");
+    rs.Open(list, conn);
+    // A row as the list's query gives it, read after a write.
+    auto stored = [&](const QString &write, qint64 id) {
+        conn.execute(db::SqlQuery(write));
+        auto one = std::make_unique<db::Recordset>();
+        one->Open(db::SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE id = ?").arg(list), {id}), conn);
+        return one;
+    };
     TextGrid g;
     g.bindRecordset(rs);
     const QStringList before = gridCells(g);
@@ -151,17 +160,13 @@ void TstPlatformGrid::boundRowsStayWhileRecordsetChanges()
 
     rs.setBookmark(2);
     if (change == QLatin1String("edit")) {
-        rs.setValue(1, QStringLiteral("丁"));
-        rs.setValue(2, 7);
-        rs.Update();
+        rs.replaceRowFrom(1, *stored(QStringLiteral("UPDATE p SET name = '丁', fee = 7 WHERE id = 2"), 2), 0);
         QCOMPARE(rs.cellText(1, 1), QStringLiteral("丁"));
     } else if (change == QLatin1String("add")) {
-        rs.AddNew();
-        rs.setValue(1, QStringLiteral("戊"));
-        rs.Update();
+        rs.insertRowFrom(3, *stored(QStringLiteral("INSERT INTO p (id, name) VALUES (4, '戊')"), 4), 0);
         QCOMPARE(rs.cellText(3, 1), QStringLiteral("戊"));
     } else if (change == QLatin1String("delete")) {
-        rs.Delete();
+        rs.removeRow(1);
         QCOMPARE(rs.cellText(1, 1), QStringLiteral("丙"));
     } else if (change == QLatin1String("refill")) {
         rs.Open("SELECT name FROM p WHERE id = 3", conn);

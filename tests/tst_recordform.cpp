@@ -232,13 +232,13 @@ void TstRecordForm::undoShowsStoredRecord()
     auto w = openWindow(adding(emptyAdd));
     press(w.get(), 2);
     press(w.get(), 5);
-    QCOMPARE(w->varSavedBookmark.toInt(), 2);
+    QCOMPARE(w->varSavedBookmark().toInt(), 2);
     w->TxtTitle->setText(QStringLiteral("改过的标题"));
     w->ChkDone->setChecked(true);
     QVERIFY(w->InputsChanged());
     press(w.get(), 8);
 
-    QCOMPARE(w->rsList->AbsolutePosition(), 2);
+    QCOMPARE(w->rsList()->AbsolutePosition(), 2);
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项2"));
     QVERIFY(!w->ChkDone->isChecked());
     QCOMPARE(w->ButtonMask(), QStringLiteral("ttttttftftt"));
@@ -370,7 +370,7 @@ void TstRecordForm::modifyAndDeleteNeedACurrentRecord()
     // A row whose key the list no longer has: the double-click walks past the end.
     w->grid()->setTextMatrix(2, 2, QStringLiteral("999"));
     doubleClickRow(w->grid(), 2);
-    QVERIFY(w->rsList->EOF_());
+    QVERIFY(w->rsList()->EOF_());
     const QString before = w->ButtonMask();
     QCOMPARE(before.mid(5, 1), QStringLiteral("t"));
 
@@ -378,7 +378,7 @@ void TstRecordForm::modifyAndDeleteNeedACurrentRecord()
     QCOMPARE(w->ButtonMask(), before);
     QVERIFY(w->TxtTitle->isReadOnly());
     QVERIFY(w->strEditMode.isEmpty());
-    QVERIFY(!w->varSavedBookmark.isValid() || w->varSavedBookmark.toString().isEmpty());
+    QVERIFY(!w->varSavedBookmark().isValid() || w->varSavedBookmark().toString().isEmpty());
 
     dlg->pushAnswer(ui::Answer::Yes);
     press(w.get(), 7);
@@ -394,7 +394,7 @@ void TstRecordForm::modifyAndDeleteNeedACurrentRecord()
 void TstRecordForm::deleteStep_data()
 {
     QTest::addColumn<bool>("yes");
-    QTest::addColumn<bool>("releaseFirst");
+    QTest::addColumn<bool>("readAnyway"); // the list is read again whether or not the row went
     QTest::addColumn<bool>("refused"); // the database refuses the delete
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("listed");
@@ -402,16 +402,16 @@ void TstRecordForm::deleteStep_data()
     QTest::addColumn<int>("messages");
     QTest::newRow("no") << false << false << false << 3 << 3 << 2 << 1;
     QTest::newRow("yes") << true << false << false << 2 << 2 << 1 << 1;
-    QTest::newRow("yes, released first") << true << true << false << 2 << 2 << 1 << 1;
-    // A refused delete keeps the list where it was, unless it had let go of it.
+    QTest::newRow("yes, read again either way") << true << true << false << 2 << 2 << 1 << 1;
+    // A refused delete keeps the list where it was, unless it is read again either way.
     QTest::newRow("refused") << true << false << true << 3 << 3 << 2 << 2;
-    QTest::newRow("refused, released first") << true << true << true << 3 << 3 << 1 << 2;
+    QTest::newRow("refused, read again either way") << true << true << true << 3 << 3 << 1 << 2;
 }
 
 void TstRecordForm::deleteStep()
 {
     QFETCH(bool, yes);
-    QFETCH(bool, releaseFirst);
+    QFETCH(bool, readAnyway);
     QFETCH(bool, refused);
     QFETCH(int, left);
     QFETCH(int, listed);
@@ -424,7 +424,7 @@ void TstRecordForm::deleteStep()
         db.conn().execute(db::SqlQuery(QStringLiteral(
             "CREATE TRIGGER keep BEFORE DELETE ON 公务记事 BEGIN SELECT RAISE(ABORT, '不许删除'); END")));
     TestRecordOptions o;
-    o.releaseListFirst = releaseFirst;
+    o.readListEvenIfKept = readAnyway;
     auto w = openWindow(o);
     press(w.get(), 2);
     const QString title = w->TxtTitle->text();
@@ -433,8 +433,8 @@ void TstRecordForm::deleteStep()
 
     QCOMPARE(dlg->shown().size(), messages);
     QCOMPARE(itemCount(db), left);
-    QCOMPARE(w->rsList->RecordCount(), listed);
-    QCOMPARE(w->rsList->AbsolutePosition(), position);
+    QCOMPARE(w->rsList()->RecordCount(), listed);
+    QCOMPARE(w->rsList()->AbsolutePosition(), position);
     QCOMPARE(w->TxtTitle->text() == title, position == 2);
     QCOMPARE(w->ButtonMask(), position == 1 ? RecordForm::MaskFirst() : RecordForm::MaskBetween());
 }
@@ -453,13 +453,13 @@ void TstRecordForm::staleBookmarkIgnored()
     auto w = openWindow(adding(emptyAdd));
     press(w.get(), 3);
     press(w.get(), 5);
-    QCOMPARE(w->varSavedBookmark.toInt(), 4);
+    QCOMPARE(w->varSavedBookmark().toInt(), 4);
     w->TxtTitle->setText(QStringLiteral("改"));
     // Another window removes rows meanwhile.
     db.conn().execute(db::SqlQuery(QStringLiteral("DELETE FROM 公务记事 WHERE 记事ID IN (3, 4)")));
     press(w.get(), 8);
-    QCOMPARE(w->rsList->RecordCount(), 2);
-    QCOMPARE(w->rsList->AbsolutePosition(), 1);
+    QCOMPARE(w->rsList()->RecordCount(), 2);
+    QCOMPARE(w->rsList()->AbsolutePosition(), 1);
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项1"));
     QCOMPARE(w->ButtonMask(), QStringLiteral("ffttttftftt"));
     QVERIFY(dlg->shown().isEmpty());
@@ -516,7 +516,7 @@ void TstRecordForm::sortAlternatesAndLocateFindsSortedRow()
     QCOMPARE(column(1), (QStringList{"甲", "10", "9", "2"}));
     QVERIFY(w->blnSortDesc);
     // Only the grid moved: the list keeps its order and its current record.
-    QCOMPARE(w->rsList->AbsolutePosition(), 1);
+    QCOMPARE(w->rsList()->AbsolutePosition(), 1);
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("9"));
 
     clickHeader(g, 1);
@@ -537,7 +537,7 @@ void TstRecordForm::sortAlternatesAndLocateFindsSortedRow()
     QCOMPARE(w->CboPlace->currentText(), QStringLiteral("在9"));
     doubleClickRow(g, 4);
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("甲"));
-    QCOMPARE(w->rsList->AbsolutePosition(), 4);
+    QCOMPARE(w->rsList()->AbsolutePosition(), 4);
     // The buttons are not recomputed by the look-up.
     QCOMPARE(w->ButtonMask(), QStringLiteral("ffttttftftt"));
 
@@ -682,7 +682,7 @@ void TstRecordForm::oneConditionSearch()
     QVERIFY(w->TxtTitle->isReadOnly());
     QCOMPARE(w->ButtonMask(), found.size() > 1 ? QStringLiteral("ffttttftftt") : QStringLiteral("ffffttftfft"));
     // The base query stays as it was.
-    QCOMPARE(w->strListSQL.sql, Win::ListQuery().sql);
+    QCOMPARE(w->strListSQL().sql, Win::ListQuery().sql);
 }
 
 void TstRecordForm::searchQueryThatFails_data()
@@ -874,7 +874,7 @@ void TstRecordForm::boundFormatsShowAndSaveBack()
     QCOMPARE(stored("时间", 1).toString(), QStringLiteral("09:05:00"));
     QCOMPARE(stored("完成", 1).toInt(), 1);
     QCOMPARE(w->ButtonMask(), QStringLiteral("ffttttftftt"));
-    QCOMPARE(w->rsList->AbsolutePosition(), 1);
+    QCOMPARE(w->rsList()->AbsolutePosition(), 1);
 
     // Typed values in the display forms are read back.
     press(w.get(), 5);
@@ -934,7 +934,7 @@ void TstRecordForm::boundAddStoresTypedValues()
     QCOMPARE(itemCount(db), 4);
     QCOMPARE(db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT 收入 FROM 公务记事 WHERE 公务标题 = '新增事项'"))).toDouble(), 88.0);
     // Back at the position that was current before 添加.
-    QCOMPARE(w->rsList->AbsolutePosition(), 2);
+    QCOMPARE(w->rsList()->AbsolutePosition(), 2);
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项2"));
     QCOMPARE(w->grid()->Rows(), 5);
 
@@ -954,7 +954,7 @@ void TstRecordForm::exitClosesList()
     auto w = openWindow();
     press(w.get(), 10);
     QVERIFY(!w->isVisible());
-    QVERIFY(!w->rsList->isOpen());
+    QVERIFY(!w->rsList()->isOpen());
 }
 
 // ---------------------------------------------------------------- size
@@ -982,7 +982,7 @@ void TstRecordForm::listBeyond32767Rows()
     w->grid()->setRow(32800);
     w->HFlexGridRoom_DblClick();
     QCOMPARE(w->TxtTitle->text(), QStringLiteral("事项32800"));
-    QCOMPARE(w->rsList->AbsolutePosition(), 32800);
+    QCOMPARE(w->rsList()->AbsolutePosition(), 32800);
 }
 
 // ---------------------------------------------------------------- look

@@ -203,16 +203,18 @@ void TstRecordPieces::pickListsFromRowsEqualTheirQueries()
         QCOMPARE(both("SELECT * FROM 受理案件 ORDER BY 案件ID DESC"), expected);
     }
 
-    // A row edited through the list holds its new values at the block's end:
-    // the entries follow what the list holds, as the query does.
+    // A row the list took back after a save holds its new values at the
+    // block's end: the entries follow what the list holds, as the query does.
     {
         db::Recordset edited;
-        edited.Open(db::SqlQuery("SELECT * FROM 受理案件 ORDER BY 案件ID"), mdl::DbConn(),
-                    {QStringLiteral("受理案件"), QStringLiteral("案件ID")});
-        edited.MoveFirst();
-        edited.MoveNext();
-        edited.setValue(court, QStringLiteral("新城法院"));
-        edited.Update();
+        const QString list = QStringLiteral("SELECT * FROM 受理案件 ORDER BY 案件ID");
+        edited.Open(db::SqlQuery(list), mdl::DbConn());
+        const QVariant second = edited.cell(1, edited.fieldIndex(QStringLiteral("案件ID")));
+        mdl::DbConn().execute(db::SqlQuery(QStringLiteral("UPDATE 受理案件 SET %1 = '新城法院' WHERE 案件ID = ?").arg(court),
+                                           {second}));
+        db::Recordset stored;
+        stored.Open(db::SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE 案件ID = ?").arg(list), {second}), mdl::DbConn());
+        edited.replaceRowFrom(1, stored, 0);
         QComboBox byQuery;
         FillPickList({&byQuery}, FirstEntryOrderQuery(QStringLiteral("受理案件"), court, QStringLiteral("案件ID")));
         QVERIFY(comboItems(&byQuery).contains(QStringLiteral("新城法院")));

@@ -1,4 +1,5 @@
 #include "common/Mdl.h"
+#include "common/RowWrite.h"
 #include "platform/Dates.h"
 #include "platform/FieldConversion.h"
 #include "platform/Recordset.h"
@@ -22,12 +23,6 @@ using db::Recordset;
 using db::SqlQuery;
 
 Q_DECLARE_METATYPE(db::FieldType)
-
-namespace {
-// The tables the tests write to, with their keys.
-const db::WriteTarget kClients{QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID")};
-const db::WriteTarget kCases{QStringLiteral("受理案件"), QStringLiteral("案件ID")};
-} // namespace
 
 #define QVERIFY_DBERROR(expr, code)                                                                \
     do {                                                                                           \
@@ -55,14 +50,11 @@ private slots:
     void exactSum();
 
     // Adding and editing
-    void addNewMakesIdentityReadable();
-    void deletedHighestKeyIsNotReused();
-    void editModesAndCancel();
-    void deleteMovesToFollowingRow();
+    void insertGivesTheNewKeyNeverReused();
+    void writerConvertsEachValue_data();
+    void writerConvertsEachValue();
+    void rowKeyIsNoField();
     void rowsTakenFromAnotherRecordset();
-    void conversionOnWrite_data();
-    void conversionOnWrite();
-    void aliasWritesItsColumn();
 
     // Cursor
     void navigationOnThreeRows();
@@ -70,15 +62,12 @@ private slots:
     void bookmarkSurvivesRefill();
     void badBookmarkThrows_data();
     void badBookmarkThrows();
-    void movesWithPendingEditWriteNothing();
-    void changeListenerFollowsMovesAndValues();
+    void changeListenerFollowsMovesAndRows();
 
     // Reading
     void boundParametersMatchExactly();
     void fieldLookupAndTypes();
-    void updatability_data();
-    void updatability();
-    void closedConnectionKeepsRowsRefusesWrites();
+    void closedConnectionKeepsRows();
     void closedRecordsetThrows();
     void displayTexts_data();
     void displayTexts();
@@ -86,7 +75,7 @@ private slots:
     void storedFormsReadBack();
     void mixedCellsAcrossChunks();
     void manyRowsReadBackExactly();
-    void untypedColumnReadsBackAfterSave();
+    void untypedColumnReadsAsStored();
     void moneyKeepsEveryAmountTheBoxesTake();
     void storedDatesCountAsTheCalendar();
 };
@@ -234,12 +223,11 @@ void TstRecordset::failuresNamedByCause()
     try {
         // A client window's list, and the save of a new client.
         Recordset rs;
-        rs.Open("SELECT * FROM 客户通讯录", fx.conn(), kClients);
-        rs.AddNew();
-        rs.setValue(QStringLiteral("客户名称"), QString(fault == QLatin1String("full") ? 5000 : 1, QChar(0x4E19)));
+        rs.Open("SELECT * FROM 客户通讯录", fx.conn());
+        ColumnValues client{{QStringLiteral("客户名称"), QString(fault == QLatin1String("full") ? 5000 : 1, QChar(0x4E19))}};
         if (fault == QLatin1String("duplicate"))
-            rs.setValue(QStringLiteral("客户名称ID"), 1);
-        rs.Update();
+            client << qMakePair(QStringLiteral("客户名称ID"), QVariant(1));
+        InsertRow(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID"), client);
     } catch (const DbError &e) {
         got = e.number();
         description = e.description();
@@ -250,124 +238,146 @@ void TstRecordset::failuresNamedByCause()
     QCOMPARE(description, cause + QStringLiteral("（数据库引擎：") + engine + QStringLiteral("）"));
 }
 
-// ---------------------------------------------------------------- Adding and editing
+// ---------------------------------------------------------------- Writing
 
-void TstRecordset::addNewMakesIdentityReadable()
+// The writer gives the new row's key; a deleted highest key is never given again.
+void TstRecordset::insertGivesTheNewKeyNeverReused()
 {
     DbFixture fx;
     const qint64 client = fx.insertClient(QStringLiteral("甲公司"));
     fx.insertCase(client, QStringLiteral("旧案"));
-    Recordset rs;
-    rs.Open("SELECT * FROM 受理案件", fx.conn(), kCases);
-    QCOMPARE(rs.RecordCount(), 1);
-    rs.AddNew();
-    QCOMPARE(rs.EditMode(), int(Recordset::EditAdd));
-    QCOMPARE(rs.RecordCount(), 2);
-    QVERIFY(rs.isNull(QStringLiteral("案件ID")));
-    rs.setValue(QStringLiteral("委托人ID"), client);
-    rs.setValue(QStringLiteral("案由"), QStringLiteral("合同纠纷"));
-    QCOMPARE(rs.EditMode(), int(Recordset::EditAdd));
-    rs.Update();
-    QCOMPARE(rs.EditMode(), int(Recordset::EditNone));
-    const qlonglong id = rs.value(QStringLiteral("案件ID")).toLongLong();
+    const QString cases = QStringLiteral("受理案件"), key = QStringLiteral("案件ID");
+    const qint64 id = InsertRow(cases, key, {{QStringLiteral("委托人ID"), client}, {QStringLiteral("案由"), QStringLiteral("合同纠纷")}});
     QCOMPARE(id, fx.conn().scalar("SELECT max(案件ID) FROM 受理案件").toLongLong());
     QVERIFY(id > 1);
-    // Defaults of columns that were not assigned are readable too.
-    QCOMPARE(rs.value(QStringLiteral("财产保全")), QVariant(false));
-    QCOMPARE(rs.RecordCount(), 2);
-    QCOMPARE(rs.AbsolutePosition(), 2);
-    QCOMPARE(fx.conn().scalar(SqlQuery(QStringLiteral("SELECT 案由 FROM 受理案件 WHERE 案件ID = ?"), {id})).toString(),
-             QStringLiteral("合同纠纷"));
+    // The columns not given keep their defaults.
+    QCOMPARE(fx.conn().scalar(SqlQuery("SELECT quote(案由) || quote(财产保全) FROM 受理案件 WHERE 案件ID = ?", {id})).toString(),
+             QStringLiteral("'合同纠纷'0"));
+    DeleteRow(cases, key, id);
+    QVERIFY(InsertRow(cases, key, {{QStringLiteral("案由"), QStringLiteral("三")}}) > id);
+    // Nothing given: a row of defaults.
+    QVERIFY(InsertRow(cases, key, {}) > id + 1);
 }
 
-void TstRecordset::deletedHighestKeyIsNotReused()
+// Each value is converted to its column's declared type before anything is
+// written; one that does not convert, or a name the table lacks, writes
+// nothing. An insert of the value stores what its update stores.
+void TstRecordset::writerConvertsEachValue_data()
 {
-    DbFixture fx;
-    fx.insertCase(1, QStringLiteral("一"));
-    const qint64 high = fx.insertCase(1, QStringLiteral("二"));
-    Recordset rs;
-    rs.Open("SELECT * FROM 受理案件 ORDER BY 案件ID", fx.conn(), kCases);
-    rs.MoveLast();
-    QCOMPARE(rs.value(QStringLiteral("案件ID")).toLongLong(), high);
-    rs.Delete();
-    rs.AddNew();
-    rs.setValue(QStringLiteral("案由"), QStringLiteral("三"));
-    rs.Update();
-    QVERIFY(rs.value(QStringLiteral("案件ID")).toLongLong() > high);
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("input");
+    QTest::addColumn<int>("error");      // 0 = accepted
+    QTest::addColumn<QString>("stored"); // typeof(column) || quote(column) of the row after the update
+
+    auto row = [](const char *tag, const char *table, const char *f, const QVariant &in, int err, const char *stored) {
+        QTest::newRow(tag) << QString::fromUtf8(table) << QString::fromUtf8(f) << in << err << QString::fromUtf8(stored);
+    };
+    const int TM = DbError::TypeMismatch;
+    const char *cases = "受理案件";
+    row("money abc", cases, "诉讼标的", QStringLiteral("abc"), TM, "integer100");
+    row("money blanks", cases, "诉讼标的", QStringLiteral(" 1500 "), 0, "integer1500");
+    row("money empty", cases, "诉讼标的", QStringLiteral(""), 0, "nullNULL");
+    row("money decimals", cases, "诉讼标的", QStringLiteral("12.5"), 0, "real12.5");
+    row("money double", cases, "诉讼标的", 0.1 + 0.2, 0, "real0.3");
+    row("money, 15 digits to the cent", cases, "诉讼标的", QStringLiteral("9999999999999.99"), 0, "real9999999999999.99");
+    row("text digits", cases, "案件编号", QStringLiteral("010020"), 0, "text'010020'");
+    row("text empty", cases, "案件编号", QStringLiteral(""), 0, "text''");
+    row("long abc", cases, "开庭日期ymd", QStringLiteral("12x"), TM, "nullNULL");
+    row("long text", cases, "开庭日期ymd", QStringLiteral("20050528"), 0, "integer20050528");
+    row("date text", cases, "收案日期", QStringLiteral("2005-5-28"), 0, "text'2005-05-28'");
+    row("date long", cases, "收案日期", QStringLiteral("2005年5月28日"), 0, "text'2005-05-28'");
+    row("date slash time", cases, "收案日期", QStringLiteral("2005/5/28 10:30"), 0, "text'2005-05-28'");
+    row("date qdate", cases, "收案日期", QDate(2004, 2, 29), 0, "text'2004-02-29'");
+    row("date impossible", cases, "收案日期", QStringLiteral("2005-2-30"), TM, "nullNULL");
+    row("date blank", cases, "收案日期", QStringLiteral("  "), 0, "nullNULL");
+    row("yesno 是", cases, "财产保全", QStringLiteral("是"), 0, "integer1");
+    row("yesno True", cases, "财产保全", QStringLiteral("True"), 0, "integer1");
+    row("yesno 1", cases, "财产保全", 1, 0, "integer1");
+    row("yesno null", cases, "财产保全", QVariant(), 0, "integer0");
+    row("yesno maybe", cases, "财产保全", QStringLiteral("maybe"), TM, "integer0");
+    // Column names are found whatever their letter case; a list's alias names no column.
+    row("name in another case", "客户联系人", "EMAIL", QStringLiteral("x@y.z"), 0, "text'x@y.z'");
+    row("a list's alias", cases, "名称", QStringLiteral("x"), DbError::BadField, "");
+    // A column declared without a type takes the value as its text.
+    row("untyped, a number", "t", "v", 7, 0, "text'7'");
+    row("untyped, leading zero", "t", "v", QStringLiteral("010"), 0, "text'010'");
 }
 
-void TstRecordset::editModesAndCancel()
+void TstRecordset::writerConvertsEachValue()
 {
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QVariant, input);
+    QFETCH(int, error);
+    QFETCH(QString, stored);
     DbFixture fx;
-    fx.insertClient(QStringLiteral("甲"));
-    fx.insertClient(QStringLiteral("乙"));
-    Recordset rs;
-    rs.Open("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn(), kClients);
-    QCOMPARE(rs.EditMode(), 0);
-
-    rs.setValue(QStringLiteral("地址"), QStringLiteral("北京"));
-    QCOMPARE(rs.EditMode(), 1);
-    QCOMPARE(rs.text(QStringLiteral("地址")), QStringLiteral("北京"));
-    rs.CancelUpdate();
-    QCOMPARE(rs.EditMode(), 0);
-    QVERIFY(rs.isNull(QStringLiteral("地址")));
-    QVERIFY(fx.conn().scalar("SELECT count(*) FROM 客户通讯录 WHERE 地址 IS NOT NULL").toInt() == 0);
-
-    rs.MoveNext();
-    rs.AddNew();
-    QCOMPARE(rs.RecordCount(), 3);
-    rs.CancelUpdate();
-    QCOMPARE(rs.RecordCount(), 2);
-    QCOMPARE(rs.AbsolutePosition(), 2); // back on the record current before AddNew
-    QCOMPARE(fx.conn().scalar("SELECT count(*) FROM 客户通讯录").toInt(), 2);
-
-    rs.setValue(QStringLiteral("顾问单位"), true);
-    rs.setValue(QStringLiteral("电话"), QStringLiteral("123"));
-    rs.Update();
-    QCOMPARE(rs.EditMode(), 0);
-    QCOMPARE(fx.conn().scalar("SELECT 电话 || 顾问单位 FROM 客户通讯录 WHERE 客户名称 = '乙'").toString(),
-             QStringLiteral("1231"));
-    // Only the changed columns are written: the other row is untouched.
-    QCOMPARE(fx.conn().scalar("SELECT count(*) FROM 客户通讯录 WHERE 电话 IS NULL").toInt(), 1);
-    rs.Update(); // nothing pending: no-op
-    QCOMPARE(rs.EditMode(), 0);
+    const qint64 kase = fx.insertCase(1, QStringLiteral("案"), {{QStringLiteral("诉讼标的"), 100.0}});
+    const qint64 contact = fx.insertRow(QStringLiteral("客户联系人"), {{QStringLiteral("姓名"), QStringLiteral("张")}});
+    fx.conn().execute("CREATE TABLE t (id INTEGER PRIMARY KEY, v)");
+    fx.conn().execute("INSERT INTO t (v) VALUES (1)");
+    const QString key = table == QStringLiteral("受理案件") ? QStringLiteral("案件ID")
+                        : table == QLatin1String("t")     ? QStringLiteral("id")
+                                                          : QStringLiteral("联系人ID");
+    const auto read = [&](qint64 id) {
+        return fx.conn()
+            .scalar(SqlQuery(QStringLiteral("SELECT typeof(\"%1\") || quote(\"%1\") FROM %2 WHERE %3 = ?").arg(column, table, key), {id}))
+            .toString();
+    };
+    const auto rows = [&] { return fx.conn().scalar(SqlQuery(QStringLiteral("SELECT count(*) FROM %1").arg(table))).toInt(); };
+    const qint64 edited = table == QStringLiteral("受理案件") ? kase : table == QLatin1String("t") ? 1 : contact;
+    const int before = rows();
+    QVERIFY_DBERROR(UpdateRow(table, key, edited, {{column, input}}, QStringLiteral("不在了")), error);
+    qint64 added = 0;
+    QVERIFY_DBERROR(added = InsertRow(table, key, {{column, input}}), error);
+    if (!stored.isEmpty())
+        QCOMPARE(read(edited), stored);
+    QCOMPARE(rows(), before + (error ? 0 : 1));
+    if (!error)
+        QCOMPARE(read(added), stored);
 }
 
-void TstRecordset::deleteMovesToFollowingRow()
+// A list that carries its rows' own key (a rowid) reads it last, as no field,
+// and keeps it with each row.
+void TstRecordset::rowKeyIsNoField()
 {
     DbFixture fx;
     for (const char *n : {"甲", "乙", "丙"})
         fx.insertClient(QString::fromUtf8(n));
+    fx.conn().execute("DELETE FROM 客户通讯录 WHERE 客户名称 = '乙'");
     Recordset rs;
-    // The key is read last and is no field.
-    rs.Open("SELECT 客户名称, 客户名称ID FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn(),
-            {QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID"), true});
-    rs.MoveNext();
-    rs.Delete();
+    rs.Open("SELECT 客户名称, rowid FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn(), db::RowKey::LastColumn);
+    QCOMPARE(rs.fieldCount(), 1);
+    QCOMPARE(rs.fieldIndex(QStringLiteral("rowid")), -1);
     QCOMPARE(rs.RecordCount(), 2);
-    QCOMPARE(rs.text(0), QStringLiteral("丙"));
-    rs.Delete();
-    QVERIFY(rs.EOF_());
-    QVERIFY_DBERROR(rs.Delete(), DbError::NoCurrentRecord);
-    QCOMPARE(fx.conn().scalar("SELECT group_concat(客户名称) FROM 客户通讯录").toString(), QStringLiteral("甲"));
+    QCOMPARE(rs.rowKey(1), QVariant(qlonglong(3)));
+    rs.MoveLast();
+    QCOMPARE(rs.rowKey(), QVariant(qlonglong(3)));
+    rs.MoveNext();
+    QVERIFY_DBERROR(rs.rowKey(), DbError::NoCurrentRecord);
+    Recordset plain;
+    plain.Open("SELECT 客户名称, rowid FROM 客户通讯录", fx.conn());
+    QCOMPARE(plain.fieldCount(), 2);
+    QVERIFY_DBERROR(plain.rowKey(0), DbError::BadField);
 }
 
 // A list follows one row read by a narrowed query: the current record stays
-// the one it was, and a written list writes each row by its own key.
+// the one it was, and a row taken keeps its own key.
 void TstRecordset::rowsTakenFromAnotherRecordset()
 {
     DbFixture fx;
     for (const char *n : {"甲", "乙", "丙"})
         fx.insertClient(QString::fromUtf8(n));
-    const QString list = QStringLiteral("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID");
+    const QString list = QStringLiteral("SELECT 客户名称ID, 客户名称, rowid FROM 客户通讯录 ORDER BY 客户名称ID");
     Recordset rs;
-    rs.Open(list, fx.conn(), kClients);
+    rs.Open(list, fx.conn(), db::RowKey::LastColumn);
     rs.MoveNext(); // 乙
     const qint64 added = fx.insertClient(QStringLiteral("丁"));
     fx.conn().execute(SqlQuery("UPDATE 客户通讯录 SET 客户名称 = '甲方' WHERE 客户名称ID = 1"));
     auto one = [&](qint64 key) {
         auto r = std::make_unique<Recordset>();
-        r->Open(SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE 客户名称ID = ?").arg(list), {key}), fx.conn(), kClients);
+        r->Open(SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE 客户名称ID = ?").arg(list), {key}), fx.conn(),
+                db::RowKey::LastColumn);
         return r;
     };
     rs.insertRowFrom(0, *one(added), 0);
@@ -378,92 +388,24 @@ void TstRecordset::rowsTakenFromAnotherRecordset()
         names << rs.cellText(r, 1);
     QCOMPARE(names, (QStringList{"丁", "甲方", "乙", "丙"}));
 
-    // The taken row is written by its own key; removing the current record makes the next current.
-    rs.MoveFirst();
-    rs.setValue(1, QStringLiteral("丁二"));
-    rs.Update();
-    QCOMPARE(fx.conn().scalar(SqlQuery("SELECT 客户名称 FROM 客户通讯录 WHERE 客户名称ID = ?", {added})).toString(),
-             QStringLiteral("丁二"));
+    // The taken rows keep their own keys; removing the current record makes the next current.
+    QCOMPARE(rs.rowKey(0), QVariant(added));
+    QCOMPARE(rs.rowKey(1), QVariant(qlonglong(1)));
     rs.setBookmark(3);
     rs.removeRow(2);
     QCOMPARE(rs.text(1), QStringLiteral("丙"));
     QCOMPARE(rs.RecordCount(), 3);
+    QCOMPARE(rs.rowKey(2), QVariant(qlonglong(3)));
     QCOMPARE(fx.conn().scalar("SELECT count(*) FROM 客户通讯录").toInt(), 4); // the table keeps its rows
 
-    // Rows of other fields, or a pending edit, are refused.
+    // Rows of other fields, or rows without their key, are refused.
     Recordset other;
     other.Open("SELECT 客户名称, 客户名称ID FROM 客户通讯录", fx.conn());
     QVERIFY_DBERROR(rs.insertRowFrom(0, other, 0), DbError::BadField);
-    rs.setValue(1, QStringLiteral("改"));
-    QVERIFY_DBERROR(rs.removeRow(0), DbError::EditPending);
+    Recordset keyless;
+    keyless.Open(list, fx.conn());
+    QVERIFY_DBERROR(rs.insertRowFrom(0, keyless, 0), DbError::BadField);
     QCOMPARE(rs.RecordCount(), 3);
-}
-
-void TstRecordset::conversionOnWrite_data()
-{
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QVariant>("input");
-    QTest::addColumn<int>("error");     // 0 = accepted
-    QTest::addColumn<QString>("stored"); // quote(column) as stored after Update
-
-    auto row = [](const char *tag, const char *f, const QVariant &in, int err, const char *stored) {
-        QTest::newRow(tag) << QString::fromUtf8(f) << in << err << QString::fromUtf8(stored);
-    };
-    const int TM = DbError::TypeMismatch;
-    row("money abc", "诉讼标的", QStringLiteral("abc"), TM, "100");
-    row("money blanks", "诉讼标的", QStringLiteral(" 1500 "), 0, "1500");
-    row("money empty", "诉讼标的", QStringLiteral(""), 0, "NULL");
-    row("money decimals", "诉讼标的", QStringLiteral("12.5"), 0, "12.5");
-    row("money double", "诉讼标的", 0.1 + 0.2, 0, "0.3");
-    row("text digits", "案件编号", QStringLiteral("010020"), 0, "'010020'");
-    row("text empty", "案件编号", QStringLiteral(""), 0, "''");
-    row("long abc", "开庭日期ymd", QStringLiteral("12x"), TM, "NULL");
-    row("long text", "开庭日期ymd", QStringLiteral("20050528"), 0, "20050528");
-    row("date text", "收案日期", QStringLiteral("2005-5-28"), 0, "'2005-05-28'");
-    row("date long", "收案日期", QStringLiteral("2005年5月28日"), 0, "'2005-05-28'");
-    row("date slash time", "收案日期", QStringLiteral("2005/5/28 10:30"), 0, "'2005-05-28'");
-    row("date qdate", "收案日期", QDate(2004, 2, 29), 0, "'2004-02-29'");
-    row("date impossible", "收案日期", QStringLiteral("2005-2-30"), TM, "NULL");
-    row("date blank", "收案日期", QStringLiteral("  "), 0, "NULL");
-    row("yesno 是", "财产保全", QStringLiteral("是"), 0, "1");
-    row("yesno True", "财产保全", QStringLiteral("True"), 0, "1");
-    row("yesno 1", "财产保全", 1, 0, "1");
-    row("yesno null", "财产保全", QVariant(), 0, "0");
-    row("yesno maybe", "财产保全", QStringLiteral("maybe"), TM, "0");
-}
-
-void TstRecordset::conversionOnWrite()
-{
-    QFETCH(QString, field);
-    QFETCH(QVariant, input);
-    QFETCH(int, error);
-    QFETCH(QString, stored);
-    DbFixture fx;
-    fx.insertCase(1, QStringLiteral("案"), {{QStringLiteral("诉讼标的"), 100.0}});
-    Recordset rs;
-    rs.Open("SELECT * FROM 受理案件", fx.conn(), kCases);
-    QVERIFY_DBERROR(rs.setValue(field, input), error);
-    QCOMPARE(rs.EditMode(), error ? 0 : 1);
-    rs.Update();
-    QCOMPARE(fx.conn().scalar(QStringLiteral("SELECT quote(\"%1\") FROM 受理案件").arg(field)).toString(), stored);
-}
-
-void TstRecordset::aliasWritesItsColumn()
-{
-    DbFixture fx;
-    fx.insertClient(QStringLiteral("甲"));
-    fx.insertClient(QStringLiteral("乙"));
-    Recordset rs;
-    // ORDER BY a position still means the query's own columns.
-    rs.Open("SELECT 客户名称 AS 名称, 客户名称ID FROM 客户通讯录 ORDER BY 2 DESC", fx.conn(), kClients);
-    QVERIFY(rs.isUpdatable());
-    QCOMPARE(rs.text(0), QStringLiteral("乙"));
-    QCOMPARE(rs.fieldName(0), QStringLiteral("名称"));
-    QCOMPARE(rs.fieldCount(), 2); // the key among the fields stays a field
-    rs.setValue(QStringLiteral("名称"), QStringLiteral("丙"));
-    rs.Update();
-    QCOMPARE(fx.conn().scalar("SELECT group_concat(客户名称) FROM (SELECT 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID)").toString(),
-             QStringLiteral("甲,丙"));
 }
 
 // ---------------------------------------------------------------- Cursor
@@ -474,7 +416,7 @@ void TstRecordset::navigationOnThreeRows()
     for (const char *n : {"甲", "乙", "丙"})
         fx.insertClient(QString::fromUtf8(n));
     Recordset rs;
-    rs.Open("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn(), kClients);
+    rs.Open("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn());
     QCOMPARE(rs.RecordCount(), 3);
     QCOMPARE(rs.rowCount(), 3);
     QCOMPARE(rs.AbsolutePosition(), 1);
@@ -511,7 +453,7 @@ void TstRecordset::emptyRecordset()
 {
     DbFixture fx;
     Recordset rs;
-    rs.Open("SELECT * FROM 客户通讯录", fx.conn(), kClients);
+    rs.Open("SELECT * FROM 客户通讯录", fx.conn());
     QVERIFY(rs.BOF() && rs.EOF_());
     QCOMPARE(rs.RecordCount(), 0);
     QCOMPARE(rs.AbsolutePosition(), -1);
@@ -519,14 +461,7 @@ void TstRecordset::emptyRecordset()
     rs.MoveFirst();
     rs.MoveLast();
     QVERIFY(rs.BOF() && rs.EOF_());
-    QVERIFY_DBERROR(rs.setValue(1, QStringLiteral("x")), DbError::NoCurrentRecord);
-    rs.AddNew();
-    QVERIFY(!rs.BOF() && !rs.EOF_());
-    QCOMPARE(rs.RecordCount(), 1);
-    rs.setValue(QStringLiteral("客户名称"), QStringLiteral("甲"));
-    rs.Update();
-    QCOMPARE(rs.AbsolutePosition(), 1);
-    QCOMPARE(rs.text(QStringLiteral("顾问单位")), QStringLiteral("False"));
+    QVERIFY_DBERROR(rs.value(1), DbError::NoCurrentRecord);
 }
 
 void TstRecordset::bookmarkSurvivesRefill()
@@ -564,38 +499,13 @@ void TstRecordset::badBookmarkThrows()
     fx.insertClient(QStringLiteral("甲"));
     fx.insertClient(QStringLiteral("乙"));
     Recordset rs;
-    rs.Open("SELECT * FROM 客户通讯录", fx.conn(), kClients);
+    rs.Open("SELECT * FROM 客户通讯录", fx.conn());
     rs.MoveLast();
     QVERIFY_DBERROR(rs.setBookmark(bookmark), DbError::BadBookmark);
     QCOMPARE(rs.AbsolutePosition(), 2);
 }
 
-void TstRecordset::movesWithPendingEditWriteNothing()
-{
-    DbFixture fx;
-    fx.insertClient(QStringLiteral("甲"));
-    fx.insertClient(QStringLiteral("乙"));
-    Recordset rs;
-    rs.Open("SELECT * FROM 客户通讯录 ORDER BY 客户名称ID", fx.conn(), kClients);
-    rs.setValue(QStringLiteral("客户名称"), QStringLiteral("改"));
-    QVERIFY_DBERROR(rs.MoveNext(), DbError::EditPending);
-    QVERIFY_DBERROR(rs.MoveLast(), DbError::EditPending);
-    QVERIFY_DBERROR(rs.setBookmark(2), DbError::EditPending);
-    QVERIFY_DBERROR(rs.AddNew(), DbError::EditPending);
-    QVERIFY_DBERROR(rs.Delete(), DbError::EditPending);
-    QCOMPARE(rs.AbsolutePosition(), 1);
-    QCOMPARE(rs.EditMode(), 1);
-    QCOMPARE(fx.conn().scalar("SELECT count(*) FROM 客户通讯录 WHERE 客户名称 = '改'").toInt(), 0);
-    rs.CancelUpdate();
-    rs.MoveNext();
-    QCOMPARE(rs.text(QStringLiteral("客户名称")), QStringLiteral("乙"));
-
-    rs.AddNew();
-    QVERIFY_DBERROR(rs.MovePrevious(), DbError::EditPending);
-    QCOMPARE(fx.conn().scalar("SELECT count(*) FROM 客户通讯录").toInt(), 2);
-}
-
-void TstRecordset::changeListenerFollowsMovesAndValues()
+void TstRecordset::changeListenerFollowsMovesAndRows()
 {
     DbFixture fx;
     fx.insertClient(QStringLiteral("甲"));
@@ -603,11 +513,11 @@ void TstRecordset::changeListenerFollowsMovesAndValues()
     Recordset rs;
     int calls = 0;
     rs.setChangeListener([&] { ++calls; });
-    rs.Open("SELECT * FROM 客户通讯录", fx.conn(), kClients);
+    rs.Open("SELECT * FROM 客户通讯录", fx.conn());
     const int afterOpen = calls;
     rs.MoveNext();
-    rs.setValue(QStringLiteral("传真"), QStringLiteral("1"));
-    rs.CancelUpdate();
+    rs.setBookmark(1);
+    rs.removeRow(1);
     QCOMPARE(calls - afterOpen, 3);
 }
 
@@ -663,80 +573,23 @@ void TstRecordset::fieldLookupAndTypes()
 
     fx.insertRow(QStringLiteral("客户联系人"), {{QStringLiteral("姓名"), QStringLiteral("张")},
                                            {QStringLiteral("Email"), QStringLiteral("a@b.c")}});
-    rs.Open("SELECT * FROM 客户联系人", fx.conn(), {QStringLiteral("客户联系人"), QStringLiteral("联系人ID")});
+    rs.Open("SELECT * FROM 客户联系人", fx.conn());
     QCOMPARE(rs.text(QStringLiteral("email")), QStringLiteral("a@b.c"));
-    rs.setValue(QStringLiteral("EMAIL"), QStringLiteral("x@y.z"));
-    rs.Update();
-    QCOMPARE(fx.conn().scalar("SELECT Email FROM 客户联系人").toString(), QStringLiteral("x@y.z"));
 }
 
-void TstRecordset::updatability_data()
-{
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<bool>("updatable");
-    QTest::addColumn<QString>("table"); // the table and key the test writes to
-    QTest::addColumn<QString>("key");
-    auto row = [](const char *tag, const char *sql, bool u, const char *table = "受理案件", const char *key = "案件ID") {
-        QTest::newRow(tag) << QString::fromUtf8(sql) << u << QString::fromUtf8(table) << QString::fromUtf8(key);
-    };
-    row("one table", "SELECT * FROM 受理案件 WHERE 案由 LIKE '%a%' ORDER BY 案件ID DESC", true);
-    row("some columns", "  select 案由, 案件ID from 受理案件", true);
-    row("table without identity", "SELECT *, rowid FROM 图书资料", true, "图书资料", "rowid");
-    row("join", "SELECT 受理案件.*, 客户名称 FROM 受理案件 INNER JOIN 客户通讯录 ON 委托人ID = 客户名称ID", false);
-    row("join one side", "SELECT 受理案件.* FROM 受理案件 INNER JOIN 客户通讯录 ON 委托人ID = 客户名称ID", false);
-    row("expression", "SELECT 案由, 代理费用 * 2 FROM 受理案件", false);
-    row("distinct", "SELECT DISTINCT 承办人 FROM 受理案件", false);
-    row("group by", "SELECT 承办人 FROM 受理案件 GROUP BY 承办人", false);
-    row("union", "SELECT 案由 FROM 受理案件 UNION SELECT 客户名称 FROM 客户通讯录", false);
-}
-
-void TstRecordset::updatability()
-{
-    QFETCH(QString, sql);
-    QFETCH(bool, updatable);
-    QFETCH(QString, table);
-    QFETCH(QString, key);
-    DbFixture fx;
-    const qint64 client = fx.insertClient(QStringLiteral("甲"));
-    fx.insertCase(client, QStringLiteral("a案"), {{QStringLiteral("承办人"), QStringLiteral("张")}});
-    fx.insertRow(QStringLiteral("图书资料"), {{QStringLiteral("ISBN"), QStringLiteral("7-1")}});
-    Recordset rs;
-    rs.Open(sql, fx.conn(), {table, key, key == QLatin1String("rowid")});
-    QVERIFY(rs.RecordCount() >= 1);
-    QCOMPARE(rs.isUpdatable(), updatable);
-    const int f = qMax(0, rs.fieldIndex(QStringLiteral("案由")));
-    const QString before = rs.text(f);
-    if (updatable) {
-        rs.setValue(f, QStringLiteral("新"));
-        rs.Update();
-        QCOMPARE(rs.text(f), QStringLiteral("新"));
-    } else {
-        QVERIFY_DBERROR(rs.setValue(f, QStringLiteral("新")), DbError::ReadOnly);
-        QVERIFY_DBERROR(rs.AddNew(), DbError::ReadOnly);
-        QVERIFY_DBERROR(rs.Delete(), DbError::ReadOnly);
-        QCOMPARE(rs.text(f), before);
-        QCOMPARE(rs.EditMode(), 0);
-    }
-}
-
-void TstRecordset::closedConnectionKeepsRowsRefusesWrites()
+void TstRecordset::closedConnectionKeepsRows()
 {
     DbFixture fx;
     fx.insertClient(QStringLiteral("甲"));
     fx.insertClient(QStringLiteral("乙"));
     Recordset rs;
-    rs.Open("SELECT * FROM 客户通讯录", fx.conn(), kClients);
-    rs.setValue(QStringLiteral("地址"), QStringLiteral("上海"));
+    rs.Open("SELECT *, rowid FROM 客户通讯录", fx.conn(), db::RowKey::LastColumn);
     fx.conn().close();
-    QVERIFY(!rs.isUpdatable());
-    QVERIFY_DBERROR(rs.Update(), DbError::ReadOnly);
-    rs.CancelUpdate();
     rs.MoveLast();
     QCOMPARE(rs.text(QStringLiteral("客户名称")), QStringLiteral("乙"));
+    QCOMPARE(rs.rowKey(), QVariant(qlonglong(2)));
     QCOMPARE(rs.RecordCount(), 2);
-    QVERIFY_DBERROR(rs.setValue(QStringLiteral("地址"), QStringLiteral("x")), DbError::ReadOnly);
-    QVERIFY_DBERROR(rs.AddNew(), DbError::ReadOnly);
-    QVERIFY_DBERROR(rs.Delete(), DbError::ReadOnly);
+    QVERIFY_DBERROR(InsertRow(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID"), {}), DbError::NotOpen);
     Recordset other;
     QVERIFY_DBERROR(other.Open("SELECT 1", fx.conn()), DbError::NotOpen);
     QVERIFY_DBERROR(fx.conn().execute("SELECT 1"), DbError::NotOpen);
@@ -750,8 +603,6 @@ void TstRecordset::closedRecordsetThrows()
     QVERIFY_DBERROR(rs.RecordCount(), DbError::NotOpen);
     QVERIFY_DBERROR(rs.MoveNext(), DbError::NotOpen);
     QVERIFY_DBERROR(rs.value(0), DbError::NotOpen);
-    QVERIFY_DBERROR(rs.AddNew(), DbError::NotOpen);
-    QVERIFY_DBERROR(rs.Update(), DbError::NotOpen);
     QVERIFY_DBERROR(rs.cell(0, 0), DbError::NotOpen);
     QVERIFY_DBERROR(rs.Open("SELECT * FROM no_such_table", fx.conn()), DbError::NotDatabase);
     QVERIFY(!rs.isOpen());
@@ -861,8 +712,8 @@ void TstRecordset::storedFormsReadBack()
     conn.execute(SqlQuery(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v %1, w INTEGER)").arg(decl)));
     conn.execute(SqlQuery(QStringLiteral("INSERT INTO t (v, w) VALUES (%1, 0)").arg(stored)));
     Recordset rs;
-    rs.Open("SELECT v, w, id FROM t", conn, {QStringLiteral("t"), QStringLiteral("id"), true});
-    for (int pass = 0; pass < 2; ++pass) {
+    rs.Open("SELECT v, w, id FROM t", conn, db::RowKey::LastColumn);
+    {
         QCOMPARE(rs.value(0).typeId(), value.typeId());
         QCOMPARE(rs.value(0), value);
         QCOMPARE(rs.cell(0, 0), value);
@@ -873,9 +724,7 @@ void TstRecordset::storedFormsReadBack()
         const QString text = Recordset::displayText(value, rs.fieldType(0));
         QCOMPARE(rs.text(0), text);
         QCOMPARE(rs.cellText(0, 0), text);
-        rs.setValue(1, 1); // the row is read back from the table
-        rs.Update();
-        QCOMPARE(rs.value(1), QVariant(qlonglong(1)));
+        QCOMPARE(rs.rowKey(), QVariant(qlonglong(1)));
     }
 }
 
@@ -935,36 +784,26 @@ void TstRecordset::mixedCellsAcrossChunks()
     }
 }
 
-// A column declared without a type shows each cell as the engine stored it;
-// a saved row reads back the same, not in the type of the column's first value.
-void TstRecordset::untypedColumnReadsBackAfterSave()
+// A column declared without a type shows each cell as the engine stored it,
+// not in the type of the column's first value.
+void TstRecordset::untypedColumnReadsAsStored()
 {
     QTemporaryDir dir;
     db::Connection conn;
     conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
-    conn.execute("CREATE TABLE t (id INTEGER PRIMARY KEY, a, b, w INTEGER)");
-    conn.execute("INSERT INTO t (a, b, w) VALUES (7, 'x', 0), ('010', 5, 0), (2.0, 2.5, 0), ('2005-05-28', NULL, 0)");
-    Recordset fresh;
-    fresh.Open("SELECT a, b, w, id FROM t ORDER BY id", conn);
+    conn.execute("CREATE TABLE t (id INTEGER PRIMARY KEY, a, b)");
+    conn.execute("INSERT INTO t (a, b) VALUES (7, 'x'), ('010', 5), (2.0, 2.5), ('2005-05-28', NULL)");
     Recordset rs;
-    rs.Open("SELECT a, b, w, id FROM t ORDER BY id", conn, {QStringLiteral("t"), QStringLiteral("id"), true});
+    rs.Open("SELECT a, b, id FROM t ORDER BY id", conn);
     QCOMPARE(rs.fieldType(0), FieldType::Integer);
     QCOMPARE(rs.fieldType(1), FieldType::Text);
-    for (int r = 0; r < 4; ++r) {
-        rs.setBookmark(r + 1);
-        rs.setValue(2, 1);
-        rs.Update();
-        for (int c : {0, 1}) {
-            const QByteArray where = QStringLiteral("row %1, column %2").arg(r).arg(c).toUtf8();
-            QVERIFY2(rs.value(c).typeId() == fresh.cell(r, c).typeId(), where.constData());
-            QVERIFY2(rs.value(c) == fresh.cell(r, c), where.constData());
-            QVERIFY2(rs.cell(r, c) == fresh.cell(r, c), where.constData());
-            QCOMPARE(rs.text(c), fresh.cellText(r, c));
-        }
-    }
+    QCOMPARE(rs.cell(0, 0), QVariant(qlonglong(7)));
     QCOMPARE(rs.cell(1, 0), QVariant(QStringLiteral("010")));
     QCOMPARE(rs.cell(2, 0), QVariant(2.0));
+    QCOMPARE(rs.cell(3, 0), QVariant(QStringLiteral("2005-05-28")));
     QCOMPARE(rs.cell(1, 1), QVariant(qlonglong(5)));
+    QCOMPARE(rs.cell(2, 1), QVariant(2.5));
+    QVERIFY(rs.cell(3, 1).isNull());
 }
 
 namespace {

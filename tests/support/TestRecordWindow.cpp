@@ -30,7 +30,7 @@ RecordForm::Config TestRecordWindow::MakeConfig(const Options &o)
     c.name = QStringLiteral("FrmTestRecord");
     c.caption = QStringLiteral("Orvenda--测试记录");
     c.columns = {
-        ListColumn("当事人ID").width(0.03).header("ID"),
+        ListColumn("当事人ID").width(0.03).header("ID").rowNumbers(),
         ListColumn("公务标题").width(0.25),
         ListColumn("记事ID").hidden().key(),
         ListColumn("日期").width(0.1),
@@ -75,19 +75,16 @@ TestRecordWindow::TestRecordWindow(const Options &o, QWidget *parent)
         Box(&TxtPlaceF, "TxtPlaceF").caption("地点").at(1, 0),
         Box(&ChkDoneF, "ChkDoneF").caption("完成").at(2, 0),
     });
+    // Each list read reaches the grid as a new model: the cursor meanwhile.
+    connect(HFlexGridRoom->model(), &QAbstractItemModel::modelReset, this, [this] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        cursorsWhileFilling << (cursor ? int(cursor->shape()) : -1);
+    });
 }
 
 db::SqlQuery TestRecordWindow::BuildListSQL()
 {
     return m_opt.listSql.isEmpty() ? ListQuery() : m_opt.listSql;
-}
-
-void TestRecordWindow::PostProcessRows()
-{
-    const QCursor *cursor = QGuiApplication::overrideCursor();
-    cursorsWhileFilling << (cursor ? int(cursor->shape()) : -1);
-    for (int r = 1; r < HFlexGridRoom->Rows(); ++r)
-        HFlexGridRoom->setTextMatrix(r, 0, QString::number(r));
 }
 
 void TestRecordWindow::AddRecord()
@@ -118,7 +115,7 @@ void TestRecordWindow::SaveRecord()
 void TestRecordWindow::DeleteRecord()
 {
     DeleteStep step;
-    step.releaseListFirst = m_opt.releaseListFirst;
+    step.readListEvenIfKept = m_opt.readListEvenIfKept;
     DeleteCurrentRecord(ui::msgBox(QStringLiteral("确定要删除吗？"), ui::Buttons::YesNo) == ui::Answer::Yes, step);
 }
 
@@ -130,7 +127,7 @@ void TestRecordWindow::PresetSearch()
 void TestRecordWindow::RunSearch()
 {
     const OneConditionQuery q = BuildOneConditionQuery(
-        strListSQL, {LikeCondition(TxtTitleF, QStringLiteral("公务标题")),
+        strListSQL(), {LikeCondition(TxtTitleF, QStringLiteral("公务标题")),
                      LikeCondition(TxtPlaceF, QStringLiteral("地点")),
                      FixedCondition(ChkDoneF, QStringLiteral(" where 完成 <> 0"))});
     ShowSearchResult(q.query);

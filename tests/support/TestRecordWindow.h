@@ -13,7 +13,7 @@ struct TestRecordOptions {
     bool emptyAdd = false;
     db::SqlQuery listSql; // empty: the window's own list query
     RecordForm::ErrorPolicy setNewAdoErrors{RecordForm::OnError::Skip, RecordForm::ErrorText::Number};
-    bool releaseListFirst = false; // 删除: the list lets go of its rows before the delete
+    bool readListEvenIfKept = false; // 删除: the list is read again whether or not the row went
 };
 
 // A small record window over 公务记事 that proves the framework as the real
@@ -53,7 +53,6 @@ public:
 
 protected:
     db::SqlQuery BuildListSQL() override;
-    void PostProcessRows() override;
     void AddRecord() override;
     void SaveRecord() override;
     void DeleteRecord() override;
