@@ -12,6 +12,13 @@ src="$(cd "$(dirname "$0")" && pwd)"
 # A relative LAWYER_HOME is taken from the folder where the command was typed.
 LAWYER_HOME="$("$src/scripts/program-home.sh")"
 export LAWYER_HOME
+virtual_screen=
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # Over a plain remote shell the program would seem to hang: say why at
+  # once, before the install and the build, not after their output.
+  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): the program runs on a virtual screen (xvfb-run), where nothing can be seen; Ctrl+C ends it." >&2
+  virtual_screen=1
+fi
 cd "$src"
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -20,9 +27,7 @@ if [ ! -f "$LAWYER_HOME/lawyer.mdb" ]; then
   ./build/lawyer-initdb "$LAWYER_HOME"
 fi
 cd "$here"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  # Over a plain remote shell the program would seem to hang: say why first.
-  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): the program runs on a virtual screen (xvfb-run), where nothing can be seen; Ctrl+C ends it." >&2
+if [ -n "$virtual_screen" ]; then
   exec xvfb-run -a "$src/build/lawyer" "$@"
 fi
 exec "$src/build/lawyer" "$@"

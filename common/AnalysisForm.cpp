@@ -119,11 +119,11 @@ AnalysisForm::AnalysisForm(const Config &config, QWidget *parent) : QWidget(pare
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         policy.setRetainSizeWhenHidden(true);
         view->setSizePolicy(policy);
-        view->setMinimumWidth(px(600));
     }
-    MSChartShow->setMinimumHeight(py(600));
-    // The window at its least height still shows a list, not its header alone;
-    // the chart's cell, shared with the grid, is as high.
+    HFlexGridRoom->setMinimumWidth(px(600));
+    // The window at its least size still shows a list, not its header alone,
+    // and a chart with its plot and labels: the chart asks for its own least
+    // size, which a fixed minimum here would override.
     HFlexGridRoom->setLeastRows(kLeastListRows);
     auto *views = new QGridLayout;
     views->setContentsMargins(px(80), 0, 0, 0);

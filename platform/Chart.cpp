@@ -7,6 +7,7 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -71,13 +72,72 @@ const QColor kSliceColours[] = {QColor(31, 119, 180), QColor(255, 127, 14), QCol
                                 QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34),
                                 QColor(23, 190, 207), QColor(174, 199, 232), QColor(255, 187, 120)};
 
+QFont titleFont() { return uiFont(12); }
+QFont legendFont() { return uiFont(9); }
+// The labels of the axes and of the slices.
+QFont labelFont() { return uiFont(8); }
+
+// The share of the plot's shorter side a pie takes where its labels have room.
+constexpr double kPieSize = 0.75;
+
+// The plot at the chart's least size, in lines of labels: high enough for the
+// value axis's steps and bars to compare, wide enough for a title naming a
+// period and a measure, and for a pie with its labels on both sides.
+constexpr int kLeastPlotLines = 8;
+constexpr int kLeastPlotWidthLines = 32;
+
+// What the chart spends around its plot (margins, a title of two lines, the
+// legend above, the value labels beside and the period labels below),
+// measured once on a sample laid out by the chart's own layout in our fonts.
+QSizeF chromeAroundPlot()
+{
+    static const QSizeF chrome = [] {
+        QChart sample;
+        sample.setTitleFont(titleFont());
+        sample.setTitle(QStringLiteral("2005-9-1<br>2006-8-28"));
+        sample.legend()->setFont(legendFont());
+        sample.legend()->setAlignment(Qt::AlignTop);
+        auto *periods = new QBarCategoryAxis;
+        periods->append(QStringList{QStringLiteral("2005年7-12月")});
+        periods->setLabelsFont(labelFont());
+        auto *amounts = new QValueAxis;
+        amounts->setLabelsFont(labelFont());
+        amounts->setLabelFormat(QStringLiteral("%.0f"));
+        amounts->setRange(0, 10000000);
+        sample.addAxis(periods, Qt::AlignBottom);
+        sample.addAxis(amounts, Qt::AlignLeft);
+        auto *set = new QBarSet(QStringLiteral("元"));
+        set->append(1);
+        auto *bars = new QBarSeries;
+        bars->append(set);
+        sample.addSeries(bars);
+        bars->attachAxis(periods);
+        bars->attachAxis(amounts);
+        const QSizeF ample(2000, 2000);
+        sample.resize(ample);
+        sample.layout()->activate();
+        return ample - sample.plotArea().size();
+    }();
+    return chrome;
+}
+
+QSize leastSize()
+{
+    const int line = QFontMetrics(labelFont()).lineSpacing();
+    return (chromeAroundPlot() + QSizeF(kLeastPlotWidthLines * line, kLeastPlotLines * line)).toSize();
+}
+
 } // namespace
 
 Chart::Chart(QWidget *parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing);
-    chart()->setTitleFont(uiFont(12));
-    chart()->legend()->setFont(uiFont(9));
+    chart()->setTitleFont(titleFont());
+    chart()->legend()->setFont(legendFont());
+    // A minimum, not a hint: the view raises its minimum to the chart's own
+    // (the size at which every label is cut), which would hide a hint.
+    setMinimumSize(leastSize() + QSize(2 * frameWidth(), 2 * frameWidth()));
+    connect(chart(), &QChart::plotAreaChanged, this, &Chart::fitPie);
     reset();
 }
 
@@ -123,9 +183,9 @@ void Chart::draw(Type type, const QStringList &labels, const QVector<double> &va
         auto *axisX = new QBarCategoryAxis;
         const QStringList cats = distinctLabels(labels);
         axisX->append(cats);
-        axisX->setLabelsFont(uiFont(8));
+        axisX->setLabelsFont(labelFont());
         auto *axisY = new QValueAxis;
-        axisY->setLabelsFont(uiFont(8));
+        axisY->setLabelsFont(labelFont());
         setValueRange(axisY, shown);
         c->addAxis(axisX, Qt::AlignBottom);
         c->addAxis(axisY, Qt::AlignLeft);
@@ -165,12 +225,12 @@ void Chart::draw(Type type, const QStringList &labels, const QVector<double> &va
             auto *slice = new QPieSlice(labels.at(i), std::max(0.0, shown.at(i)));
             // Labels beside the slices only while they can be told apart; the legend always names them.
             slice->setLabelVisible(n <= 24 && shown.at(i) > 0);
-            slice->setLabelFont(uiFont(8));
+            slice->setLabelFont(labelFont());
             slice->setColor(kSliceColours[i % int(std::size(kSliceColours))]);
             slices << slice;
         }
         pie->append(slices);
-        pie->setPieSize(0.75);
+        pie->setPieSize(kPieSize);
         c->addSeries(pie);
         c->legend()->setVisible(true);
         c->legend()->setAlignment(Qt::AlignRight);
@@ -185,6 +245,7 @@ void Chart::draw(Type type, const QStringList &labels, const QVector<double> &va
     }
     m_type = type;
     fitCategoryLabels();
+    fitPie(c->plotArea());
 }
 
 void Chart::resizeEvent(QResizeEvent *e)
@@ -231,6 +292,26 @@ void Chart::fitCategoryLabels()
     for (int i = 0; i < n; i += step)
         every->append(m_categories.at(i), i);
     c->addAxis(every, Qt::AlignBottom);
+}
+
+// The slices' labels stand an arm's length outside the pie, and a label
+// that does not lie inside the plot whole is not drawn at all: in a low plot
+// the pie is drawn smaller, so the labels above and below it keep their room.
+void Chart::fitPie(const QRectF &plotArea)
+{
+    if (m_type != Type::Pie || chart()->series().isEmpty())
+        return;
+    auto *pie = qobject_cast<QPieSeries *>(chart()->series().first());
+    if (!pie || pie->slices().isEmpty())
+        return;
+    const double side = std::min(plotArea.width(), plotArea.height());
+    if (side <= 0)
+        return;
+    // The arm begins 5 pixels off the pie and is a share of the radius long;
+    // the label, a line with its text margins, sits on the arm's end.
+    const double beyondArm = 5 + QFontMetrics(labelFont()).height() + 4;
+    const double arm = pie->slices().first()->labelArmLengthFactor();
+    pie->setPieSize(std::clamp((1.0 - 2.0 * beyondArm / side) / (1.0 + arm), 0.3, kPieSize));
 }
 
 } // namespace ui

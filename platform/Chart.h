@@ -8,7 +8,9 @@ namespace ui {
 // A chart of one series of values, each with its label: bars, a line or pie
 // slices. Empty until the first draw. The drawing lives in the QChart the
 // view shows (chart()): its title, one series named by the series name, and
-// for bars and the line a category axis holding the labels.
+// for bars and the line a category axis holding the labels. Its least size
+// holds the title, the legend, the axis labels and a plot of a few label
+// lines: smaller, the plot is a strip and the axis labels read "...".
 class Chart : public QChartView {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ protected:
 private:
     void reset();
     void fitCategoryLabels();
+    void fitPie(const QRectF &plotArea);
     Type m_type = Type::None;
     QStringList m_categories;
 };

@@ -1,6 +1,5 @@
 #include "platform/Connection.h"
 
-#include <atomic>
 #include "platform/SqlCipher.h"
 
 #include <QDate>

@@ -1,4 +1,5 @@
 #include "platform/Chart.h"
+#include "platform/Screen.h"
 #include "tests/support/ChartProbe.h"
 
 #include <QChart>
@@ -18,6 +19,8 @@ private slots:
     void draws();
     void nextDrawReplacesTheLast();
     void valueAxisWithoutExponent();
+    void leastSizeShowsPlotAndLabels_data();
+    void leastSizeShowsPlotAndLabels();
 };
 
 void TstPlatformChart::emptyAtFirst()
@@ -128,6 +131,55 @@ void TstPlatformChart::valueAxisWithoutExponent()
     QCOMPARE(v->labelFormat(), QStringLiteral("%.0f"));
     QVERIFY(v->max() >= 123456789.12);
     QVERIFY(v->min() <= 0);
+}
+
+void TstPlatformChart::leastSizeShowsPlotAndLabels_data()
+{
+    QTest::addColumn<Chart::Type>("type");
+    QTest::newRow("bar") << Chart::Type::Bar;
+    QTest::newRow("line") << Chart::Type::Line;
+    QTest::newRow("pie") << Chart::Type::Pie;
+}
+
+// At its least size a chart of a year of months keeps a plot several label
+// lines high, and no label is cut to "..."; a pie shows every slice's label.
+void TstPlatformChart::leastSizeShowsPlotAndLabels()
+{
+    QFETCH(Chart::Type, type);
+    QStringList months;
+    QVector<double> values;
+    for (int m = 0; m < 13; ++m) {
+        months << QStringLiteral("%1-%2").arg(2023 + (2 + m) / 12).arg((2 + m) % 12 + 1);
+        values << 2450000 + 731000.0 * (m % 5);
+    }
+    values[0] = 400000; // a narrow first slice: its label stands right above the pie
+
+    Chart c;
+    c.resize(c.minimumSize());
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    c.draw(type, months, values, QStringLiteral(" 2023-3-16 至 2024-3-15 各月合计（柱形图）"),
+           QStringLiteral("  代理收费、收入、支出之合计月报（柱形图）"));
+    QCoreApplication::processEvents();
+    QCOMPARE(c.size(), c.minimumSize());
+
+    const qreal plotHeight = c.chart()->plotArea().height();
+    QVERIFY2(plotHeight >= 6 * QFontMetrics(ui::uiFont(8)).lineSpacing(), qPrintable(QString::number(plotHeight)));
+    const QStringList shown = shownTexts(c);
+    const QString all = shown.join(QLatin1Char('|'));
+    QVERIFY2(!all.contains(QStringLiteral("...")), qPrintable(all));
+    if (type == Chart::Type::Pie)
+        QCOMPARE(shownTexts(c, true).size(), months.size());
+    else
+        QVERIFY(shown.contains(QStringLiteral("2023-3")));
+
+    // What the probe reads: the same chart squeezed to a strip cuts its labels.
+    if (type != Chart::Type::Pie) {
+        c.setMinimumSize(0, 0);
+        c.resize(c.width(), 150);
+        QCoreApplication::processEvents();
+        QVERIFY(shownTexts(c).join(QLatin1Char('|')).contains(QStringLiteral("...")));
+    }
 }
 
 QTEST_MAIN(TstPlatformChart)

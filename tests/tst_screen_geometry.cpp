@@ -3,9 +3,12 @@
 #include "addressbook/FrmForLYCTSC.h"
 #include "app/WindowFactory.h"
 #include "common/Mdl.h"
+#include "platform/Chart.h"
+#include "platform/Screen.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
 #include "tests/support/AnalysisProbe.h"
+#include "tests/support/ChartProbe.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QChart>
 #include <QtTest>
 #include <memory>
 
@@ -173,7 +177,8 @@ void TstScreenGeometry::analysisWindowAtLeastSize_data()
 }
 
 // At the window's declared least size: in chart mode every option whole in
-// its frame, as high as it asks, and the chart below the frames; in list mode
+// its frame, as high as it asks, the chart below the frames with its plot and
+// labels shown; in list mode
 // the header row and at least four data rows whole.
 void TstScreenGeometry::analysisWindowAtLeastSize()
 {
@@ -193,6 +198,12 @@ void TstScreenGeometry::analysisWindowAtLeastSize()
     QVERIFY(child<QWidget>(W, "MSChartShow")->isVisible());
     const QRect chart = placeOf(W, "MSChartShow");
     QVERIFY(W->rect().contains(chart));
+    // The chart keeps a plot of several label lines, and no label reads "...".
+    auto *drawn = child<ui::Chart>(W, "MSChartShow");
+    const qreal plotHeight = drawn->chart()->plotArea().height();
+    QVERIFY2(plotHeight >= 6 * QFontMetrics(ui::uiFont(8)).lineSpacing(), qPrintable(QString::number(plotHeight)));
+    const QString shown = shownTexts(*drawn).join(QLatin1Char('|'));
+    QVERIFY2(!shown.contains(QStringLiteral("...")), qPrintable(shown));
     for (const char *frameName : {"Frame1", "Frame4", "FraChartZQB", "Frame3"}) {
         auto *frame = child<QGroupBox>(W, QString::fromLatin1(frameName));
         if (!frame->isVisible())

@@ -69,13 +69,13 @@ public:
     QString root() const { return m_dir.path() + QStringLiteral("/源码"); }
     QString beside(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
     // run.sh beside it, with a build that needs nothing: the installer and
-    // cmake do nothing, lawyer-initdb makes an empty database and the program
-    // writes down the folder it runs in and its LAWYER_HOME.
+    // cmake only say a line each, lawyer-initdb makes an empty database and
+    // the program writes down the folder it runs in and its LAWYER_HOME.
     void addRunScript()
     {
         copyScript(sourceFile(QStringLiteral("run.sh")), path(QStringLiteral("run.sh")));
-        stub(path(QStringLiteral("scripts/install-deps.sh")), "exit 0");
-        stub(path(QStringLiteral("bin/cmake")), "exit 0");
+        stub(path(QStringLiteral("scripts/install-deps.sh")), "echo install-deps.sh >&2");
+        stub(path(QStringLiteral("bin/cmake")), "echo cmake \"$@\" >&2");
         stub(path(QStringLiteral("build/lawyer-initdb")), "mkdir -p \"$1\" && : > \"$1/lawyer.mdb\"");
         stub(path(QStringLiteral("build/lawyer")), "printf '%s\\n%s\\n' \"$PWD\" \"$LAWYER_HOME\" > \""
                  + QFile::encodeName(path(QStringLiteral("ran"))) + "\"");
@@ -243,7 +243,8 @@ void TstSetupScripts::runWithoutADisplaySaysSo_data()
 }
 
 // Over a plain remote shell the program starts on a virtual screen, where it
-// would seem to hang: run.sh says so in one line before it starts it.
+// would seem to hang: run.sh says so in one line, before the install and the
+// build say anything.
 void TstSetupScripts::runWithoutADisplaySaysSo()
 {
     QFETCH(QString, display);
@@ -269,12 +270,17 @@ void TstSetupScripts::runWithoutADisplaySaysSo()
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY(QFile::exists(c.path(QStringLiteral("ran")))); // the program was started either way
     QCOMPARE(QFile::exists(marker), virtualScreen);
-    const QStringList said = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                 .filter(QStringLiteral("virtual screen"));
+    const QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList said = lines.filter(QStringLiteral("virtual screen"));
     QCOMPARE(said.size(), virtualScreen ? 1 : 0);
-    if (virtualScreen)
-        QVERIFY2(said.first().contains(QStringLiteral("No display")) && said.first().contains(QStringLiteral("Ctrl+C")),
-                 qPrintable(r.err));
+    if (!virtualScreen)
+        return;
+    QVERIFY2(said.first().contains(QStringLiteral("No display")) && said.first().contains(QStringLiteral("Ctrl+C")),
+             qPrintable(r.err));
+    const qsizetype install = lines.indexOf(QStringLiteral("install-deps.sh"));
+    const qsizetype build = lines.indexOf(QRegularExpression(QStringLiteral("cmake .*")));
+    QVERIFY2(install >= 0 && build >= 0, qPrintable(r.err));
+    QVERIFY2(lines.indexOf(said.first()) < std::min(install, build), qPrintable(r.err));
 }
 
 // A user without root on a machine without sudo: the script names the

@@ -48,6 +48,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -389,6 +390,49 @@ void ranking()
     shootShrunk(w.get(), QStringLiteral("ranking-list-shrunk.png"));
 }
 
+// The three analyses at their least size over a generated firm: a bar, a
+// line and a pie chart each, as the user sees them in the smallest window.
+void leastSize()
+{
+    QTemporaryDir home;
+    QProcess gen;
+    gen.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lawyer-gendb"),
+              {home.path(), QStringLiteral("--size"), QStringLiteral("small"), QStringLiteral("--today"),
+               QStringLiteral("2024-03-15")});
+    if (!gen.waitForFinished(120000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0) {
+        g_failed << QStringLiteral("least-*.png (lawyer-gendb)");
+        return;
+    }
+    const QByteArray oldHome = qgetenv("LAWYER_HOME");
+    const bool hadHome = qEnvironmentVariableIsSet("LAWYER_HOME");
+    qputenv("LAWYER_HOME", QFile::encodeName(home.path()));
+    const auto restore = qScopeGuard([&] {
+        ui::closeAllWindows();
+        processDeletes();
+        mdl::ReleaseDbConn();
+        hadHome ? qputenv("LAWYER_HOME", oldHome) : qunsetenv("LAWYER_HOME");
+    });
+    mdl::NewDbConn().open(mdl::DatabasePath(), mdl::DatabasePassword());
+    // The staff member who handled the most cases, for the lawyer's own report.
+    const QString lawyer = mdl::DbConn()
+                               .scalar("SELECT trim(承办人) FROM 受理案件 GROUP BY trim(承办人) "
+                                       "ORDER BY count(*) DESC LIMIT 1")
+                               .toString();
+    const auto threeCharts = [](QWidget *w, const QString &prefix, int period, int measure) {
+        w->resize(1, 1);
+        const char *const kinds[] = {"bar", "line", "pie"};
+        for (int type = 0; type < 3; ++type) {
+            runAnalysis(w, QStringLiteral("2023-3-16"), QStringLiteral("2024-3-15"), period, false, measure, type);
+            shoot(w, QStringLiteral("least-%1-%2.png").arg(prefix, QLatin1String(kinds[type])));
+        }
+    };
+    threeCharts(open<FrmChartMYr>().get(), QStringLiteral("report"), 1, 4);
+    auto lawyerWindow = open<FrmChartLawyer>();
+    retype(combo(lawyerWindow.get(), "CboName"), lawyer);
+    threeCharts(lawyerWindow.get(), QStringLiteral("lawyer"), 1, 1);
+    threeCharts(open<FrmChartCompare>().get(), QStringLiteral("ranking"), -1, 4);
+}
+
 void clientWork()
 {
     DbFixture db;
@@ -567,8 +611,8 @@ const QList<QPair<const char *, std::function<void()>>> kScenes{
     {"recordform", recordForm}, {"cases", cases},         {"guest", guests},          {"worker", workers},
     {"retainers", retainers},   {"diary", diary},         {"archive", archive},       {"books", books},
     {"staff", staff},           {"assets", assets},       {"rules", rules},           {"report", incomeReport},
-    {"lawyer", lawyerReport},   {"ranking", ranking},     {"client-work", clientWork}, {"conflict", conflict},
-    {"settings", firmSettings}, {"main", mainGrids},        {"message-boxes", messageBoxes},
+    {"lawyer", lawyerReport},   {"ranking", ranking},     {"least-size", leastSize},  {"client-work", clientWork},
+    {"conflict", conflict},     {"settings", firmSettings}, {"main", mainGrids},      {"message-boxes", messageBoxes},
     {"file-dialogs", fileDialogs},
 };
 

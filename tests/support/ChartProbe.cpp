@@ -6,6 +6,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -58,4 +60,16 @@ DrawnChart readChart(const ui::Chart &chart)
         if (auto *cat = qobject_cast<QBarCategoryAxis *>(a))
             d.labels = cat->categories();
     return d;
+}
+
+QStringList shownTexts(const ui::Chart &chart, bool inPlot)
+{
+    const QRectF plot = chart.chart()->mapRectToScene(chart.chart()->plotArea());
+    QStringList texts;
+    for (QGraphicsItem *item : chart.scene()->items()) {
+        auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+        if (text && text->isVisible() && (!inPlot || plot.contains(text->sceneBoundingRect().center())))
+            texts << text->toPlainText();
+    }
+    return texts;
 }

@@ -16,3 +16,8 @@ struct DrawnChart {
     QStringList legend; // the legend's entries, as it shows them
 };
 DrawnChart readChart(const ui::Chart &chart);
+
+// The texts the chart shows now, as its scene holds them: title, legend,
+// axis and slice labels; only the plot's (a pie's slice labels) where
+// inPlot. A label without room reads "..." or is not shown.
+QStringList shownTexts(const ui::Chart &chart, bool inPlot = false);
