@@ -37,6 +37,16 @@ bool isRunnableKind(const QMimeType &type)
     return false;
 }
 
+// A known kind of document that is not text. A shell runs text line by line
+// whatever its first line says ("<!DOCTYPE html> /dev/null" is a command like
+// any other), so text of every kind is a script once it carries the execute
+// bit. No content or no known kind is no document either.
+bool isDocumentKind(const QMimeType &type)
+{
+    return !type.isDefault() && type.name() != QLatin1String("application/x-zerosize")
+        && !type.inherits(QStringLiteral("text/plain"));
+}
+
 QString noApplication() { return QStringLiteral("系统没有能打开该文件的应用程序。"); }
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
@@ -133,15 +143,12 @@ bool isExecutable(const QString &path)
     if (isRunnableKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchExtension))
         || isRunnableKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchContent)))
         return true;
-    // A document copied from a stick often carries the execute bit, and so does
-    // a script without "#!" that a shell runs all the same: with the bit set only
-    // the content counts, never the name, and plain text, no content or an
-    // unknown kind is taken for a program.
-    if (file.isFile() && file.isExecutable()) {
-        const QString name = mimes.mimeTypeForFile(file, QMimeDatabase::MatchContent).name();
-        return name == QLatin1String("application/octet-stream") || name == QLatin1String("text/plain")
-            || name == QLatin1String("application/x-zerosize");
-    }
+    // A document copied from a stick or kept on a share often carries the
+    // execute bit, and so does a script without "#!" that a shell runs all the
+    // same: with the bit set only the content counts, never the name, and only
+    // a known kind of document that is not text is handed on.
+    if (file.isFile() && file.isExecutable())
+        return !isDocumentKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchContent));
     return false;
 }
 

@@ -20,7 +20,8 @@ struct OpenResult {
 
 // A program, a script or a desktop launcher, by its MIME type (from its name
 // and from its content), or a file with its execute bit set whose content,
-// whatever its name says, is plain text, empty or no known kind of document.
+// whatever its name says, is text of any kind (plain, HTML, XML, RTF), empty
+// or no known kind of document.
 bool isExecutable(const QString &path);
 
 // Opens a file with the application the desktop associates with it, never

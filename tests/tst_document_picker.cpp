@@ -438,7 +438,7 @@ void TstDocumentPicker::onlyDocumentsReachTheDesktop_data()
     const QByteArray program = fileBytes(QCoreApplication::applicationFilePath()).left(4096);
     const QByteArray rtf("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
                          "\\f0 \\'c6\\'f0\\'cb\\'df\\'d7\\'b4\\par}");
-    const QByteArray word = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + QByteArray(1024, '\0');
+    const QByteArray word = compoundDocumentBytes();
     const QByteArray webPage("<html><head><meta charset=\"utf-8\"></head><body>答辩状</body></html>\n");
     QTest::newRow("text named .doc, execute bit") << "答辩状.doc" << commands << true << false;
     QTest::newRow("text named .rtf, execute bit") << "答辩状.rtf" << commands << true << false;
@@ -446,9 +446,16 @@ void TstDocumentPicker::onlyDocumentsReachTheDesktop_data()
     QTest::newRow("program named .doc") << "答辩状.doc" << program << false << false;
     QTest::newRow("empty, execute bit") << "答辩状.doc" << QByteArray() << true << false;
     QTest::newRow("text named .doc") << "答辩状.doc" << commands << false << true;
-    QTest::newRow("RTF, execute bit") << "答辩状.rtf" << rtf << true << true;
-    QTest::newRow("Word document, execute bit") << "答辩状.doc" << word << true << true;
-    QTest::newRow("web page saved as .doc, execute bit") << "答辩状.doc" << webPage << true << true;
+    QTest::newRow("Word document") << "答辩状.doc" << word << false << true;
+    QTest::newRow("Word document, execute bit, as on a share") << "答辩状.doc" << word << true << true;
+    // Text of every kind runs line by line once it carries the bit: a first line
+    // that fails as a command leaves the next one to run.
+    QTest::newRow("RTF, execute bit") << "答辩状.rtf" << rtf << true << false;
+    QTest::newRow("web page saved as .doc, execute bit") << "答辩状.doc" << webPage << true << false;
+    QTest::newRow("web page's first line then commands, execute bit")
+        << "答辩状.doc" << QByteArray("<!DOCTYPE html> /dev/null\n") + commands << true << false;
+    QTest::newRow("XML then commands, execute bit")
+        << "答辩状.doc" << QByteArray("<?xml version=\"1.0\"?><w/> >/dev/null\n") + commands << true << false;
 }
 
 // The file is taken in the picker and opened from the host's button, as the
