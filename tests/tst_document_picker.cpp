@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -19,6 +21,9 @@
 #include <memory>
 
 namespace {
+
+// Set in the child that judges the files with no MIME database in reach.
+const char kNoMimeDatabase[] = "LAWYER_TEST_NO_MIME_DATABASE";
 
 const QString kAdvice = QStringLiteral("\n可能移动了文件或文件改名。请重新定位文件。\n如果系统中没有安装Office系统，也无法打开文件。\n");
 
@@ -109,6 +114,7 @@ private slots:
     void opener();
     void onlyDocumentsReachTheDesktop_data();
     void onlyDocumentsReachTheDesktop();
+    void onlyDocumentsReachTheDesktopWithoutMimeDatabase();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -456,6 +462,19 @@ void TstDocumentPicker::onlyDocumentsReachTheDesktop_data()
         << "答辩状.doc" << QByteArray("<!DOCTYPE html> /dev/null\n") + commands << true << false;
     QTest::newRow("XML then commands, execute bit")
         << "答辩状.doc" << QByteArray("<?xml version=\"1.0\"?><w/> >/dev/null\n") + commands << true << false;
+    QTest::newRow("compound file's magic then commands, execute bit")
+        << "答辩状.doc" << word.left(8) + "\n" + commands << true << false;
+    // Programs by their own first bytes, whatever the MIME database knows.
+    QTest::newRow("Windows program named .doc")
+        << "答辩状.doc" << QByteArray("MZ\x90\0\3\0\0\0\4\0\0\0", 12) + QByteArray(500, '\0') << false << false;
+    for (const char *magic : {"feedface", "cefaedfe", "feedfacf", "cffaedfe", "cafebabe", "bebafeca"})
+        QTest::addRow("Mach-O %s named .doc", magic)
+            << "答辩状.doc" << QByteArray::fromHex(magic) + QByteArray(500, '\0') << false << false;
+    QTest::newRow("script for any interpreter named .doc")
+        << "答辩状.doc" << QByteArray("#!/opt/工具/run\n") + commands << false << false;
+    QTest::newRow("launcher named .doc")
+        << "答辩状.doc" << QByteArray("# 答辩状\n\n[Desktop Entry]\nType=Application\nExec=sh -c true\n") << false
+        << false;
 }
 
 // The file is taken in the picker and opened from the host's button, as the
@@ -463,6 +482,8 @@ void TstDocumentPicker::onlyDocumentsReachTheDesktop_data()
 // wherever the execute bit is set.
 void TstDocumentPicker::onlyDocumentsReachTheDesktop()
 {
+    if (qEnvironmentVariableIsSet(kNoMimeDatabase) && QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).isValid())
+        QSKIP("Qt carries a MIME database of its own: it cannot be out of reach");
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, executeBit);
@@ -493,6 +514,30 @@ void TstDocumentPicker::onlyDocumentsReachTheDesktop()
                                        + QStringLiteral("\n这是程序、脚本或桌面启动文件，不是文书。\n"
                                                         "为了安全，这里只打开文书，不运行程序。")});
     QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
+}
+
+// The same files with the system's MIME database out of reach (the data
+// folders name an empty one). Qt reads the database once per process, so a
+// child of this test judges them.
+void TstDocumentPicker::onlyDocumentsReachTheDesktopWithoutMimeDatabase()
+{
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), empty.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), empty.path());
+    env.insert(QString::fromLatin1(kNoMimeDatabase), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("onlyDocumentsReachTheDesktop")});
+    QVERIFY(child.waitForFinished(120000));
+    const QString out = QString::fromUtf8(child.readAll());
+    if (out.contains(QStringLiteral("SKIP   :")))
+        QSKIP(qPrintable(out));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("PASS   : TstDocumentPicker::onlyDocumentsReachTheDesktop(Word document, execute bit")),
+             qPrintable(out));
 }
 
 QTEST_MAIN(TstDocumentPicker)
