@@ -4,11 +4,13 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QTimer>
 #include <QUrl>
+#include <QtEndian>
 
 namespace desktop {
 
@@ -35,6 +37,86 @@ bool isRunnableKind(const QMimeType &type)
         if (type.inherits(QLatin1String(kind)))
             return true;
     return false;
+}
+
+// What a file's own first bytes tell, without the system's MIME database,
+// which may be out of reach (another XDG_DATA_DIRS) or lack a kind.
+constexpr qint64 kHeadBytes = 4096;
+
+QByteArray firstBytes(const QFileInfo &file)
+{
+    if (!file.isFile()) // a pipe would block the read
+        return {};
+    QFile f(file.filePath());
+    return f.open(QIODevice::ReadOnly) ? f.read(kHeadBytes) : QByteArray();
+}
+
+bool startsLikeProgram(const QByteArray &head)
+{
+    static const QByteArrayView kMagics[] = {
+        QByteArrayView("\x7f" "ELF", 4),
+        QByteArrayView("MZ", 2),                // DOS and Windows (PE)
+        QByteArrayView("#!", 2),                // a script for its interpreter
+        QByteArrayView("\xfe\xed\xfa\xce", 4), // Mach-O, 32 bit, either byte order
+        QByteArrayView("\xce\xfa\xed\xfe", 4),
+        QByteArrayView("\xfe\xed\xfa\xcf", 4), // Mach-O, 64 bit
+        QByteArrayView("\xcf\xfa\xed\xfe", 4),
+        QByteArrayView("\xca\xfe\xba\xbe", 4), // Mach-O universal (and Java classes)
+        QByteArrayView("\xbe\xba\xfe\xca", 4),
+    };
+    for (const QByteArrayView magic : kMagics)
+        if (head.startsWith(magic))
+            return true;
+    return false;
+}
+
+// A launcher's first group, after any blank and comment lines.
+bool isLauncher(const QByteArray &head)
+{
+    const QByteArray bom("\xef\xbb\xbf");
+    for (const QByteArray &raw : head.mid(head.startsWith(bom) ? bom.size() : 0).split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        return line == "[Desktop Entry]" || line == "[KDE Desktop Entry]";
+    }
+    return false;
+}
+
+constexpr QByteArrayView kCompoundMagic("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 8);
+
+// An OLE2 compound file (Word 97 to 2003 and the other Office documents of
+// that age): its magic and the fixed fields of a genuine header, so that the
+// eight magic bytes followed by a line of commands are not taken for one.
+bool isCompoundDocument(const QByteArray &head, qint64 size)
+{
+    if (head.size() < 512 || !head.startsWith(kCompoundMagic))
+        return false;
+    const auto u16 = [&head](int at) { return qFromLittleEndian<quint16>(head.constData() + at); };
+    const auto u32 = [&head](int at) { return qFromLittleEndian<quint32>(head.constData() + at); };
+    const bool zeroClassId = head.mid(8, 16).count('\0') == 16;
+    const bool zeroReserved = head.mid(34, 6).count('\0') == 6;
+    const quint16 major = u16(26), sectorShift = u16(30);
+    const bool version3 = major == 3 && sectorShift == 9;
+    const bool version4 = major == 4 && sectorShift == 12;
+    if (!zeroClassId || !zeroReserved || !(version3 || version4) || u16(28) != 0xfffe || u16(32) != 6
+        || (version3 && u32(40) != 0) || u32(44) == 0 || u32(56) != 4096)
+        return false;
+    // The directory's first sector lies within the file, after the header sector.
+    const quint32 directory = u32(48);
+    const qint64 sector = qint64(1) << sectorShift;
+    return directory < 0xfffffffaU && (qint64(directory) + 2) * sector <= size;
+}
+
+// A known kind of document that is not text. A shell runs text line by line
+// whatever its first line says ("<!DOCTYPE html> /dev/null" is a command like
+// any other), so text of every kind is a script once it carries the execute
+// bit. An invalid type (no database), no content or no known kind is no
+// document either: what cannot be told is not handed on.
+bool isDocumentKind(const QMimeType &type)
+{
+    return type.isValid() && !type.isDefault() && type.name() != QLatin1String("application/x-zerosize")
+        && !type.inherits(QStringLiteral("text/plain"));
 }
 
 QString noApplication() { return QStringLiteral("系统没有能打开该文件的应用程序。"); }
@@ -128,19 +210,24 @@ OpenResult runOpener(const QString &path)
 bool isExecutable(const QString &path)
 {
     const QFileInfo file(path);
+    const QByteArray head = firstBytes(file);
+    // Told by the file itself first: the MIME database may be out of reach.
+    if (startsLikeProgram(head) || isLauncher(head))
+        return true;
     const QMimeDatabase mimes;
     // A script renamed to "x.doc" is still a script: the name and the content count apart.
     if (isRunnableKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchExtension))
         || isRunnableKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchContent)))
         return true;
-    // A document copied from a stick often carries the execute bit, and so does
-    // a script without "#!" that a shell runs all the same: with the bit set only
-    // the content counts, never the name, and plain text, no content or an
-    // unknown kind is taken for a program.
+    // A document copied from a stick or kept on a share often carries the
+    // execute bit, and so does a script without "#!" that a shell runs all the
+    // same: with the bit set only the content counts, never the name, and only
+    // a known kind of document that is not text is handed on.
     if (file.isFile() && file.isExecutable()) {
-        const QString name = mimes.mimeTypeForFile(file, QMimeDatabase::MatchContent).name();
-        return name == QLatin1String("application/octet-stream") || name == QLatin1String("text/plain")
-            || name == QLatin1String("application/x-zerosize");
+        // The database would know a compound file by its magic alone.
+        if (head.startsWith(kCompoundMagic))
+            return !isCompoundDocument(head, file.size());
+        return !isDocumentKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchContent));
     }
     return false;
 }

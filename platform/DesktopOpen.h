@@ -18,9 +18,13 @@ struct OpenResult {
     bool ok() const { return outcome == OpenOutcome::Opened; }
 };
 
-// A program, a script or a desktop launcher, by its MIME type (from its name
-// and from its content), or a file with its execute bit set whose content,
-// whatever its name says, is plain text, empty or no known kind of document.
+// A program, a script or a desktop launcher, told by the file's own first
+// bytes (ELF, PE, Mach-O, "#!", "[Desktop Entry]"), which needs no MIME
+// database, or by its MIME type from its name and from its content. With the
+// execute bit set, whatever the name says, only a known kind of document that
+// is not text passes: text of any kind (plain, HTML, XML, RTF), an empty file
+// and a kind that cannot be told count as programs. A Word 97 compound file is
+// told by its header, also without the system's MIME database.
 bool isExecutable(const QString &path);
 
 // Opens a file with the application the desktop associates with it, never

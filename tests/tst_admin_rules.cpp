@@ -515,7 +515,9 @@ void TstAdminRules::executableIsNeverOpened_data()
     QTest::newRow("commands named .doc") << "考勤制度.doc" << QByteArray("echo 已运行\n") << false;
     QTest::newRow("a program named .rtf") << "考勤制度.rtf" << fileBytes(QCoreApplication::applicationFilePath()).left(4096)
                                           << false;
-    QTest::newRow("an RTF document") << "考勤制度.rtf" << QByteArray("{\\rtf1\\ansi 考勤\\par}") << true;
+    // Text of any kind with the bit is a script; a Word document is not text.
+    QTest::newRow("an RTF document") << "考勤制度.rtf" << QByteArray("{\\rtf1\\ansi 考勤\\par}") << false;
+    QTest::newRow("a Word document") << "考勤制度.doc" << compoundDocumentBytes() << true;
 }
 
 // A file with the execute bit, taken in the picker and then saved with the

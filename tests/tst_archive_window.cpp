@@ -883,8 +883,8 @@ void TstArchiveWindow::openFile_data()
                                                      << "takes" << notFound + "文件不存在。";
     row("editing, a name typed by hand") << true << "%D" << "手写.rtf" << QByteArray("x") << false << "takes" << "";
     row("editing, no name") << true << "%D" << "" << QByteArray("x") << false << "takes" << "没有选择被打开的文件";
-    row("a document with the execute bit, as from a stick")
-        << false << "%D" << "起诉状.rtf" << QByteArray("{\\rtf1\\ansi 起诉状\\par}") << true << "takes" << "";
+    row("a Word document with the execute bit, as from a stick")
+        << false << "%D" << "起诉状.doc" << compoundDocumentBytes() << true << "takes" << "";
     // The desktop's own opener: its exit status is the outcome.
     row("the desktop's opener takes it") << false << "%D" << "起诉状.doc" << QByteArray("x") << false << "0" << "";
     row("an application runs in the opener's place") << false << "%D" << "起诉状.doc" << QByteArray("x") << false
@@ -911,6 +911,10 @@ void TstArchiveWindow::openFile_data()
         << false << "%D" << "起诉状.doc" << QByteArray("echo 已运行\n") << true << "0" << refused;
     row("text named as an RTF, with the execute bit")
         << false << "%D" << "起诉状.rtf" << QByteArray("echo 已运行\n") << true << "takes" << refused;
+    // Text of any kind: a web page's first line fails as a command and the next one runs.
+    row("a web page with the execute bit, commands on its second line")
+        << false << "%D" << "起诉状.doc" << QByteArray("<!DOCTYPE html> /dev/null\necho 已运行\n") << true << "0"
+        << refused;
 }
 
 void TstArchiveWindow::openFile()

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -19,6 +21,9 @@
 #include <memory>
 
 namespace {
+
+// Set in the child that judges the files with no MIME database in reach.
+const char kNoMimeDatabase[] = "LAWYER_TEST_NO_MIME_DATABASE";
 
 const QString kAdvice = QStringLiteral("\n可能移动了文件或文件改名。请重新定位文件。\n如果系统中没有安装Office系统，也无法打开文件。\n");
 
@@ -109,6 +114,7 @@ private slots:
     void opener();
     void onlyDocumentsReachTheDesktop_data();
     void onlyDocumentsReachTheDesktop();
+    void onlyDocumentsReachTheDesktopWithoutMimeDatabase();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -438,7 +444,7 @@ void TstDocumentPicker::onlyDocumentsReachTheDesktop_data()
     const QByteArray program = fileBytes(QCoreApplication::applicationFilePath()).left(4096);
     const QByteArray rtf("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
                          "\\f0 \\'c6\\'f0\\'cb\\'df\\'d7\\'b4\\par}");
-    const QByteArray word = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + QByteArray(1024, '\0');
+    const QByteArray word = compoundDocumentBytes();
     const QByteArray webPage("<html><head><meta charset=\"utf-8\"></head><body>答辩状</body></html>\n");
     QTest::newRow("text named .doc, execute bit") << "答辩状.doc" << commands << true << false;
     QTest::newRow("text named .rtf, execute bit") << "答辩状.rtf" << commands << true << false;
@@ -446,9 +452,29 @@ void TstDocumentPicker::onlyDocumentsReachTheDesktop_data()
     QTest::newRow("program named .doc") << "答辩状.doc" << program << false << false;
     QTest::newRow("empty, execute bit") << "答辩状.doc" << QByteArray() << true << false;
     QTest::newRow("text named .doc") << "答辩状.doc" << commands << false << true;
-    QTest::newRow("RTF, execute bit") << "答辩状.rtf" << rtf << true << true;
-    QTest::newRow("Word document, execute bit") << "答辩状.doc" << word << true << true;
-    QTest::newRow("web page saved as .doc, execute bit") << "答辩状.doc" << webPage << true << true;
+    QTest::newRow("Word document") << "答辩状.doc" << word << false << true;
+    QTest::newRow("Word document, execute bit, as on a share") << "答辩状.doc" << word << true << true;
+    // Text of every kind runs line by line once it carries the bit: a first line
+    // that fails as a command leaves the next one to run.
+    QTest::newRow("RTF, execute bit") << "答辩状.rtf" << rtf << true << false;
+    QTest::newRow("web page saved as .doc, execute bit") << "答辩状.doc" << webPage << true << false;
+    QTest::newRow("web page's first line then commands, execute bit")
+        << "答辩状.doc" << QByteArray("<!DOCTYPE html> /dev/null\n") + commands << true << false;
+    QTest::newRow("XML then commands, execute bit")
+        << "答辩状.doc" << QByteArray("<?xml version=\"1.0\"?><w/> >/dev/null\n") + commands << true << false;
+    QTest::newRow("compound file's magic then commands, execute bit")
+        << "答辩状.doc" << word.left(8) + "\n" + commands << true << false;
+    // Programs by their own first bytes, whatever the MIME database knows.
+    QTest::newRow("Windows program named .doc")
+        << "答辩状.doc" << QByteArray("MZ\x90\0\3\0\0\0\4\0\0\0", 12) + QByteArray(500, '\0') << false << false;
+    for (const char *magic : {"feedface", "cefaedfe", "feedfacf", "cffaedfe", "cafebabe", "bebafeca"})
+        QTest::addRow("Mach-O %s named .doc", magic)
+            << "答辩状.doc" << QByteArray::fromHex(magic) + QByteArray(500, '\0') << false << false;
+    QTest::newRow("script for any interpreter named .doc")
+        << "答辩状.doc" << QByteArray("#!/opt/工具/run\n") + commands << false << false;
+    QTest::newRow("launcher named .doc")
+        << "答辩状.doc" << QByteArray("# 答辩状\n\n[Desktop Entry]\nType=Application\nExec=sh -c true\n") << false
+        << false;
 }
 
 // The file is taken in the picker and opened from the host's button, as the
@@ -456,6 +482,8 @@ void TstDocumentPicker::onlyDocumentsReachTheDesktop_data()
 // wherever the execute bit is set.
 void TstDocumentPicker::onlyDocumentsReachTheDesktop()
 {
+    if (qEnvironmentVariableIsSet(kNoMimeDatabase) && QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).isValid())
+        QSKIP("Qt carries a MIME database of its own: it cannot be out of reach");
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, executeBit);
@@ -486,6 +514,30 @@ void TstDocumentPicker::onlyDocumentsReachTheDesktop()
                                        + QStringLiteral("\n这是程序、脚本或桌面启动文件，不是文书。\n"
                                                         "为了安全，这里只打开文书，不运行程序。")});
     QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
+}
+
+// The same files with the system's MIME database out of reach (the data
+// folders name an empty one). Qt reads the database once per process, so a
+// child of this test judges them.
+void TstDocumentPicker::onlyDocumentsReachTheDesktopWithoutMimeDatabase()
+{
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), empty.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), empty.path());
+    env.insert(QString::fromLatin1(kNoMimeDatabase), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("onlyDocumentsReachTheDesktop")});
+    QVERIFY(child.waitForFinished(120000));
+    const QString out = QString::fromUtf8(child.readAll());
+    if (out.contains(QStringLiteral("SKIP   :")))
+        QSKIP(qPrintable(out));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("PASS   : TstDocumentPicker::onlyDocumentsReachTheDesktop(Word document, execute bit")),
+             qPrintable(out));
 }
 
 QTEST_MAIN(TstDocumentPicker)
