@@ -4,7 +4,7 @@
 #include "common/FormControls.h"
 #include "common/GridExport.h"
 #include "common/Mdl.h"
-#include "common/RecordForm.h"
+#include "common/RecordErrors.h"
 #include "platform/Chart.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
@@ -515,5 +515,5 @@ void AnalysisForm::CmdClose_Click()
 
 void AnalysisForm::ReportError(const std::exception &e)
 {
-    RecordForm::ReportError(e, RecordForm::ErrorText::NumberBlankDescription);
+    record::ReportError(e, record::ErrorText::NumberBlankDescription);
 }

@@ -2,7 +2,7 @@
 
 #include "common/FormControls.h"
 #include "common/Mdl.h"
-#include "common/RecordForm.h"
+#include "common/RecordErrors.h"
 #include "platform/DbError.h"
 #include "platform/FileLists.h"
 #include "platform/TextFiles.h"
@@ -73,7 +73,7 @@ void DocumentFilePicker::guarded(const std::function<void()> &fn)
     try {
         fn();
     } catch (const std::exception &e) {
-        RecordForm::ReportError(e, RecordForm::ErrorText::DescriptionNewlineNumber);
+        record::ReportError(e, record::ErrorText::DescriptionNewlineNumber);
     }
 }
 
@@ -116,7 +116,7 @@ void DocumentFilePicker::CmdFindFile_Click()
         } catch (const std::exception &e) {
             // The user is never locked out: after saying what was wrong the
             // picker opens at the program folder.
-            RecordForm::ReportError(e, RecordForm::ErrorText::DescriptionNewlineNumber);
+            record::ReportError(e, record::ErrorText::DescriptionNewlineNumber);
             DirList->setPath(programDir());
         }
         // Read anew also when the place is the one shown last: a file saved since is offered.

@@ -8,24 +8,24 @@ class QLabel;
 class QWidget;
 
 /*
- * FormGrid: the one way a record window lays out its boxes.
+ * FormGrid: the one way a record window's boxes are laid out.
  *
  * The frame is a grid of columns; each column is a caption and its box side by
- * side, so the boxes of one column line up under each other. A window declares
- * which box sits where and how wide the columns are relative to each other;
- * Qt's layout gives the boxes the room the frame has, so they grow with the
- * window (RecordForm scrolls the frame when the window is too small for it).
+ * side, so the boxes of one column line up under each other. Qt's layout
+ * gives the boxes the room the frame has, so they grow with the window
+ * (RecordForm scrolls the frame when the window is too small for it).
  *
- *     FormGrid g(RecordBoxes(), 3);          // three columns of caption + box
- *     g.setWidths({3, 2, 2});                // the first column's boxes widest
- *     g.column(0, {{"委托人", CboWTR}, {"案件标题", TxtTitle}});   // down column 0
- *     g.row(4, {{"手机", TxtMtel}, {"Email", TxtEmail, 1, 2}});   // across row 4
- *     g.add(0, 3, {QString(), TxtMemo, 7});  // no caption: the box takes its cell too
- *
- * A box of several lines spanning rows (a remarks box) takes the height of the
- * rows it spans. Captions are made by MakeCaption (named "Lbl" + the box's name, the box as
- * buddy) unless the cell names its own. Reading order is the declaration's
- * geometry; the tab order stays the window's own (SetTabChain).
+ * A window never places its boxes by hand: each box row's at(row, column,
+ * rowSpan, columnSpan) (common/RecordBoxes.h) says where it sits, and
+ * RecordForm::BuildBoxes makes the FormGrid of the frame, sets the columns'
+ * relative widths and adds each cell through the calls below, in the rows'
+ * order. A box of several lines spanning rows (a remarks box) takes the
+ * height of the rows it spans. Captions are made by MakeCaption (named "Lbl"
+ * + the box's name, the box as buddy) unless the row names its own. Tab
+ * follows the rows (BuildBoxes chains them); a window gives a chain of its
+ * own (SetTabChain) only where its order is another. BuildBoxes returns the
+ * grid for what the rows cannot say, such as a row that takes the spare
+ * height.
  */
 
 // A box with its caption, one cell of a FormGrid.

@@ -33,6 +33,13 @@ class QWidget;
  * among the boxes); a line box may show a date, an amount, a time or a rate.
  * What belongs to one kind only is offered by that kind's rows alone: money()
  * on a combo box, or entries() on a line box, does not compile.
+ *
+ * Tab follows the rows; a window gives a chain of its own (SetTabChain) only
+ * where its order is another. A row without at() is a hidden key box; a
+ * shownOnly() box shows a value the record only carries (the client's contact
+ * in a contract): the base locks it for good and empties it on 添加. How a
+ * saved box is written is its row's too: saves(), savesWithBlank(),
+ * savesWithBlankOnAdd(), savesId(), into(), ymd() and whenEmpty() below.
  */
 
 // What a box is, and how a bound one shows its field.

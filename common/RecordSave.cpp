@@ -113,8 +113,9 @@ void RecordSave::save(const SaveSteps &steps, State state)
     }
     if (steps.convertAfterQuestion && !collect([&] { values(v); }))
         return;
-    // Nothing changed on edit: nothing is written, the row stays as stored
-    // (a row deleted meanwhile is still said).
+    // An edit with nothing changed gives no values: UpdateRow writes nothing
+    // and only looks that the row is still there (a row deleted meanwhile is
+    // said), and the list takes no row back.
     const std::function<qint64()> key = steps.editedKey ? steps.editedKey : [this] { return m_list.currentKey(); };
     const std::optional<WrittenRow> written = store(adding, key, v, steps.goneText);
     if (!written)

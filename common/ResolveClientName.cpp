@@ -3,7 +3,7 @@
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
 #include "common/ListEntry.h"
-#include "common/RecordForm.h"
+#include "common/RecordErrors.h"
 #include "common/RecordQuestions.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -119,7 +119,7 @@ bool ResolveName(QComboBox *nameBox, QWidget *idBox, const NameOffer &offer)
         boundinputs::setBoxText(idBox, QString::number(id));
     } catch (const std::exception &e) {
         // The window stays usable; the save checks the client again.
-        RecordForm::ReportError(e, RecordForm::ErrorText::NumberBlankDescription);
+        record::ReportError(e, record::ErrorText::NumberBlankDescription);
     }
     return false;
 }
