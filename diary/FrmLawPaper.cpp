@@ -213,13 +213,13 @@ void FrmLawPaper::FillLists()
     FillPickList({CboGuest, CboGuestf},
                  EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"),
                                  QStringLiteral("客户名称ID")),
-                 1, 0);
+                 QStringLiteral("客户名称"), QStringLiteral("客户名称ID"));
     FillPickList({CboAJBTf},
-                 EntryOrderQuery(QStringLiteral("受理案件"), QStringLiteral("案件ID, 案由"), QStringLiteral("案件ID")), 1,
-                 0);
+                 EntryOrderQuery(QStringLiteral("受理案件"), QStringLiteral("案件ID, 案由"), QStringLiteral("案件ID")),
+                 QStringLiteral("案由"), QStringLiteral("案件ID"));
     FillPickList({CboCBRf},
-                 EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("职员ID, 姓名"), QStringLiteral("职员ID")), 1,
-                 0);
+                 EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("职员ID, 姓名"), QStringLiteral("职员ID")),
+                 QStringLiteral("姓名"), QStringLiteral("职员ID"));
 }
 
 void FrmLawPaper::fillCaseList(qint64 clientId)
@@ -230,7 +230,7 @@ void FrmLawPaper::fillCaseList(qint64 clientId)
     FillPickList({CboAJBT},
                  db::SqlQuery(QStringLiteral("SELECT 案件ID, 案由 FROM 受理案件 WHERE 委托人ID = ? ORDER BY 案件ID"),
                               {clientId}),
-                 1, 0);
+                 QStringLiteral("案由"), QStringLiteral("案件ID"));
 }
 
 // ---------------------------------------------------------------- 添加, 修改, 撤消
@@ -253,8 +253,8 @@ void FrmLawPaper::ModifyRecord()
     rs.Open(db::SqlQuery(QStringLiteral("SELECT 客户名称ID, 案件ID FROM 法律文书 WHERE 文书ID = ?"), {key}),
             mdl::DbConn());
     const bool stored = rs.RecordCount() > 0;
-    const QVariant client = stored ? rs.value(0) : QVariant();
-    const QVariant kase = stored ? rs.value(1) : QVariant();
+    const QVariant client = stored ? rs.value(QStringLiteral("客户名称ID")) : QVariant();
+    const QVariant kase = stored ? rs.value(QStringLiteral("案件ID")) : QVariant();
     rs.Close();
 
     DefaultModify();
