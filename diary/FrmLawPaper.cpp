@@ -285,13 +285,14 @@ std::optional<std::pair<qint64, qint64>> FrmLawPaper::confirmedLink() const
     if (!clientOk || !caseOk)
         return std::nullopt;
     db::Recordset rs;
-    rs.Open(db::SqlQuery(QStringLiteral("SELECT 客户通讯录.客户名称, 受理案件.案由 FROM 受理案件 INNER JOIN 客户通讯录 "
+    rs.Open(db::SqlQuery(QStringLiteral("SELECT 客户通讯录.客户名称 AS 客户名称, 受理案件.案由 AS 案由 "
+                                        "FROM 受理案件 INNER JOIN 客户通讯录 "
                                         "ON 受理案件.委托人ID = 客户通讯录.客户名称ID "
                                         "WHERE 受理案件.案件ID = ? AND 受理案件.委托人ID = ?"),
                          {kase, client}),
             mdl::DbConn());
-    const bool same = rs.RecordCount() > 0 && rs.text(0) == CboGuest->currentText()
-        && rs.text(1) == CboAJBT->currentText();
+    const bool same = rs.RecordCount() > 0 && rs.text(QStringLiteral("客户名称")) == CboGuest->currentText()
+        && rs.text(QStringLiteral("案由")) == CboAJBT->currentText();
     rs.Close();
     if (!same)
         return std::nullopt;
