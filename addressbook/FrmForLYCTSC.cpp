@@ -33,12 +33,14 @@ db::SqlQuery caseQuery(const QString &x)
 }
 
 // Contracts of the matching clients that expire after today, with the name of
-// the lawyer in charge.
+// the lawyer in charge; the main window reads the fields by these names.
 db::SqlQuery contractQuery(const QString &x, long today)
 {
     return db::SqlQuery(
-        QStringLiteral("SELECT 客户通讯录.客户名称ID, 客户通讯录.客户名称, 常年法律顾问.签约日期, "
-                       "常年法律顾问.顾问期限, 常年法律顾问.应收顾问费, 事务所名录.姓名, 常年法律顾问.到期日ymd "
+        QStringLiteral("SELECT 客户通讯录.客户名称ID AS 客户名称ID, 客户通讯录.客户名称 AS 客户名称, "
+                       "常年法律顾问.签约日期 AS 签约日期, 常年法律顾问.顾问期限 AS 顾问期限, "
+                       "常年法律顾问.应收顾问费 AS 应收顾问费, 事务所名录.姓名 AS 姓名, "
+                       "常年法律顾问.到期日ymd AS 到期日ymd "
                        "FROM 事务所名录 INNER JOIN (客户通讯录 INNER JOIN 常年法律顾问 "
                        "ON 客户通讯录.客户名称ID = 常年法律顾问.当事人ID) "
                        "ON 事务所名录.职员ID = 常年法律顾问.承办人ID "

@@ -168,7 +168,7 @@ void FrmWorker::FillLists()
     // The entries of the client box keep the client's number.
     FillPickList({CboGuest, CboGuestF},
                  EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
-                 1, 0);
+                 QStringLiteral("客户名称"), QStringLiteral("客户名称ID"));
     // From the list just read when it holds every contact in key order.
     FillFirstEntryPickLists(rsList(), QStringLiteral("客户联系人"), QStringLiteral("联系人ID"),
                             {{QStringLiteral("职务"), {CboJob, CboJobF}}});

@@ -140,7 +140,7 @@ void FrmGDZC::FillLists()
 {
     // The staff names keep their numbers: two people of one name are two entries.
     FillPickList({CboCBR}, EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("职员ID, 姓名"), QStringLiteral("职员ID")),
-                 1, 0);
+                 QStringLiteral("姓名"), QStringLiteral("职员ID"));
 }
 
 // ---------------------------------------------------------------- 添加, 修改, 撤消

@@ -5,6 +5,7 @@
 #include "common/Mdl.h"
 #include "app/Reminders.h"
 #include "common/FormControls.h"
+#include "common/ListColumns.h"
 #include "app/TitleFonts.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
@@ -17,8 +18,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <algorithm>
-#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,38 +31,62 @@ bool isNoHearing(const QString &cell)
     return dates::isNumeric(cell) && cell.toDouble() == 0.0;
 }
 
+// The conflict search's list: the fields of its case query, one row a column;
+// the contract rows go beneath the cases.
+const QList<ListColumn> &conflictColumns()
+{
+    static const QList<ListColumn> c = {
+        ListColumn("委托人ID").width(0.04),
+        ListColumn("客户名称").width(0.25),
+        ListColumn("案由").width(0.19),
+        ListColumn("代理费用").width(0.09),
+        ListColumn("法律顾问期限").width(0.12),
+        ListColumn("开庭日期ymd").width(0.12).header("开庭日期"),
+        ListColumn("承办人").width(0.12),
+    };
+    return c;
+}
+
+// Which field of the contract query a contract row shows in which column of
+// the list; the other columns stay empty.
+struct ContractCell {
+    const char *column;
+    const char *field;
+};
+const ContractCell kContractCells[] = {
+    {"委托人ID", "客户名称ID"}, {"客户名称", "客户名称"}, {"法律顾问期限", "到期日ymd"},
+    {"代理费用", "应收顾问费"}, {"承办人", "姓名"},
+};
+
 void showConflictRows(ui::TextGrid *grid, const db::Recordset &cases, const db::Recordset &contracts)
 {
+    const ListLayout layout(QStringLiteral("FrmMain"), conflictColumns(), cases);
+    std::vector<std::pair<int, int>> contractCells; // list column, contract field
+    for (const ContractCell &c : kContractCells)
+        contractCells.emplace_back(layout.position(QString::fromUtf8(c.column)),
+                                   FieldPosition(contracts, QString::fromUtf8(c.field)));
     grid->unbind();
     grid->bindRecordset(cases);
+    layout.applyWidths(*grid);
 
-    static const double widths[] = {0.04, 0.25, 0.19, 0.09, 0.12, 0.12, 0.12};
-    const double gridTwips = ui::pixelsToTwipsX(grid->width());
-    for (int c = 0; c < 7 && c < grid->Cols(); ++c)
-        grid->setColWidthTwips(c, std::round(gridTwips * widths[c]));
-
+    // A case has no term; a hearing number of 0 or none is no hearing.
+    const int term = layout.position(QStringLiteral("法律顾问期限"));
+    const int hearing = layout.position(QStringLiteral("开庭日期ymd"));
     const int r = grid->Rows();
     for (int i = 1; i < r; ++i) {
-        grid->setTextMatrix(i, 4, QString());
-        if (isNoHearing(grid->TextMatrix(i, 5)))
-            grid->setTextMatrix(i, 5, QString());
+        grid->setTextMatrix(i, term, QString());
+        if (isNoHearing(grid->TextMatrix(i, hearing)))
+            grid->setTextMatrix(i, hearing, QString());
     }
-    grid->setTextMatrix(0, 5, QStringLiteral("开庭日期"));
+    layout.applyHeaders(*grid);
 
     const int n = contracts.rowCount();
     if (n <= 0)
         return;
     grid->setRows(r + n);
-    // Fields by position, as the contract query lists them.
-    const int id = 0, name = 1, fee = 4, lawyer = 5, expiry = 6;
-    for (int k = 0; k < n; ++k) {
-        const int row = r + k;
-        grid->setTextMatrix(row, 0, contracts.cellText(k, id));
-        grid->setTextMatrix(row, 1, contracts.cellText(k, name));
-        grid->setTextMatrix(row, 4, contracts.cellText(k, expiry));
-        grid->setTextMatrix(row, 3, contracts.cellText(k, fee));
-        grid->setTextMatrix(row, 6, contracts.cellText(k, lawyer));
-    }
+    for (int k = 0; k < n; ++k)
+        for (const auto &[column, field] : contractCells)
+            grid->setTextMatrix(r + k, column, contracts.cellText(k, field));
 }
 
 } // namespace

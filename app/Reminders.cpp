@@ -1,5 +1,6 @@
 #include "app/Reminders.h"
 
+#include "common/ListColumns.h"
 #include "common/Mdl.h"
 #include "common/RetainerExpiry.h"
 #include "platform/Connection.h"
@@ -7,13 +8,11 @@
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/Recordset.h"
-#include "platform/Screen.h"
 #include "platform/TextGrid.h"
 #include "platform/WaitCursor.h"
 
 #include <QLabel>
 #include <cmath>
-#include <initializer_list>
 
 namespace reminders {
 
@@ -21,24 +20,82 @@ namespace {
 
 const QString kUpperCaption = QStringLiteral("正在办理案件列表");
 
-void setWidths(ui::TextGrid *grid, std::initializer_list<double> fractions)
+// The lists, one row a column by the name its query gives it. A width of
+// 0.0001 keeps a column out of sight, its cells still there.
+const QList<ListColumn> &comingHearingsColumns()
 {
-    const double width = ui::pixelsToTwipsX(grid->width());
-    int col = 0;
-    for (double f : fractions) {
-        if (col >= grid->Cols())
-            break;
-        grid->setColWidthTwips(col++, double(std::lround(width * f)));
-    }
+    static const QList<ListColumn> c = {
+        ListColumn("案件ID").width(0.03).rowNumbers(),
+        ListColumn("案由").width(0.25),
+        ListColumn("开庭地点").width(0.25),
+        ListColumn("开庭日期").width(0.21).longDates(),
+        ListColumn("主审法官").width(0.14),
+        ListColumn("合办律师").width(0.21),
+    };
+    return c;
 }
 
-void bind(db::Connection &conn, ui::TextGrid *grid, const db::SqlQuery &q)
+const QList<ListColumn> &unfinishedDiaryColumns()
+{
+    static const QList<ListColumn> c = {
+        ListColumn("客户名称ID").width(0.0001).rowNumbers(),
+        ListColumn("客户名称").width(0.23),
+        ListColumn("记事ID").width(0.0001),
+        ListColumn("公务标题").width(0.23),
+        ListColumn("日期").width(0.16).longDates(),
+        ListColumn("时间").width(0.08),
+        ListColumn("地点").width(0.0001),
+        ListColumn("公务记事").width(0.0001),
+        ListColumn("完成").width(0.06).yesNo(),
+        ListColumn("日期ymd").width(0.0001),
+        ListColumn("收入").width(0.08),
+        ListColumn("支出").width(0.08),
+        ListColumn("顾问单位").width(0.06).yesNo(),
+    };
+    return c;
+}
+
+// The reminder of the coming days numbers no rows and shows the done flag as stored.
+const QList<ListColumn> &hearingsBetweenColumns()
+{
+    static const QList<ListColumn> c = {
+        ListColumn("案由").width(0.22),
+        ListColumn("开庭地点").width(0.25),
+        ListColumn("开庭日期").width(0.18).longDates(),
+        ListColumn("主审法官").width(0.15),
+        ListColumn("合办律师").width(0.15),
+    };
+    return c;
+}
+
+// Every column of 公务记事; the ones after 日期ymd keep the grid's own widths.
+const QList<ListColumn> &diaryBetweenColumns()
+{
+    static const QList<ListColumn> c = {
+        ListColumn("记事ID").width(0.001),
+        ListColumn("当事人ID").width(0.25),
+        ListColumn("公务标题").width(0.21),
+        ListColumn("日期").width(0.15).longDates(),
+        ListColumn("时间").width(0.06),
+        ListColumn("地点").width(0.21),
+        ListColumn("公务记事").width(0.0001),
+        ListColumn("完成").width(0.07),
+        ListColumn("日期ymd").width(0.0001),
+    };
+    return c;
+}
+
+// Reads the list and shows it as its rows say.
+void show(db::Connection &conn, ui::TextGrid *grid, const db::SqlQuery &q, const QList<ListColumn> &columns)
 {
     ui::WaitCursor wait;
     db::Recordset rs;
     rs.Open(q, conn);
+    const ListLayout layout(QStringLiteral("FrmMain"), columns, rs);
     grid->bindRecordset(rs);
     rs.Close();
+    layout.applyWidths(*grid);
+    layout.applyRules(*grid);
 }
 
 QString errorText(const std::exception &e)
@@ -96,20 +153,12 @@ db::SqlQuery diaryBetweenQuery(long firstYmd, long lastYmd)
 
 void fillComingHearings(db::Connection &conn, ui::TextGrid *grid, const QDate &today)
 {
-    bind(conn, grid, comingHearingsQuery(today));
-    setWidths(grid, {0.03, 0.25, 0.25, 0.21, 0.14, 0.21});
-    grid->setColumnRule(0, ui::TextGrid::ColumnRule::RowNumber);
-    grid->setColumnRule(3, ui::TextGrid::ColumnRule::LongDate);
+    show(conn, grid, comingHearingsQuery(today), comingHearingsColumns());
 }
 
 void fillUnfinishedDiary(db::Connection &conn, ui::TextGrid *grid)
 {
-    bind(conn, grid, unfinishedDiaryQuery());
-    setWidths(grid, {0.0001, 0.23, 0.0001, 0.23, 0.16, 0.08, 0.0001, 0.0001, 0.06, 0.0001, 0.08, 0.08, 0.06});
-    grid->setColumnRule(0, ui::TextGrid::ColumnRule::RowNumber);
-    grid->setColumnRule(4, ui::TextGrid::ColumnRule::LongDate);
-    for (int c : {8, 12})
-        grid->setColumnRule(c, ui::TextGrid::ColumnRule::YesNo);
+    show(conn, grid, unfinishedDiaryQuery(), unfinishedDiaryColumns());
 }
 
 int countRetainersDue(db::Connection &conn, const QDate &today)
@@ -148,16 +197,12 @@ bool runStartup(db::Connection &conn, ui::TextGrid *upper, ui::TextGrid *lower)
 
 void fillHearingsBetween(db::Connection &conn, ui::TextGrid *grid, long firstYmd, long lastYmd)
 {
-    bind(conn, grid, hearingsBetweenQuery(firstYmd, lastYmd));
-    setWidths(grid, {0.22, 0.25, 0.18, 0.15, 0.15});
-    grid->setColumnRule(2, ui::TextGrid::ColumnRule::LongDate);
+    show(conn, grid, hearingsBetweenQuery(firstYmd, lastYmd), hearingsBetweenColumns());
 }
 
 void fillDiaryBetween(db::Connection &conn, ui::TextGrid *grid, long firstYmd, long lastYmd)
 {
-    bind(conn, grid, diaryBetweenQuery(firstYmd, lastYmd));
-    setWidths(grid, {0.001, 0.25, 0.21, 0.15, 0.06, 0.21, 0.0001, 0.07, 0.0001});
-    grid->setColumnRule(3, ui::TextGrid::ColumnRule::LongDate);
+    show(conn, grid, diaryBetweenQuery(firstYmd, lastYmd), diaryBetweenColumns());
 }
 
 QString comingDaysMessage(const QDate &today, const QString &typedDays, int hearings, int diaryItems)

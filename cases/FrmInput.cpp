@@ -307,7 +307,7 @@ void FrmInput::FillLists()
     const QString cases = QStringLiteral("受理案件"), caseKey = QStringLiteral("案件ID");
     FillPickList({CboWTR, CboWTRf},
                  EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
-                 1, 0);
+                 QStringLiteral("客户名称"), QStringLiteral("客户名称ID"));
     // The list just read holds every case in key order: the entries come from its rows.
     FillFirstEntryPickLists(rsList(), cases, caseKey,
                             {{QStringLiteral("受理法院"), {CboSLFY}}, {QStringLiteral("对方当事人"), {CboDFDSR}},

@@ -4,6 +4,7 @@
 #include "common/FormControls.h"
 #include "common/GridExport.h"
 #include "common/Mdl.h"
+#include "common/PeriodFill.h"
 #include "common/RecordErrors.h"
 #include "platform/Chart.h"
 #include "platform/Dates.h"
@@ -27,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <vector>
 
@@ -272,6 +272,9 @@ void AnalysisForm::Form_Load()
             HFlexGridRoom->setVisible(false);
             MSChartShow->clear();
             QCoreApplication::processEvents();
+            // Until a list is bound the grid has its design shape, laid out
+            // as the table it will show.
+            m_layout = ListLayout(m_cfg.name, m_cfg.columns, reports::AnalysisColumns());
             SetColumnWidths();
             // The period proposed for the user to replace: typed over, not appended to.
             const QDate today = dates::today();
@@ -285,10 +288,12 @@ void AnalysisForm::Form_Load()
 
 void AnalysisForm::SetColumnWidths()
 {
-    const double gridW = ui::pixelsToTwipsX(HFlexGridRoom->width());
-    const int n = std::min(int(m_cfg.columnWidths.size()), HFlexGridRoom->Cols());
-    for (int c = 0; c < n; ++c)
-        HFlexGridRoom->setColWidthTwips(c, std::round(gridW * m_cfg.columnWidths[size_t(c)]));
+    m_layout.applyWidths(*HFlexGridRoom);
+}
+
+int AnalysisForm::GridColumn(const QString &name) const
+{
+    return m_layout.position(name);
 }
 
 // ---------------------------------------------------------------- the run
@@ -367,7 +372,9 @@ void AnalysisForm::CmdNew_Click()
                 HFlexGridRoom->setVisible(false);
                 MSChartShow->setVisible(true);
                 if (content) {
+                    ListLayout layout(m_cfg.name, m_cfg.columns, content->headers);
                     HFlexGridRoom->setData(content->headers, content->rows);
+                    m_layout = std::move(layout);
                     SetColumnWidths();
                 }
                 DrawChart(selectedChartType(), kind->word);
@@ -382,9 +389,11 @@ void AnalysisForm::ShowList()
 {
     db::Recordset rs;
     rs.Open(db::SqlQuery(QStringLiteral("select * from 收支分析")), mdl::DbConn());
+    ListLayout layout(m_cfg.name, m_cfg.columns, rs);
     // The grid keeps its own copy: a later run of any analysis window leaves it as it is.
     HFlexGridRoom->bindRecordset(rs);
     rs.Close();
+    m_layout = std::move(layout);
     SetColumnWidths();
     MSChartShow->setVisible(false);
     HFlexGridRoom->setVisible(true);
@@ -424,13 +433,15 @@ void AnalysisForm::DrawChart(int chartType, const QString &periodWord)
     QVector<double> values;
     {
         db::Recordset rs;
-        rs.Open(db::SqlQuery(QStringLiteral("select 期间,%1 from 收支分析").arg(QString::fromUtf8(kMeasureColumns[measure]))),
-                mdl::DbConn());
+        const QString amounts = QString::fromUtf8(kMeasureColumns[measure]);
+        rs.Open(db::SqlQuery(QStringLiteral("select 期间,%1 from 收支分析").arg(amounts)), mdl::DbConn());
+        const int period = FieldPosition(rs, QStringLiteral("期间"));
+        const int amount = FieldPosition(rs, amounts);
         labels.reserve(rs.rowCount());
         values.reserve(rs.rowCount());
         for (int r = 0; r < rs.rowCount(); ++r) {
-            labels << ChartLabel(rs.cellText(r, 0));
-            values << rs.cell(r, 1).toDouble();
+            labels << ChartLabel(rs.cellText(r, period));
+            values << rs.cell(r, amount).toDouble();
         }
         rs.Close();
     }
@@ -497,7 +508,13 @@ void AnalysisForm::OptListOrChart_Click(int index)
 
 void AnalysisForm::CmdPrint_Click()
 {
-    ui::runGuarded([this] { PrintGridList(*HFlexGridRoom, PrintLayout(), this); },
+    ui::runGuarded(
+        [this] {
+            GridPrintLayout layout = PrintLayout();
+            if (const std::vector<int> tabs = m_layout.printTabs(); !tabs.empty())
+                layout.tabs = tabs;
+            PrintGridList(*HFlexGridRoom, layout, this);
+        },
                    [](const std::exception &e) { ReportError(e); });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include "common/GridPrint.h"
+#include "common/ListColumns.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -32,7 +34,10 @@ namespace ui { class Chart; class TextGrid; }
  * ---------------------------------
  * 1. Derive and pass a Config:
  *      name, caption        objectName and designed caption (Form_Load appends the firm)
- *      columnWidths         grid width fraction per column, set at load and after every bind
+ *      columns              the list's columns by the names of 收支分析 (ListColumn rows:
+ *                           a width as a fraction of the grid's, applied at load and
+ *                           after every bind; a printTab where the printout does not
+ *                           give each column 14 characters)
  *      defaultMeasure       the OptIncomePay member selected at load
  *      periods              the OptTime members top to bottom, the first selected at load:
  *                           index, caption, period word of the charts, how the count is taken
@@ -83,7 +88,7 @@ public:
     struct Config {
         QString name;
         QString caption;
-        std::vector<double> columnWidths;
+        QList<ListColumn> columns;
         int defaultMeasure = 0;
         std::vector<PeriodKind> periods;
         bool periodFrameVisible = true;
@@ -134,6 +139,9 @@ protected:
     void DrawChart(int chartType, const QString &periodWord);
     void ShowList();
     void SetColumnWidths();
+    // The grid's column of a column of 收支分析 that Config::columns names,
+    // in what the grid holds now.
+    int GridColumn(const QString &name) const;
     // Shows a failure of the data layer: our number and the description.
     static void ReportError(const std::exception &e);
 
@@ -169,6 +177,8 @@ private:
     QString chartText(const QString &pattern, const QString &periodWord) const;
 
     Config m_cfg;
+    // Config::columns resolved against what the grid holds.
+    ListLayout m_layout;
     QHBoxLayout *m_band = nullptr;
     QFormLayout *m_inputs = nullptr; // the band's captions and boxes, the dates lowest
     bool m_loaded = false;

@@ -7,6 +7,7 @@
 
 #include <QVariantList>
 #include <algorithm>
+#include <stdexcept>
 
 namespace reports {
 
@@ -71,28 +72,44 @@ SourceColumns columnsOf(SourceTable source)
     return {QStringLiteral("公务记事"), QStringLiteral("日期"), {QStringLiteral("收入"), QStringLiteral("支出")}};
 }
 
+// What the sums of one source are grouped by, each as far as it is given:
+// the period a date names (an SQL expression of the period's number), and the
+// values of one column (承办人, 承办人ID). Neither: one row for the whole range.
+struct GroupBy {
+    QString periodSql;
+    QString column;
+};
+
+// The field of the period's number in a row of grouped sums.
+const QString kPeriodField = QStringLiteral("期间号");
+
 // The amounts of one source summed per group, over the rows dated from
 // `from` up to before `until` (texts compared as the dates are stored), bound
-// in that order before filterParams. The groups are the given expressions
-// (none: one row for the whole range); each result row holds them, then the
-// sums (Null: no amount, 0). The table is read once, however many groups.
+// in that order before filterParams. Each result row holds the period's
+// number as 期间号, the grouped column under its own name, and each amount's
+// sum under the amount column's name (Null: no amount, 0). The table is read
+// once, however many groups.
 // With ReadBy::Date the covering index on the date answers the range; with
 // ReadBy::Group the date only tests each row, so that an index on the grouped
 // column, the date and the amounts gives the rows in group order, unsorted.
 enum class ReadBy { Date, Group };
 
-db::SqlQuery groupedSumQuery(SourceTable source, const QStringList &groupBy, const QString &filterSql,
+db::SqlQuery groupedSumQuery(SourceTable source, const GroupBy &by, const QString &filterSql,
                              ReadBy readBy = ReadBy::Date)
 {
     const SourceColumns s = columnsOf(source);
     QStringList selected;
     QStringList keys;
-    for (int g = 0; g < groupBy.size(); ++g) {
-        keys << QStringLiteral("g%1").arg(g);
-        selected << groupBy[g] + QStringLiteral(" AS ") + keys[g];
+    if (!by.periodSql.isEmpty()) {
+        selected << by.periodSql + QStringLiteral(" AS ") + kPeriodField;
+        keys << kPeriodField;
+    }
+    if (!by.column.isEmpty()) {
+        selected << by.column;
+        keys << by.column;
     }
     for (const QString &a : s.amountColumns)
-        selected << moneySumSql(a);
+        selected << moneySumSql(a) + QStringLiteral(" AS ") + a;
     const QString date = (readBy == ReadBy::Group ? QStringLiteral("+") : QString()) + s.dateColumn;
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 < ?%4")
                       .arg(selected.join(QStringLiteral(", ")), s.table, date, filterSql);
@@ -101,19 +118,54 @@ db::SqlQuery groupedSumQuery(SourceTable source, const QStringList &groupBy, con
     return db::SqlQuery(sql);
 }
 
-// Runs query (prepared once) over [from, until) and posts each row: its nKeys
-// group values, then its sums as amounts.
-template <class Post>
-void sumGrouped(db::PreparedCommand &query, const QString &from, const QString &until, const QVariantList &filterParams,
-                int nKeys, Post post)
+// The position of a field of a statement's rows, which the statement was
+// built to hold.
+int fieldOf(const db::PreparedCommand &query, const QString &name)
 {
+    const int at = query.fieldIndex(name);
+    if (at < 0)
+        throw std::logic_error(QStringLiteral("the sums hold no field %1").arg(name).toStdString());
+    return at;
+}
+
+// The sums of a row, by the names of the amount columns.
+struct SumFields {
+    std::vector<int> at;
+    SumFields(const db::PreparedCommand &query, const QStringList &amountColumns)
+    {
+        for (const QString &a : amountColumns)
+            at.push_back(fieldOf(query, a));
+    }
+    std::vector<Amount> of(const QVariantList &row) const
+    {
+        std::vector<Amount> values;
+        values.reserve(at.size());
+        for (int c : at)
+            values.push_back(moneyOfSum(row[c]));
+        return values;
+    }
+};
+
+// What a row of grouped sums is grouped by (Null where the query does not group by it).
+struct Group {
+    QVariant period;
+    QVariant value;
+};
+
+// Runs query (prepared once from groupedSumQuery(source, by, ...)) over
+// [from, until) and posts each row: what it is grouped by, and its sums as
+// amounts in the order of the source's amount columns.
+template <class Post>
+void sumGrouped(db::PreparedCommand &query, SourceTable source, const GroupBy &by, const QString &from,
+                const QString &until, const QVariantList &filterParams, Post post)
+{
+    const int period = by.periodSql.isEmpty() ? -1 : fieldOf(query, kPeriodField);
+    const int value = by.column.isEmpty() ? -1 : fieldOf(query, by.column);
+    const SumFields sums(query, columnsOf(source).amountColumns);
     QVariantList params{from, until};
     params += filterParams;
     query.read(params, [&](const QVariantList &row) {
-        std::vector<Amount> values;
-        for (int c = nKeys; c < row.size(); ++c)
-            values.push_back(moneyOfSum(row[c]));
-        post(row.mid(0, nKeys), values);
+        post(Group{period < 0 ? QVariant() : row[period], value < 0 ? QVariant() : row[value]}, sums.of(row));
     });
 }
 
@@ -172,7 +224,7 @@ ReadBy columnReadBy(SourceTable source, const QString &column)
 
 db::SqlQuery ColumnSumQuery(SourceTable source, const QString &column, const QDate &first, const QDate &last)
 {
-    db::SqlQuery q = groupedSumQuery(source, {column}, QString(), columnReadBy(source, column));
+    db::SqlQuery q = groupedSumQuery(source, GroupBy{QString(), column}, QString(), columnReadBy(source, column));
     q.params = {dayText(first), dayText(last.addDays(1))};
     return q;
 }
@@ -181,11 +233,10 @@ std::vector<ColumnSums> SumByColumn(db::Connection &conn, SourceTable source, co
                                     const QDate &first, const QDate &last)
 {
     std::vector<ColumnSums> out;
-    db::PreparedCommand query(conn, groupedSumQuery(source, {column}, QString(), columnReadBy(source, column)).sql);
-    sumGrouped(query, dayText(first), dayText(last.addDays(1)), {}, 1,
-               [&](const QVariantList &group, const std::vector<Amount> &values) {
-                   out.push_back({group.value(0), values});
-               });
+    const GroupBy by{QString(), column};
+    db::PreparedCommand query(conn, groupedSumQuery(source, by, QString(), columnReadBy(source, column)).sql);
+    sumGrouped(query, source, by, dayText(first), dayText(last.addDays(1)), {},
+               [&](const Group &group, const std::vector<Amount> &values) { out.push_back({group.value, values}); });
     return out;
 }
 
@@ -196,6 +247,7 @@ namespace {
 // the period each stored text names (between).
 struct PeriodStatements {
     SourceFilter filter;
+    GroupBy ownBy, betweenBy;
     db::SqlQuery own, between;
 };
 
@@ -203,10 +255,11 @@ PeriodStatements periodStatements(SourceTable source, PeriodKind kind, const Per
 {
     PeriodStatements p;
     p.filter = filterOf(source, filter);
-    const QStringList handler = p.filter.byHandler ? QStringList{QStringLiteral("承办人")} : QStringList();
-    p.own = groupedSumQuery(source, handler, p.filter.sql);
-    p.between = groupedSumQuery(source, QStringList{periodKeySql(kind, columnsOf(source).dateColumn)} + handler,
-                                p.filter.sql);
+    const QString handler = p.filter.byHandler ? QStringLiteral("承办人") : QString();
+    p.ownBy = GroupBy{QString(), handler};
+    p.betweenBy = GroupBy{periodKeySql(kind, columnsOf(source).dateColumn), handler};
+    p.own = groupedSumQuery(source, p.ownBy, p.filter.sql);
+    p.between = groupedSumQuery(source, p.betweenBy, p.filter.sql);
     return p;
 }
 
@@ -234,11 +287,11 @@ HandlerQueries handlerQueries(PeriodKind kind)
     return {db::SqlQuery(QStringLiteral(
                 "WITH RECURSIVE h(v) AS (SELECT min(承办人) FROM 公务记事 UNION ALL "
                 "SELECT (SELECT min(承办人) FROM 公务记事 WHERE 承办人 > h.v) FROM h WHERE h.v IS NOT NULL) "
-                "SELECT v FROM h WHERE v IS NOT NULL AND v LIKE '%' || ? || '%'")),
-            db::SqlQuery(QStringLiteral("SELECT %1 AS g0, %2, %3 FROM 公务记事 WHERE 承办人 = ? AND 日期 >= ? AND 日期 < ? "
-                                        "GROUP BY g0")
-                             .arg(periodKeySql(kind, QStringLiteral("日期")), moneySumSql(QStringLiteral("收入")),
-                                  moneySumSql(QStringLiteral("支出"))))};
+                "SELECT v AS 承办人 FROM h WHERE v IS NOT NULL AND v LIKE '%' || ? || '%'")),
+            db::SqlQuery(QStringLiteral("SELECT %1 AS %2, %3 AS 收入, %4 AS 支出 FROM 公务记事 "
+                                        "WHERE 承办人 = ? AND 日期 >= ? AND 日期 < ? GROUP BY %2")
+                             .arg(periodKeySql(kind, QStringLiteral("日期")), kPeriodField,
+                                  moneySumSql(QStringLiteral("收入")), moneySumSql(QStringLiteral("支出"))))};
 }
 
 } // namespace
@@ -314,17 +367,18 @@ std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const Q
             // the period each date text names, as the one grouped query did.
             const HandlerQueries q = handlerQueries(kind);
             QVariantList texts;
-            db::PreparedCommand(conn, q.texts.sql).read(st.filter.params, [&](const QVariantList &row) {
-                if (HandledBy(row.value(0).toString(), filter.staffName))
-                    texts << row.value(0);
+            db::PreparedCommand textQuery(conn, q.texts.sql);
+            const int handler = fieldOf(textQuery, QStringLiteral("承办人"));
+            textQuery.read(st.filter.params, [&](const QVariantList &row) {
+                if (HandledBy(row[handler].toString(), filter.staffName))
+                    texts << row[handler];
             });
             db::PreparedCommand byText(conn, q.sums.sql);
+            const int period = fieldOf(byText, kPeriodField);
+            const SumFields amounts(byText, columnsOf(source).amountColumns);
             for (const QVariant &text : texts)
                 byText.read({text, bounds.front(), bounds.back()}, [&](const QVariantList &row) {
-                    std::vector<Amount> values;
-                    for (int c = 1; c < row.size(); ++c)
-                        values.push_back(moneyOfSum(row[c]));
-                    add(row.value(0).toLongLong() - firstKey, text, values);
+                    add(row[period].toLongLong() - firstKey, text, amounts.of(row));
                 });
             return sums;
         }
@@ -332,9 +386,9 @@ std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const Q
         db::PreparedCommand between(conn, st.between.sql);
         auto sumBetween = [&](const QString &from, const QString &until) {
             if (from < until)
-                sumGrouped(between, from, until, st.filter.params, byHandler ? 2 : 1,
-                           [&](const QVariantList &group, const std::vector<Amount> &values) {
-                               add(group.value(0).toLongLong() - firstKey, group.value(1), values);
+                sumGrouped(between, source, st.betweenBy, from, until, st.filter.params,
+                           [&](const Group &group, const std::vector<Amount> &values) {
+                               add(group.period.toLongLong() - firstKey, group.value, values);
                            });
         };
         if (!ordered) {
@@ -346,9 +400,9 @@ std::vector<PeriodRow> SumPeriods(db::Connection &conn, PeriodKind kind, const Q
             if (ownEnd < bounds[i])
                 ownEnd = bounds[i];
             if (bounds[i] < ownEnd)
-                sumGrouped(own, bounds[i], ownEnd, st.filter.params, byHandler ? 1 : 0,
-                           [&](const QVariantList &group, const std::vector<Amount> &values) {
-                               add(qint64(i), group.value(0), values);
+                sumGrouped(own, source, st.ownBy, bounds[i], ownEnd, st.filter.params,
+                           [&](const Group &group, const std::vector<Amount> &values) {
+                               add(qint64(i), group.value, values);
                            });
             sumBetween(ownEnd, bounds[i + 1]);
         }

@@ -1,5 +1,6 @@
 #include "common/PickList.h"
 
+#include "common/ListColumns.h"
 #include "common/ListOrder.h"
 #include "common/Mdl.h"
 #include "platform/Recordset.h"
@@ -41,11 +42,21 @@ struct PickRows {
     }
 };
 
-std::shared_ptr<const PickRows> readPickRows(const db::SqlQuery &query, int textColumn, int dataColumn)
+// Which fields of a pick list's query give the entries' texts and data:
+// by name where one is given, else by position.
+struct PickFields {
+    int text = 0;
+    int data = -1;
+    QString textName, dataName;
+};
+
+std::shared_ptr<const PickRows> readPickRows(const db::SqlQuery &query, PickFields fields)
 {
     auto picks = std::make_shared<PickRows>();
     db::Recordset rs;
     rs.Open(query, mdl::DbConn());
+    const int textColumn = fields.textName.isEmpty() ? fields.text : FieldPosition(rs, fields.textName);
+    const int dataColumn = fields.dataName.isEmpty() ? fields.data : FieldPosition(rs, fields.dataName);
     picks->block = rs.rowBlock();
     picks->textColumn = textColumn;
     picks->dataColumn = dataColumn;
@@ -235,7 +246,7 @@ void appendEntries(QComboBox *box, const std::shared_ptr<const PickRows> &rows, 
 
 QList<PickListEntry> ReadPickList(const db::SqlQuery &query, int textColumn, int dataColumn)
 {
-    return readPickRows(query, textColumn, dataColumn)->entries();
+    return readPickRows(query, {textColumn, dataColumn, {}, {}})->entries();
 }
 
 void AppendPickList(QComboBox *box, const QList<PickListEntry> &entries)
@@ -244,12 +255,26 @@ void AppendPickList(QComboBox *box, const QList<PickListEntry> &entries)
         appendEntries(box, nullptr, entries);
 }
 
-void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, int textColumn, int dataColumn)
+namespace {
+
+void fillBoxes(const QList<QComboBox *> &boxes, const std::shared_ptr<const PickRows> &rows)
 {
-    const std::shared_ptr<const PickRows> rows = readPickRows(query, textColumn, dataColumn);
     for (QComboBox *box : boxes)
         if (box)
             appendEntries(box, rows, {});
+}
+
+} // namespace
+
+void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, int textColumn, int dataColumn)
+{
+    fillBoxes(boxes, readPickRows(query, {textColumn, dataColumn, {}, {}}));
+}
+
+void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, const QString &textField,
+                  const QString &dataField)
+{
+    fillBoxes(boxes, readPickRows(query, {0, -1, textField, dataField}));
 }
 
 namespace {

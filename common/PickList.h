@@ -33,6 +33,11 @@ void AppendPickList(QComboBox *box, const QList<PickListEntry> &entries);
 // ReadPickList once, then AppendPickList to each box.
 void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, int textColumn = 0,
                   int dataColumn = -1);
+// The same with the texts and the item data from the fields the query names
+// so: FillPickList(boxes, "SELECT 客户名称ID, 客户名称 ...", "客户名称", "客户名称ID").
+// A name the query does not hold throws record::UnknownColumn.
+void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, const QString &textField,
+                  const QString &dataField);
 
 // The boxes of each column filled with the entries
 // FirstEntryOrderQuery(table, column, key) gives (each distinct value once, by the column's comparison:

@@ -169,7 +169,7 @@ void FrmGWJS::FillLists()
     const QString cases = QStringLiteral("受理案件"), caseKey = QStringLiteral("案件ID");
     FillPickList({CboDSR, CboDSRf},
                  EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
-                 1, 0);
+                 QStringLiteral("客户名称"), QStringLiteral("客户名称ID"));
     // Every case's title, repeats included.
     FillPickList({CboGWBT, CboGWBTf}, EntryOrderQuery(cases, QStringLiteral("案由"), caseKey));
     // The places already noted, once each, then the court of every case. The

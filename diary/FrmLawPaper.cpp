@@ -213,13 +213,13 @@ void FrmLawPaper::FillLists()
     FillPickList({CboGuest, CboGuestf},
                  EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"),
                                  QStringLiteral("客户名称ID")),
-                 1, 0);
+                 QStringLiteral("客户名称"), QStringLiteral("客户名称ID"));
     FillPickList({CboAJBTf},
-                 EntryOrderQuery(QStringLiteral("受理案件"), QStringLiteral("案件ID, 案由"), QStringLiteral("案件ID")), 1,
-                 0);
+                 EntryOrderQuery(QStringLiteral("受理案件"), QStringLiteral("案件ID, 案由"), QStringLiteral("案件ID")),
+                 QStringLiteral("案由"), QStringLiteral("案件ID"));
     FillPickList({CboCBRf},
-                 EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("职员ID, 姓名"), QStringLiteral("职员ID")), 1,
-                 0);
+                 EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("职员ID, 姓名"), QStringLiteral("职员ID")),
+                 QStringLiteral("姓名"), QStringLiteral("职员ID"));
 }
 
 void FrmLawPaper::fillCaseList(qint64 clientId)
@@ -230,7 +230,7 @@ void FrmLawPaper::fillCaseList(qint64 clientId)
     FillPickList({CboAJBT},
                  db::SqlQuery(QStringLiteral("SELECT 案件ID, 案由 FROM 受理案件 WHERE 委托人ID = ? ORDER BY 案件ID"),
                               {clientId}),
-                 1, 0);
+                 QStringLiteral("案由"), QStringLiteral("案件ID"));
 }
 
 // ---------------------------------------------------------------- 添加, 修改, 撤消
@@ -285,13 +285,14 @@ std::optional<std::pair<qint64, qint64>> FrmLawPaper::confirmedLink() const
     if (!clientOk || !caseOk)
         return std::nullopt;
     db::Recordset rs;
-    rs.Open(db::SqlQuery(QStringLiteral("SELECT 客户通讯录.客户名称, 受理案件.案由 FROM 受理案件 INNER JOIN 客户通讯录 "
+    rs.Open(db::SqlQuery(QStringLiteral("SELECT 客户通讯录.客户名称 AS 客户名称, 受理案件.案由 AS 案由 "
+                                        "FROM 受理案件 INNER JOIN 客户通讯录 "
                                         "ON 受理案件.委托人ID = 客户通讯录.客户名称ID "
                                         "WHERE 受理案件.案件ID = ? AND 受理案件.委托人ID = ?"),
                          {kase, client}),
             mdl::DbConn());
-    const bool same = rs.RecordCount() > 0 && rs.text(0) == CboGuest->currentText()
-        && rs.text(1) == CboAJBT->currentText();
+    const bool same = rs.RecordCount() > 0 && rs.text(QStringLiteral("客户名称")) == CboGuest->currentText()
+        && rs.text(QStringLiteral("案由")) == CboAJBT->currentText();
     rs.Close();
     if (!same)
         return std::nullopt;

@@ -11,12 +11,23 @@
 
 namespace {
 
+// The column whose row numbers become rank numbers under the header "ID".
+const QString kRankColumn = QStringLiteral("分析ID");
+
 AnalysisForm::Config compareConfig()
 {
     AnalysisForm::Config c;
     c.name = QStringLiteral("FrmChartCompare");
     c.caption = QStringLiteral("Orvenda--律师业绩排名分析");
-    c.columnWidths = {0.08, 0.16, 0.16, 0.11, 0.11, 0.12, 0.12, 0.0001};
+    c.columns = {
+        ListColumn("分析ID").width(0.08),
+        ListColumn("期间").width(0.16),
+        ListColumn("代理案件收费").width(0.16),
+        ListColumn("收入").width(0.11),
+        ListColumn("支出").width(0.11),
+        ListColumn("顾问费").width(0.12),
+        ListColumn("合计").width(0.12),
+    };
     c.defaultMeasure = 1;
     // One kind of period: the range is one span of days, counted by the month rule.
     c.periods = {
@@ -45,7 +56,6 @@ AnalysisForm::Config compareConfig()
     // Every column of the list, the total included; no empty line between rows.
     c.print.heading = QStringLiteral(" 律师业绩排名分析");
     c.print.afterHeading = QString(23, QLatin1Char(' '));
-    c.print.lastColumn = 6;
     c.dateLabelName = QStringLiteral("Label27");
     c.dateTip.clear();
     return c;
@@ -69,7 +79,7 @@ void FrmChartCompare::LoadInputs()
 
 void FrmChartCompare::AfterLoad()
 {
-    HFlexGridRoom->setTextMatrix(0, 0, QStringLiteral("ID"));
+    HFlexGridRoom->setTextMatrix(0, GridColumn(kRankColumn), QStringLiteral("ID"));
     CboName->setEditText(mdl::CurrentUserName());
 }
 
@@ -102,7 +112,8 @@ QString FrmChartCompare::ChartLabel(const QString &period) const
 void FrmChartCompare::AfterGridClick()
 {
     // Rank numbers in the rows' current order.
-    HFlexGridRoom->setTextMatrix(0, 0, QStringLiteral("ID"));
+    const int rank = GridColumn(kRankColumn);
+    HFlexGridRoom->setTextMatrix(0, rank, QStringLiteral("ID"));
     for (int r = 1; r < HFlexGridRoom->Rows(); ++r)
-        HFlexGridRoom->setTextMatrix(r, 0, QString::number(r));
+        HFlexGridRoom->setTextMatrix(r, rank, QString::number(r));
 }

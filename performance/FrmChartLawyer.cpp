@@ -25,7 +25,15 @@ AnalysisForm::Config lawyerConfig()
     AnalysisForm::Config c;
     c.name = QStringLiteral("FrmChartLawyer");
     c.caption = QStringLiteral("Orvenda--律师个人收支分析");
-    c.columnWidths = {0.05, 0.18, 0.15, 0.09, 0.09, 0.12, 0.15, 0.0001};
+    c.columns = {
+        ListColumn("分析ID").width(0.05).printTab(0),
+        ListColumn("期间").width(0.18).printTab(9),
+        ListColumn("代理案件收费").width(0.15).printTab(20),
+        ListColumn("收入").width(0.09).printTab(35),
+        ListColumn("支出").width(0.09).printTab(45),
+        ListColumn("顾问费").width(0.12).printTab(55),
+        ListColumn("合计").width(0.15).printTab(70),
+    };
     c.defaultMeasure = 0;
     c.periods = {
         {kMonth, QStringLiteral("月报表/图"), QStringLiteral("月"), AnalysisForm::Count::Months},
@@ -50,8 +58,6 @@ AnalysisForm::Config lawyerConfig()
          QStringLiteral("%N  代理收费、收入、支出之合计%P报（饼形图）"), QStringLiteral("%N %B 至 %E 各%P合计（饼形图）"),
          QStringLiteral("%N 合计%P报（曲线图）")},
     }};
-    c.print.lastColumn = 6;
-    c.print.tabs = {0, 9, 20, 35, 45, 55, 70};
     c.print.blankLineAfterRow = true;
     c.dateLabelName = QStringLiteral("Label27");
     c.dateTip.clear();

@@ -1,5 +1,6 @@
 #include "performance/StaffTotals.h"
 
+#include "common/ListColumns.h"
 #include "common/ListOrder.h"
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
@@ -16,11 +17,13 @@ std::vector<StaffEntry> LoadStaff(db::Connection &conn)
     std::vector<StaffEntry> staff;
     db::Recordset rs;
     rs.Open(EntryOrderQuery(QStringLiteral("事务所名录"), QStringLiteral("职员ID, 姓名"), QStringLiteral("职员ID")), conn);
+    const int id = FieldPosition(rs, QStringLiteral("职员ID"));
+    const int name = FieldPosition(rs, QStringLiteral("姓名"));
     staff.reserve(size_t(rs.rowCount()));
     for (int r = 0; r < rs.rowCount(); ++r) {
-        const QVariant name = rs.cell(r, 1);
-        if (!name.isNull())
-            staff.push_back({name.toString(), rs.cell(r, 0).toLongLong()});
+        const QVariant text = rs.cell(r, name);
+        if (!text.isNull())
+            staff.push_back({text.toString(), rs.cell(r, id).toLongLong()});
     }
     rs.Close();
     return staff;

@@ -64,4 +64,13 @@ void PreparedCommand::read(const QVariantList &params, const std::function<void(
     sqlite3_reset(d->stmt);
 }
 
+int PreparedCommand::fieldIndex(const QString &name) const
+{
+    const int columns = sqlite3_column_count(d->stmt);
+    for (int c = 0; c < columns; ++c)
+        if (QString::fromUtf8(sqlite3_column_name(d->stmt, c)).compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
 } // namespace db

@@ -22,6 +22,9 @@ public:
     // Binds params positionally and hands each result row to row, its values
     // as stored (integer, real, text, blob or Null).
     void read(const QVariantList &params, const std::function<void(const QVariantList &)> &row);
+    // The position of a result column in the rows read, by its name as the
+    // statement gives it (letter case aside); -1 when it has none such.
+    int fieldIndex(const QString &name) const;
 
 private:
     struct Impl;

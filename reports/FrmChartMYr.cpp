@@ -13,7 +13,15 @@ AnalysisForm::Config chartMYrConfig()
     AnalysisForm::Config c;
     c.name = QStringLiteral("FrmChartMYr");
     c.caption = QStringLiteral("Tamrivo--律师事务所月报、年报");
-    c.columnWidths = {0.04, 0.18, 0.18, 0.11, 0.11, 0.15, 0.18, 0.0001};
+    c.columns = {
+        ListColumn("分析ID").width(0.04),
+        ListColumn("期间").width(0.18),
+        ListColumn("代理案件收费").width(0.18),
+        ListColumn("收入").width(0.11),
+        ListColumn("支出").width(0.11),
+        ListColumn("顾问费").width(0.15),
+        ListColumn("合计").width(0.18),
+    };
     c.defaultMeasure = 0;
     c.periods = {
         {kMonth, QStringLiteral("月报表/图"), QStringLiteral("月"), AnalysisForm::Count::Months},

@@ -5,11 +5,11 @@
 #include "common/ListEntry.h"
 #include "common/GridExport.h"
 #include "common/InputChecks.h"
+#include "common/ListColumns.h"
 #include "common/ListOrder.h"
 #include "common/Mdl.h"
 #include "common/PickList.h"
 #include "common/RecordForm.h"
-#include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
 #include "platform/PreparedCommand.h"
@@ -27,8 +27,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -36,7 +34,23 @@ namespace {
 int px(double twips) { return ui::twipsToPixelsX(twips); }
 int py(double twips) { return ui::twipsToPixelsY(twips); }
 
-const double kColumnFractions[] = {0.06, 0.15, 0.58, 0.18, 0.0001};
+// The list: the columns of 客户工作分析 as it reads them, one row a column;
+// row numbers in place of the ids, the dates in the long form, the date
+// number (the sort key) out of sight.
+const QStringList kListColumns = {QStringLiteral("分析ID"), QStringLiteral("日期"), QStringLiteral("事由"),
+                                  QStringLiteral("承办人"), QStringLiteral("日期ymd")};
+const QList<ListColumn> &listColumns()
+{
+    static const QList<ListColumn> c = {
+        ListColumn("分析ID").width(0.06).rowNumbers(),
+        ListColumn("日期").width(0.15).longDates(),
+        ListColumn("事由").width(0.58),
+        ListColumn("承办人").width(0.18),
+        ListColumn("日期ymd").width(0.0001),
+    };
+    return c;
+}
+const QString kReasonColumn = QStringLiteral("事由");
 // The data rows the list shows whole at the window's least height.
 constexpr int kLeastListRows = 4;
 
@@ -56,31 +70,42 @@ struct WorkItem {
 
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
+// A row of a source's query, its fields read by name.
+struct SourceRow {
+    const db::Recordset &rs;
+    int row;
+    QVariant value(const char *field) const { return rs.cell(row, FieldPosition(rs, QString::fromUtf8(field))); }
+    QString operator[](const char *field) const
+    {
+        return rs.cellText(row, FieldPosition(rs, QString::fromUtf8(field)));
+    }
+};
+
 // The client's cases, diary items and contracts, each source in key order.
 // The id counts every source row read, so a row without its date leaves a gap.
 std::vector<WorkItem> readWorkItems(db::Connection &conn, qint64 clientId)
 {
     struct Source {
         const char *sql;
-        QString (*reason)(const db::Recordset &, int);
-        QString (*lawyers)(const db::Recordset &, int);
+        const char *date; // the field of the item's date
+        QString (*reason)(const SourceRow &);
+        QString (*lawyers)(const SourceRow &);
     };
-    // Column 0 is the date; a Null part of a text adds nothing.
+    // A Null part of a text adds nothing.
     static const Source sources[] = {
-        {"SELECT 收案日期, 案由, 承办人, 合办律师 FROM 受理案件 WHERE 委托人ID = ? ORDER BY 案件ID",
-         [](const db::Recordset &rs, int r) { return rs.cellText(r, 1) + QStringLiteral(" 受理案件"); },
-         [](const db::Recordset &rs, int r) {
-             return TrimBlanks(rs.cellText(r, 2)) + QStringLiteral("、") + rs.cellText(r, 3);
-         }},
-        {"SELECT 日期, 公务标题, 公务记事, 承办人 FROM 公务记事 WHERE 当事人ID = ? ORDER BY 记事ID",
-         [](const db::Recordset &rs, int r) { return rs.cellText(r, 1) + QStringLiteral("  ") + rs.cellText(r, 2); },
-         [](const db::Recordset &rs, int r) { return rs.cellText(r, 3); }},
+        {"SELECT 收案日期, 案由, 承办人, 合办律师 FROM 受理案件 WHERE 委托人ID = ? ORDER BY 案件ID", "收案日期",
+         [](const SourceRow &f) { return f["案由"] + QStringLiteral(" 受理案件"); },
+         [](const SourceRow &f) { return TrimBlanks(f["承办人"]) + QStringLiteral("、") + f["合办律师"]; }},
+        {"SELECT 日期, 公务标题, 公务记事, 承办人 FROM 公务记事 WHERE 当事人ID = ? ORDER BY 记事ID", "日期",
+         [](const SourceRow &f) { return f["公务标题"] + QStringLiteral("  ") + f["公务记事"]; },
+         [](const SourceRow &f) { return f["承办人"]; }},
         // A contract whose staff member is missing keeps the empty name.
-        {"SELECT 常年法律顾问.签约日期, 常年法律顾问.备注, 事务所名录.姓名, 常年法律顾问.合办律师 "
+        {"SELECT 常年法律顾问.签约日期 AS 签约日期, 常年法律顾问.备注 AS 备注, 事务所名录.姓名 AS 姓名, "
+         "常年法律顾问.合办律师 AS 合办律师 "
          "FROM 常年法律顾问 LEFT JOIN 事务所名录 ON 事务所名录.职员ID = 常年法律顾问.承办人ID "
          "WHERE 常年法律顾问.当事人ID = ? ORDER BY 常年法律顾问.顾问ID",
-         [](const db::Recordset &rs, int r) { return QStringLiteral("常年法律顾问签约  ") + rs.cellText(r, 1); },
-         [](const db::Recordset &rs, int r) { return rs.cellText(r, 2) + QStringLiteral("  ") + rs.cellText(r, 3); }},
+         "签约日期", [](const SourceRow &f) { return QStringLiteral("常年法律顾问签约  ") + f["备注"]; },
+         [](const SourceRow &f) { return f["姓名"] + QStringLiteral("  ") + f["合办律师"]; }},
     };
     std::vector<WorkItem> items;
     int k = 0;
@@ -88,13 +113,14 @@ std::vector<WorkItem> readWorkItems(db::Connection &conn, qint64 clientId)
         db::Recordset rs;
         rs.Open(db::SqlQuery(QString::fromUtf8(s.sql), {clientId}), conn);
         for (int r = 0; r < rs.rowCount(); ++r, ++k) {
-            const QVariant date = rs.cell(r, 0);
+            const SourceRow row{rs, r};
+            const QVariant date = row.value(s.date);
             if (isNull(date))
                 continue;
             // A stored text that is no date gets DateToYmd's message and 0.
             const long ymd = date.typeId() == QMetaType::QDate ? mdl::DateToYmd(date.toDate())
                                                                 : mdl::DateToYmd(date.toString());
-            items.push_back({k + 1, date, s.reason(rs, r), s.lawyers(rs, r), ymd});
+            items.push_back({k + 1, date, s.reason(row), s.lawyers(row), ymd});
         }
         rs.Close();
     }
@@ -217,29 +243,22 @@ void FrmListForGuest::Form_Load()
             FillPickList({CboGuest},
                          EntryOrderQuery(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID, 客户名称"),
                                          QStringLiteral("客户名称ID")),
-                         1, 0);
+                         QStringLiteral("客户名称"), QStringLiteral("客户名称ID"));
             const QSize screen = ui::screenSizeTwips();
             move(px(20), py(10));
             resize(px(screen.width() - 150 - ui::kSideBordersTwips),
                    py(screen.height() - 600 - ui::kCaptionAndBordersTwips));
             layout()->activate();
-            const double gridW = ui::pixelsToTwipsX(HFlexGridRoom->width());
-            m_colTwips.clear();
-            for (double f : kColumnFractions)
-                m_colTwips << std::round(gridW * f);
-            applyColumnWidths();
+            // Every list takes its widths from the grid's width now. Until
+            // the first run the grid has its design shape, laid out as the list.
+            m_listTwips = ui::pixelsToTwipsX(HFlexGridRoom->width());
+            m_layout = ListLayout(objectName(), listColumns(), kListColumns);
+            m_layout.applyWidths(*HFlexGridRoom, m_listTwips);
             TxtMemo->setVisible(false);
             CmdOutFile->setFocus();
             ::AppendFirmCaption(this);
         },
         [](const std::exception &e) { ReportError(e); });
-}
-
-void FrmListForGuest::applyColumnWidths()
-{
-    const int n = std::min(int(m_colTwips.size()), HFlexGridRoom->Cols());
-    for (int c = 0; c < n; ++c)
-        HFlexGridRoom->setColWidthTwips(c, m_colTwips[c]);
 }
 
 // ---------------------------------------------------------------- the client box
@@ -318,21 +337,17 @@ void FrmListForGuest::CmdNew_Click()
                     conn, QStringLiteral("INSERT INTO 客户工作分析 (分析ID, 日期, 事由, 承办人, 日期ymd) VALUES (?, ?, ?, ?, ?)"));
                 for (const WorkItem &w : items)
                     insert.run({w.id, w.date, w.reason, w.lawyers, qlonglong(w.ymd)});
-                rs.Open(db::SqlQuery(QStringLiteral("SELECT 分析ID, 日期, 事由, 承办人, 日期ymd FROM 客户工作分析 "
-                                                    "ORDER BY 日期ymd DESC, 分析ID")),
+                rs.Open(db::SqlQuery(QStringLiteral("SELECT %1 FROM 客户工作分析 ORDER BY 日期ymd DESC, 分析ID")
+                                         .arg(kListColumns.join(QStringLiteral(", ")))),
                         conn);
                 tx.commit();
             }
+            ListLayout layout(objectName(), listColumns(), rs);
             HFlexGridRoom->bindRecordset(rs);
-            // Row numbers in place of the ids, dates in the long form.
-            for (int r = 1; r < HFlexGridRoom->Rows(); ++r) {
-                HFlexGridRoom->setTextMatrix(r, 0, QString::number(r));
-                const QVariant date = rs.cell(r - 1, 1);
-                if (date.typeId() == QMetaType::QDate)
-                    HFlexGridRoom->setTextMatrix(r, 1, dates::longDate(date.toDate()));
-            }
             rs.Close();
-            applyColumnWidths();
+            m_layout = std::move(layout);
+            m_layout.applyWidths(*HFlexGridRoom, m_listTwips);
+            m_layout.applyRules(*HFlexGridRoom);
             m_listShown = true;
         },
         [](const std::exception &e) { ReportError(e); });
@@ -369,8 +384,9 @@ void FrmListForGuest::HFlexGridRoom_Click()
 
 void FrmListForGuest::showMemo(int row)
 {
-    const bool inList = row >= 1 && row < HFlexGridRoom->Rows() && HFlexGridRoom->Cols() > 2;
-    const QString text = inList ? HFlexGridRoom->TextMatrix(row, 2) : QString();
+    const int reason = m_layout.position(kReasonColumn);
+    const bool inList = row >= 1 && row < HFlexGridRoom->Rows() && reason >= 0 && reason < HFlexGridRoom->Cols();
+    const QString text = inList ? HFlexGridRoom->TextMatrix(row, reason) : QString();
     TxtMemo->setPlainText(text);
     TxtMemo->setVisible(TrimBlanks(text).size() > 25);
 }

@@ -1,6 +1,7 @@
 #pragma once
+#include "common/ListColumns.h"
+
 #include <QString>
-#include <QVector>
 #include <QWidget>
 #include <exception>
 
@@ -45,7 +46,6 @@ private:
     // A run for no client, and a box left naming no client, show no rows: the
     // list of an earlier client would pass for this one's, on screen and in the export.
     void emptyList();
-    void applyColumnWidths();
     static void ReportError(const std::exception &e);
 
     QLabel *Label0 = nullptr;
@@ -61,6 +61,7 @@ private:
     bool blnSortDesc = false;
     bool m_loaded = false;
     bool m_listShown = false;      // a run has bound the grid
-    QVector<double> m_colTwips;    // the column widths of every list, from the grid's width at load
+    double m_listTwips = 0;        // the grid's width at load, which every list's widths are fractions of
+    ListLayout m_layout;           // the list's columns in what the grid holds
     QString m_warnedText;          // the text the box check just reported as no client
 };

@@ -268,9 +268,10 @@ void FrmFLGW::FillLists()
     const QString staff = QStringLiteral("事务所名录");
     // The entries keep the client's and the staff member's numbers.
     FillPickList({CboDSR, CboDSRf}, EntryOrderQuery(clients, QStringLiteral("客户名称ID, 客户名称"), QStringLiteral("客户名称ID")),
-                 1, 0);
+                 QStringLiteral("客户名称"), QStringLiteral("客户名称ID"));
     FillPickList({CboKind}, FirstEntryOrderQuery(clients, QStringLiteral("类别"), QStringLiteral("客户名称ID")));
-    FillPickList({CboCBR, CboCBRf}, EntryOrderQuery(staff, QStringLiteral("职员ID, 姓名"), QStringLiteral("职员ID")), 1, 0);
+    FillPickList({CboCBR, CboCBRf}, EntryOrderQuery(staff, QStringLiteral("职员ID, 姓名"), QStringLiteral("职员ID")),
+                 QStringLiteral("姓名"), QStringLiteral("职员ID"));
     AppendPickList(CboGWQX, {{QStringLiteral("6"), QVariant()}});
 }
 
@@ -406,8 +407,8 @@ void FrmFLGW::showClientDetails()
         if (rs.RecordCount() == 0)
             return;
         // A detail the client row lacks shows as a single blank.
-        boundinputs::setBoxText(TxtZYLXR, rs.cellText(0, 0) + QLatin1Char(' '));
-        boundinputs::setBoxText(CboKind, rs.cellText(0, 1) + QLatin1Char(' '));
+        boundinputs::setBoxText(TxtZYLXR, rs.text(QStringLiteral("主要联系人")) + QLatin1Char(' '));
+        boundinputs::setBoxText(CboKind, rs.text(QStringLiteral("类别")) + QLatin1Char(' '));
     } catch (const std::exception &e) {
         ReportError(e, config().buttonErrors.text);
     }

@@ -4,6 +4,7 @@
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/Screen.h"
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 #include "tests/support/DbFixture.h"
@@ -20,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <cmath>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -491,6 +493,32 @@ private slots:
                                                    .arg(answer)
                                                    .arg(hearings.size())
                                                    .arg(diary.size()));
+    }
+
+    // The reminder lists 公务记事 with every column where the file has it:
+    // its widths and its long dates go by the column's name, so a file whose
+    // table puts its columns in another order still shows each one right.
+    void comingDaysDiaryColumnsByName()
+    {
+        DbFixture fx;
+        const qint64 c = fx.insertClient(QStringLiteral("李四"));
+        fx.conn().execute(db::SqlQuery(QStringLiteral(
+            "DROP TABLE 公务记事; CREATE TABLE 公务记事 (日期 DATE, 公务记事 TEXT COLLATE NOCASE, "
+            "记事ID INTEGER PRIMARY KEY AUTOINCREMENT, 当事人ID INTEGER, 公务标题 TEXT COLLATE NOCASE, 时间 TIME, "
+            "地点 TEXT COLLATE NOCASE, 完成 YESNO NOT NULL DEFAULT 0, 日期ymd INTEGER, 收入 CURRENCY, "
+            "支出 CURRENCY, 承办人 TEXT COLLATE NOCASE, 收费用途 TEXT COLLATE NOCASE)")));
+        addDiary(fx, c, QStringLiteral("今天的事"), kToday, false);
+        loadMain();
+
+        answerComingDays(QStringLiteral("7"));
+        const ui::TextGrid *low = m_main->Mwork();
+        QCOMPARE(gridRow(low, 0).mid(0, 5), (QStringList{"日期", "公务记事", "记事ID", "当事人ID", "公务标题"}));
+        QCOMPARE(gridColumn(low, 0), QStringList{QStringLiteral("2024年3月15日")});
+        QCOMPARE(gridColumn(low, 4), QStringList{QStringLiteral("今天的事")});
+        const double width = ui::pixelsToTwipsX(low->width());
+        QCOMPARE(low->colWidthTwips(0), std::round(width * 0.15));
+        QVERIFY(low->isColumnHidden(1)); // the diary text
+        QCOMPARE(low->colWidthTwips(3), std::round(width * 0.25));
     }
 
     void comingDaysWithoutNumber_data()

@@ -42,6 +42,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -53,6 +54,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 #include <cstdio>
 #include <functional>
@@ -507,6 +509,17 @@ void mainGrids()
         main.Form_Load();
         showActive(&main);
         shoot(&main, QStringLiteral("main-grids.png"));
+        // The reminder of the coming days, its answer scripted.
+        ui::ScopedDialogs answers;
+        answers->pushInput(QStringLiteral("7"));
+        QAction *remind = nullptr;
+        for (QAction *a : main.Tbar()->actions())
+            if (a->text() == QStringLiteral("事务提醒"))
+                remind = a;
+        if (remind) {
+            remind->trigger();
+            shoot(&main, QStringLiteral("main-coming-days.png"));
+        }
     }
     dates::resetClock();
 }
