@@ -100,6 +100,17 @@ QStringList storedBooks()
     return t;
 }
 
+// A backup to copy, or an import of it, as the menu runs them: true when it said it succeeded.
+bool transferDatabase(ui::ScriptedDialogs &dlg, const QString &copy, bool import)
+{
+    dlg.pushFileName(copy);
+    if (import)
+        ImportDatabase(nullptr);
+    else
+        BackupDatabase(nullptr);
+    return dlg.lastText().contains(import ? QStringLiteral("文件导入成功") : QStringLiteral("文件导出成功"));
+}
+
 QStringList gridRows(ui::TextGrid *g)
 {
     QStringList rows;
@@ -307,13 +318,7 @@ void TstListAfterSave::listAfterBackupOrImportIsTheStoredOne()
         desk.open(m_db->dbPath(), mdl::DatabasePassword());
         desk.execute(removal);
     }
-    dlg->pushFileName(copy);
-    if (import)
-        ImportDatabase(nullptr);
-    else
-        BackupDatabase(nullptr);
-    QVERIFY2(dlg->lastText().contains(import ? QStringLiteral("文件导入成功") : QStringLiteral("文件导出成功")),
-             qPrintable(dlg->texts().join(QLatin1Char('/'))));
+    QVERIFY2(transferDatabase(*dlg, copy, import), qPrintable(dlg->texts().join(QLatin1Char('/'))));
     QCOMPARE(grid(W)->Rows(), listed); // nothing refreshes the window meanwhile
 
     // On the list's first record, which 乙公司 does not own.
@@ -437,13 +442,7 @@ void TstListAfterSave::libraryWritesAfterBackupOrImport()
     ui::ScopedDialogs dlg;
     auto w = openEmptyAddWindow(QStringLiteral("FrmBooks"));
     QWidget *W = w.get();
-    dlg->pushFileName(copy);
-    if (import)
-        ImportDatabase(nullptr);
-    else
-        BackupDatabase(nullptr);
-    QVERIFY2(dlg->lastText().contains(import ? QStringLiteral("文件导入成功") : QStringLiteral("文件导出成功")),
-             qPrintable(dlg->texts().join(QLatin1Char('/'))));
+    QVERIFY2(transferDatabase(*dlg, copy, import), qPrintable(dlg->texts().join(QLatin1Char('/'))));
     const int shown = dlg->shown().size();
 
     // The second of the two books of one ISBN.
