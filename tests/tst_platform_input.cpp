@@ -1,3 +1,4 @@
+#include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
 #include "platform/PresetText.h"
 #include "tests/support/WindowProbe.h"
@@ -8,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,6 +25,7 @@ struct ValidateWindow {
     int runs = 0;
     int clicks = 0;
     bool cancel = true;
+    QString message; // shown in a real message box by the check, when set
 
     explicit ValidateWindow(const QString &kind)
     {
@@ -45,6 +48,8 @@ struct ValidateWindow {
         QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
         ui::installValidate(box, [this](bool &c) {
             ++runs;
+            if (!message.isEmpty())
+                ui::msgBox(message);
             c = cancel;
         });
     }
@@ -65,6 +70,8 @@ class TstPlatformInput : public QObject {
 private slots:
     void clickElsewhere_data();
     void clickElsewhere();
+    void clickWhileCheckSpeaks_data();
+    void clickWhileCheckSpeaks();
     void tabRuns_data();
     void tabRuns();
     void clickInsideBoxDoesNotRun();
@@ -116,6 +123,42 @@ void TstPlatformInput::clickElsewhere()
         QCOMPARE(v.clicks, 1);
         QCOMPARE(v.runs, 2); // leaving the other box runs nothing
     }
+}
+
+void TstPlatformInput::clickWhileCheckSpeaks_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("keeps the focus") << true;
+    QTest::newRow("lets it go") << false;
+}
+
+// The check shows a real message box as the button is pressed; the user lets
+// go of the mouse while it stands (the window gets no release then) and
+// answers it. The click is dropped or acts as the check says, once, and the
+// next click is the user's.
+void TstPlatformInput::clickWhileCheckSpeaks()
+{
+    QFETCH(bool, cancel);
+    ValidateWindow v("combo");
+    v.cancel = cancel;
+    v.message = QStringLiteral("没有找到");
+    QVERIFY(v.show());
+    MessageBoxClicker clicker(QMessageBox::Ok);
+
+    desktopClick(v.button);
+    QCOMPARE(clicker.seen.size(), 1);
+    QCOMPARE(v.runs, 1);
+    QTRY_COMPARE(v.clicks, cancel ? 0 : 1);
+    QVERIFY(!v.button->isDown());
+    QTRY_VERIFY(v.w.isActiveWindow());
+    QCOMPARE(v.box->hasFocus(), cancel);
+
+    v.message.clear();
+    v.cancel = false;
+    desktopClick(v.button);
+    QTRY_COMPARE(v.clicks, cancel ? 1 : 2);
+    QCOMPARE(v.runs, cancel ? 2 : 1);
+    QCOMPARE(clicker.seen.size(), 1);
 }
 
 void TstPlatformInput::tabRuns_data()
