@@ -393,7 +393,7 @@ void TstPlatformInput::presetIsReplacedByTyping_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("entry"); // how the focus reaches the box
     for (const char *k : {"line", "combo", "plaintext"})
-        for (const char *e : {"focused", "tab", "click"})
+        for (const char *e : {"focused", "tab", "click", "focused+click", "tab+click"})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(k, e))) << QString(k) << QString(e);
 }
 
@@ -433,13 +433,19 @@ void TstPlatformInput::presetIsReplacedByTyping()
     };
     QWidget *keys = kind == "combo" ? typed : box;
 
-    (entry == "focused" ? box : before)->setFocus();
-    ui::setPresetText(box, QStringLiteral("南京龙亚进出口商行"));
-    if (entry == "tab")
+    const QString preset = QStringLiteral("南京龙亚进出口商行");
+    (entry.startsWith("focused") ? box : before)->setFocus();
+    ui::setPresetText(box, preset);
+    if (entry.startsWith("tab"))
         QTest::keyClick(before, Qt::Key_Tab);
     else if (entry == "click")
         QTest::mouseClick(typed, Qt::LeftButton);
     QVERIFY(box->hasFocus());
+    // A click amid the text, into the box that has the focus: the first selects it whole.
+    const QFontMetrics fm = typed->fontMetrics();
+    const int lineY = kind == "plaintext" ? fm.height() / 2 + 4 : typed->height() / 2;
+    if (entry.endsWith("+click"))
+        QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(6 + fm.horizontalAdvance(preset.left(4)), lineY));
     typeText(keys, QStringLiteral("张宇"));
     QCOMPARE(text(), QStringLiteral("张宇"));
 
@@ -448,6 +454,14 @@ void TstPlatformInput::presetIsReplacedByTyping()
     QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(typed->width() - 4, 6));
     typeText(keys, QStringLiteral("x"));
     QCOMPARE(text(), QStringLiteral("张宇x"));
+
+    // A preset again, the box keeping the focus: the first click selects it,
+    // the next one puts the caret where it lands, here before the text.
+    ui::setPresetText(box, preset);
+    QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(6 + fm.horizontalAdvance(preset.left(4)), lineY));
+    QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(1, lineY));
+    typeText(keys, QStringLiteral("x"));
+    QCOMPARE(text(), QStringLiteral("x") + preset);
 }
 
 QTEST_MAIN(TstPlatformInput)
