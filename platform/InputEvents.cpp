@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -80,10 +82,20 @@ protected:
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            if (m_eatPress && obj->isWidgetType()) {
+            if (!obj->isWidgetType())
+                break;
+            if (m_eatPress) {
                 m_eatPress = false;
-                m_eatRelease = static_cast<QWidget *>(obj);
+                // A release that came while the check's message stood went
+                // nowhere; none is left to eat.
+                m_eatRelease = m_released ? nullptr : static_cast<QWidget *>(obj);
                 return true;
+            }
+            // A new click: a release still awaited belongs to none.
+            m_eatRelease = nullptr;
+            if (m_finishClick) {
+                m_finishClick = false;
+                finishClick(static_cast<QWidget *>(obj), static_cast<QMouseEvent *>(e));
             }
             break;
         case QEvent::MouseButtonRelease:
@@ -168,20 +180,62 @@ private:
         if (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
             return;
         QWidget *box = boxLeftFor(w, QApplication::focusWidget());
-        if (!box || !cancelled(box))
+        if (!box)
             return;
+        // A message the check shows is modal: the window gets no mouse event
+        // while it stands, so a click's release that comes meanwhile (the
+        // user lets go before the box is answered) never reaches the control
+        // pressed.
+        const Qt::MouseButtons held = QGuiApplication::mouseButtons();
+        const bool cancel = cancelled(box);
+        const bool released = reason == Qt::MouseFocusReason && (held & ~QGuiApplication::mouseButtons());
+        if (!cancel) {
+            // The click goes on to the control as though it had been released there.
+            if (released)
+                armForThisPress(m_finishClick);
+            return;
+        }
 
         box->setFocus(Qt::OtherFocusReason);
         if (reason == Qt::MouseFocusReason) {
-            m_eatPress = true;
-            // Only the press that caused this focus change; it follows in the same dispatch.
-            QMetaObject::invokeMethod(this, [this] { m_eatPress = false; }, Qt::QueuedConnection);
+            m_released = released;
+            armForThisPress(m_eatPress);
         }
+    }
+
+    // Only the press that caused this focus change; it follows in the same dispatch.
+    void armForThisPress(bool &flag)
+    {
+        flag = true;
+        QMetaObject::invokeMethod(this, [&flag] { flag = false; }, Qt::QueuedConnection);
+    }
+
+    // The release the modal message kept from the control pressed, given to it
+    // once the press is done, so the click acts.
+    static void finishClick(QWidget *pressed, const QMouseEvent *press)
+    {
+        const Qt::MouseButton button = press->button();
+        QPointer<QWidget> target(pressed);
+        const QPointF local = press->position();
+        const QPointF global = press->globalPosition();
+        const Qt::KeyboardModifiers modifiers = press->modifiers();
+        QMetaObject::invokeMethod(
+            pressed,
+            [target, button, local, global, modifiers] {
+                if (!target)
+                    return;
+                QMouseEvent release(QEvent::MouseButtonRelease, local, global, button,
+                                    QGuiApplication::mouseButtons() & ~button, modifiers);
+                QCoreApplication::sendEvent(target, &release);
+            },
+            Qt::QueuedConnection);
     }
 
     QHash<QWidget *, std::function<void(bool &)>> m_handlers;
     bool m_running = false;
     bool m_eatPress = false;
+    bool m_released = false;    // the dropped click's release came while the check ran
+    bool m_finishClick = false; // the press that follows lost its release to the check's message
     QPointer<QWidget> m_eatRelease;
     QPointer<QWidget> m_hidden; // holds the focus while the window hides it
 };

@@ -2,13 +2,12 @@
 #include "platform/BoxText.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
 
 namespace ui {
@@ -42,9 +41,12 @@ QWidget *clickTarget(QWidget *box)
     return box;
 }
 
-// One per box. The focus arrives before the click that brought it; the click
-// would put the caret where it landed, so that one click (press and release)
-// is taken and the selection stays.
+// One per box. The first click into the box while it shows its preset selects
+// the preset whole, whether the click brings the focus or the box has it
+// already (the window's own focus after 添加 or at opening): that click (press
+// and release) is taken, so it does not put the caret where it landed. A later
+// click is an ordinary one; the focus entering the box anew (Tab, a click)
+// makes the next click a first one again.
 class PresetFilter : public QObject {
 public:
     explicit PresetFilter(QWidget *box) : QObject(box), m_box(box)
@@ -61,34 +63,42 @@ public:
             connect(line, &QLineEdit::textEdited, this, [box] { forgetPreset(box); });
     }
 
-    static bool installedOn(const QWidget *box)
+    static PresetFilter *of(const QWidget *box)
     {
-        return box->findChild<QObject *>(QLatin1String(kFilterName), Qt::FindDirectChildrenOnly) != nullptr;
+        return static_cast<PresetFilter *>(
+            box->findChild<QObject *>(QLatin1String(kFilterName), Qt::FindDirectChildrenOnly));
     }
+
+    // A preset given anew: the next click into the box is a first one.
+    void expectFirstClick() { m_clicked = false; }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override
     {
         switch (e->type()) {
         case QEvent::FocusIn:
-            if (obj == m_box && holdsPreset(m_box)) {
-                selectAllOf(m_box);
-                m_clickPending = static_cast<QFocusEvent *>(e)->reason() == Qt::MouseFocusReason;
-                if (m_clickPending)
-                    // Only the click of this focus change; it follows in the same dispatch.
-                    QMetaObject::invokeMethod(this, [this] { m_clickPending = false; }, Qt::QueuedConnection);
+            if (obj == m_box) {
+                // The focus coming back with its window or from a drop-down is
+                // no entering of the box.
+                const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    m_clicked = false;
+                if (holdsPreset(m_box))
+                    selectAllOf(m_box);
             }
             break;
         case QEvent::MouseButtonPress:
-            if (m_clickPending) {
-                m_clickPending = false;
-                if (obj == clickTarget(m_box) && holdsPreset(m_box)) {
-                    selectAllOf(m_box);
-                    m_eatRelease = true;
-                    return true;
-                }
-            }
-            break;
+        case QEvent::MouseButtonDblClick: {
+            if (obj != clickTarget(m_box))
+                break;
+            m_eatRelease = false; // a new click: a release still awaited belongs to none
+            if (static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton || m_clicked || !holdsPreset(m_box))
+                break;
+            m_clicked = true;
+            selectAllOf(m_box);
+            m_eatRelease = true;
+            return true;
+        }
         case QEvent::KeyPress:
             // A memo box has no signal for typed text alone.
             if (obj == m_box && !static_cast<QKeyEvent *>(e)->text().isEmpty()
@@ -96,7 +106,7 @@ protected:
                 forgetPreset(m_box);
             break;
         case QEvent::MouseButtonRelease:
-            if (m_eatRelease) {
+            if (m_eatRelease && obj == clickTarget(m_box)) {
                 m_eatRelease = false;
                 return true;
             }
@@ -109,7 +119,7 @@ protected:
 
 private:
     QWidget *m_box;
-    bool m_clickPending = false;
+    bool m_clicked = false; // the first click since the preset or the focus came has been taken
     bool m_eatRelease = false;
 };
 
@@ -130,8 +140,10 @@ void markPreset(QWidget *box)
         return;
     }
     box->setProperty(kPresetProperty, text);
-    if (!PresetFilter::installedOn(box))
-        new PresetFilter(box);
+    PresetFilter *filter = PresetFilter::of(box);
+    if (!filter)
+        filter = new PresetFilter(box);
+    filter->expectFirstClick();
     if (box->hasFocus())
         selectAllOf(box);
 }

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -132,6 +133,9 @@ private slots:
     void addAndSave();
     void saveRefuses_data();
     void saveRefuses();
+    void oneClickAfterARefusal_data();
+    void oneClickAfterARefusal();
+    void oneClickLeavingATitleNotListed();
     void declinedSaveWritesNothing();
     void editKeepsTheRecordsOwnLink();
     void savedEditShowsTheFirstRecord();
@@ -566,6 +570,91 @@ void TstArchiveWindow::saveRefuses()
     QVERIFY(combo(w, focus)->hasFocus());
     QCOMPARE(docCount(*m_db), before);
     QCOMPARE(mask(w), kEditing);
+}
+
+void TstArchiveWindow::oneClickAfterARefusal_data()
+{
+    QTest::addColumn<bool>("edit");      // 修改 of 起诉状.doc (远洋船务有限公司, 合同纠纷); else 添加
+    QTest::addColumn<QString>("typed");  // typed into the client box, then 保存 clicked
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("answer"); // to the one click after 远洋船务有限公司 is picked
+    const QString ocean = QStringLiteral("远洋船务有限公司");
+    QTest::newRow("blanks, the record's own client picked") << true << "  " << kNoClientLink << confirmation(ocean);
+    QTest::newRow("blanks, another client picked") << false << "  " << kNoClientLink << kRequired;
+    QTest::newRow("no such client, the record's own picked")
+        << true << "海天集团" << notFound(QStringLiteral("海天集团")) << confirmation(ocean);
+    QTest::newRow("no such client, another picked") << false << "海天集团" << notFound(QStringLiteral("海天集团"))
+                                                    << kRequired;
+}
+
+// Real message boxes, clicks as the desktop delivers them: after a refusal
+// that puts the focus into the client box, a client picked from its list and
+// one click on 保存 save, or say why not.
+void TstArchiveWindow::oneClickAfterARefusal()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, answer);
+    QWidget *w = open();
+    MessageBoxClicker clicker(QMessageBox::Yes);
+    if (edit) {
+        showDoc(w, QStringLiteral("起诉状.doc"));
+        press(w, 5);
+    } else {
+        press(w, 4);
+        enter(w, "CboAJBT", QStringLiteral("合同纠纷"));
+        enter(w, "TxtFileName", QStringLiteral("a.doc"));
+        QTRY_VERIFY(w->isActiveWindow()); // the title's message has gone
+    }
+    const int before = docCount(*m_db);
+    erase(w, "CboGuest");
+    typeKeys(combo(w, "CboGuest"), typed);
+    auto *save = child<QPushButton>(w, "CmdButton6");
+    const int shown = int(clicker.seen.size());
+    desktopClick(save);
+    QCOMPARE(clicker.seen.size(), shown + 1);
+    QCOMPARE(clicker.seen.last().text, refusal);
+    QTRY_VERIFY(w->isActiveWindow());
+    QVERIFY(combo(w, "CboGuest")->hasFocus());
+
+    pickEntry(combo(w, "CboGuest"), 0);
+    desktopClick(save);
+    QTRY_COMPARE(clicker.seen.size(), shown + 2);
+    QCOMPARE(clicker.seen.last().text, answer);
+    if (answer == kRequired) {
+        QCOMPARE(docCount(*m_db), before);
+        QCOMPARE(mask(w), kEditing);
+    } else {
+        QVERIFY(boundinputs::isLocked(combo(w, "CboGuest")));
+        QCOMPARE(storedDoc(*m_db, m_seed.complaint).value("客户名称ID").toLongLong(), m_seed.ocean);
+        QCOMPARE(storedDoc(*m_db, m_seed.complaint).value("案件ID").toLongLong(), m_seed.contract);
+    }
+    QVERIFY(!save->isDown());
+    QTest::qWait(50);
+    QCOMPARE(clicker.seen.size(), shown + 2);
+}
+
+// The case box says its title is not listed as 保存 is pressed and lets the
+// focus go: the same click goes on to the save, which says why it refuses.
+void TstArchiveWindow::oneClickLeavingATitleNotListed()
+{
+    QWidget *w = open();
+    MessageBoxClicker clicker(QMessageBox::Yes);
+    showDoc(w, QStringLiteral("起诉状.doc"));
+    press(w, 5);
+    erase(w, "CboAJBT");
+    typeKeys(combo(w, "CboAJBT"), QStringLiteral("合同"));
+    auto *save = child<QPushButton>(w, "CmdButton6");
+    desktopClick(save);
+    QTRY_COMPARE(clicker.seen.size(), 2);
+    QCOMPARE(clicker.seen.at(0).text, kNoCase);
+    QCOMPARE(clicker.seen.at(1).text, kNoCaseLink);
+    QVERIFY(!save->isDown());
+    QTRY_VERIFY(w->isActiveWindow());
+    QVERIFY(combo(w, "CboAJBT")->hasFocus());
+    QCOMPARE(mask(w), kEditing);
+    QCOMPARE(storedDoc(*m_db, m_seed.complaint).value("案件ID").toLongLong(), m_seed.contract);
 }
 
 void TstArchiveWindow::declinedSaveWritesNothing()

@@ -1,3 +1,4 @@
+#include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
 #include "platform/PresetText.h"
 #include "tests/support/WindowProbe.h"
@@ -8,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,6 +25,7 @@ struct ValidateWindow {
     int runs = 0;
     int clicks = 0;
     bool cancel = true;
+    QString message; // shown in a real message box by the check, when set
 
     explicit ValidateWindow(const QString &kind)
     {
@@ -45,6 +48,8 @@ struct ValidateWindow {
         QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
         ui::installValidate(box, [this](bool &c) {
             ++runs;
+            if (!message.isEmpty())
+                ui::msgBox(message);
             c = cancel;
         });
     }
@@ -65,6 +70,8 @@ class TstPlatformInput : public QObject {
 private slots:
     void clickElsewhere_data();
     void clickElsewhere();
+    void clickWhileCheckSpeaks_data();
+    void clickWhileCheckSpeaks();
     void tabRuns_data();
     void tabRuns();
     void clickInsideBoxDoesNotRun();
@@ -116,6 +123,42 @@ void TstPlatformInput::clickElsewhere()
         QCOMPARE(v.clicks, 1);
         QCOMPARE(v.runs, 2); // leaving the other box runs nothing
     }
+}
+
+void TstPlatformInput::clickWhileCheckSpeaks_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("keeps the focus") << true;
+    QTest::newRow("lets it go") << false;
+}
+
+// The check shows a real message box as the button is pressed; the user lets
+// go of the mouse while it stands (the window gets no release then) and
+// answers it. The click is dropped or acts as the check says, once, and the
+// next click is the user's.
+void TstPlatformInput::clickWhileCheckSpeaks()
+{
+    QFETCH(bool, cancel);
+    ValidateWindow v("combo");
+    v.cancel = cancel;
+    v.message = QStringLiteral("没有找到");
+    QVERIFY(v.show());
+    MessageBoxClicker clicker(QMessageBox::Ok);
+
+    desktopClick(v.button);
+    QCOMPARE(clicker.seen.size(), 1);
+    QCOMPARE(v.runs, 1);
+    QTRY_COMPARE(v.clicks, cancel ? 0 : 1);
+    QVERIFY(!v.button->isDown());
+    QTRY_VERIFY(v.w.isActiveWindow());
+    QCOMPARE(v.box->hasFocus(), cancel);
+
+    v.message.clear();
+    v.cancel = false;
+    desktopClick(v.button);
+    QTRY_COMPARE(v.clicks, cancel ? 1 : 2);
+    QCOMPARE(v.runs, cancel ? 2 : 1);
+    QCOMPARE(clicker.seen.size(), 1);
 }
 
 void TstPlatformInput::tabRuns_data()
@@ -350,7 +393,7 @@ void TstPlatformInput::presetIsReplacedByTyping_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("entry"); // how the focus reaches the box
     for (const char *k : {"line", "combo", "plaintext"})
-        for (const char *e : {"focused", "tab", "click"})
+        for (const char *e : {"focused", "tab", "click", "focused+click", "tab+click"})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(k, e))) << QString(k) << QString(e);
 }
 
@@ -390,13 +433,19 @@ void TstPlatformInput::presetIsReplacedByTyping()
     };
     QWidget *keys = kind == "combo" ? typed : box;
 
-    (entry == "focused" ? box : before)->setFocus();
-    ui::setPresetText(box, QStringLiteral("南京龙亚进出口商行"));
-    if (entry == "tab")
+    const QString preset = QStringLiteral("南京龙亚进出口商行");
+    (entry.startsWith("focused") ? box : before)->setFocus();
+    ui::setPresetText(box, preset);
+    if (entry.startsWith("tab"))
         QTest::keyClick(before, Qt::Key_Tab);
     else if (entry == "click")
         QTest::mouseClick(typed, Qt::LeftButton);
     QVERIFY(box->hasFocus());
+    // A click amid the text, into the box that has the focus: the first selects it whole.
+    const QFontMetrics fm = typed->fontMetrics();
+    const int lineY = kind == "plaintext" ? fm.height() / 2 + 4 : typed->height() / 2;
+    if (entry.endsWith("+click"))
+        QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(6 + fm.horizontalAdvance(preset.left(4)), lineY));
     typeText(keys, QStringLiteral("张宇"));
     QCOMPARE(text(), QStringLiteral("张宇"));
 
@@ -405,6 +454,14 @@ void TstPlatformInput::presetIsReplacedByTyping()
     QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(typed->width() - 4, 6));
     typeText(keys, QStringLiteral("x"));
     QCOMPARE(text(), QStringLiteral("张宇x"));
+
+    // A preset again, the box keeping the focus: the first click selects it,
+    // the next one puts the caret where it lands, here before the text.
+    ui::setPresetText(box, preset);
+    QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(6 + fm.horizontalAdvance(preset.left(4)), lineY));
+    QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(1, lineY));
+    typeText(keys, QStringLiteral("x"));
+    QCOMPARE(text(), QStringLiteral("x") + preset);
 }
 
 QTEST_MAIN(TstPlatformInput)

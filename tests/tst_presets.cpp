@@ -48,10 +48,21 @@ QWidget *tabBefore(QWidget *box)
     return nullptr;
 }
 
+// A point amid the text the clicked part of a box shows (a line's, or a
+// memo's first line).
+QPoint amidText(QWidget *clicked, const QString &text)
+{
+    const int x = clicked->fontMetrics().horizontalAdvance(text.left(text.size() / 2));
+    if (auto *e = qobject_cast<QLineEdit *>(clicked))
+        return QPoint(e->contentsRect().left() + e->textMargins().left() + 2 + x, e->height() / 2);
+    return QPoint(4 + x, clicked->fontMetrics().height() / 2 + 4);
+}
+
 // Brings the focus into box as the user does (own: it is there already; tab:
-// Tab from the control before it; click: a click into it), types typed and
-// expects it to stand alone in the box; then, the text being the user's, a
-// click puts the caret where it lands and what is typed is added.
+// Tab from the control before it; click: a click into it; "+click": then a
+// click amid its text), types typed and expects it to stand alone in the box;
+// then, the text being the user's, a click puts the caret where it lands and
+// what is typed is added.
 void reachAndTypeOver(QWidget *b, const QString &entry, const QString &typed)
 {
     const QString proposed = shownText(b);
@@ -63,7 +74,7 @@ void reachAndTypeOver(QWidget *b, const QString &entry, const QString &typed)
         keys = clicked = c->lineEdit();
     else if (auto *p = qobject_cast<QPlainTextEdit *>(b))
         clicked = p->viewport();
-    if (entry == "tab") {
+    if (entry.startsWith("tab")) {
         QWidget *before = tabBefore(b);
         QVERIFY(before);
         before->setFocus();
@@ -74,6 +85,8 @@ void reachAndTypeOver(QWidget *b, const QString &entry, const QString &typed)
         QTest::mouseClick(clicked, Qt::LeftButton);
     }
     QVERIFY2(b->hasFocus() || keys->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
+    if (entry.endsWith("+click"))
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, amidText(clicked, proposed));
     if (qobject_cast<QPlainTextEdit *>(b))
         typeText(b, typed);
     else
@@ -142,6 +155,8 @@ void TstPresets::typedOverProposal_data()
         QTest::newRow(tag) << window << fillBox << fillText << box << entry << typed;
     };
     row("case client, add's focus", "FrmInput", "", "", "CboWTR", "own", QStringLiteral("张宇"));
+    row("case client, add's focus, click", "FrmInput", "", "", "CboWTR", "own+click", QStringLiteral("张宇"));
+    row("case hearing, tab, click", "FrmInput", "", "", "TxtKTRQ", "tab+click", QStringLiteral("2005-7-1"));
     row("case client, click", "FrmInput", "", "", "CboWTR", "click", QStringLiteral("张宇"));
     row("case party role, tab", "FrmInput", "", "", "CboDSRis", "tab", QStringLiteral("被告"));
     row("case amount, click", "FrmInput", "", "", "TxtSSBD", "click", QStringLiteral("5000"));
@@ -156,6 +171,7 @@ void TstPresets::typedOverProposal_data()
     row("retainer start, click", "FrmFLGW", "", "", "TxtQYRQ", "click", QStringLiteral("2005-1-31"));
     row("retainer term, tab", "FrmFLGW", "", "", "CboGWQX", "tab", QStringLiteral("24"));
     row("retainer memo, click", "FrmFLGW", "", "", "TxtMemo", "click", QStringLiteral("续签"));
+    row("retainer memo, tab, click", "FrmFLGW", "", "", "TxtMemo", "tab+click", QStringLiteral("续签"));
     row("retainer due date, click", "FrmFLGW", "TxtYSGWF", "3000", "TxtYSRQ", "click", QStringLiteral("2005-7-1"));
     row("retainer due date, tab", "FrmFLGW", "TxtYSGWF", "3000", "TxtYSRQ", "tab", QStringLiteral("2005-7-1"));
     row("retainer receipt date, click", "FrmFLGW", "TxtSSGWF", "3000", "TxtSSRQ", "click",
@@ -202,12 +218,15 @@ void TstPresets::analysisWindowFills_data()
     for (const char *window : {"FrmChartMYr", "FrmChartCompare"}) {
         const QByteArray w(window);
         row(w + " start, own focus", window, "TxtDateB", "own", QStringLiteral("2004-1-1"));
+        row(w + " start, own focus, click", window, "TxtDateB", "own+click", QStringLiteral("2004-1-1"));
+        row(w + " end, tab, click", window, "TxtDateE", "tab+click", QStringLiteral("2004-12-31"));
         row(w + " start, click", window, "TxtDateB", "click", QStringLiteral("2004-1-1"));
         row(w + " start, tab", window, "TxtDateB", "tab", QStringLiteral("2004-1-1"));
         row(w + " end, click", window, "TxtDateE", "click", QStringLiteral("2004-12-31"));
         row(w + " end, tab", window, "TxtDateE", "tab", QStringLiteral("2004-12-31"));
     }
     row("lawyer name, own focus", "FrmChartLawyer", "CboName", "own", QStringLiteral("李明"));
+    row("lawyer name, own focus, click", "FrmChartLawyer", "CboName", "own+click", QStringLiteral("李明"));
     row("lawyer name, click", "FrmChartLawyer", "CboName", "click", QStringLiteral("李明"));
     row("lawyer name, tab", "FrmChartLawyer", "CboName", "tab", QStringLiteral("李明"));
     row("lawyer start, click", "FrmChartLawyer", "TxtDateB", "click", QStringLiteral("2004-1-1"));

@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <cmath>
 
@@ -111,6 +113,31 @@ void typeKeys(QWidget *box, const QString &text)
         QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
+void desktopClick(QWidget *target, QPoint pos)
+{
+    if (pos.isNull())
+        pos = target->rect().center();
+    QWindow *window = target->window()->windowHandle();
+    QVERIFY(window);
+    const QPoint at = window->mapFromGlobal(target->mapToGlobal(pos));
+    bool released = false;
+    auto release = [&] {
+        released = true;
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    };
+    // Runs inside the modal box's own event loop, while the press is still being handled.
+    QTimer whileBoxStands;
+    whileBoxStands.setSingleShot(true);
+    QObject::connect(&whileBoxStands, &QTimer::timeout, [&] {
+        if (!released && QApplication::activeModalWidget())
+            release();
+    });
+    whileBoxStands.start(0);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    if (!released)
+        release();
+}
+
 void clickHeader(ui::TextGrid *g, int col)
 {
     auto *strip = g->findChild<QTableView *>(QStringLiteral("HeaderRow"));
@@ -144,6 +171,8 @@ void commitText(QWidget *w, const QString &text)
 
 void pickEntry(QComboBox *c, int row)
 {
+    QWindow *window = c->window()->windowHandle();
+    const bool focused = window && QGuiApplication::focusWindow() == window;
     c->showPopup();
     QAbstractItemView *view = c->view();
     QTRY_VERIFY(view->isVisible());
@@ -151,6 +180,13 @@ void pickEntry(QComboBox *c, int row)
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     QTRY_VERIFY(!view->isVisible());
+    // A drop-down never takes the keyboard from its window on a desktop; the
+    // offscreen platform hands it to the closed list late, and it comes back here.
+    QCoreApplication::processEvents();
+    if (focused && QGuiApplication::focusWindow() != window) {
+        window->requestActivate();
+        QTRY_VERIFY(QGuiApplication::focusWindow() == window);
+    }
 }
 
 bool showActive(QWidget *w)
@@ -272,9 +308,19 @@ MessageBoxClicker::MessageBoxClicker(QMessageBox::StandardButton button) : m_but
 
 void MessageBoxClicker::answer()
 {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal && m_reactivate) {
+        m_reactivate = false;
+        if (m_below && m_below->isVisible())
+            m_below->activateWindow();
+    }
+    auto *box = qobject_cast<QMessageBox *>(modal);
     if (!box || box == m_last || !box->isVisible())
         return;
+    if (box != m_standing) {
+        m_standing = box;
+        return;
+    }
     m_last = box;
     const QRect screen = box->screen()->availableGeometry();
     Seen s;
@@ -287,7 +333,15 @@ void MessageBoxClicker::answer()
     seen << s;
     if (onShown && QTest::qWaitForWindowExposed(box))
         onShown(box);
-    if (QAbstractButton *b = box->button(m_button))
+    // A box shown while no window was active has no parent: the window below
+    // is the one the last box stood over.
+    if (box->parentWidget())
+        m_below = box->parentWidget()->window();
+    m_reactivate = true;
+    QAbstractButton *b = box->button(m_button);
+    if (!b)
+        b = box->defaultButton();
+    if (b)
         QTest::mouseClick(b, Qt::LeftButton);
     else
         box->reject();

@@ -71,6 +71,12 @@ bool leaveBox(QWidget *box);
 QMap<QString, QString> exportedCells(QWidget *recordWindow, const QString &tempDir);
 // The visible top-level windows of that name.
 int visibleWindows(const QString &name);
+// Clicks target at pos (its middle when pos is null) as the window system
+// delivers a click: press and release go to target's window, so a modal box
+// that stands over it blocks them, as on a desktop. When the press brings up a
+// modal box (a check of the box the focus leaves), the release comes while that
+// box stands: the user has let go before answering it.
+void desktopClick(QWidget *target, QPoint pos = QPoint());
 // Clicks a header cell of the grid, or double-clicks a data row, as the user does.
 void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);
@@ -115,8 +121,11 @@ public:
 };
 
 // Answers each real message box as it shows with a mouse click on its button
-// `button`, noting first what it shows and whether the box and its buttons lie
-// within the screen. onShown, when set, sees each box before the click.
+// `button` (its default button where it has none such), noting first what it
+// shows and whether the box and its buttons lie within the screen. onShown,
+// when set, sees each box before the click. A box stands a moment before it
+// is answered; once no box stands, the window the last one stood over becomes
+// the active one again, as the window manager makes it.
 class MessageBoxClicker : public QObject {
 public:
     struct Seen {
@@ -135,7 +144,10 @@ private:
 
     QMessageBox::StandardButton m_button;
     QTimer m_timer;
+    QPointer<QMessageBox> m_standing; // seen, not yet answered
     QPointer<QMessageBox> m_last;
+    QPointer<QWidget> m_below; // the window the boxes stand over
+    bool m_reactivate = false; // made active again once no box stands
 };
 
 // Keeps every cell an export writes (empty ones too), by its address, as the
