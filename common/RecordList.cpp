@@ -342,9 +342,8 @@ bool RecordList::followRow(const WrittenRow &row)
         // conversions), or nothing where the list leaves it out.
         db::Recordset stored;
         if (!row.deleted) {
-            QString keyName = m_keyField;
-            keyName.replace(QLatin1Char('"'), QLatin1String("\"\""));
-            stored.Open(db::SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE \"%2\" = ?").arg(sql.sql, keyName),
+            stored.Open(db::SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE %2 = ?")
+                                         .arg(sql.sql, db::quotedName(m_keyField)),
                                      sql.params + QVariantList{row.key}),
                         conn, m_settings.writes);
             if (stored.rowCount() > 1)

@@ -9,11 +9,7 @@
 
 namespace {
 
-// Table and column names come from the program, never from what is typed.
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
+using db::quotedName;
 
 // The columns of table with their declared types, from the schema (no row is read).
 QHash<QString, QPair<QString, db::FieldType>> tableColumns(const QString &table)

@@ -219,6 +219,11 @@ QVariant rawColumn(sqlite3_stmt *s, int col)
 
 using detail::Stmt;
 
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
 namespace {
 
 // Counts each row change by its table: the lists ask whether theirs changed.

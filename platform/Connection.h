@@ -19,6 +19,10 @@ struct SqlQuery {
     bool isEmpty() const { return sql.isEmpty(); }
 };
 
+// A table's or column's name as a statement writes it: in double quotes, a
+// quote inside doubled. Names come from the program, never from what is typed.
+QString quotedName(const QString &name);
+
 // A keyed database file. Opening never creates the file; a wrong key or a
 // file that is no database fails at open. A connection, and the recordsets
 // opened on it, are used only by the thread that opened it: another thread

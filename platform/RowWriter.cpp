@@ -1,4 +1,5 @@
 #include "platform/RowWriter.h"
+#include "platform/Connection.h"
 #include "platform/SqlCipher.h"
 
 namespace db {
@@ -9,9 +10,7 @@ namespace {
 
 QString quoted(const QString &name)
 {
-    QString s = name;
-    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
+    return quotedName(name);
 }
 
 QString quotedList(const QStringList &names)
