@@ -6,7 +6,8 @@
 
 // The write of a record window's save: the window converts and checks every
 // value first, then writes the row in one statement; each value is converted
-// to its column's declared type as the recordset converts it. A value that
+// to its column's declared type as the recordset converts it (the types as
+// the connection holds the schema: no statement asks for them). A value that
 // does not convert throws before anything is written. No row is read before or
 // after the write.
 

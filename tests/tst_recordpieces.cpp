@@ -10,6 +10,7 @@
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
+#include "schema/Schema.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowProbe.h"
 
@@ -56,6 +57,7 @@ private slots:
     void updateRowWritesOnlyThatRow();
     void updateRowOfGoneRowWritesNothing();
     void badValueWritesNothing();
+    void rowWriteFollowsTheSchemaOfTheOpening();
     void pickedClientMustStillCarryTheName();
     void questions_data();
     void questions();
@@ -300,6 +302,42 @@ void TstRecordPieces::badValueWritesNothing()
                                        QStringLiteral("不在")));
     QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT COUNT(*) FROM 受理案件")).toInt(), 1);
     QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT 案由 FROM 受理案件")).toString(), QStringLiteral("一"));
+}
+
+void TstRecordPieces::rowWriteFollowsTheSchemaOfTheOpening()
+{
+    DbFixture db;
+    QVERIFY(db.isValid());
+    const QString table = QStringLiteral("客户工作分析");
+    const auto stored = [&](const QString &column, qint64 id) {
+        return mdl::DbConn()
+            .scalar(db::SqlQuery(QStringLiteral("SELECT quote(%1) FROM %2 WHERE rowid = ?")
+                                     .arg(db::quotedName(column), db::quotedName(table)),
+                                 {id}))
+            .toString();
+    };
+    const ColumnValues date{{QStringLiteral("日期"), QStringLiteral("2005-1-2")}};
+    QCOMPARE(stored(QStringLiteral("日期"), InsertRow(table, QStringLiteral("分析ID"), date)), QStringLiteral("'2005-01-02'"));
+
+    // A schema step rebuilds the table after that save: the date column now
+    // keeps text as typed, and an amount column is new.
+    {
+        db::Transaction step(db.conn());
+        db.conn().execute(db::SqlQuery(QStringLiteral("DROP TABLE 客户工作分析")));
+        db.conn().execute(db::SqlQuery(
+            QStringLiteral("CREATE TABLE 客户工作分析 (分析ID INTEGER, 日期 TEXT COLLATE NOCASE, 金额 CURRENCY)")));
+        step.commit();
+    }
+    const qint64 rebuilt = InsertRow(table, QStringLiteral("分析ID"), date + ColumnValues{{QStringLiteral("金额"), QStringLiteral("12.5")}});
+    QCOMPARE(stored(QStringLiteral("日期"), rebuilt), QStringLiteral("'2005-1-2'"));
+    QCOMPARE(stored(QStringLiteral("金额"), rebuilt), QStringLiteral("12.5"));
+
+    // Another file opened in its place (an import) has its own tables.
+    const QString other = QDir(db.dir()).filePath(QStringLiteral("other.mdb"));
+    schema::createDatabase(other, mdl::DatabasePassword());
+    mdl::NewDbConn().open(other, mdl::DatabasePassword());
+    QCOMPARE(stored(QStringLiteral("日期"), InsertRow(table, QStringLiteral("分析ID"), date)), QStringLiteral("'2005-01-02'"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, InsertRow(table, QStringLiteral("分析ID"), {{QStringLiteral("金额"), 1}}));
 }
 
 void TstRecordPieces::pickedClientMustStillCarryTheName()
