@@ -26,7 +26,7 @@ void converted(const QString &table, const ColumnValues &values, QStringList *na
 
 } // namespace
 
-qint64 InsertRow(const QString &table, const QString &, const ColumnValues &values)
+qint64 InsertRow(const QString &table, const ColumnValues &values)
 {
     QStringList names;
     QVariantList stored;

@@ -233,11 +233,11 @@ void TstRecordPieces::insertRowReturnsKeyAndConverts()
     DbFixture db;
     QVERIFY(db.isValid());
     const qint64 client = db.insertClient(QStringLiteral("甲"));
-    const qint64 first = InsertRow(QStringLiteral("客户联系人"), QStringLiteral("联系人ID"),
+    const qint64 first = InsertRow(QStringLiteral("客户联系人"),
                                    {{QStringLiteral("姓名"), QStringLiteral("张三")},
                                     {QStringLiteral("客户名称ID"), client},
                                     {QStringLiteral("出生日期"), QStringLiteral("1980-2-3")}});
-    const qint64 second = InsertRow(QStringLiteral("客户联系人"), QStringLiteral("联系人ID"),
+    const qint64 second = InsertRow(QStringLiteral("客户联系人"),
                                     {{QStringLiteral("姓名"), QStringLiteral("李四")}, {QStringLiteral("客户名称ID"), client}});
     QVERIFY(first > 0);
     QCOMPARE(second, first + 1);
@@ -291,7 +291,7 @@ void TstRecordPieces::badValueWritesNothing()
     const qint64 id = db.insertCase(client, QStringLiteral("一"));
     // The money column refuses a text that is no amount: neither row changes.
     QVERIFY_THROWS_EXCEPTION(db::DbError,
-                             InsertRow(QStringLiteral("受理案件"), QStringLiteral("案件ID"),
+                             InsertRow(QStringLiteral("受理案件"),
                                        {{QStringLiteral("案由"), QStringLiteral("新")},
                                         {QStringLiteral("委托人ID"), client},
                                         {QStringLiteral("代理费用"), QStringLiteral("很多")}}));
@@ -317,7 +317,7 @@ void TstRecordPieces::rowWriteFollowsTheSchemaOfTheOpening()
             .toString();
     };
     const ColumnValues date{{QStringLiteral("日期"), QStringLiteral("2005-1-2")}};
-    QCOMPARE(stored(QStringLiteral("日期"), InsertRow(table, QStringLiteral("分析ID"), date)), QStringLiteral("'2005-01-02'"));
+    QCOMPARE(stored(QStringLiteral("日期"), InsertRow(table, date)), QStringLiteral("'2005-01-02'"));
 
     // A schema step rebuilds the table after that save: the date column now
     // keeps text as typed, and an amount column is new.
@@ -328,7 +328,7 @@ void TstRecordPieces::rowWriteFollowsTheSchemaOfTheOpening()
             QStringLiteral("CREATE TABLE 客户工作分析 (分析ID INTEGER, 日期 TEXT COLLATE NOCASE, 金额 CURRENCY)")));
         step.commit();
     }
-    const qint64 rebuilt = InsertRow(table, QStringLiteral("分析ID"), date + ColumnValues{{QStringLiteral("金额"), QStringLiteral("12.5")}});
+    const qint64 rebuilt = InsertRow(table, date + ColumnValues{{QStringLiteral("金额"), QStringLiteral("12.5")}});
     QCOMPARE(stored(QStringLiteral("日期"), rebuilt), QStringLiteral("'2005-1-2'"));
     QCOMPARE(stored(QStringLiteral("金额"), rebuilt), QStringLiteral("12.5"));
 
@@ -336,8 +336,8 @@ void TstRecordPieces::rowWriteFollowsTheSchemaOfTheOpening()
     const QString other = QDir(db.dir()).filePath(QStringLiteral("other.mdb"));
     schema::createDatabase(other, mdl::DatabasePassword());
     mdl::NewDbConn().open(other, mdl::DatabasePassword());
-    QCOMPARE(stored(QStringLiteral("日期"), InsertRow(table, QStringLiteral("分析ID"), date)), QStringLiteral("'2005-01-02'"));
-    QVERIFY_THROWS_EXCEPTION(db::DbError, InsertRow(table, QStringLiteral("分析ID"), {{QStringLiteral("金额"), 1}}));
+    QCOMPARE(stored(QStringLiteral("日期"), InsertRow(table, date)), QStringLiteral("'2005-01-02'"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, InsertRow(table, {{QStringLiteral("金额"), 1}}));
 }
 
 void TstRecordPieces::pickedClientMustStillCarryTheName()
