@@ -52,6 +52,8 @@ public:
     // box shows, unchanged, the value of the list's current record.
     bool showsStored(const QWidget *box) const;
     QList<QWidget *> boxes() const; // the bound boxes, in the rows' order
+    // The boxes a save writes, in the rows' order, each with the column it writes.
+    QList<QPair<QWidget *, QString>> savedBoxes() const;
 
     // Notes each Id box's held number as an edit begins (editing) or forgets it.
     void noteHeldIds(bool editing);
