@@ -287,6 +287,15 @@ QList<QWidget *> BoxBinding::boxes() const
 
 // ---------------------------------------------------------------- what a save writes
 
+QList<QPair<QWidget *, QString>> BoxBinding::savedBoxes() const
+{
+    QList<QPair<QWidget *, QString>> out;
+    for (const auto &s : m_saves)
+        if (s.box)
+            out << qMakePair(s.box.data(), s.save.column.isEmpty() ? s.listColumn : s.save.column);
+    return out;
+}
+
 void BoxBinding::noteHeldIds(bool editing)
 {
     for (auto &s : m_saves)

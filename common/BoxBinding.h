@@ -50,6 +50,8 @@ public:
     // box shows, unchanged, the value of the list's current record.
     bool showsStored(const QWidget *box) const;
     QList<QWidget *> boxes() const; // the bound boxes, in the rows' order
+    // The boxes a save writes, in the rows' order, each with the column it writes.
+    QList<QPair<QWidget *, QString>> savedBoxes() const;
 
     // 修改 has begun (editing) or failed: notes the number each Id box holds
     // now, the stored record's, which a save compares with, or forgets it.

@@ -311,7 +311,7 @@ TableKeys wholeTableKeys(const db::Recordset *rows, const QString &table, const 
             return {};
     }
     // A row the list leaves out (an item whose client is gone) would be missing.
-    const QString count = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")));
+    const QString count = QStringLiteral("SELECT count(*) FROM %1").arg(db::quotedName(table));
     if (mdl::DbConn().scalar(db::SqlQuery(count)).toLongLong() != qint64(blockRows.size()))
         return {};
     return t;

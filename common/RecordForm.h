@@ -235,6 +235,9 @@ public:
     bool IsAddingOrEditing() const;
     // True when rsList stands on a record; "修改" and "删除" do nothing without one.
     bool HasCurrentRecord() const;
+    // The boxes a save writes, each with its column (read only: the round trip
+    // of the tests checks that it covers every one).
+    QList<QPair<QWidget *, QString>> SavedBoxes() const { return m_boxes.savedBoxes(); }
 
 private:
     // The pieces, ahead of the window's state that names what they keep.

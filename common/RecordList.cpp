@@ -356,9 +356,8 @@ bool RecordList::followRow(const WrittenRow &row)
         // conversions), or nothing where the list leaves it out.
         db::Recordset stored;
         if (!row.deleted && !unchanged) {
-            QString keyName = m_keyField;
-            keyName.replace(QLatin1Char('"'), QLatin1String("\"\""));
-            stored.Open(db::SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE \"%2\" = ?").arg(m_sql.sql, keyName),
+            stored.Open(db::SqlQuery(QStringLiteral("SELECT * FROM (%1) WHERE %2 = ?")
+                                         .arg(m_sql.sql, db::quotedName(m_keyField)),
                                      m_sql.params + QVariantList{row.key}),
                         conn);
             if (stored.rowCount() > 1)

@@ -38,7 +38,7 @@ std::optional<WrittenRow> RecordSave::store(bool adding, const std::function<qin
         qint64 key = edited;
         WrittenRow written = m_list.noteWrite(edited, false, [&] {
             if (adding)
-                key = InsertRow(m_table, keyColumn, values);
+                key = InsertRow(m_table, values);
             else
                 try {
                     UpdateRow(m_table, keyColumn, edited, values, goneText);

@@ -22,11 +22,7 @@ QString clientQuestion(const ClientNameTexts &texts)
     return q;
 }
 
-// Table and column names come from the program, never from what is typed.
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
+using db::quotedName;
 
 } // namespace
 

@@ -3,51 +3,30 @@
 #include "common/Mdl.h"
 #include "platform/DbError.h"
 #include "platform/FieldConversion.h"
-#include "platform/Recordset.h"
 
-#include <QHash>
+#include <optional>
 
 namespace {
 
-// Table and column names come from the program, never from what is typed.
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
+using db::quotedName;
 
-// The columns of table with their declared types, from the schema (no row is read).
-QHash<QString, QPair<QString, db::FieldType>> tableColumns(const QString &table)
-{
-    db::Recordset rs;
-    rs.Open(db::SqlQuery(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table))), mdl::DbConn());
-    const int name = rs.fieldIndex(QStringLiteral("name"));
-    const int type = rs.fieldIndex(QStringLiteral("type"));
-    QHash<QString, QPair<QString, db::FieldType>> columns;
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        const QString n = rs.cellText(r, name);
-        columns.insert(n.toLower(), qMakePair(n, db::typeFromDecl(rs.cellText(r, type).toUtf8().constData())));
-    }
-    rs.Close();
-    return columns;
-}
-
-// The values converted to their columns' types, each column by its stored
-// name; a value that does not convert throws before anything is written.
+// The values converted to their columns' declared types, each column quoted;
+// a value that does not convert, or a column the table lacks, throws before
+// anything is written.
 void converted(const QString &table, const ColumnValues &values, QStringList *names, QVariantList *stored)
 {
-    const auto columns = tableColumns(table);
     for (const auto &v : values) {
-        const auto c = columns.constFind(v.first.toLower());
-        if (c == columns.constEnd())
+        const std::optional<QString> type = mdl::DbConn().declaredType(table, v.first);
+        if (!type)
             throw db::DbError(db::DbError::BadField, v.first);
-        *names << quotedName(c->first);
-        *stored << db::toStored(v.second, c->second, c->first);
+        *names << quotedName(v.first);
+        *stored << db::toStored(v.second, db::typeFromDecl(type->toUtf8().constData()), v.first);
     }
 }
 
 } // namespace
 
-qint64 InsertRow(const QString &table, const QString &, const ColumnValues &values)
+qint64 InsertRow(const QString &table, const ColumnValues &values)
 {
     QStringList names;
     QVariantList stored;

@@ -6,7 +6,8 @@
 
 // The write of a record window's save: the window converts and checks every
 // value first, then writes the row in one statement; each value is converted
-// to its column's declared type as the recordset converts it. A value that
+// to its column's declared type as the recordset converts it (the types as
+// the connection holds the schema: no statement asks for them). A value that
 // does not convert throws before anything is written. No row is read before or
 // after the write.
 
@@ -14,9 +15,9 @@
 // column left out keeps what is stored (on insert: its default).
 using ColumnValues = QList<QPair<QString, QVariant>>;
 
-// Inserts one row into table and returns its new key (the value of keyColumn).
-// Throws db::DbError.
-qint64 InsertRow(const QString &table, const QString &keyColumn, const ColumnValues &values);
+// Inserts one row into table and returns its new key (the table's integer
+// key: the new row's rowid). Throws db::DbError.
+qint64 InsertRow(const QString &table, const ColumnValues &values);
 
 // Updates the row of table whose keyColumn holds key (no values: writes
 // nothing). A row no longer in the database throws db::DbError

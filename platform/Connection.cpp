@@ -218,6 +218,11 @@ QVariant rawColumn(sqlite3_stmt *s, int col)
 
 using detail::Stmt;
 
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
 namespace {
 
 // Counts each row change by its table: the lists ask whether theirs changed.
@@ -410,6 +415,22 @@ QVariant Connection::scalar(const SqlQuery &q)
 qint64 Connection::lastInsertRowId() const
 {
     return sqlite3_last_insert_rowid(handleOf(m_state));
+}
+
+std::optional<QString> Connection::declaredType(const QString &table, const QString &column) const
+{
+    sqlite3 *h = handleOf(m_state);
+    const QByteArray t = table.toUtf8();
+    const QByteArray c = column.toUtf8();
+    const char *type = nullptr;
+    const int rc = sqlite3_table_column_metadata(h, "main", t.constData(), c.constData(), &type, nullptr, nullptr,
+                                                 nullptr, nullptr);
+    // Only a name the table lacks is no failure: a schema that cannot be read is.
+    if (rc == SQLITE_ERROR && std::strncmp(sqlite3_errmsg(h), "no such table column", 20) == 0)
+        return std::nullopt;
+    if (rc != SQLITE_OK)
+        detail::throwEngine(h);
+    return QString::fromUtf8(type ? type : "");
 }
 
 qint64 Connection::changesTo(const QStringList &tables) const

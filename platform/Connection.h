@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -18,6 +19,10 @@ struct SqlQuery {
     SqlQuery(const char *s) : sql(QString::fromUtf8(s)) {}
     bool isEmpty() const { return sql.isEmpty(); }
 };
+
+// A table's or column's name as a statement writes it: in double quotes, a
+// quote inside doubled. Names come from the program, never from what is typed.
+QString quotedName(const QString &name);
 
 // A keyed database file. Opening never creates the file; a wrong key or a
 // file that is no database fails at open. A connection, and the recordsets
@@ -51,6 +56,13 @@ public:
     // First column of the first row, or a null QVariant.
     QVariant scalar(const SqlQuery &q);
     qint64 lastInsertRowId() const;
+    // The type column of table is declared with ("CURRENCY", "TEXT"; "" for
+    // none), nothing when the table has no such column (names in any case).
+    // Taken from the schema the engine holds for this opening, which it reads
+    // once and again after any change to it (a step of the upgrade, a
+    // rollback of one): no statement runs. Throws DbError when the schema
+    // cannot be read.
+    std::optional<QString> declaredType(const QString &table, const QString &column) const;
     // Rows this connection has inserted, updated or deleted in these tables
     // since it was opened (names as the engine compares them, any case). A
     // DELETE without WHERE, which the engine runs as emptying the table,

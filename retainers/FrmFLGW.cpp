@@ -150,7 +150,7 @@ void FrmFLGW::buildInputs()
         Box(&TxtID, "TxtID").column("顾问ID").tag(QString()),
         Box(&TxtCBRid, "TxtCBRid").column("承办人ID"),
         Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称")
-            .savesId("当事人ID", &TxtGuestID, [this] { return *clientId(); }).at(0, 0).tip("必填项目")
+            .savesId("当事人ID", &TxtGuestID, [this] { return checked().client; }).at(0, 0).tip("必填项目")
             .validateAlways([this](bool &c) { CboDSR_Validate(c); }),
         Box(&TxtZYLXR, "TxtZYLXR").caption("主要联系人").column("主要联系人").shownOnly().at(0, 1)
             .tip("根据当事人/客户名称自动填写"),
@@ -168,7 +168,7 @@ void FrmFLGW::buildInputs()
             .saves().ymd("应收日期ymd").whenEmpty(WhenEmpty::Keep, WhenEmpty::Null).at(2, 1).tip("输入日期(半角)：2005-8-25")
             .validate(date(&TxtYSRQ)),
         Box(&CboCBR, "CboCBR").caption("承办人").column("姓名")
-            .savesId("承办人ID", &TxtCBRid, [this] { return *lawyerId(); }).at(2, 2).tip("直接在下拉菜单中选择顾问律师")
+            .savesId("承办人ID", &TxtCBRid, [this] { return checked().lawyer; }).at(2, 2).tip("直接在下拉菜单中选择顾问律师")
             .validate([this](bool &c) { CboCBR_Validate(c); }),
         Box(&TxtSSGWF, "TxtSSGWF").money().caption("实收顾问费").column("实收顾问费")
             .saves().whenEmpty(WhenEmpty::Zero, WhenEmpty::Null).at(3, 0)
@@ -311,13 +311,15 @@ std::optional<qint64> FrmFLGW::clientId() const
     return LookUpClientId(CboDSR, TxtGuestID);
 }
 
-std::optional<int> FrmFLGW::checkBeforeSave() const
+FrmFLGW::CheckedSave FrmFLGW::checkBeforeSave() const
 {
     // A contract without its client or its lawyer would vanish from the list,
     // while the reminders still counted it.
     if (TrimBlanks(CboDSR->currentText()).isEmpty() || TrimBlanks(CboCBR->currentText()).isEmpty())
         throw SaveRefusal{kRequired, kRequiredTitle, CboDSR};
-    if (!clientId() || !lawyerId())
+    const std::optional<qint64> client = clientId();
+    const std::optional<qint64> lawyer = client ? lawyerId() : std::nullopt;
+    if (!client || !lawyer)
         throw SaveRefusal{kRequired, kRequiredTitle, CboDSR};
     for (QLineEdit *box : {TxtQYRQ, TxtYSRQ, TxtSSRQ})
         if (!box->text().isEmpty() && !dateOf(box))
@@ -338,20 +340,30 @@ std::optional<int> FrmFLGW::checkBeforeSave() const
     const std::optional<QDate> signedOn = TxtQYRQ->text().isEmpty() ? std::nullopt : dateOf(TxtQYRQ);
     if (term && signedOn && !ExpiryYmd(*signedOn, *term))
         throw termRefused();
-    return term;
+    return {*client, *lawyer, term};
+}
+
+const FrmFLGW::CheckedSave &FrmFLGW::checked() const
+{
+    if (!m_checked)
+        throw SaveRefusal{kRequired, kRequiredTitle, CboDSR};
+    return *m_checked;
 }
 
 void FrmFLGW::SaveRecord()
 {
     const bool adding = strEditMode == QLatin1String("add");
     SaveSteps save;
-    save.check = [this] { checkBeforeSave(); };
+    // The client and the lawyer are looked up once, with the other checks;
+    // their rows and the term's take what the check found.
+    m_checked.reset();
+    save.check = [this] { m_checked = checkBeforeSave(); };
     // The term and the expiry that follows it and the signing date: written
     // when either box was changed; without either the expiry is unknown.
     save.more = [this](ColumnValues &v, bool adding) {
         if (!adding && InputShowsStored(CboGWQX) && InputShowsStored(TxtQYRQ))
             return;
-        const std::optional<int> term = checkBeforeSave();
+        const std::optional<int> term = checked().term;
         const std::optional<QDate> signedOn = TxtQYRQ->text().isEmpty() ? std::nullopt : dateOf(TxtQYRQ);
         if (term)
             v << qMakePair(QStringLiteral("顾问期限"), QVariant(*term));

@@ -54,9 +54,18 @@ private:
     std::optional<qint64> lawyerId() const;
     // Which client the client box names.
     std::optional<qint64> clientId() const;
+    // What the save's check found: the client and the lawyer its row writes
+    // and the term, each looked up or read once a save.
+    struct CheckedSave {
+        qint64 client = 0;
+        qint64 lawyer = 0;
+        std::optional<int> term;
+    };
     // The save's own checks (the client and lawyer, the dates, the term and
-    // the expiry it gives); the term, or a SaveRefusal.
-    std::optional<int> checkBeforeSave() const;
+    // the expiry it gives); what they found, or a SaveRefusal.
+    CheckedSave checkBeforeSave() const;
+    // What this save's check found (a SaveRefusal when it has not run).
+    const CheckedSave &checked() const;
     void showClientDetails();
 
     // Record inputs, in the order of the list's columns.
@@ -88,4 +97,6 @@ private:
     QLineEdit *TxtS1 = nullptr;
     QLineEdit *TxtS2 = nullptr;
     QComboBox *CboDays = nullptr;
+
+    std::optional<CheckedSave> m_checked;
 };

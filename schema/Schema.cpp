@@ -11,6 +11,8 @@ namespace schema {
 
 namespace {
 
+using db::quotedName;
+
 // Column types of the schema. Text columns ignore case in comparisons, which
 // the look-ups by name rely on; TEXT affinity keeps "010020" as typed.
 const char *const T = "TEXT COLLATE NOCASE";
@@ -89,11 +91,6 @@ const std::vector<Table> &tables()
     return t;
 }
 
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 } // namespace
 
 QStringList tableNames()
@@ -111,10 +108,10 @@ void createIndex(db::Connection &conn, const QString &table, const QStringList &
 {
     QStringList quotedColumns;
     for (const QString &c : columns)
-        quotedColumns << quoted(c);
+        quotedColumns << quotedName(c);
     conn.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                     .arg(quoted(QStringLiteral("ix_%1_%2").arg(table, columns.join(QLatin1Char('_')))), quoted(table),
-                          quotedColumns.join(QLatin1String(", "))));
+                     .arg(quotedName(QStringLiteral("ix_%1_%2").arg(table, columns.join(QLatin1Char('_')))),
+                          quotedName(table), quotedColumns.join(QLatin1String(", "))));
 }
 
 void createFirstVersion(db::Connection &conn)
@@ -123,8 +120,8 @@ void createFirstVersion(db::Connection &conn)
         const QString table = QString::fromUtf8(t.name);
         QStringList cols;
         for (const auto &c : t.columns)
-            cols << quoted(QString::fromUtf8(c.first)) + QLatin1Char(' ') + QLatin1String(c.second);
-        conn.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table), cols.join(QLatin1String(", "))));
+            cols << quotedName(QString::fromUtf8(c.first)) + QLatin1Char(' ') + QLatin1String(c.second);
+        conn.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(table), cols.join(QLatin1String(", "))));
         for (const char *c : t.indexed)
             createIndex(conn, table, {QString::fromUtf8(c)});
     }
@@ -193,7 +190,7 @@ void addHandlerReportIndex(db::Connection &conn)
     const QString diary = QStringLiteral("公务记事");
     createIndex(conn, diary, {QStringLiteral("承办人"), QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("支出")});
     createIndex(conn, diary, {QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("支出")});
-    conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(QStringLiteral("ix_公务记事_日期_承办人_收入_支出"))));
+    conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quotedName(QStringLiteral("ix_公务记事_日期_承办人_收入_支出"))));
 }
 
 struct Step {

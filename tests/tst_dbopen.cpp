@@ -168,7 +168,7 @@ private slots:
             fx = std::make_unique<DbFixture>();
         }
         db::Connection &c = mdl::DbConn();
-        InsertRow(QStringLiteral("收支分析"), QStringLiteral("分析ID"),
+        InsertRow(QStringLiteral("收支分析"),
                   {{QStringLiteral("分析ID"), 2}, {QStringLiteral("期间"), QStringLiteral("2005年7-12月")},
                    {QStringLiteral("收入"), QVariant()}});
         QCOMPARE(c.scalar("SELECT quote(收入) || ' ' || quote(支出) FROM 收支分析 WHERE 分析ID = 2").toString(),

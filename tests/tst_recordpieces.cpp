@@ -10,6 +10,7 @@
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
+#include "schema/Schema.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowProbe.h"
 
@@ -56,6 +57,7 @@ private slots:
     void updateRowWritesOnlyThatRow();
     void updateRowOfGoneRowWritesNothing();
     void badValueWritesNothing();
+    void rowWriteFollowsTheSchemaOfTheOpening();
     void pickedClientMustStillCarryTheName();
     void questions_data();
     void questions();
@@ -233,11 +235,11 @@ void TstRecordPieces::insertRowReturnsKeyAndConverts()
     DbFixture db;
     QVERIFY(db.isValid());
     const qint64 client = db.insertClient(QStringLiteral("甲"));
-    const qint64 first = InsertRow(QStringLiteral("客户联系人"), QStringLiteral("联系人ID"),
+    const qint64 first = InsertRow(QStringLiteral("客户联系人"),
                                    {{QStringLiteral("姓名"), QStringLiteral("张三")},
                                     {QStringLiteral("客户名称ID"), client},
                                     {QStringLiteral("出生日期"), QStringLiteral("1980-2-3")}});
-    const qint64 second = InsertRow(QStringLiteral("客户联系人"), QStringLiteral("联系人ID"),
+    const qint64 second = InsertRow(QStringLiteral("客户联系人"),
                                     {{QStringLiteral("姓名"), QStringLiteral("李四")}, {QStringLiteral("客户名称ID"), client}});
     QVERIFY(first > 0);
     QCOMPARE(second, first + 1);
@@ -291,7 +293,7 @@ void TstRecordPieces::badValueWritesNothing()
     const qint64 id = db.insertCase(client, QStringLiteral("一"));
     // The money column refuses a text that is no amount: neither row changes.
     QVERIFY_THROWS_EXCEPTION(db::DbError,
-                             InsertRow(QStringLiteral("受理案件"), QStringLiteral("案件ID"),
+                             InsertRow(QStringLiteral("受理案件"),
                                        {{QStringLiteral("案由"), QStringLiteral("新")},
                                         {QStringLiteral("委托人ID"), client},
                                         {QStringLiteral("代理费用"), QStringLiteral("很多")}}));
@@ -302,6 +304,42 @@ void TstRecordPieces::badValueWritesNothing()
                                        QStringLiteral("不在")));
     QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT COUNT(*) FROM 受理案件")).toInt(), 1);
     QCOMPARE(db.conn().scalar(db::SqlQuery("SELECT 案由 FROM 受理案件")).toString(), QStringLiteral("一"));
+}
+
+void TstRecordPieces::rowWriteFollowsTheSchemaOfTheOpening()
+{
+    DbFixture db;
+    QVERIFY(db.isValid());
+    const QString table = QStringLiteral("客户工作分析");
+    const auto stored = [&](const QString &column, qint64 id) {
+        return mdl::DbConn()
+            .scalar(db::SqlQuery(QStringLiteral("SELECT quote(%1) FROM %2 WHERE rowid = ?")
+                                     .arg(db::quotedName(column), db::quotedName(table)),
+                                 {id}))
+            .toString();
+    };
+    const ColumnValues date{{QStringLiteral("日期"), QStringLiteral("2005-1-2")}};
+    QCOMPARE(stored(QStringLiteral("日期"), InsertRow(table, date)), QStringLiteral("'2005-01-02'"));
+
+    // A schema step rebuilds the table after that save: the date column now
+    // keeps text as typed, and an amount column is new.
+    {
+        db::Transaction step(db.conn());
+        db.conn().execute(db::SqlQuery(QStringLiteral("DROP TABLE 客户工作分析")));
+        db.conn().execute(db::SqlQuery(
+            QStringLiteral("CREATE TABLE 客户工作分析 (分析ID INTEGER, 日期 TEXT COLLATE NOCASE, 金额 CURRENCY)")));
+        step.commit();
+    }
+    const qint64 rebuilt = InsertRow(table, date + ColumnValues{{QStringLiteral("金额"), QStringLiteral("12.5")}});
+    QCOMPARE(stored(QStringLiteral("日期"), rebuilt), QStringLiteral("'2005-1-2'"));
+    QCOMPARE(stored(QStringLiteral("金额"), rebuilt), QStringLiteral("12.5"));
+
+    // Another file opened in its place (an import) has its own tables.
+    const QString other = QDir(db.dir()).filePath(QStringLiteral("other.mdb"));
+    schema::createDatabase(other, mdl::DatabasePassword());
+    mdl::NewDbConn().open(other, mdl::DatabasePassword());
+    QCOMPARE(stored(QStringLiteral("日期"), InsertRow(table, date)), QStringLiteral("'2005-01-02'"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, InsertRow(table, {{QStringLiteral("金额"), 1}}));
 }
 
 void TstRecordPieces::pickedClientMustStillCarryTheName()

@@ -227,7 +227,7 @@ void TstRecordset::failuresNamedByCause()
         ColumnValues client{{QStringLiteral("客户名称"), QString(fault == QLatin1String("full") ? 5000 : 1, QChar(0x4E19))}};
         if (fault == QLatin1String("duplicate"))
             client << qMakePair(QStringLiteral("客户名称ID"), QVariant(1));
-        InsertRow(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID"), client);
+        InsertRow(QStringLiteral("客户通讯录"), client);
     } catch (const DbError &e) {
         got = e.number();
         description = e.description();
@@ -247,16 +247,16 @@ void TstRecordset::insertGivesTheNewKeyNeverReused()
     const qint64 client = fx.insertClient(QStringLiteral("甲公司"));
     fx.insertCase(client, QStringLiteral("旧案"));
     const QString cases = QStringLiteral("受理案件"), key = QStringLiteral("案件ID");
-    const qint64 id = InsertRow(cases, key, {{QStringLiteral("委托人ID"), client}, {QStringLiteral("案由"), QStringLiteral("合同纠纷")}});
+    const qint64 id = InsertRow(cases, {{QStringLiteral("委托人ID"), client}, {QStringLiteral("案由"), QStringLiteral("合同纠纷")}});
     QCOMPARE(id, fx.conn().scalar("SELECT max(案件ID) FROM 受理案件").toLongLong());
     QVERIFY(id > 1);
     // The columns not given keep their defaults.
     QCOMPARE(fx.conn().scalar(SqlQuery("SELECT quote(案由) || quote(财产保全) FROM 受理案件 WHERE 案件ID = ?", {id})).toString(),
              QStringLiteral("'合同纠纷'0"));
     DeleteRow(cases, key, id);
-    QVERIFY(InsertRow(cases, key, {{QStringLiteral("案由"), QStringLiteral("三")}}) > id);
+    QVERIFY(InsertRow(cases, {{QStringLiteral("案由"), QStringLiteral("三")}}) > id);
     // Nothing given: a row of defaults.
-    QVERIFY(InsertRow(cases, key, {}) > id + 1);
+    QVERIFY(InsertRow(cases, {}) > id + 1);
 }
 
 // Each value is converted to its column's declared type before anything is
@@ -329,7 +329,7 @@ void TstRecordset::writerConvertsEachValue()
     const int before = rows();
     QVERIFY_DBERROR(UpdateRow(table, key, edited, {{column, input}}, QStringLiteral("不在了")), error);
     qint64 added = 0;
-    QVERIFY_DBERROR(added = InsertRow(table, key, {{column, input}}), error);
+    QVERIFY_DBERROR(added = InsertRow(table, {{column, input}}), error);
     if (!stored.isEmpty())
         QCOMPARE(read(edited), stored);
     QCOMPARE(rows(), before + (error ? 0 : 1));
@@ -589,7 +589,7 @@ void TstRecordset::closedConnectionKeepsRows()
     QCOMPARE(rs.text(QStringLiteral("客户名称")), QStringLiteral("乙"));
     QCOMPARE(rs.rowKey(), QVariant(qlonglong(2)));
     QCOMPARE(rs.RecordCount(), 2);
-    QVERIFY_DBERROR(InsertRow(QStringLiteral("客户通讯录"), QStringLiteral("客户名称ID"), {}), DbError::NotOpen);
+    QVERIFY_DBERROR(InsertRow(QStringLiteral("客户通讯录"), {}), DbError::NotOpen);
     Recordset other;
     QVERIFY_DBERROR(other.Open("SELECT 1", fx.conn()), DbError::NotOpen);
     QVERIFY_DBERROR(fx.conn().execute("SELECT 1"), DbError::NotOpen);

@@ -1,5 +1,6 @@
 #include "tests/support/RoundTrip.h"
 
+#include "common/RecordForm.h"
 #include "schema/Schema.h"
 #include "platform/BoxText.h"
 #include "platform/Recordset.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -170,6 +172,21 @@ void runRoundTrip(DbFixture &db, const RoundTrip &t)
     const std::unique_ptr<QWidget> window(t.open());
     QWidget *w = window.get();
     QVERIFY(showActive(w));
+
+    // Every box the window saves has its row, naming the column it writes:
+    // a box added without one would never be taken through its table.
+    const auto *form = qobject_cast<const RecordForm *>(w);
+    QVERIFY2(form, "the round trip drives record windows");
+    QStringList unlisted;
+    for (const auto &saved : form->SavedBoxes()) {
+        const QString name = saved.first->objectName();
+        const bool listed = std::any_of(t.boxes.cbegin(), t.boxes.cend(), [&](const TripBox &b) {
+            return b.box == name && b.column == saved.second;
+        });
+        if (!listed)
+            unlisted << name + QStringLiteral(" → ") + saved.second;
+    }
+    QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("saved, but no row in the round trip: ") + unlisted.join(", ")));
 
     // 添加 with every box filled.
     const qint64 before = db.conn().scalar(db::SqlQuery(QStringLiteral("SELECT max(rowid) FROM \"%1\"").arg(t.table))).toLongLong();

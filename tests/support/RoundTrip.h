@@ -11,7 +11,8 @@ class QWidget;
 // user does: 添加 with a value in every box and 保存, the stored row column by
 // column; away to another record and back, every box showing its column;
 // 修改 of every box and 保存, the row again; 修改 + 保存 with nothing changed,
-// on that row and on a row another program wrote, each byte-identical.
+// on that row and on a row another program wrote, each byte-identical. A box
+// the window saves that has no row here, naming its column, fails the trip.
 
 // One box and the column it lands in. Stored values are SQLite literals as
 // quote() writes them: 'text', 1234.5, 20050528, NULL.
