@@ -292,7 +292,7 @@ QList<QPair<QWidget *, QString>> BoxBinding::savedBoxes() const
     QList<QPair<QWidget *, QString>> out;
     for (const auto &s : m_saves)
         if (s.box)
-            out << qMakePair(s.box.data(), s.save.column.isEmpty() ? s.listColumn : s.save.column);
+            out << qMakePair(s.box.data(), s.column());
     return out;
 }
 
@@ -309,7 +309,7 @@ ColumnValues BoxBinding::values(bool adding) const
     for (const auto &s : m_saves) {
         if (!s.box)
             continue;
-        const QString column = s.save.column.isEmpty() ? s.listColumn : s.save.column;
+        const QString column = s.column();
         const QString text = boundinputs::boxText(s.box);
         if (s.save.as == SaveAs::Id) {
             // Looked up on every save, a name that names nobody refused. On

@@ -80,6 +80,8 @@ private:
         BoxSave save;
         // An Id box's record number as 修改 began: the stored one.
         std::optional<qint64> heldAtEdit;
+        // The column a save writes: its row's own, or the list's it shows.
+        QString column() const { return save.column.isEmpty() ? listColumn : save.column; }
     };
     static bool hasCurrent(const db::Recordset *rows);
 
