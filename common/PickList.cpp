@@ -42,21 +42,16 @@ struct PickRows {
     }
 };
 
-// Which fields of a pick list's query give the entries' texts and data:
-// by name where one is given, else by position.
-struct PickFields {
-    int text = 0;
-    int data = -1;
-    QString textName, dataName;
-};
-
-std::shared_ptr<const PickRows> readPickRows(const db::SqlQuery &query, PickFields fields)
+// The rows of a pick list's query: the entries' texts from the field textName
+// (none: the query's one field), their data from dataName (none: no data).
+std::shared_ptr<const PickRows> readPickRows(const db::SqlQuery &query, const QString &textName = QString(),
+                                             const QString &dataName = QString())
 {
     auto picks = std::make_shared<PickRows>();
     db::Recordset rs;
     rs.Open(query, mdl::DbConn());
-    const int textColumn = fields.textName.isEmpty() ? fields.text : FieldPosition(rs, fields.textName);
-    const int dataColumn = fields.dataName.isEmpty() ? fields.data : FieldPosition(rs, fields.dataName);
+    const int textColumn = textName.isEmpty() ? 0 : FieldPosition(rs, textName);
+    const int dataColumn = dataName.isEmpty() ? -1 : FieldPosition(rs, dataName);
     picks->block = rs.rowBlock();
     picks->textColumn = textColumn;
     picks->dataColumn = dataColumn;
@@ -244,9 +239,9 @@ void appendEntries(QComboBox *box, const std::shared_ptr<const PickRows> &rows, 
 
 } // namespace
 
-QList<PickListEntry> ReadPickList(const db::SqlQuery &query, int textColumn, int dataColumn)
+QList<PickListEntry> ReadPickList(const db::SqlQuery &query)
 {
-    return readPickRows(query, {textColumn, dataColumn, {}, {}})->entries();
+    return readPickRows(query)->entries();
 }
 
 void AppendPickList(QComboBox *box, const QList<PickListEntry> &entries)
@@ -266,15 +261,15 @@ void fillBoxes(const QList<QComboBox *> &boxes, const std::shared_ptr<const Pick
 
 } // namespace
 
-void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, int textColumn, int dataColumn)
+void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query)
 {
-    fillBoxes(boxes, readPickRows(query, {textColumn, dataColumn, {}, {}}));
+    fillBoxes(boxes, readPickRows(query));
 }
 
 void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, const QString &textField,
                   const QString &dataField)
 {
-    fillBoxes(boxes, readPickRows(query, {0, -1, textField, dataField}));
+    fillBoxes(boxes, readPickRows(query, textField, dataField));
 }
 
 namespace {

@@ -20,10 +20,9 @@ struct PickListEntry {
     QVariant data; // invalid: no item data
 };
 
-// The text of column textColumn of every row, in the order returned; a row
-// whose text is Null is skipped. With dataColumn >= 0 each entry keeps that
-// column's value. Throws db::DbError when the query fails.
-QList<PickListEntry> ReadPickList(const db::SqlQuery &query, int textColumn = 0, int dataColumn = -1);
+// The text of every row of a query of one field, in the order returned; a
+// row whose text is Null is skipped. Throws db::DbError when the query fails.
+QList<PickListEntry> ReadPickList(const db::SqlQuery &query);
 
 // Appends the entries to box. The box keeps the text it showed and no entry is
 // selected: filling an empty editable list would otherwise put its first entry
@@ -31,8 +30,7 @@ QList<PickListEntry> ReadPickList(const db::SqlQuery &query, int textColumn = 0,
 void AppendPickList(QComboBox *box, const QList<PickListEntry> &entries);
 
 // ReadPickList once, then AppendPickList to each box.
-void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query, int textColumn = 0,
-                  int dataColumn = -1);
+void FillPickList(const QList<QComboBox *> &boxes, const db::SqlQuery &query);
 // The same with the texts and the item data from the fields the query names
 // so: FillPickList(boxes, "SELECT 客户名称ID, 客户名称 ...", "客户名称", "客户名称ID").
 // A name the query does not hold throws record::UnknownColumn.

@@ -102,7 +102,7 @@ void TstRecordPieces::pickListData()
     QComboBox one, two;
     for (QComboBox *c : {&one, &two})
         c->setEditable(true);
-    FillPickList({&one, &two}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
+    FillPickList({&one, &two}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), "客户名称", "客户名称ID");
     for (QComboBox *c : {&one, &two}) {
         QCOMPARE(c->count(), 2);
         QCOMPARE(c->itemText(1), QStringLiteral("同名"));
@@ -122,14 +122,14 @@ void TstRecordPieces::pickListData()
     QCOMPARE(comboItems(&two), QStringList({QStringLiteral("同名"), QStringLiteral("同名")}));
     QCOMPARE(two.findData(b), 1);
     // Filled again, a list adds its entries after those it holds; emptied, it starts anew.
-    FillPickList({&two}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
+    FillPickList({&two}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), "客户名称", "客户名称ID");
     QCOMPARE(two.count(), 4);
     QCOMPARE(two.itemData(3).toLongLong(), b);
     two.clear();
     QCOMPARE(two.count(), 0);
     one.clear();
     QCOMPARE(one.count(), 0);
-    FillPickList({&one}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
+    FillPickList({&one}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), "客户名称", "客户名称ID");
     QCOMPARE(comboItems(&one), QStringList({QStringLiteral("同名"), QStringLiteral("同名")}));
     QCOMPARE(one.currentIndex(), -1);
     one.removeItem(0);
@@ -351,7 +351,7 @@ void TstRecordPieces::pickedClientMustStillCarryTheName()
     QWidget frame;
     QComboBox *box = MakeCombo(&frame, QStringLiteral("CboWTR"));
     QLineEdit idBox;
-    FillPickList({box}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), 1, 0);
+    FillPickList({box}, db::SqlQuery("SELECT 客户名称ID, 客户名称 FROM 客户通讯录 ORDER BY 客户名称ID"), "客户名称", "客户名称ID");
     PickEntry(box, 1);
     QCOMPARE(LookUpClientId(box, &idBox), std::optional<qint64>(second));
     // Renamed since the list was filled: the pick no longer names it.
