@@ -2,7 +2,6 @@
 
 #include "common/BoundInputs.h"
 #include "common/FirmInfo.h"
-#include "common/FormControls.h"
 #include "common/InputChecks.h"
 #include "common/ListOrder.h"
 #include "common/Mdl.h"
@@ -13,11 +12,9 @@
 #include "platform/PresetText.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
-#include "platform/TextGrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace {
 

@@ -8,21 +8,16 @@
 #include "common/InputChecks.h"
 #include "common/ListEntry.h"
 #include "common/ListOrder.h"
-#include "common/MoneyTotal.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
-#include "common/RowWrite.h"
 #include "common/ResolveClientName.h"
 #include "platform/PresetText.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
-#include "platform/Recordset.h"
 #include "platform/Screen.h"
 #include "platform/TextFiles.h"
-#include "platform/TextGrid.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>

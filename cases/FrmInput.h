@@ -2,7 +2,6 @@
 #include "common/RecordForm.h"
 
 #include <QString>
-#include <QVariant>
 #include <optional>
 
 class QCheckBox;

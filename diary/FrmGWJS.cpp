@@ -2,7 +2,6 @@
 
 #include "common/BoundInputs.h"
 #include "common/FirmInfo.h"
-#include "common/FormControls.h"
 #include "common/FormGrid.h"
 #include "common/InputChecks.h"
 #include "common/ListOrder.h"
@@ -14,7 +13,6 @@
 #include "platform/PresetText.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
-#include "platform/TextGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -14,7 +14,6 @@
 #include "common/RecordQuestions.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
-#include "platform/TextGrid.h"
 
 #include <QComboBox>
 #include <QGridLayout>

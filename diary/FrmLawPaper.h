@@ -1,7 +1,6 @@
 #pragma once
 #include "common/RecordForm.h"
 #include "common/RecordQuestions.h"
-#include "common/RowWrite.h"
 
 #include <optional>
 #include <utility>
