@@ -31,7 +31,6 @@ public:
     void CboGuestf_Validate(bool &cancel);
     void CboCBRf_Validate(bool &cancel);
 
-    void CmdFindFile_Click();
     void CmdOpenFile_Click();
 
 protected:
