@@ -2,7 +2,6 @@
 #include "platform/Recordset.h"
 
 #include <QDialog>
-#include <QString>
 
 class QLabel;
 class QLineEdit;

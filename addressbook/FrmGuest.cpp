@@ -12,7 +12,6 @@
 #include "platform/TextGrid.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,7 +2,6 @@
 
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
-#include "common/FormControls.h"
 #include "common/ListEntry.h"
 #include "common/ListOrder.h"
 #include "common/InputChecks.h"

@@ -9,9 +9,7 @@
 #include "platform/PresetText.h"
 #include "platform/Dates.h"
 
-#include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 

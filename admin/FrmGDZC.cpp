@@ -2,7 +2,6 @@
 
 #include "common/BoundInputs.h"
 #include "common/FirmInfo.h"
-#include "common/FormControls.h"
 #include "common/InputChecks.h"
 #include "common/ListOrder.h"
 #include "common/Mdl.h"
@@ -13,11 +12,9 @@
 #include "platform/PresetText.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
-#include "platform/TextGrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -80,6 +77,9 @@ void FrmGDZC::buildInputs()
 {
     // The asset and its supplier at the left, purchase and staff in the
     // middle, the remarks at the right.
+    const auto digits = [](int &k) {
+        DigitKeyFilter(k, QStringLiteral("请输入0－9的数字（半角)\n全部数据输入完毕请按“保存”命令按钮"));
+    };
     BuildBoxes(RecordBoxes(), 3, {3, 2, 4}, {
         Box(&TxtID, "TxtID").column("资产ID"),
         Box(&TxtCBRid, "TxtCBRid").column("职员ID"),
@@ -97,10 +97,10 @@ void FrmGDZC::buildInputs()
             .saves().ymd("购入日期ymd").whenEmpty(WhenEmpty::Keep).at(1, 1).tip("输入日期(半角)：2005-9-30")
             .validate([this](bool &c) { TxtDate_Validate(c); }),
         Box(&TxtPrice, "TxtPrice").money().caption("金额").column("金额")
-            .saves().whenEmpty(WhenEmpty::Keep).at(2, 1).keyPress([this](int &k) { DigitKeyPress(k); }),
+            .saves().whenEmpty(WhenEmpty::Keep).at(2, 1).keyPress(digits),
         Box(&TxtDiscount, "TxtDiscount").rate().caption("年折旧率%").column("年折旧率")
             .saves().whenEmpty(WhenEmpty::Keep).at(3, 1)
-            .validate([this](bool &c) { TxtDiscount_Validate(c); }).keyPress([this](int &k) { DigitKeyPress(k); }),
+            .validate([this](bool &c) { TxtDiscount_Validate(c); }).keyPress(digits),
         Box(&TxtMemo, "TxtMemo").column("备注").savesWithBlank().at(1, 2, 3).tip("备注"),
     });
 }
@@ -243,10 +243,4 @@ void FrmGDZC::TxtDateF_Validate(bool &cancel)
     ClearOtherSearchBoxes({TxtGYSf, TxtZCMCf});
     if (CheckDateBox(TxtDateF, DateGuard::NonBlank, DateHint2005()))
         cancel = true;
-}
-
-void FrmGDZC::DigitKeyPress(int &keyAscii)
-{
-    DigitKeyFilter(keyAscii,
-                   QStringLiteral("请输入0－9的数字（半角)\n全部数据输入完毕请按“保存”命令按钮"), QStringLiteral("Orvenda"));
 }

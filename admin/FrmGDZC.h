@@ -1,6 +1,5 @@
 #pragma once
 #include "common/RecordForm.h"
-#include "common/RowWrite.h"
 
 class QComboBox;
 class QLineEdit;
@@ -19,8 +18,6 @@ public:
     void TxtDate_Validate(bool &cancel);
     void TxtDiscount_Validate(bool &cancel);
     void TxtDateF_Validate(bool &cancel);
-    // Key-press handler of the amount and rate boxes (keyAscii 0 drops the key).
-    void DigitKeyPress(int &keyAscii);
 
 protected:
     db::SqlQuery BuildListSQL() override;

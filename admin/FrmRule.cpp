@@ -47,7 +47,7 @@ FrmRule::FrmRule(QWidget *parent)
     : RecordForm(ruleConfig(), parent)
 {
     buildInputs();
-    connect(CmdFindFile, &QPushButton::clicked, this, &FrmRule::CmdFindFile_Click);
+    connect(CmdFindFile, &QPushButton::clicked, FraPath, &DocumentFilePicker::CmdFindFile_Click);
     connect(CmdOpenFile, &QPushButton::clicked, this, &FrmRule::CmdOpenFile_Click);
 }
 
@@ -129,11 +129,6 @@ void FrmRule::UndoRecord()
 {
     DefaultUndo();
     FraPath->Close();
-}
-
-void FrmRule::CmdFindFile_Click()
-{
-    FraPath->CmdFindFile_Click();
 }
 
 void FrmRule::CmdOpenFile_Click()

@@ -14,7 +14,6 @@ class FrmRule : public RecordForm {
 public:
     explicit FrmRule(QWidget *parent = nullptr);
 
-    void CmdFindFile_Click();
     void CmdOpenFile_Click();
 
 protected:

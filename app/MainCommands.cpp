@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace {
 
@@ -24,11 +23,6 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *, QEvent *e) override { return e->type() == QEvent::ToolTip; }
 };
-
-void guarded(const std::function<void()> &f)
-{
-    ui::runGuarded(f);
-}
 
 } // namespace
 
@@ -48,13 +42,18 @@ QMenu *MainCommands::addMenu(const QString &name, const QString &caption)
 }
 
 QAction *MainCommands::addEntry(QMenu *menu, const QString &name, const QString &caption,
-                                void (MainCommands::*handler)())
+                                const std::function<void()> &handler)
 {
     QAction *a = menu->addAction(caption);
     a->setObjectName(name);
     if (handler)
-        connect(a, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this, [handler] { ui::runGuarded(handler); });
     return a;
+}
+
+QAction *MainCommands::addWindowEntry(QMenu *menu, const QString &name, const QString &caption, const QString &window)
+{
+    return addEntry(menu, name, caption, [window] { openNamedWindow(window); });
 }
 
 void MainCommands::addSeparator(QMenu *menu, const QString &name)
@@ -65,45 +64,47 @@ void MainCommands::addSeparator(QMenu *menu, const QString &name)
 void MainCommands::buildMenus()
 {
     QMenu *file = addMenu(QStringLiteral("memuFile"), QStringLiteral("文件(&F)"));
-    addEntry(file, QStringLiteral("memuSave"), QStringLiteral("数据备份（导出）"), &MainCommands::memuSave_Click);
-    addEntry(file, QStringLiteral("memuIn"), QStringLiteral("数据导入"), &MainCommands::memuIn_Click);
-    addEntry(file, QStringLiteral("MenuNameForMain"), QStringLiteral("设置名称"), &MainCommands::MenuNameForMain_Click)
+    addEntry(file, QStringLiteral("memuSave"), QStringLiteral("数据备份（导出）"), [this] { BackupDatabase(m_main); });
+    addEntry(file, QStringLiteral("memuIn"), QStringLiteral("数据导入"), [this] { ImportDatabase(m_main); });
+    // Switched off: kept for the day the firm's texts become settings.
+    addWindowEntry(file, QStringLiteral("MenuNameForMain"), QStringLiteral("设置名称"),
+                   QStringLiteral("FrmForFrmMain"))
         ->setEnabled(false);
-    addEntry(file, QStringLiteral("MenuClearDataBase"), QStringLiteral("清空数据库"),
-             &MainCommands::MenuClearDataBase_Click)
-        ->setEnabled(false);
+    // Switched off: emptying the database is not offered.
+    addEntry(file, QStringLiteral("MenuClearDataBase"), QStringLiteral("清空数据库"), nullptr)->setEnabled(false);
     addSeparator(file, QStringLiteral("menu2"));
-    addEntry(file, QStringLiteral("memuExit"), QStringLiteral("退出"), &MainCommands::memuExit_Click);
+    addEntry(file, QStringLiteral("memuExit"), QStringLiteral("退出"), [this] { memuExit_Click(); });
 
     QMenu *book = addMenu(QStringLiteral("memuAddressBook"), QStringLiteral("通讯录(&A) "));
-    addEntry(book, QStringLiteral("menuGuest"), QStringLiteral("客户信息"), &MainCommands::menuGuest_Click);
-    addEntry(book, QStringLiteral("MenuGuestM"), QStringLiteral("客户联系人"), &MainCommands::MenuGuestM_Click);
+    addWindowEntry(book, QStringLiteral("menuGuest"), QStringLiteral("客户信息"), QStringLiteral("FrmGuest"));
+    addWindowEntry(book, QStringLiteral("MenuGuestM"), QStringLiteral("客户联系人"), QStringLiteral("FrmWorker"));
 
     QMenu *law = addMenu(QStringLiteral("memuLaw"), QStringLiteral("律师事务(&C)"));
-    addEntry(law, QStringLiteral("MenuGWJS"), QStringLiteral("公务记事"), &MainCommands::MenuGWJS_Click);
-    addEntry(law, QStringLiteral("MenuJAZL"), QStringLiteral("归档文书"), &MainCommands::MenuJAZL_Click);
+    addWindowEntry(law, QStringLiteral("MenuGWJS"), QStringLiteral("公务记事"), QStringLiteral("FrmGWJS"));
+    addWindowEntry(law, QStringLiteral("MenuJAZL"), QStringLiteral("归档文书"), QStringLiteral("FrmLawPaper"));
 
     QMenu *analysis = addMenu(QStringLiteral("memuLawAnalysis"), QStringLiteral("业务分析(&S)"));
-    addEntry(analysis, QStringLiteral("IncomeShow"), QStringLiteral("月报年报"), &MainCommands::IncomeShow_Click);
-    addEntry(analysis, QStringLiteral("menuGuestList"), QStringLiteral("客户工作列表"),
-             &MainCommands::menuGuestList_Click);
+    addWindowEntry(analysis, QStringLiteral("IncomeShow"), QStringLiteral("月报年报"), QStringLiteral("FrmChartMYr"));
+    addWindowEntry(analysis, QStringLiteral("menuGuestList"), QStringLiteral("客户工作列表"),
+                   QStringLiteral("FrmListForGuest"));
     addEntry(analysis, QStringLiteral("menuLawyerList"), QStringLiteral("律师工作列表"), nullptr);
     addSeparator(analysis, QStringLiteral("memu4"));
-    addEntry(analysis, QStringLiteral("MenuLawerIncome"), QStringLiteral("律师业绩排名分析"),
-             &MainCommands::MenuLawerIncome_Click);
-    addEntry(analysis, QStringLiteral("MenuLawerPerson"), QStringLiteral("律师个人业绩分析"),
-             &MainCommands::MenuLawerPerson_Click);
+    addWindowEntry(analysis, QStringLiteral("MenuLawerIncome"), QStringLiteral("律师业绩排名分析"),
+                   QStringLiteral("FrmChartCompare"));
+    addWindowEntry(analysis, QStringLiteral("MenuLawerPerson"), QStringLiteral("律师个人业绩分析"),
+                   QStringLiteral("FrmChartLawyer"));
 
     QMenu *office = addMenu(QStringLiteral("menuLWGL"), QStringLiteral("内务管理(&O)"));
-    addEntry(office, QStringLiteral("MenuRule"), QStringLiteral("本所制度"), &MainCommands::MenuRule_Click);
-    addEntry(office, QStringLiteral("MenuGDZC"), QStringLiteral("固定资产"), &MainCommands::MenuGDZC_Click);
-    addEntry(office, QStringLiteral("MenuBooks"), QStringLiteral("图书资料"), &MainCommands::MenuBooks_Click);
+    addWindowEntry(office, QStringLiteral("MenuRule"), QStringLiteral("本所制度"), QStringLiteral("FrmRule"));
+    addWindowEntry(office, QStringLiteral("MenuGDZC"), QStringLiteral("固定资产"), QStringLiteral("FrmGDZC"));
+    addWindowEntry(office, QStringLiteral("MenuBooks"), QStringLiteral("图书资料"), QStringLiteral("FrmBooks"));
     addSeparator(office, QStringLiteral("menuS3"));
-    addEntry(office, QStringLiteral("MenuEmployee"), QStringLiteral("本所职员名录"), &MainCommands::MenuEmployee_Click);
+    addWindowEntry(office, QStringLiteral("MenuEmployee"), QStringLiteral("本所职员名录"),
+                   QStringLiteral("FrmEmployee"));
 
     QMenu *help = addMenu(QStringLiteral("MenuHelp"), QStringLiteral("帮助(&H)"));
-    addEntry(help, QStringLiteral("memuIllustrate"), QStringLiteral("使用说明"), &MainCommands::memuIllustrate_Click);
-    addEntry(help, QStringLiteral("memuAbout"), QStringLiteral("关于"), &MainCommands::memuAbout_Click);
+    addWindowEntry(help, QStringLiteral("memuIllustrate"), QStringLiteral("使用说明"), QStringLiteral("frmHelp"));
+    addWindowEntry(help, QStringLiteral("memuAbout"), QStringLiteral("关于"), QStringLiteral("FrmAbout"));
 }
 
 void MainCommands::buildToolbar()
@@ -144,7 +145,8 @@ void MainCommands::buildToolbar()
         a->setToolTip(QString::fromUtf16(b.tip));
         if (QString::fromUtf16(b.tip).isEmpty())
             m_tbar->widgetForAction(a)->installEventFilter(noTip);
-        connect(a, &QAction::triggered, this, [this, a] { guarded([this, a] { Tbar_ButtonClick(a->text()); }); });
+        connect(a, &QAction::triggered, this,
+                [this, a] { ui::runGuarded([this, a] { Tbar_ButtonClick(a->text()); }); });
     }
 }
 
@@ -155,13 +157,13 @@ void MainCommands::Tbar_ButtonClick(const QString &caption)
     else if (caption == u"常年法律顾问")
         openNamedWindow(QStringLiteral("FrmFLGW"));
     else if (caption == u" 客户信息 ")
-        menuGuest_Click();
+        openNamedWindow(QStringLiteral("FrmGuest"));
     else if (caption == u"案件信息")
         openNamedWindow(QStringLiteral("FrmInput"));
     else if (caption == u"公务记事")
-        MenuGWJS_Click();
+        openNamedWindow(QStringLiteral("FrmGWJS"));
     else if (caption == u"归档文书")
-        MenuJAZL_Click();
+        openNamedWindow(QStringLiteral("FrmLawPaper"));
     else if (caption == u"事务提醒")
         runComingDays();
     else if (caption == u"退出")
@@ -171,27 +173,6 @@ void MainCommands::Tbar_ButtonClick(const QString &caption)
 void MainCommands::runComingDays()
 {
     reminders::runComingDays(mdl::DbConn(), m_main->HFlexGridRoom(), m_main->Mwork(), m_main->LblAJ());
-}
-
-void MainCommands::memuSave_Click()
-{
-    BackupDatabase(m_main);
-}
-
-void MainCommands::memuIn_Click()
-{
-    ImportDatabase(m_main);
-}
-
-// Switched off in the menu; kept for the day the firm's texts become settings.
-void MainCommands::MenuNameForMain_Click()
-{
-    openNamedWindow(QStringLiteral("FrmForFrmMain"));
-}
-
-// Switched off in the menu; emptying the database is not offered.
-void MainCommands::MenuClearDataBase_Click()
-{
 }
 
 void MainCommands::memuExit_Click()
@@ -204,18 +185,3 @@ void MainCommands::memuExit_Click()
     }
     ui::endProgram();
 }
-
-void MainCommands::menuGuest_Click() { openNamedWindow(QStringLiteral("FrmGuest")); }
-void MainCommands::MenuGuestM_Click() { openNamedWindow(QStringLiteral("FrmWorker")); }
-void MainCommands::MenuGWJS_Click() { openNamedWindow(QStringLiteral("FrmGWJS")); }
-void MainCommands::MenuJAZL_Click() { openNamedWindow(QStringLiteral("FrmLawPaper")); }
-void MainCommands::IncomeShow_Click() { openNamedWindow(QStringLiteral("FrmChartMYr")); }
-void MainCommands::menuGuestList_Click() { openNamedWindow(QStringLiteral("FrmListForGuest")); }
-void MainCommands::MenuLawerIncome_Click() { openNamedWindow(QStringLiteral("FrmChartCompare")); }
-void MainCommands::MenuLawerPerson_Click() { openNamedWindow(QStringLiteral("FrmChartLawyer")); }
-void MainCommands::MenuRule_Click() { openNamedWindow(QStringLiteral("FrmRule")); }
-void MainCommands::MenuGDZC_Click() { openNamedWindow(QStringLiteral("FrmGDZC")); }
-void MainCommands::MenuBooks_Click() { openNamedWindow(QStringLiteral("FrmBooks")); }
-void MainCommands::MenuEmployee_Click() { openNamedWindow(QStringLiteral("FrmEmployee")); }
-void MainCommands::memuIllustrate_Click() { openNamedWindow(QStringLiteral("frmHelp")); }
-void MainCommands::memuAbout_Click() { openNamedWindow(QStringLiteral("FrmAbout")); }

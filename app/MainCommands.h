@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class FrmMain;
 class QAction;
@@ -19,35 +20,14 @@ public:
     // Toolbar buttons are told apart by their captions.
     void Tbar_ButtonClick(const QString &caption);
 
-    // 文件(&F)
-    void memuSave_Click();
-    void memuIn_Click();
-    void MenuNameForMain_Click();
-    void MenuClearDataBase_Click();
+    // 文件(&F) 退出; the other entries back up, import or open a window.
     void memuExit_Click();
-    // 通讯录(&A)
-    void menuGuest_Click();
-    void MenuGuestM_Click();
-    // 律师事务(&C)
-    void MenuGWJS_Click();
-    void MenuJAZL_Click();
-    // 业务分析(&S)
-    void IncomeShow_Click();
-    void menuGuestList_Click();
-    void MenuLawerIncome_Click();
-    void MenuLawerPerson_Click();
-    // 内务管理(&O)
-    void MenuRule_Click();
-    void MenuGDZC_Click();
-    void MenuBooks_Click();
-    void MenuEmployee_Click();
-    // 帮助(&H)
-    void memuIllustrate_Click();
-    void memuAbout_Click();
 
 private:
     QMenu *addMenu(const QString &name, const QString &caption);
-    QAction *addEntry(QMenu *menu, const QString &name, const QString &caption, void (MainCommands::*handler)());
+    QAction *addEntry(QMenu *menu, const QString &name, const QString &caption, const std::function<void()> &handler);
+    // An entry that opens the window of that name.
+    QAction *addWindowEntry(QMenu *menu, const QString &name, const QString &caption, const QString &window);
     void addSeparator(QMenu *menu, const QString &name);
     void buildMenus();
     void buildToolbar();

@@ -8,21 +8,16 @@
 #include "common/InputChecks.h"
 #include "common/ListEntry.h"
 #include "common/ListOrder.h"
-#include "common/MoneyTotal.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
-#include "common/RowWrite.h"
 #include "common/ResolveClientName.h"
 #include "platform/PresetText.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
-#include "platform/Recordset.h"
 #include "platform/Screen.h"
 #include "platform/TextFiles.h"
-#include "platform/TextGrid.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -30,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -57,12 +53,7 @@ const QString kPickClient = QStringLiteral("请在下拉菜单 中查找客户/�
 
 bool allDigits(const QString &text)
 {
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // The number after a case number; digit strings of any length count on exactly.
@@ -74,17 +65,14 @@ QString nextNumber(const QString &line)
     if (allDigits(t)) {
         while (t.size() > 1 && t.at(0) == QLatin1Char('0'))
             t = t.mid(1);
-        QString s = t;
-        int i = int(s.size()) - 1;
-        while (i >= 0 && s.at(i) == QLatin1Char('9')) {
-            s[i] = QLatin1Char('0');
-            --i;
-        }
+        int i = int(t.size()) - 1;
+        while (i >= 0 && t.at(i) == QLatin1Char('9'))
+            t[i--] = QLatin1Char('0');
         if (i < 0)
-            s.prepend(QLatin1Char('1'));
+            t.prepend(QLatin1Char('1'));
         else
-            s[i] = QChar(s.at(i).unicode() + 1);
-        return s;
+            t[i] = QChar(t.at(i).unicode() + 1);
+        return t;
     }
     bool ok = false;
     const double v = t.toDouble(&ok);
@@ -158,6 +146,9 @@ void FrmInput::buildInputs()
     // dates; numbers and people, ended by the case number. The remarks frame
     // takes the rest of the width. Tab goes down each column, then into the
     // remarks frame; the checks run while browsing too.
+    const auto date = [](QLineEdit **box) {
+        return [box](bool &cancel) { cancel = CheckDateBox(*box, DateGuard::NonBlank, DateHint2005()); };
+    };
     FormGrid g = BuildBoxes(f, 4, kColumnWidths, {
         Box(&TxtGuestID, "TxtGuestID").column("委托人ID"),
         Box(&TxtCaseID, "TxtCaseID").column("案件ID"),
@@ -180,17 +171,17 @@ void FrmInput::buildInputs()
             .savesWithBlank().at(6, 0),
         Box(&TxtSSBD, "TxtSSBD").money().caption("诉讼标的").captionName("LblSSBD").column("诉讼标的").saves().at(0, 1)
             .validateAlways([this](bool &c) { TxtSSBD_Validate(c); })
-            .keyPressAlways([this](int &k) { TxtSSBD_KeyPress(k); }),
+            .keyPressAlways([](int &k) { DigitKeyFilter(k, DigitKeysHint()); }),
         Box(&TxtDLFY, "TxtDLFY").money().caption("代理费用").captionName("LblDLFY").column("代理费用").saves().at(1, 1)
             .validateAlways([this](bool &c) { TxtDLFY_Validate(c); })
-            .keyPressAlways([this](int &k) { TxtDLFY_KeyPress(k); }),
+            .keyPressAlways([](int &k) { DigitKeyFilter(k, feeMessage()); }),
         Box(&TxtSKRQ, "TxtSKRQ").date().caption("收款日期").captionName("LblSKRQ").column("收款日期")
             .saves().whenEmpty(WhenEmpty::Keep).at(2, 1)
             .tip("填写收款日期，表示已经收到代理费。此收费才能参加月报、年报统计。")
-            .validateAlways([this](bool &c) { TxtSKRQ_Validate(c); }),
+            .validateAlways(date(&TxtSKRQ)),
         Box(&TxtSARQ, "TxtSARQ").date().caption("收案日期").captionName("LblSARQ").column("收案日期")
             .saves().whenEmpty(WhenEmpty::Keep).at(3, 1)
-            .validateAlways([this](bool &c) { TxtSARQ_Validate(c); }),
+            .validateAlways(date(&TxtSARQ)),
         Box(&TxtKTRQ, "TxtKTRQ").date().caption("开庭日期").captionName("LblKTRQ").column("开庭日期")
             .saves().ymd("开庭日期ymd").whenEmpty(WhenEmpty::Keep).at(4, 1)
             .validateAlways([this](bool &c) { TxtKTRQ_Validate(c); }),
@@ -199,7 +190,7 @@ void FrmInput::buildInputs()
             .saves().whenEmpty(WhenEmpty::Keep).at(5, 1),
         Box(&TxtJARQ, "TxtJARQ").date().caption("结案日期").captionName("LblJARQ").column("结案日期")
             .saves().whenEmpty(WhenEmpty::Keep).at(6, 1)
-            .tip("输入日期(半角)：2005-8-25").validateAlways([this](bool &c) { TxtJARQ_Validate(c); }),
+            .tip("输入日期(半角)：2005-8-25").validateAlways(date(&TxtJARQ)),
         Box(&CboSJ, "CboSJ").caption("审级").captionName("LblSJ").column("审级")
             .savesWithBlank().at(0, 2).entries({"一审", "二审", "再审"}),
         Box(&CboCBR, "CboCBR").caption("承办人").captionName("LblCBR").column("承办人").savesWithBlank().at(1, 2)
@@ -253,9 +244,9 @@ void FrmInput::buildSearchBoxes()
         Box(&CboAJLXf, "CboAJLXf").caption("案件类型").captionName("LblAJLXf").at(0, 2).tag(search)
             .validateAlways(others(&CboAJLXf)).entries({"民事", "刑事", "行政", "非诉讼"}),
         Box(&TxtSSBDf, "TxtSSBDf").caption("诉讼标的(大于)").captionName("LblSSBDf").at(1, 0).tag(search)
-            .validateAlways(others(&TxtSSBDf)).keyPress([this](int &k) { TxtSSBDf_KeyPress(k); }),
+            .validateAlways(others(&TxtSSBDf)).keyPress([](int &k) { DigitKeyFilter(k, DigitKeysHint()); }),
         Box(&TxtDLFYf, "TxtDLFYf").caption("代理费用(大于)").captionName("LblDLFYf").at(1, 1).tag(search)
-            .validateAlways(others(&TxtDLFYf)).keyPress([this](int &k) { TxtDLFYf_KeyPress(k); }),
+            .validateAlways(others(&TxtDLFYf)).keyPress([](int &k) { DigitKeyFilter(k, feeSearchMessage()); }),
         Box(&CboCBRf, "CboCBRf").caption("承办人").captionName("LblCBRf").at(1, 2).tag(search).validateAlways(others(&CboCBRf)),
         Box(&CboSLFYf, "CboSLFYf").caption("受理法院").captionName("LblSLFYf").at(2, 0).tag(search)
             .validateAlways(others(&CboSLFYf)),
@@ -554,29 +545,6 @@ void FrmInput::TxtKTRQ_Validate(bool &)
     TxtYYYYMMDD->setText(QString::number(mdl::DateToYmd(TxtKTRQ->text())));
 }
 
-void FrmInput::TxtSARQ_Validate(bool &cancel)
-{
-    if (CheckDateBox(TxtSARQ, DateGuard::NonBlank, DateHint2005()))
-        cancel = true;
-}
-
-void FrmInput::TxtJARQ_Validate(bool &cancel)
-{
-    if (CheckDateBox(TxtJARQ, DateGuard::NonBlank, DateHint2005()))
-        cancel = true;
-}
-
-void FrmInput::TxtSKRQ_Validate(bool &cancel)
-{
-    if (CheckDateBox(TxtSKRQ, DateGuard::NonBlank, DateHint2005()))
-        cancel = true;
-}
-
-void FrmInput::TxtJZQX_Validate(bool &)
-{
-    // The evidence deadline is checked only when the case is saved.
-}
-
 void FrmInput::CboWTRf_Validate(bool &cancel)
 {
     ClearOtherSearchBoxes(searchBoxes(), {CboWTRf});
@@ -600,24 +568,4 @@ void FrmInput::TxtDateE_Validate(bool &cancel)
     ClearOtherSearchBoxes(searchBoxes(), {TxtDateB, TxtDateE, CboAJLXf});
     if (CheckDateBox(TxtDateE, DateGuard::None, DateHint1985()))
         cancel = true;
-}
-
-void FrmInput::TxtDLFY_KeyPress(int &keyAscii)
-{
-    DigitKeyFilter(keyAscii, feeMessage());
-}
-
-void FrmInput::TxtSSBD_KeyPress(int &keyAscii)
-{
-    DigitKeyFilter(keyAscii, DigitKeysHint());
-}
-
-void FrmInput::TxtSSBDf_KeyPress(int &keyAscii)
-{
-    DigitKeyFilter(keyAscii, DigitKeysHint());
-}
-
-void FrmInput::TxtDLFYf_KeyPress(int &keyAscii)
-{
-    DigitKeyFilter(keyAscii, feeSearchMessage());
 }

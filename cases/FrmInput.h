@@ -2,7 +2,6 @@
 #include "common/RecordForm.h"
 
 #include <QString>
-#include <QVariant>
 #include <optional>
 
 class QCheckBox;
@@ -32,19 +31,9 @@ public:
     void TxtDLFY_Validate(bool &cancel);
     void TxtSSBD_Validate(bool &cancel);
     void TxtKTRQ_Validate(bool &cancel);
-    void TxtSARQ_Validate(bool &cancel);
-    void TxtJARQ_Validate(bool &cancel);
-    void TxtSKRQ_Validate(bool &cancel);
-    void TxtJZQX_Validate(bool &cancel);
     void CboWTRf_Validate(bool &cancel);
     void TxtDateB_Validate(bool &cancel);
     void TxtDateE_Validate(bool &cancel);
-
-    // Key-press handlers (keyAscii 0 drops the key).
-    void TxtDLFY_KeyPress(int &keyAscii);
-    void TxtSSBD_KeyPress(int &keyAscii);
-    void TxtSSBDf_KeyPress(int &keyAscii);
-    void TxtDLFYf_KeyPress(int &keyAscii);
 
 protected:
     db::SqlQuery BuildListSQL() override;

@@ -2,7 +2,6 @@
 
 #include "common/BoundInputs.h"
 #include "common/FirmInfo.h"
-#include "common/FormControls.h"
 #include "common/FormGrid.h"
 #include "common/InputChecks.h"
 #include "common/ListOrder.h"
@@ -14,7 +13,6 @@
 #include "platform/PresetText.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
-#include "platform/TextGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,6 +80,7 @@ FrmGWJS::FrmGWJS(QWidget *parent)
 void FrmGWJS::buildInputs()
 {
     const QString keyTag = QStringLiteral("0");
+    const auto digits = [](int &k) { DigitKeyFilter(k, DigitKeysHint()); };
     // Left the item itself (the time beside the date), in the middle its state
     // and money, at the right the details. The key box shows the item but is
     // neither locked nor emptied with the others; ChkGWDW shows the client's flag.
@@ -108,10 +107,10 @@ void FrmGWJS::buildInputs()
         Box(&ChkYWC, "ChkYWC").caption("已完成").column("完成").saves().at(0, 2),
         Box(&CboCBR, "CboCBR").caption("承办人").column("承办人").savesWithBlank().at(2, 2),
         Box(&TxtPay, "TxtPay").money().caption("支出").column("支出")
-            .saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Zero).at(3, 2).keyPress([this](int &k) { AmountKeyPress(k); }),
+            .saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Zero).at(3, 2).keyPress(digits),
         Box(&TxtIncome, "TxtIncome").money().caption("收入").column("收入")
             .saves().whenEmpty(WhenEmpty::Keep, WhenEmpty::Zero).at(4, 2)
-            .keyPress([this](int &k) { AmountKeyPress(k); }),
+            .keyPress(digits),
         Box(&TxtGWJS, "TxtGWJS").column("公务记事").savesWithBlank().at(0, 3, 5).tip("备注"),
         Box(&ChkGWDW, "ChkGWDW").caption("顾问单位").column("顾问单位").shownOnly().at(1, 2),
     });
@@ -120,22 +119,25 @@ void FrmGWJS::buildInputs()
 void FrmGWJS::buildSearchBoxes()
 {
     const QString search = QStringLiteral("0");
-    // Leaving a search box empties the others, so that one condition applies.
+    // Leaving a search box empties the others, so that one condition applies;
+    // a date of the period checks itself and keeps the other date.
+    const auto others = [this](auto *member) {
+        return [this, member](bool &) { ClearOtherSearchBoxes(searchBoxes(), {*member}); };
+    };
+    const auto date = [this](QLineEdit **box) {
+        return [this, box](bool &cancel) {
+            cancel = CheckDateBox(*box, DateGuard::NonEmpty, DateHint1985());
+            ClearOtherSearchBoxes(searchBoxes(), {TxtDateB, TxtDateE});
+        };
+    };
     FormGrid g = BuildBoxes(FindBoxes(), 3, {3, 2, 3}, {
-        Box(&CboGWBTf, "CboGWBTf").caption("公务标题").at(0, 0).tag(search)
-            .validateAlways([this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {CboGWBTf}); }),
-        Box(&CboDSRf, "CboDSRf").caption("当事人").at(0, 1, 1, 2).tag(search)
-            .validateAlways([this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {CboDSRf}); }),
-        Box(&TxtDateB, "TxtDateB").caption("日期期限").at(1, 0).tag(search)
-            .validateAlways([this](bool &c) { TxtDateB_Validate(c); }),
-        Box(&TxtDateE, "TxtDateE").caption("至").at(1, 1).tag(search)
-            .validateAlways([this](bool &c) { TxtDateE_Validate(c); }),
-        Box(&CboAddressF, "CboAddressF").caption("地点").at(1, 2).tag(search)
-            .validateAlways([this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {CboAddressF}); }),
-        Box(&ChkYWCf, "ChkYWCf").caption("未完成").at(2, 0).tag(search)
-            .validateAlways([this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {ChkYWCf}); }),
-        Box(&ChkGWDWf, "ChkGWDWf").caption("顾问单位").at(2, 1).tag(search)
-            .validateAlways([this](bool &) { ClearOtherSearchBoxes(searchBoxes(), {ChkGWDWf}); }),
+        Box(&CboGWBTf, "CboGWBTf").caption("公务标题").at(0, 0).tag(search).validateAlways(others(&CboGWBTf)),
+        Box(&CboDSRf, "CboDSRf").caption("当事人").at(0, 1, 1, 2).tag(search).validateAlways(others(&CboDSRf)),
+        Box(&TxtDateB, "TxtDateB").caption("日期期限").at(1, 0).tag(search).validateAlways(date(&TxtDateB)),
+        Box(&TxtDateE, "TxtDateE").caption("至").at(1, 1).tag(search).validateAlways(date(&TxtDateE)),
+        Box(&CboAddressF, "CboAddressF").caption("地点").at(1, 2).tag(search).validateAlways(others(&CboAddressF)),
+        Box(&ChkYWCf, "ChkYWCf").caption("未完成").at(2, 0).tag(search).validateAlways(others(&ChkYWCf)),
+        Box(&ChkGWDWf, "ChkGWDWf").caption("顾问单位").at(2, 1).tag(search).validateAlways(others(&ChkGWDWf)),
     });
     g.layout()->setRowStretch(3, 1);
 }
@@ -286,23 +288,4 @@ void FrmGWJS::txtTime_Validate(bool &cancel)
         return;
     ui::msgBox(timeHint(), ui::Buttons::Ok);
     cancel = true;
-}
-
-void FrmGWJS::TxtDateB_Validate(bool &cancel)
-{
-    if (CheckDateBox(TxtDateB, DateGuard::NonEmpty, DateHint1985()))
-        cancel = true;
-    ClearOtherSearchBoxes(searchBoxes(), {TxtDateB, TxtDateE});
-}
-
-void FrmGWJS::TxtDateE_Validate(bool &cancel)
-{
-    if (CheckDateBox(TxtDateE, DateGuard::NonEmpty, DateHint1985()))
-        cancel = true;
-    ClearOtherSearchBoxes(searchBoxes(), {TxtDateB, TxtDateE});
-}
-
-void FrmGWJS::AmountKeyPress(int &keyAscii)
-{
-    DigitKeyFilter(keyAscii, DigitKeysHint());
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "common/RecordForm.h"
-#include "common/RowWrite.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,11 +17,6 @@ public:
     void CboDSR_Validate(bool &cancel);
     void TxtDate_Validate(bool &cancel);
     void txtTime_Validate(bool &cancel);
-    void TxtDateB_Validate(bool &cancel);
-    void TxtDateE_Validate(bool &cancel);
-
-    // Key-press handler of the two money boxes (keyAscii 0 drops the key).
-    void AmountKeyPress(int &keyAscii);
 
 protected:
     db::SqlQuery BuildListSQL() override;

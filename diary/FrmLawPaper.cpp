@@ -14,7 +14,6 @@
 #include "common/RecordQuestions.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
-#include "platform/TextGrid.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -92,7 +91,7 @@ FrmLawPaper::FrmLawPaper(QWidget *parent)
 {
     buildInputs();
     buildSearchBoxes();
-    connect(CmdFindFile, &QPushButton::clicked, this, &FrmLawPaper::CmdFindFile_Click);
+    connect(CmdFindFile, &QPushButton::clicked, FraPath, &DocumentFilePicker::CmdFindFile_Click);
     connect(CmdOpenFile, &QPushButton::clicked, this, &FrmLawPaper::CmdOpenFile_Click);
 }
 
@@ -413,11 +412,6 @@ void FrmLawPaper::CboAJBT_Validate(bool &)
 }
 
 // ---------------------------------------------------------------- picker and opener
-
-void FrmLawPaper::CmdFindFile_Click()
-{
-    FraPath->CmdFindFile_Click();
-}
 
 void FrmLawPaper::CmdOpenFile_Click()
 {

@@ -1,7 +1,6 @@
 #pragma once
 #include "common/RecordForm.h"
 #include "common/RecordQuestions.h"
-#include "common/RowWrite.h"
 
 #include <optional>
 #include <utility>
@@ -32,7 +31,6 @@ public:
     void CboGuestf_Validate(bool &cancel);
     void CboCBRf_Validate(bool &cancel);
 
-    void CmdFindFile_Click();
     void CmdOpenFile_Click();
 
 protected:

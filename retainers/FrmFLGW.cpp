@@ -7,7 +7,6 @@
 #include "common/ListEntry.h"
 #include "common/ListOrder.h"
 #include "common/Mdl.h"
-#include "common/MoneyTotal.h"
 #include "common/OneConditionSearch.h"
 #include "common/PickList.h"
 #include "common/RecordQuestions.h"
@@ -19,7 +18,6 @@
 #include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
 #include "platform/Recordset.h"
-#include "platform/TextGrid.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

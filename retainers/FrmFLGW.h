@@ -1,6 +1,5 @@
 #pragma once
 #include "common/RecordForm.h"
-#include "common/RowWrite.h"
 
 #include <QString>
 #include <optional>
