@@ -5,6 +5,7 @@
 #include "common/FirmInfo.h"
 #include "common/FormControls.h"
 #include "common/InputChecks.h"
+#include "common/ListColumns.h"
 #include "common/ListEntry.h"
 #include "common/ListOrder.h"
 #include "common/Mdl.h"
@@ -399,15 +400,18 @@ void FrmLawPaper::CboAJBT_Validate(bool &)
                 mdl::DbConn());
         if (rs.RecordCount() == 0)
             return;
-        auto shown = [&](int c, BoundFormat f) { return boundinputs::formatValue(rs.value(c), rs.fieldType(c), f); };
-        TxtSARQ->setText(shown(0, BoundFormat::Date));
-        TxtJARQ->setText(shown(1, BoundFormat::Date));
-        TxtAJBH->setText(shown(2, BoundFormat::Text));
-        TxtSJ->setText(shown(3, BoundFormat::Text));
-        TxtHBLS->setText(shown(4, BoundFormat::Text));
-        TxtCBR->setText(WithOneBlank(shown(5, BoundFormat::Text)));
-        TxtZSFG->setText(WithOneBlank(shown(6, BoundFormat::Text)));
-        TxtAJLX->setText(WithOneBlank(shown(7, BoundFormat::Text)));
+        auto shown = [&](const char *field, BoundFormat f = BoundFormat::Text) {
+            const int c = FieldPosition(rs, QString::fromUtf8(field));
+            return boundinputs::formatValue(rs.value(c), rs.fieldType(c), f);
+        };
+        TxtSARQ->setText(shown("收案日期", BoundFormat::Date));
+        TxtJARQ->setText(shown("结案日期", BoundFormat::Date));
+        TxtAJBH->setText(shown("案件编号"));
+        TxtSJ->setText(shown("审级"));
+        TxtHBLS->setText(shown("合办律师"));
+        TxtCBR->setText(WithOneBlank(shown("承办人")));
+        TxtZSFG->setText(WithOneBlank(shown("受理法院")));
+        TxtAJLX->setText(WithOneBlank(shown("案件类型")));
     });
 }
 
