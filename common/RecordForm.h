@@ -16,7 +16,6 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
-#include <memory>
 
 class QGroupBox;
 class QLabel;

@@ -8,7 +8,6 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace ui { class TextGrid; }
 

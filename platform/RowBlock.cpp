@@ -5,11 +5,9 @@
 #include <QDate>
 #include <QTime>
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <new>
 
 namespace db {
 
