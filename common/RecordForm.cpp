@@ -321,11 +321,6 @@ void RecordForm::AppendFirmCaption()
 
 // ---------------------------------------------------------------- list
 
-void RecordForm::SetNewADO(const db::SqlQuery &sql)
-{
-    m_list.fill(sql);
-}
-
 void RecordForm::RefillList()
 {
     m_list.refill();
