@@ -5,9 +5,10 @@
 #include "platform/Dates.h"
 #include "platform/DbError.h"
 
-#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -21,10 +22,6 @@ namespace {
 const char *const kTagProperty = "Tag";
 const QChar kYen(0xFFE5);     // ￥ full-width
 const QChar kYenHalf(0x00A5); // ¥
-
-} // namespace
-
-namespace {
 
 // "1234.50": rounded half away from zero to the cent on the decimal digits of
 // the number itself, written out in full, so no size wraps or loses its cents.
@@ -227,13 +224,6 @@ void setTag(QWidget *w, const QString &t)
     if (w)
         w->setProperty(kTagProperty, t);
 }
-
-} // namespace boundinputs
-
-#include <QApplication>
-#include <QKeyEvent>
-
-namespace boundinputs {
 
 namespace {
 

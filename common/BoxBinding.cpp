@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace record {
 
@@ -252,18 +253,13 @@ void BoxBinding::emptyAll()
 
 bool BoxBinding::bound() const
 {
-    for (const auto &b : m_bindings)
-        if (b.box && !b.active)
-            return false;
-    return true;
+    return std::all_of(m_bindings.begin(), m_bindings.end(), [](const auto &b) { return !b.box || b.active; });
 }
 
 bool BoxBinding::changed() const
 {
-    for (const auto &b : m_bindings)
-        if (b.active && b.box && boundinputs::boxText(b.box) != b.shown)
-            return true;
-    return false;
+    return std::any_of(m_bindings.begin(), m_bindings.end(),
+                       [](const auto &b) { return b.active && b.box && boundinputs::boxText(b.box) != b.shown; });
 }
 
 bool BoxBinding::showsStored(const QWidget *box) const

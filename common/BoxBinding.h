@@ -7,7 +7,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <vector>
 

@@ -29,26 +29,6 @@ FormGrid &FormGrid::setWidths(const QList<int> &widths)
     return *this;
 }
 
-FormGrid &FormGrid::column(int column, const QList<FormCell> &cells, int firstRow)
-{
-    int row = firstRow;
-    for (const FormCell &cell : cells) {
-        add(row, column, cell);
-        row += std::max(1, cell.rowSpan);
-    }
-    return *this;
-}
-
-FormGrid &FormGrid::row(int row, const QList<FormCell> &cells, int firstColumn)
-{
-    int column = firstColumn;
-    for (const FormCell &cell : cells) {
-        add(row, column, cell);
-        column += std::max(1, cell.columnSpan);
-    }
-    return *this;
-}
-
 FormGrid &FormGrid::setRowStretch(int row, int stretch)
 {
     if (!m_rowsStretch)

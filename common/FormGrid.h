@@ -54,10 +54,6 @@ public:
     // A width of 0 keeps the column's boxes at the width they ask for.
     FormGrid &setWidths(const QList<int> &widths);
 
-    // The cells down one column from firstRow, each below the previous one.
-    FormGrid &column(int column, const QList<FormCell> &cells, int firstRow = 0);
-    // The cells across one row from firstColumn, each right of the previous one.
-    FormGrid &row(int row, const QList<FormCell> &cells, int firstColumn = 0);
     // One cell at (row, column); returns its caption (nullptr without one).
     QLabel *add(int row, int column, const FormCell &cell);
 

@@ -263,10 +263,6 @@ PeriodStatements periodStatements(SourceTable source, PeriodKind kind, const Per
     return p;
 }
 
-} // namespace
-
-namespace {
-
 const char *const kHandlerIndex = "ix_公务记事_承办人_日期_收入_支出";
 
 bool hasIndex(db::Connection &conn, const QString &name)

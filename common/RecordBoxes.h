@@ -1,7 +1,6 @@
 #pragma once
 #include "common/FormGrid.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -14,8 +14,6 @@
 #include "platform/TextGrid.h"
 #include "platform/WaitCursor.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
@@ -27,8 +25,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
-#include <utility>
 
 namespace {
 
@@ -324,11 +320,6 @@ void RecordForm::AppendFirmCaption()
 }
 
 // ---------------------------------------------------------------- list
-
-void RecordForm::SetNewADO(const db::SqlQuery &sql)
-{
-    m_list.fill(sql);
-}
 
 void RecordForm::RefillList()
 {

@@ -16,7 +16,6 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
-#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -200,13 +199,9 @@ public:
     explicit RecordForm(const Config &config, QWidget *parent = nullptr);
     ~RecordForm() override;
 
-    // The window's load: LayoutRecordForm, strListSQL, SetNewADO, SetButtonsState,
+    // The window's load: LayoutRecordForm, strListSQL, RefillList, SetButtonsState,
     // pending events, lock, FillLists, AppendFirmCaption. Runs once per window.
     void Form_Load();
-    bool isLoaded() const { return m_loaded; }
-
-    // Replaces rsList by a new recordset over sql; the grid and the boxes show it.
-    void SetNewADO(const db::SqlQuery &sql);
 
     // Event handlers; each is a boundary that no error leaves.
     void CmdButton_Click(int index);

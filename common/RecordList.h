@@ -8,7 +8,6 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace ui { class TextGrid; }
 
@@ -64,8 +63,7 @@ public:
     // A new recordset over query, shown by the grid and followed by the boxes;
     // openErrors says what a query that cannot be read does.
     void fill(const db::SqlQuery &query, const ErrorPolicy &openErrors);
-    void fill(const db::SqlQuery &query) { fill(query, m_settings.fillErrors); }
-    void refill() { fill(m_sql); }
+    void refill() { fill(m_sql, m_settings.fillErrors); }
     // Lets go of the rows: a new, unopened recordset.
     void release();
     bool isOpen() const;
@@ -74,9 +72,6 @@ public:
     // To the first, previous, next or last record (0 to 3); throws at either end.
     void move(int step);
 
-    // The key: the column its row names, and whether it is text.
-    const QString &keyField() const { return m_keyField; }
-    bool keyIsText() const { return m_keyIsText; }
     // The column a save and a delete find the record's row by.
     QString writeKey() const { return m_settings.carriesRowid ? QStringLiteral("rowid") : m_keyField; }
     // The write key of the record on display. Throws db::DbError

@@ -34,9 +34,7 @@ qint64 InsertRow(const QString &table, const ColumnValues &values)
     if (names.isEmpty()) {
         mdl::DbConn().execute(db::SqlQuery(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(table))));
     } else {
-        QStringList marks;
-        for (int i = 0; i < names.size(); ++i)
-            marks << QStringLiteral("?");
+        const QStringList marks(names.size(), QStringLiteral("?"));
         mdl::DbConn().execute(db::SqlQuery(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                .arg(quotedName(table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
                                            stored));

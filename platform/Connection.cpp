@@ -124,6 +124,13 @@ void bindValue(sqlite3 *db, sqlite3_stmt *s, int i, const QVariant &v)
         // A null pointer would bind NULL; an empty text stays an empty text.
         check(db, sqlite3_bind_text(s, i, u.constData() ? u.constData() : "", u.size(), SQLITE_TRANSIENT));
     };
+    // A date or time that is not valid binds NULL.
+    auto bindValid = [&](bool valid, const QString &t) {
+        if (valid)
+            bindText(t);
+        else
+            check(db, sqlite3_bind_null(s, i));
+    };
     switch (v.typeId()) {
     case QMetaType::Bool:
         check(db, sqlite3_bind_int64(s, i, v.toBool() ? 1 : 0));
@@ -147,30 +154,15 @@ void bindValue(sqlite3 *db, sqlite3_stmt *s, int i, const QVariant &v)
     case QMetaType::Float:
         check(db, sqlite3_bind_double(s, i, v.toDouble()));
         break;
-    case QMetaType::QDate: {
-        const QDate d = v.toDate();
-        if (d.isValid())
-            bindText(d.toString(QStringLiteral("yyyy-MM-dd")));
-        else
-            check(db, sqlite3_bind_null(s, i));
+    case QMetaType::QDate:
+        bindValid(v.toDate().isValid(), v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
         break;
-    }
-    case QMetaType::QTime: {
-        const QTime t = v.toTime();
-        if (t.isValid())
-            bindText(t.toString(QStringLiteral("HH:mm:ss")));
-        else
-            check(db, sqlite3_bind_null(s, i));
+    case QMetaType::QTime:
+        bindValid(v.toTime().isValid(), v.toTime().toString(QStringLiteral("HH:mm:ss")));
         break;
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        if (dt.isValid())
-            bindText(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        else
-            check(db, sqlite3_bind_null(s, i));
+    case QMetaType::QDateTime:
+        bindValid(v.toDateTime().isValid(), v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         break;
-    }
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
         check(db, sqlite3_bind_blob(s, i, b.constData(), b.size(), SQLITE_TRANSIENT));

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace dates {
@@ -149,10 +150,7 @@ QString roundDecimal(const QString &text, int maxDecimals)
     if (whole.isEmpty() && frac.isEmpty())
         return QString();
     auto digitsOnly = [](const QString &t) {
-        for (const QChar c : t)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return false;
-        return true;
+        return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     };
     if (!digitsOnly(whole) || !digitsOnly(frac))
         return QString();

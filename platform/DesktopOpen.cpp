@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtEndian>
+#include <algorithm>
+#include <iterator>
 
 namespace desktop {
 
@@ -33,10 +35,8 @@ const char *const kRunnableKinds[] = {
 
 bool isRunnableKind(const QMimeType &type)
 {
-    for (const char *kind : kRunnableKinds)
-        if (type.inherits(QLatin1String(kind)))
-            return true;
-    return false;
+    return std::any_of(std::begin(kRunnableKinds), std::end(kRunnableKinds),
+                       [&](const char *kind) { return type.inherits(QLatin1String(kind)); });
 }
 
 // What a file's own first bytes tell, without the system's MIME database,
@@ -64,10 +64,7 @@ bool startsLikeProgram(const QByteArray &head)
         QByteArrayView("\xca\xfe\xba\xbe", 4), // Mach-O universal (and Java classes)
         QByteArrayView("\xbe\xba\xfe\xca", 4),
     };
-    for (const QByteArrayView magic : kMagics)
-        if (head.startsWith(magic))
-            return true;
-    return false;
+    return std::any_of(std::begin(kMagics), std::end(kMagics), [&](QByteArrayView m) { return head.startsWith(m); });
 }
 
 // A launcher's first group, after any blank and comment lines.

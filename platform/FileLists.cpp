@@ -1,7 +1,6 @@
 #include "platform/FileLists.h"
 #include "platform/DbError.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>

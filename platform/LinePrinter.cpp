@@ -3,7 +3,6 @@
 #include "platform/Screen.h"
 
 #include <QFile>
-#include <QFont>
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>

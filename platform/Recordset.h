@@ -2,9 +2,7 @@
 #include "platform/Connection.h"
 #include "platform/FieldConversion.h"
 #include "platform/RowBlock.h"
-#include <QDate>
 #include <QStringList>
-#include <QTime>
 #include <QVariant>
 #include <functional>
 #include <memory>

@@ -5,11 +5,9 @@
 #include <QDate>
 #include <QTime>
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <new>
 
 namespace db {
 
@@ -52,9 +50,7 @@ void RowBlock::pushWide(quint64 v, Kind kind)
 
 namespace {
 bool fitsPayload(qint64 v) { return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max(); }
-} // namespace
 
-namespace {
 // Two texts of the same length compared in place: most of a list's texts are
 // short, and a call for each would cost more than the comparison.
 bool sameBytes(const char *a, const char *b, size_t n)

@@ -52,21 +52,13 @@ QString ScriptedDialogs::saveFileName(const QString &title, const QString &filte
                                       const QString &dir, bool)
 {
     m_shown.append({QStringLiteral("save"), QString(), title, Buttons::OkCancel, Icon::None, presetName, filter, dir});
-    if (m_files.empty())
-        return QString();
-    const QString f = m_files.front();
-    m_files.pop_front();
-    return f;
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 
 QString ScriptedDialogs::openFileName(const QString &title, const QString &filter, const QString &dir)
 {
     m_shown.append({QStringLiteral("open"), QString(), title, Buttons::OkCancel, Icon::None, {}, filter, dir});
-    if (m_files.empty())
-        return QString();
-    const QString f = m_files.front();
-    m_files.pop_front();
-    return f;
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 
 } // namespace ui

@@ -42,7 +42,7 @@ private:
     QList<Shown> m_shown;
     std::deque<Answer> m_answers;
     std::deque<std::optional<QString>> m_inputs;
-    std::deque<QString> m_files;
+    QStringList m_files;
 };
 
 // Installs a ScriptedDialogs for its lifetime and puts the previous provider back.

@@ -206,16 +206,6 @@ bool Workbook::writeCell(int row, int column, const QString &text)
     return isPlainNumber(text, &v) ? writeNumber(row, column, v) : writeString(row, column, text);
 }
 
-bool Workbook::writeCell(const QString &address, const QString &text)
-{
-    int row = 0, column = 0;
-    if (!parseAddress(address, &row, &column)) {
-        setError(QStringLiteral("bad cell address: ") + address);
-        return false;
-    }
-    return writeCell(row, column, text);
-}
-
 bool Workbook::save()
 {
     if (!d->book) {

@@ -37,7 +37,6 @@ public:
     virtual bool writeNumber(int row, int column, double value);
     // A plain decimal number (isPlainNumber) as a number, any other text as text.
     virtual bool writeCell(int row, int column, const QString &text);
-    bool writeCell(const QString &address, const QString &text);
     // Finishes the file; on failure removes it and leaves the reason in errorText().
     virtual bool save();
 

@@ -408,8 +408,10 @@ void TstRecordPieces::gridArrangement()
     auto *memo = MakeMemo(&frame, QStringLiteral("TxtMemo"));
     FormGrid g(&frame, 3);
     g.setWidths({3, 1, 1});
-    g.column(0, {{QStringLiteral("甲"), a}, {QStringLiteral("乙"), b}});
-    g.row(0, {{QStringLiteral("丙"), c}, {QString(), memo, 3}}, 1);
+    g.add(0, 0, {QStringLiteral("甲"), a});
+    g.add(1, 0, {QStringLiteral("乙"), b});
+    g.add(0, 1, {QStringLiteral("丙"), c});
+    g.add(0, 2, {QString(), memo, 3});
     g.add(2, 0, {QStringLiteral("丁"), d, 1, 2, QStringLiteral("LblFour")});
     frame.resize(900, 300);
     frame.show();
