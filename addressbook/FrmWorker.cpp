@@ -247,7 +247,7 @@ void FrmWorker::RunSearch()
         // not come back after the search. Reported, and tried once more.
         ReportError(e, config().buttonErrors.text);
         try {
-            RefillList();
+            SetNewADO(strListSQL());
             SetButtonsState();
             LockInputs(true);
         } catch (const std::exception &) {

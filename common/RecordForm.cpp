@@ -281,7 +281,7 @@ void RecordForm::Form_Load()
             LayoutRecordForm();
         });
         record::RunStep(p, [this] { m_list.setQuery(BuildListSQL()); });
-        record::RunStep(p, [this] { RefillList(); });
+        record::RunStep(p, [this] { SetNewADO(strListSQL()); });
         record::RunStep(p, [this] { SetButtonsState(); });
         QCoreApplication::processEvents();
         record::RunStep(p, [this] { LockInputs(true); });
@@ -321,9 +321,9 @@ void RecordForm::AppendFirmCaption()
 
 // ---------------------------------------------------------------- list
 
-void RecordForm::RefillList()
+void RecordForm::SetNewADO(const db::SqlQuery &sql)
 {
-    m_list.refill();
+    m_list.fill(sql, m_cfg.setNewAdoErrors);
 }
 
 qint64 RecordForm::CurrentKey() const
@@ -565,7 +565,7 @@ void RecordForm::DefaultUndo()
         return;
     }
     Step([&] { HFlexGridRoom->unbind(); });
-    Step([&] { RefillList(); });
+    Step([&] { SetNewADO(strListSQL()); });
     if (m_cfg.undoRestoresBookmark) {
         Step([&] {
             if (m_list.hasSavedPlace() && rsList()->RecordCount() > 1)
@@ -617,7 +617,7 @@ bool RecordForm::ShowSearchResult(const db::SqlQuery &query, SearchEnd end)
     if (notFound)
         ui::msgBox(QStringLiteral("没有找到一条相符合的记录!"), ui::Buttons::Ok);
     if (failed || notFound)
-        RefillList();
+        SetNewADO(strListSQL());
     SetButtonsState();
     if (end.lockInputs)
         LockInputs(true);

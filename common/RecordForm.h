@@ -199,9 +199,12 @@ public:
     explicit RecordForm(const Config &config, QWidget *parent = nullptr);
     ~RecordForm() override;
 
-    // The window's load: LayoutRecordForm, strListSQL, RefillList, SetButtonsState,
+    // The window's load: LayoutRecordForm, strListSQL, SetNewADO, SetButtonsState,
     // pending events, lock, FillLists, AppendFirmCaption. Runs once per window.
     void Form_Load();
+
+    // Replaces the list by a new read of sql; the grid and the boxes show it.
+    void SetNewADO(const db::SqlQuery &sql);
 
     // Event handlers; each is a boundary that no error leaves.
     void CmdButton_Click(int index);
@@ -272,7 +275,6 @@ protected:
 
     // Helpers for the hooks.
     bool Step(const std::function<void()> &fn);
-    void RefillList();
 
     // The boxes of a frame from the window's table of them (common/RecordBoxes.h):
     // made in the table's order, laid out in a FormGrid of `columns` columns of
