@@ -363,7 +363,7 @@ bool RecordList::followRow(const WrittenRow &row)
             if (stored.rowCount() > 1)
                 return false;
         }
-        const bool listed = !row.deleted && stored.rowCount() == 1;
+        const bool listed = stored.isOpen() && stored.rowCount() == 1;
         m_rs->setChangeListener({});
         if (unchanged)
             ; // nothing to take

@@ -46,6 +46,8 @@ private slots:
     void modifyAndDeleteNeedACurrentRecord();
     void deleteStep_data();
     void deleteStep();
+    void saveInKeyOrderTakesItsOneRow_data();
+    void saveInKeyOrderTakesItsOneRow();
     void staleBookmarkIgnored_data();
     void staleBookmarkIgnored();
     void afterASearchTheEditedRecordComesBack_data();
@@ -437,6 +439,40 @@ void TstRecordForm::deleteStep()
     QCOMPARE(w->rsList()->AbsolutePosition(), position);
     QCOMPARE(w->TxtTitle->text() == title, position == 2);
     QCOMPARE(w->ButtonMask(), position == 1 ? RecordForm::MaskFirst() : RecordForm::MaskBetween());
+}
+
+void TstRecordForm::saveInKeyOrderTakesItsOneRow_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("a box changed") << true;
+    QTest::newRow("nothing changed") << false;
+}
+
+// A list read in key order takes back the one row its save wrote, or keeps
+// the row a save with nothing changed left as it was, and reads no more: the
+// list holds the very rows it held, as a fresh read gives them.
+void TstRecordForm::saveInKeyOrderTakesItsOneRow()
+{
+    QFETCH(bool, typed);
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    addItems(db, 3);
+    TestRecordOptions o;
+    o.listInKeyOrder = true;
+    auto w = openWindow(o);
+    // Held here, the rows read stay apart from any read after them.
+    const auto rows = w->rsList()->rowBlock();
+    press(w.get(), 2);
+    press(w.get(), 5);
+    if (typed)
+        typeOver(w->TxtTitle, QStringLiteral("改过"));
+    dlg->pushAnswer(ui::Answer::Yes);
+    press(w.get(), 6);
+    QVERIFY2(!w->IsAddingOrEditing(), qPrintable(dlg->lastText()));
+    QCOMPARE(w->rsList()->rowBlock(), rows);
+    QCOMPARE(w->TxtTitle->text(), typed ? QStringLiteral("改过") : QStringLiteral("事项2"));
+    auto fresh = openWindow(o);
+    QCOMPARE(gridColumn(w->grid(), 1), gridColumn(fresh->grid(), 1));
 }
 
 void TstRecordForm::staleBookmarkIgnored_data()

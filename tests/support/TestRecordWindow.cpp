@@ -47,6 +47,7 @@ RecordForm::Config TestRecordWindow::MakeConfig(const Options &o)
     c.countPanel = 2;
     c.statusModeTexts = true;
     c.undoKeepsListWhenUntyped = o.emptyAdd;
+    c.listInKeyOrder = o.listInKeyOrder;
     c.setNewAdoErrors = o.setNewAdoErrors;
     return c;
 }

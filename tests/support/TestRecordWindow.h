@@ -14,6 +14,7 @@ struct TestRecordOptions {
     db::SqlQuery listSql; // empty: the window's own list query
     RecordForm::ErrorPolicy setNewAdoErrors{RecordForm::OnError::Skip, RecordForm::ErrorText::Number};
     bool readListEvenIfKept = false; // 删除: the list is read again whether or not the row went
+    bool listInKeyOrder = false;     // a save or delete takes its one row instead of reading the list
 };
 
 // A small record window over 公务记事 that proves the framework as the real
