@@ -22,68 +22,52 @@ const QString kUpperCaption = QStringLiteral("正在办理案件列表");
 
 // The lists, one row a column by the name its query gives it. A width of
 // 0.0001 keeps a column out of sight, its cells still there.
-const QList<ListColumn> &comingHearingsColumns()
-{
-    static const QList<ListColumn> c = {
-        ListColumn("案件ID").width(0.03).rowNumbers(),
-        ListColumn("案由").width(0.25),
-        ListColumn("开庭地点").width(0.25),
-        ListColumn("开庭日期").width(0.21).longDates(),
-        ListColumn("主审法官").width(0.14),
-        ListColumn("合办律师").width(0.21),
-    };
-    return c;
-}
+const QList<ListColumn> kComingHearingsColumns = {
+    ListColumn("案件ID").width(0.03).rowNumbers(),
+    ListColumn("案由").width(0.25),
+    ListColumn("开庭地点").width(0.25),
+    ListColumn("开庭日期").width(0.21).longDates(),
+    ListColumn("主审法官").width(0.14),
+    ListColumn("合办律师").width(0.21),
+};
 
-const QList<ListColumn> &unfinishedDiaryColumns()
-{
-    static const QList<ListColumn> c = {
-        ListColumn("客户名称ID").width(0.0001).rowNumbers(),
-        ListColumn("客户名称").width(0.23),
-        ListColumn("记事ID").width(0.0001),
-        ListColumn("公务标题").width(0.23),
-        ListColumn("日期").width(0.16).longDates(),
-        ListColumn("时间").width(0.08),
-        ListColumn("地点").width(0.0001),
-        ListColumn("公务记事").width(0.0001),
-        ListColumn("完成").width(0.06).yesNo(),
-        ListColumn("日期ymd").width(0.0001),
-        ListColumn("收入").width(0.08),
-        ListColumn("支出").width(0.08),
-        ListColumn("顾问单位").width(0.06).yesNo(),
-    };
-    return c;
-}
+const QList<ListColumn> kUnfinishedDiaryColumns = {
+    ListColumn("客户名称ID").width(0.0001).rowNumbers(),
+    ListColumn("客户名称").width(0.23),
+    ListColumn("记事ID").width(0.0001),
+    ListColumn("公务标题").width(0.23),
+    ListColumn("日期").width(0.16).longDates(),
+    ListColumn("时间").width(0.08),
+    ListColumn("地点").width(0.0001),
+    ListColumn("公务记事").width(0.0001),
+    ListColumn("完成").width(0.06).yesNo(),
+    ListColumn("日期ymd").width(0.0001),
+    ListColumn("收入").width(0.08),
+    ListColumn("支出").width(0.08),
+    ListColumn("顾问单位").width(0.06).yesNo(),
+};
 
 // The reminder of the coming days numbers no rows and shows the done flag as stored.
-const QList<ListColumn> &hearingsBetweenColumns()
-{
-    static const QList<ListColumn> c = {
-        ListColumn("案由").width(0.22),
-        ListColumn("开庭地点").width(0.25),
-        ListColumn("开庭日期").width(0.18).longDates(),
-        ListColumn("主审法官").width(0.15),
-        ListColumn("合办律师").width(0.15),
-    };
-    return c;
-}
+const QList<ListColumn> kHearingsBetweenColumns = {
+    ListColumn("案由").width(0.22),
+    ListColumn("开庭地点").width(0.25),
+    ListColumn("开庭日期").width(0.18).longDates(),
+    ListColumn("主审法官").width(0.15),
+    ListColumn("合办律师").width(0.15),
+};
 
 // Every column of 公务记事; the ones after 日期ymd keep the grid's own widths.
-const QList<ListColumn> &diaryBetweenColumns()
-{
-    static const QList<ListColumn> c = {
-        ListColumn("记事ID").width(0.001),
-        ListColumn("当事人ID").width(0.25),
-        ListColumn("公务标题").width(0.21),
-        ListColumn("日期").width(0.15).longDates(),
-        ListColumn("时间").width(0.06),
-        ListColumn("地点").width(0.21),
-        ListColumn("公务记事").width(0.0001),
-        ListColumn("完成").width(0.07),
-        ListColumn("日期ymd").width(0.0001),
-    };
-    return c;
-}
+const QList<ListColumn> kDiaryBetweenColumns = {
+    ListColumn("记事ID").width(0.001),
+    ListColumn("当事人ID").width(0.25),
+    ListColumn("公务标题").width(0.21),
+    ListColumn("日期").width(0.15).longDates(),
+    ListColumn("时间").width(0.06),
+    ListColumn("地点").width(0.21),
+    ListColumn("公务记事").width(0.0001),
+    ListColumn("完成").width(0.07),
+    ListColumn("日期ymd").width(0.0001),
+};
 
 // Reads the list and shows it as its rows say.
 void show(db::Connection &conn, ui::TextGrid *grid, const db::SqlQuery &q, const QList<ListColumn> &columns)
@@ -153,12 +137,12 @@ db::SqlQuery diaryBetweenQuery(long firstYmd, long lastYmd)
 
 void fillComingHearings(db::Connection &conn, ui::TextGrid *grid, const QDate &today)
 {
-    show(conn, grid, comingHearingsQuery(today), comingHearingsColumns());
+    show(conn, grid, comingHearingsQuery(today), kComingHearingsColumns);
 }
 
 void fillUnfinishedDiary(db::Connection &conn, ui::TextGrid *grid)
 {
-    show(conn, grid, unfinishedDiaryQuery(), unfinishedDiaryColumns());
+    show(conn, grid, unfinishedDiaryQuery(), kUnfinishedDiaryColumns);
 }
 
 int countRetainersDue(db::Connection &conn, const QDate &today)
@@ -197,12 +181,12 @@ bool runStartup(db::Connection &conn, ui::TextGrid *upper, ui::TextGrid *lower)
 
 void fillHearingsBetween(db::Connection &conn, ui::TextGrid *grid, long firstYmd, long lastYmd)
 {
-    show(conn, grid, hearingsBetweenQuery(firstYmd, lastYmd), hearingsBetweenColumns());
+    show(conn, grid, hearingsBetweenQuery(firstYmd, lastYmd), kHearingsBetweenColumns);
 }
 
 void fillDiaryBetween(db::Connection &conn, ui::TextGrid *grid, long firstYmd, long lastYmd)
 {
-    show(conn, grid, diaryBetweenQuery(firstYmd, lastYmd), diaryBetweenColumns());
+    show(conn, grid, diaryBetweenQuery(firstYmd, lastYmd), kDiaryBetweenColumns);
 }
 
 QString comingDaysMessage(const QDate &today, const QString &typedDays, int hearings, int diaryItems)
