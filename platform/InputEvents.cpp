@@ -1,16 +1,15 @@
 #include "platform/InputEvents.h"
+#include "platform/MouseGesture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -31,8 +30,9 @@ bool insideBox(const QWidget *w, const QWidget *box)
 }
 
 // The focus has already moved when the old widget sees FocusOut: the handler
-// runs there, and a cancel puts the focus back and drops the mouse click that
-// moved it, which Qt delivers right after the focus change.
+// runs there, and a cancel puts the focus back and takes back the mouse press
+// that moved it, which Qt delivers right after the focus change. What the
+// press and its release then mean is the gesture's to say (MouseGesture.h).
 class ValidateFilter : public QObject {
 public:
     static ValidateFilter &instance()
@@ -79,30 +79,6 @@ protected:
         case QEvent::Shortcut:
             if (obj->isWidgetType())
                 return accessKey(static_cast<QWidget *>(obj), static_cast<QShortcutEvent *>(e));
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (!obj->isWidgetType())
-                break;
-            if (m_eatPress) {
-                m_eatPress = false;
-                // A release that came while the check's message stood went
-                // nowhere; none is left to eat.
-                m_eatRelease = m_released ? nullptr : static_cast<QWidget *>(obj);
-                return true;
-            }
-            // A new click: a release still awaited belongs to none.
-            m_eatRelease = nullptr;
-            if (m_finishClick) {
-                m_finishClick = false;
-                finishClick(static_cast<QWidget *>(obj), static_cast<QMouseEvent *>(e));
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            if (m_eatRelease && obj == m_eatRelease.data()) {
-                m_eatRelease = nullptr;
-                return true;
-            }
             break;
         default:
             break;
@@ -180,63 +156,15 @@ private:
         if (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
             return;
         QWidget *box = boxLeftFor(w, QApplication::focusWidget());
-        if (!box)
+        if (!box || !cancelled(box))
             return;
-        // A message the check shows is modal: the window gets no mouse event
-        // while it stands, so a click's release that comes meanwhile (the
-        // user lets go before the box is answered) never reaches the control
-        // pressed.
-        const Qt::MouseButtons held = QGuiApplication::mouseButtons();
-        const bool cancel = cancelled(box);
-        const bool released = reason == Qt::MouseFocusReason && (held & ~QGuiApplication::mouseButtons());
-        if (!cancel) {
-            // The click goes on to the control as though it had been released there.
-            if (released)
-                armForThisPress(m_finishClick);
-            return;
-        }
-
         box->setFocus(Qt::OtherFocusReason);
-        if (reason == Qt::MouseFocusReason) {
-            m_released = released;
-            armForThisPress(m_eatPress);
-        }
-    }
-
-    // Only the press that caused this focus change; it follows in the same dispatch.
-    void armForThisPress(bool &flag)
-    {
-        flag = true;
-        QMetaObject::invokeMethod(this, [&flag] { flag = false; }, Qt::QueuedConnection);
-    }
-
-    // The release the modal message kept from the control pressed, given to it
-    // once the press is done, so the click acts.
-    static void finishClick(QWidget *pressed, const QMouseEvent *press)
-    {
-        const Qt::MouseButton button = press->button();
-        QPointer<QWidget> target(pressed);
-        const QPointF local = press->position();
-        const QPointF global = press->globalPosition();
-        const Qt::KeyboardModifiers modifiers = press->modifiers();
-        QMetaObject::invokeMethod(
-            pressed,
-            [target, button, local, global, modifiers] {
-                if (!target)
-                    return;
-                QMouseEvent release(QEvent::MouseButtonRelease, local, global, button,
-                                    QGuiApplication::mouseButtons() & ~button, modifiers);
-                QCoreApplication::sendEvent(target, &release);
-            },
-            Qt::QueuedConnection);
+        if (reason == Qt::MouseFocusReason)
+            mouse::dropPress(box);
     }
 
     QHash<QWidget *, std::function<void(bool &)>> m_handlers;
     bool m_running = false;
-    bool m_eatPress = false;
-    bool m_released = false;    // the dropped click's release came while the check ran
-    bool m_finishClick = false; // the press that follows lost its release to the check's message
-    QPointer<QWidget> m_eatRelease;
     QPointer<QWidget> m_hidden; // holds the focus while the window hides it
 };
 

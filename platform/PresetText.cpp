@@ -1,5 +1,6 @@
 #include "platform/PresetText.h"
 #include "platform/BoxText.h"
+#include "platform/MouseGesture.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <utility>
 
 namespace ui {
 
@@ -29,6 +31,23 @@ void selectAllOf(QWidget *box)
         t->selectAll();
 }
 
+void deselect(QWidget *box)
+{
+    auto clear = [](auto *edit) {
+        QTextCursor c = edit->textCursor();
+        c.clearSelection();
+        edit->setTextCursor(c);
+    };
+    if (auto *e = qobject_cast<QLineEdit *>(box))
+        e->deselect();
+    else if (auto *c = qobject_cast<QComboBox *>(box); c && c->lineEdit())
+        c->lineEdit()->deselect();
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(box))
+        clear(p);
+    else if (auto *t = qobject_cast<QTextEdit *>(box))
+        clear(t);
+}
+
 // The widget a click into the box's text lands on.
 QWidget *clickTarget(QWidget *box)
 {
@@ -43,10 +62,11 @@ QWidget *clickTarget(QWidget *box)
 
 // One per box. The first click into the box while it shows its preset selects
 // the preset whole, whether the click brings the focus or the box has it
-// already (the window's own focus after 添加 or at opening): that click (press
-// and release) is taken, so it does not put the caret where it landed. A later
-// click is an ordinary one; the focus entering the box anew (Tab, a click)
-// makes the next click a first one again.
+// already (the window's own focus after 添加 or at opening). What a click is,
+// the gesture says (MouseGesture.h): a first press dragged over part of the
+// text selects that part, and a double-click selects a word, as in any box. A
+// later click is an ordinary one; the focus entering the box anew (Tab, a
+// click) makes the next click a first one again.
 class PresetFilter : public QObject {
 public:
     explicit PresetFilter(QWidget *box) : QObject(box), m_box(box)
@@ -88,17 +108,19 @@ protected:
             }
             break;
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
+        case QEvent::MouseButtonDblClick:
             if (obj != clickTarget(m_box))
                 break;
-            m_eatRelease = false; // a new click: a release still awaited belongs to none
-            if (static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton || m_clicked || !holdsPreset(m_box))
+            m_selectOnRelease = false; // a new gesture
+            if (e->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton
+                || m_clicked || !holdsPreset(m_box))
                 break;
             m_clicked = true;
-            selectAllOf(m_box);
-            m_eatRelease = true;
-            return true;
-        }
+            // The press puts the caret where it lands and a drag selects from
+            // there, never moving the selected preset; only a click ends in the whole.
+            deselect(m_box);
+            m_selectOnRelease = true;
+            break;
         case QEvent::KeyPress:
             // A memo box has no signal for typed text alone.
             if (obj == m_box && !static_cast<QKeyEvent *>(e)->text().isEmpty()
@@ -106,10 +128,9 @@ protected:
                 forgetPreset(m_box);
             break;
         case QEvent::MouseButtonRelease:
-            if (m_eatRelease && obj == clickTarget(m_box)) {
-                m_eatRelease = false;
-                return true;
-            }
+            if (obj == clickTarget(m_box) && std::exchange(m_selectOnRelease, false)
+                && mouse::isClick(static_cast<QMouseEvent *>(e)) && holdsPreset(m_box))
+                selectAllOf(m_box);
             break;
         default:
             break;
@@ -119,8 +140,8 @@ protected:
 
 private:
     QWidget *m_box;
-    bool m_clicked = false; // the first click since the preset or the focus came has been taken
-    bool m_eatRelease = false;
+    bool m_clicked = false;          // the first press since the preset or the focus came has been seen
+    bool m_selectOnRelease = false;  // and this gesture began with it
 };
 
 } // namespace

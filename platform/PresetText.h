@@ -10,7 +10,8 @@ namespace ui {
 // the focus entering it (Tab, a click, or the program's own setFocus, also
 // the focus it already has) selects all of it, and so does the first click
 // into it, whether or not the box had the focus, so what the user types
-// replaces it; a later click puts the caret where it lands. Once the text
+// replaces it; a drag selects what it covers and a double-click a word, as
+// in any box, and a later click puts the caret where it lands. Once the text
 // changes (typed, picked, or the box shows another record) the box behaves as
 // any other. Line boxes, editable combo boxes and memo boxes (QPlainTextEdit,
 // QTextEdit); other widgets are left alone.

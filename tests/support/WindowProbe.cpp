@@ -117,14 +117,27 @@ void desktopClick(QWidget *target, QPoint pos)
 {
     if (pos.isNull())
         pos = target->rect().center();
+    desktopDrag(target, pos, target->mapToGlobal(pos));
+}
+
+void desktopDrag(QWidget *target, QPoint pos, QPoint releaseAt)
+{
+    if (pos.isNull())
+        pos = target->rect().center();
     QWindow *window = target->window()->windowHandle();
     QVERIFY(window);
     const QPoint at = window->mapFromGlobal(target->mapToGlobal(pos));
     bool released = false;
     auto release = [&] {
         released = true;
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        // The pointer goes there (the move reaches the window unless a modal
+        // box stands), then the button is let go.
+        QCursor::setPos(releaseAt);
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(releaseAt));
     };
+    QCursor::setPos(target->mapToGlobal(pos));
+    QCoreApplication::processEvents();
     // Runs inside the modal box's own event loop, while the press is still being handled.
     QTimer whileBoxStands;
     whileBoxStands.setSingleShot(true);
@@ -341,10 +354,16 @@ void MessageBoxClicker::answer()
     QAbstractButton *b = box->button(m_button);
     if (!b)
         b = box->defaultButton();
-    if (b)
-        QTest::mouseClick(b, Qt::LeftButton);
-    else
+    if (!b) {
         box->reject();
+        return;
+    }
+    // The pointer goes to the button, and the window system delivers the click.
+    const QPoint at = b->mapToGlobal(b->rect().center());
+    QCursor::setPos(at);
+    QCoreApplication::processEvents();
+    QWindow *window = box->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(at));
 }
 
 void typeOver(QWidget *box, const QString &text)

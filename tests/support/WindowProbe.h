@@ -77,6 +77,10 @@ int visibleWindows(const QString &name);
 // modal box (a check of the box the focus leaves), the release comes while that
 // box stands: the user has let go before answering it.
 void desktopClick(QWidget *target, QPoint pos = QPoint());
+// Presses target at pos as desktopClick does, moves the pointer to releaseAt
+// (global) and lets go there; a modal box the press brings up stands while
+// the pointer moves and the button is let go.
+void desktopDrag(QWidget *target, QPoint pos, QPoint releaseAt);
 // Clicks a header cell of the grid, or double-clicks a data row, as the user does.
 void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);
