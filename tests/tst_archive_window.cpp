@@ -135,6 +135,7 @@ private slots:
     void saveRefuses();
     void oneClickAfterARefusal_data();
     void oneClickAfterARefusal();
+    void oneClickLeavingATitleNotListed_data();
     void oneClickLeavingATitleNotListed();
     void declinedSaveWritesNothing();
     void editKeepsTheRecordsOwnLink();
@@ -635,25 +636,38 @@ void TstArchiveWindow::oneClickAfterARefusal()
     QCOMPARE(clicker.seen.size(), shown + 2);
 }
 
+void TstArchiveWindow::oneClickLeavingATitleNotListed_data()
+{
+    QTest::addColumn<bool>("releaseOff"); // 保存 pressed, the pointer let go well away from it
+    QTest::newRow("let go on 保存") << false;
+    QTest::newRow("dragged off 保存") << true;
+}
+
 // The case box says its title is not listed as 保存 is pressed and lets the
-// focus go: the same click goes on to the save, which says why it refuses.
+// focus go: the same click goes on to the save, which says why it refuses;
+// a press dragged off 保存 while the message stands is taken back.
 void TstArchiveWindow::oneClickLeavingATitleNotListed()
 {
+    QFETCH(bool, releaseOff);
     QWidget *w = open();
     MessageBoxClicker clicker(QMessageBox::Yes);
     showDoc(w, QStringLiteral("起诉状.doc"));
     press(w, 5);
     erase(w, "CboAJBT");
-    typeKeys(combo(w, "CboAJBT"), QStringLiteral("合同"));
+    typeKeys(combo(w, "CboAJBT"), QStringLiteral("合同纠"));
     auto *save = child<QPushButton>(w, "CmdButton6");
-    desktopClick(save);
-    QTRY_COMPARE(clicker.seen.size(), 2);
+    ui::TextGrid *list = grid(w);
+    desktopDrag(save, QPoint(), releaseOff ? list->mapToGlobal(list->rect().center()) : save->mapToGlobal(save->rect().center()));
+    QTRY_COMPARE(clicker.seen.size(), releaseOff ? 1 : 2);
     QCOMPARE(clicker.seen.at(0).text, kNoCase);
-    QCOMPARE(clicker.seen.at(1).text, kNoCaseLink);
+    if (!releaseOff)
+        QCOMPARE(clicker.seen.at(1).text, kNoCaseLink);
     QVERIFY(!save->isDown());
     QTRY_VERIFY(w->isActiveWindow());
-    QVERIFY(combo(w, "CboAJBT")->hasFocus());
+    QVERIFY(releaseOff ? save->hasFocus() : combo(w, "CboAJBT")->hasFocus());
     QCOMPARE(mask(w), kEditing);
+    QTest::qWait(50);
+    QCOMPARE(clicker.seen.size(), releaseOff ? 1 : 2);
     QCOMPARE(storedDoc(*m_db, m_seed.complaint).value("案件ID").toLongLong(), m_seed.contract);
 }
 

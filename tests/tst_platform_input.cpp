@@ -1,3 +1,4 @@
+#include "platform/BoxText.h"
 #include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
 #include "platform/PresetText.h"
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -88,6 +90,8 @@ private slots:
     void enterPressesFocusedButton();
     void presetIsReplacedByTyping_data();
     void presetIsReplacedByTyping();
+    void presetTakesDragAndDoubleClick_data();
+    void presetTakesDragAndDoubleClick();
 };
 
 void TstPlatformInput::clickElsewhere_data()
@@ -128,35 +132,44 @@ void TstPlatformInput::clickElsewhere()
 void TstPlatformInput::clickWhileCheckSpeaks_data()
 {
     QTest::addColumn<bool>("cancel");
-    QTest::newRow("keeps the focus") << true;
-    QTest::newRow("lets it go") << false;
+    QTest::addColumn<bool>("releaseOff"); // the pointer is let go well away from the button
+    QTest::newRow("keeps the focus") << true << false;
+    QTest::newRow("lets it go") << false << false;
+    QTest::newRow("keeps the focus, let go off the button") << true << true;
+    QTest::newRow("lets it go, let go off the button") << false << true;
 }
 
 // The check shows a real message box as the button is pressed; the user lets
 // go of the mouse while it stands (the window gets no release then) and
-// answers it. The click is dropped or acts as the check says, once, and the
-// next click is the user's.
+// answers it. The click is dropped or acts as the check says, once, and only
+// when let go over the button; the next click is the user's.
 void TstPlatformInput::clickWhileCheckSpeaks()
 {
     QFETCH(bool, cancel);
+    QFETCH(bool, releaseOff);
     ValidateWindow v("combo");
     v.cancel = cancel;
     v.message = QStringLiteral("没有找到");
     QVERIFY(v.show());
     MessageBoxClicker clicker(QMessageBox::Ok);
 
-    desktopClick(v.button);
+    const QPoint away = v.other->mapToGlobal(v.other->rect().center());
+    const QPoint onButton = v.button->mapToGlobal(v.button->rect().center());
+    desktopDrag(v.button, QPoint(), releaseOff ? away : onButton);
     QCOMPARE(clicker.seen.size(), 1);
     QCOMPARE(v.runs, 1);
-    QTRY_COMPARE(v.clicks, cancel ? 0 : 1);
+    QTest::qWait(50);
+    QCOMPARE(v.clicks, cancel || releaseOff ? 0 : 1);
     QVERIFY(!v.button->isDown());
     QTRY_VERIFY(v.w.isActiveWindow());
     QCOMPARE(v.box->hasFocus(), cancel);
+    QVERIFY(!v.other->hasFocus()); // the release reached no other control
 
     v.message.clear();
     v.cancel = false;
+    const int before = v.clicks;
     desktopClick(v.button);
-    QTRY_COMPARE(v.clicks, cancel ? 1 : 2);
+    QTRY_COMPARE(v.clicks, before + 1);
     QCOMPARE(v.runs, cancel ? 2 : 1);
     QCOMPARE(clicker.seen.size(), 1);
 }
@@ -462,6 +475,71 @@ void TstPlatformInput::presetIsReplacedByTyping()
     QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(1, lineY));
     typeText(keys, QStringLiteral("x"));
     QCOMPARE(text(), QStringLiteral("x") + preset);
+}
+
+namespace {
+
+QWidget *textBox(const QString &kind, QWidget *parent)
+{
+    if (kind == "combo") {
+        auto *c = new QComboBox(parent);
+        c->setEditable(true);
+        return c;
+    }
+    if (kind == "plaintext")
+        return new QPlainTextEdit(parent);
+    return new QLineEdit(parent);
+}
+
+} // namespace
+
+void TstPlatformInput::presetTakesDragAndDoubleClick_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<bool>("focused"); // the box has the focus as the gesture begins
+    for (const char *k : {"line", "combo", "plaintext"})
+        for (const char *g : {"click", "drag", "double"})
+            for (bool focused : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2%3").arg(k, g, focused ? ", focused" : "")))
+                    << QString(k) << QString(g) << focused;
+}
+
+// The first click into a preset selects it whole; a drag selects what it
+// covers and a double-click a word, as in a box that holds no preset.
+void TstPlatformInput::presetTakesDragAndDoubleClick()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, gesture);
+    QFETCH(bool, focused);
+    const QString text = QStringLiteral("2005-12-13 张宇");
+    QDialog w;
+    auto *lay = new QVBoxLayout(&w);
+    auto *start = new QLineEdit(&w);
+    QWidget *preset = textBox(kind, &w);
+    QWidget *plain = textBox(kind, &w);
+    for (QWidget *b : {static_cast<QWidget *>(start), preset, plain})
+        lay->addWidget(b);
+    QVERIFY(showActive(&w));
+    ui::setPresetText(plain, text);
+    ui::forgetPreset(plain);
+    (focused ? preset : start)->setFocus();
+    ui::setPresetText(preset, text);
+
+    textGesture(plain, gesture);
+    const QString ordinary = selectedText(plain);
+    textGesture(preset, gesture);
+    if (gesture == "click") {
+        QCOMPARE(selectedText(preset), text);
+    } else {
+        QVERIFY2(!ordinary.isEmpty() && ordinary != text, qPrintable(ordinary));
+        QCOMPARE(selectedText(preset), ordinary);
+    }
+    // What is typed replaces what is selected, and only that.
+    typeKeys(preset, QStringLiteral("1999"));
+    QString expected = text;
+    expected.replace(expected.indexOf(ordinary), ordinary.size(), QStringLiteral("1999"));
+    QCOMPARE(ui::boxText(preset), gesture == "click" ? QStringLiteral("1999") : expected);
 }
 
 QTEST_MAIN(TstPlatformInput)

@@ -111,6 +111,8 @@ private slots:
     void typedOverProposal();
     void analysisWindowFills_data();
     void analysisWindowFills();
+    void gestureOverProposal_data();
+    void gestureOverProposal();
     void proposedClientReplacedIsStored();
     void filledDueDateReplacedIsStored();
 
@@ -250,6 +252,59 @@ void TstPresets::analysisWindowFills()
     if (entry == "own")
         QVERIFY2(b->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
     reachAndTypeOver(b, entry, typed);
+    QVERIFY(m_dlg->get().shown().isEmpty());
+}
+
+void TstPresets::gestureOverProposal_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("gesture");
+    const QList<std::pair<const char *, const char *>> boxes = {
+        {"FrmChartMYr", "TxtDateB"},     {"FrmChartMYr", "TxtDateE"}, {"FrmChartCompare", "TxtDateB"},
+        {"FrmChartCompare", "TxtDateE"}, {"FrmInput", "CboWTR"},
+    };
+    for (const auto &[window, box] : boxes)
+        for (const char *gesture : {"click", "drag", "double"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(window, box, gesture))) << window << box << gesture;
+}
+
+// What the analysis windows fill in at opening, and the client 添加 proposes
+// in the case window: a click selects it whole; a drag over its first four
+// characters (a date's year) selects them, and a double-click a word, as in
+// any box (the year of a date); what is typed then replaces that part alone.
+void TstPresets::gestureOverProposal()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, gesture);
+    mdl::setCurrentUserName(QStringLiteral("周明远"));
+    auto w = makeWindow(window);
+    QVERIFY(showActive(w.get()));
+    if (window == "FrmInput")
+        press(w.get(), 4);
+    QWidget *b = child<QWidget>(w.get(), box);
+    const QString proposed = shownText(b);
+    QVERIFY(proposed.size() > 4);
+
+    QString word; // what a double-click selects in a box holding no proposal
+    if (gesture == "double") {
+        QLineEdit any;
+        any.setText(proposed);
+        QVERIFY(showActive(&any));
+        textGesture(&any, gesture);
+        word = any.selectedText();
+        QVERIFY(showActive(w.get()));
+    }
+
+    textGesture(b, gesture);
+    const QString selected = selectedText(b);
+    QCOMPARE(selected, gesture == "click" ? proposed : gesture == "drag" ? proposed.left(4) : word);
+    const QString typed = window == "FrmInput" ? QStringLiteral("张宇") : QStringLiteral("1999");
+    typeKeys(b, typed);
+    QString expected = proposed;
+    expected.replace(proposed.indexOf(selected), selected.size(), typed);
+    QCOMPARE(shownText(b), expected);
     QVERIFY(m_dlg->get().shown().isEmpty());
 }
 

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -58,6 +59,8 @@ private slots:
     void addPresetsFromGuestFile();
     void saveNeedsNameAndClient_data();
     void saveNeedsNameAndClient();
+    void saveDraggedOffAfterClientWarning_data();
+    void saveDraggedOffAfterClientWarning();
     void saveAddStoresAsTyped();
     void saveAnsweredNoWritesNoRow();
     void saveEditTwiceStoresSame();
@@ -383,6 +386,41 @@ void TstWorkerWindow::saveNeedsNameAndClient()
     QCOMPARE(guestFile(), QStringLiteral("")); // "添加" created it empty; not rewritten
     QCOMPARE(mask(), RecordForm::MaskEditing());
     QCOMPARE(combo(QStringLiteral("CboGuest"))->currentText(), client);
+}
+
+void TstWorkerWindow::saveDraggedOffAfterClientWarning_data()
+{
+    QTest::addColumn<bool>("releaseOff"); // 保存 pressed, the pointer let go well away from it
+    QTest::newRow("let go on 保存") << false;
+    QTest::newRow("dragged off 保存") << true;
+}
+
+// The client box warns as 保存 is pressed (a real message box, the mouse let
+// go while it stands): let go on 保存, the save goes on and refuses, saying
+// so again; dragged off, the click is taken back and the warning stands alone.
+void TstWorkerWindow::saveDraggedOffAfterClientWarning()
+{
+    QFETCH(bool, releaseOff);
+    openWindow();
+    press(4);
+    typeInto(edit(QStringLiteral("TxtName")), QStringLiteral("王五"), false);
+    typeInto(combo(QStringLiteral("CboGuest")), QStringLiteral("丁公司"), false);
+    const int before = contactCount();
+    MessageBoxClicker clicker(QMessageBox::Yes);
+    auto *save = c<QPushButton>(QStringLiteral("CmdButton6"));
+    ui::TextGrid *list = ::grid(win);
+    desktopDrag(save, QPoint(),
+                releaseOff ? list->mapToGlobal(list->rect().center()) : save->mapToGlobal(save->rect().center()));
+    const QString warning = kNoClient.arg(QStringLiteral("丁公司"));
+    QTRY_COMPARE(clicker.seen.size(), releaseOff ? 1 : 2);
+    QTest::qWait(50);
+    QCOMPARE(clicker.seen.size(), releaseOff ? 1 : 2);
+    for (const MessageBoxClicker::Seen &seen : clicker.seen)
+        QCOMPARE(seen.text, warning);
+    QVERIFY(!save->isDown());
+    QCOMPARE(contactCount(), before);
+    QCOMPARE(mask(), RecordForm::MaskEditing());
+    QCOMPARE(combo(QStringLiteral("CboGuest"))->currentText(), QStringLiteral("丁公司"));
 }
 
 void TstWorkerWindow::saveAddStoresAsTyped()

@@ -1,6 +1,7 @@
 #include "tests/support/WindowProbe.h"
 
 #include "common/GridExport.h"
+#include "platform/BoxText.h"
 #include "platform/DesktopOpen.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
@@ -149,6 +150,59 @@ void desktopDrag(QWidget *target, QPoint pos, QPoint releaseAt)
     QTest::mousePress(window, Qt::LeftButton, {}, at);
     if (!released)
         release();
+}
+
+namespace {
+
+// The part of a text box a click lands on.
+QWidget *clickedPart(QWidget *box)
+{
+    if (auto *c = qobject_cast<QComboBox *>(box))
+        return c->lineEdit();
+    if (auto *p = qobject_cast<QPlainTextEdit *>(box))
+        return p->viewport();
+    return box;
+}
+
+// Where the box's nth character begins, a pixel in, in its clicked part.
+QPoint atCharacter(QWidget *part, const QString &text, int n)
+{
+    const QFontMetrics fm = part->fontMetrics();
+    const int x = fm.horizontalAdvance(text.left(n)) + 1;
+    if (auto *e = qobject_cast<QLineEdit *>(part))
+        return QPoint(e->contentsRect().left() + e->textMargins().left() + 2 + x, e->height() / 2);
+    return QPoint(4 + x, fm.height() / 2 + 4);
+}
+
+} // namespace
+
+void textGesture(QWidget *box, const QString &gesture)
+{
+    QWidget *part = clickedPart(box);
+    const QString text = ui::boxText(box);
+    QWindow *window = part->window()->windowHandle();
+    QVERIFY(window);
+    auto at = [&](int n) { return window->mapFromGlobal(part->mapToGlobal(atCharacter(part, text, n))); };
+    if (gesture == "click") {
+        QTest::mouseClick(window, Qt::LeftButton, {}, at(1));
+    } else if (gesture == "double") {
+        QTest::mouseDClick(window, Qt::LeftButton, {}, at(1));
+    } else {
+        QVERIFY2(gesture == "drag", qPrintable(gesture));
+        QTest::mousePress(window, Qt::LeftButton, {}, at(0));
+        QTest::mouseMove(window, at(2));
+        QTest::mouseMove(window, at(4));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(4));
+    }
+}
+
+QString selectedText(QWidget *box)
+{
+    if (auto *c = qobject_cast<QComboBox *>(box))
+        return c->lineEdit()->selectedText();
+    if (auto *p = qobject_cast<QPlainTextEdit *>(box))
+        return p->textCursor().selectedText();
+    return static_cast<QLineEdit *>(box)->selectedText();
 }
 
 void clickHeader(ui::TextGrid *g, int col)

@@ -81,6 +81,13 @@ void desktopClick(QWidget *target, QPoint pos = QPoint());
 // (global) and lets go there; a modal box the press brings up stands while
 // the pointer moves and the button is let go.
 void desktopDrag(QWidget *target, QPoint pos, QPoint releaseAt);
+// A gesture into a text box (a line, an editable combo box's line, a memo's
+// first line) as the window system delivers it: "click" on the second
+// character, "drag" over the first four characters, or
+// "double" (a double-click) on the second character.
+void textGesture(QWidget *box, const QString &gesture);
+// What a text box (as above) has selected.
+QString selectedText(QWidget *box);
 // Clicks a header cell of the grid, or double-clicks a data row, as the user does.
 void clickHeader(ui::TextGrid *g, int col);
 void doubleClickRow(ui::TextGrid *g, int row);
