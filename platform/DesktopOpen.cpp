@@ -124,6 +124,47 @@ QString noApplication() { return QStringLiteral("系统没有能打开该文件�
 // that ends. A failure comes within a second or so.
 constexpr int kOpenerWaitMs = 3000;
 
+// Drops the user's input to the program's windows while it lives; paint,
+// timers and the child's signals go on. Excluding user input from the wait's
+// loop would only hold it back: a click made meanwhile would act afterwards and
+// start the opener again. Presses and releases go together, so no button is
+// left pressed.
+class InputDropper : public QObject {
+public:
+    InputDropper() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputDropper() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    // Whatever receives them: a shortcut goes to its action or QShortcut, not to a window.
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        case QEvent::Close:
+            // The window's close box: the window would go while its own click waits here.
+            if (!e->spontaneous())
+                return false;
+            e->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 OpenResult runOpener(const QString &path)
 {
     const QString opener = QStringLiteral("xdg-open");
@@ -151,7 +192,10 @@ OpenResult runOpener(const QString &path)
             if (QCoreApplication::instance()) {
                 QTimer::singleShot(kOpenerWaitMs, &loop, &QEventLoop::quit);
                 // Painted but deaf: a second click cannot start a second opener meanwhile.
-                loop.exec(QEventLoop::ExcludeUserInputEvents);
+                const InputDropper deaf;
+                loop.exec();
+                // Input the window system had queued by the end of the wait was made during it.
+                QCoreApplication::processEvents();
             } else {
                 p->waitForFinished(kOpenerWaitMs);
             }

@@ -31,8 +31,9 @@ bool isExecutable(const QString &path);
 // through a shell. An executable (above) is refused without being handed on.
 // The desktop's opener (xdg-open) runs as a child process; its exit status
 // tells whether an application took the file. While it runs (a few seconds at
-// most) the windows are painted but take no input. An opener still running
-// then is an application that was found and runs in its place: opened.
+// most) the windows are painted but take no input: a click or key made
+// meanwhile is dropped, not held for later. An opener still running then is an
+// application that was found and runs in its place: opened.
 OpenResult openFile(const QString &path);
 
 // Tests replace the desktop's opener (what runs after the executable test) so

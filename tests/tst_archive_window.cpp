@@ -150,6 +150,7 @@ private slots:
     void undoClosesThePicker();
     void openFile_data();
     void openFile();
+    void aClickWhileTheDesktopOpensIsDropped();
 
 private:
     QWidget *open();
@@ -1058,6 +1059,37 @@ void TstArchiveWindow::openFile()
     QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
     const bool reachedTheDesktop = message.contains(QStringLiteral("应用程序"));
     QCOMPARE(handedOn, reachedTheDesktop ? QStringList{path} : QStringList());
+}
+
+// The desktop's opener takes a moment; a click on 打开文件 meanwhile, as the
+// window system delivers it, starts no second opener, and the next click after
+// the wait opens the file again.
+void TstArchiveWindow::aClickWhileTheDesktopOpensIsDropped()
+{
+    const QString dir = QDir::cleanPath(m_db->dir());
+    const QString path = QDir(dir).filePath(QStringLiteral("起诉状.doc"));
+    writeBytes(path, QByteArray("x"));
+    m_db->conn().execute(db::SqlQuery("UPDATE 法律文书 SET 文件路径 = ?, 文件名称 = ? WHERE 文书ID = ?",
+                                      {dir, QStringLiteral("起诉状.doc"), m_seed.complaint}));
+    desktop::setOpenHook({});
+    const FakeDesktopOpener xdgOpen(0, false, 1000);
+    ui::ScopedDialogs dlg;
+    QWidget *w = open();
+    showDoc(w, QStringLiteral("起诉状.doc"));
+    auto *button = child<QPushButton>(w, "CmdOpenFile");
+    int cursorMeanwhile = -1;
+    QTimer::singleShot(300, w, [&] {
+        cursorMeanwhile = cursorShape();
+        desktopClick(button);
+    });
+    desktopClick(button);
+    QCOMPARE(cursorMeanwhile, int(Qt::WaitCursor)); // the second click came while the opener ran
+    QTest::qWait(100); // input held back for later would act now
+    QCOMPARE(xdgOpen.opened(), QStringList{path});
+    QVERIFY(!button->isDown());
+    desktopClick(button);
+    QTRY_COMPARE(xdgOpen.opened(), (QStringList{path, path}));
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
 }
 
 QTEST_MAIN(TstArchiveWindow)
