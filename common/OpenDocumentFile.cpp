@@ -53,6 +53,11 @@ bool OpenDocumentFile(const QString &folder, const QString &name)
                    ui::Buttons::Ok);
         return false;
     }
+    if (opened.outcome == desktop::OpenOutcome::ExecuteBit) {
+        // The cause says how to open it; it is not called a program.
+        ui::msgBox(QStringLiteral("不能打开文件：") + path + QLatin1Char('\n') + opened.cause, ui::Buttons::Ok);
+        return false;
+    }
     if (!opened.ok()) {
         notFound(path, opened.cause);
         return false;

@@ -13,6 +13,8 @@ QString DocumentPath(const QString &folder, const QString &name);
 // missing or cannot be read, or that no application of the desktop took, says
 // "没有找到文件：" with the path tried, the two lines of advice and what went
 // wrong. A program, a script or a launcher is refused with "不能打开文件：" and
-// never handed to the desktop. Every message has an OK button and the
-// application title. Returns true when an application took the file.
+// never handed to the desktop; so is a file refused only for its execute bit,
+// whose message names the bit and how to take it off. Every message has an OK
+// button and the application title. Returns true when an application took the
+// file.
 bool OpenDocumentFile(const QString &folder, const QString &name);

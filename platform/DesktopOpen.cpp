@@ -124,6 +124,47 @@ QString noApplication() { return QStringLiteral("系统没有能打开该文件�
 // that ends. A failure comes within a second or so.
 constexpr int kOpenerWaitMs = 3000;
 
+// Drops the user's input to the program's windows while it lives; paint,
+// timers and the child's signals go on. Excluding user input from the wait's
+// loop would only hold it back: a click made meanwhile would act afterwards and
+// start the opener again. Presses and releases go together, so no button is
+// left pressed.
+class InputDropper : public QObject {
+public:
+    InputDropper() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputDropper() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    // Whatever receives them: a shortcut goes to its action or QShortcut, not to a window.
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        case QEvent::Close:
+            // The window's close box: the window would go while its own click waits here.
+            if (!e->spontaneous())
+                return false;
+            e->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 OpenResult runOpener(const QString &path)
 {
     const QString opener = QStringLiteral("xdg-open");
@@ -151,7 +192,10 @@ OpenResult runOpener(const QString &path)
             if (QCoreApplication::instance()) {
                 QTimer::singleShot(kOpenerWaitMs, &loop, &QEventLoop::quit);
                 // Painted but deaf: a second click cannot start a second opener meanwhile.
-                loop.exec(QEventLoop::ExcludeUserInputEvents);
+                const InputDropper deaf;
+                loop.exec();
+                // Input the window system had queued by the end of the wait was made during it.
+                QCoreApplication::processEvents();
             } else {
                 p->waitForFinished(kOpenerWaitMs);
             }
@@ -204,35 +248,45 @@ OpenResult runOpener(const QString &path)
 
 } // namespace
 
-bool isExecutable(const QString &path)
+Runnable runnable(const QString &path)
 {
     const QFileInfo file(path);
     const QByteArray head = firstBytes(file);
     // Told by the file itself first: the MIME database may be out of reach.
     if (startsLikeProgram(head) || isLauncher(head))
-        return true;
+        return Runnable::Program;
     const QMimeDatabase mimes;
     // A script renamed to "x.doc" is still a script: the name and the content count apart.
     if (isRunnableKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchExtension))
         || isRunnableKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchContent)))
-        return true;
+        return Runnable::Program;
     // A document copied from a stick or kept on a share often carries the
     // execute bit, and so does a script without "#!" that a shell runs all the
     // same: with the bit set only the content counts, never the name, and only
     // a known kind of document that is not text is handed on.
     if (file.isFile() && file.isExecutable()) {
         // The database would know a compound file by its magic alone.
-        if (head.startsWith(kCompoundMagic))
-            return !isCompoundDocument(head, file.size());
-        return !isDocumentKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchContent));
+        const bool document = head.startsWith(kCompoundMagic)
+            ? isCompoundDocument(head, file.size())
+            : isDocumentKind(mimes.mimeTypeForFile(file, QMimeDatabase::MatchContent));
+        return document ? Runnable::No : Runnable::ExecuteBit;
     }
-    return false;
+    return Runnable::No;
 }
 
 OpenResult openFile(const QString &path)
 {
-    if (isExecutable(path))
+    switch (runnable(path)) {
+    case Runnable::Program:
         return {OpenOutcome::Executable, QStringLiteral("这是程序、脚本或桌面启动文件，不是文书。")};
+    case Runnable::ExecuteBit:
+        // Often a real document on a share that gives every file the bit: say how to open it.
+        return {OpenOutcome::ExecuteBit,
+                QStringLiteral("这个文件带有可执行权限，可能被当作脚本运行，为了安全，这里不打开它。\n"
+                               "去掉它的可执行权限（例如用 chmod -x，或在文件的属性中）后即可打开。")};
+    case Runnable::No:
+        break;
+    }
     if (hook()) {
         if (hook()(path))
             return {};

@@ -511,13 +511,16 @@ void TstAdminRules::executableIsNeverOpened_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("commands named .doc") << "考勤制度.doc" << QByteArray("echo 已运行\n") << false;
+    QTest::addColumn<QString>("refused"); // "": opened; else what the refusal says after the path
+    const QString program = QStringLiteral("这是程序、脚本或桌面启动文件，不是文书。\n为了安全，这里只打开文书，不运行程序。");
+    const QString executeBit = QStringLiteral("这个文件带有可执行权限，可能被当作脚本运行，为了安全，这里不打开它。\n"
+                                              "去掉它的可执行权限（例如用 chmod -x，或在文件的属性中）后即可打开。");
+    QTest::newRow("commands named .doc") << "考勤制度.doc" << QByteArray("echo 已运行\n") << executeBit;
     QTest::newRow("a program named .rtf") << "考勤制度.rtf" << fileBytes(QCoreApplication::applicationFilePath()).left(4096)
-                                          << false;
+                                          << program;
     // Text of any kind with the bit is a script; a Word document is not text.
-    QTest::newRow("an RTF document") << "考勤制度.rtf" << QByteArray("{\\rtf1\\ansi 考勤\\par}") << false;
-    QTest::newRow("a Word document") << "考勤制度.doc" << compoundDocumentBytes() << true;
+    QTest::newRow("an RTF document") << "考勤制度.rtf" << QByteArray("{\\rtf1\\ansi 考勤\\par}") << executeBit;
+    QTest::newRow("a Word document") << "考勤制度.doc" << compoundDocumentBytes() << QString();
 }
 
 // A file with the execute bit, taken in the picker and then saved with the
@@ -526,7 +529,7 @@ void TstAdminRules::executableIsNeverOpened()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, opens);
+    QFETCH(QString, refused);
     DbFixture db;
     ui::ScopedDialogs dlg;
     const QString docs = makeDocs(db);
@@ -545,17 +548,15 @@ void TstAdminRules::executableIsNeverOpened()
     child<QPushButton>(w.get(), "CmdFindFile")->click();
     picker(w.get())->DirList->setPath(docs);
     clickFile(w.get(), name);
-    const QString refused = QStringLiteral("不能打开文件：") + path
-        + QStringLiteral("\n这是程序、脚本或桌面启动文件，不是文书。\n为了安全，这里只打开文书，不运行程序。");
     for (const char *from : {"the picker", "the saved record"}) {
         dlg->clear();
         opened.clear();
         child<QPushButton>(w.get(), "CmdOpenFile")->click();
-        if (opens) {
+        if (refused.isEmpty()) {
             QVERIFY2(dlg->shown().isEmpty(), from);
             QCOMPARE(opened, QStringList{path});
         } else {
-            QCOMPARE(dlg->texts(), QStringList{refused});
+            QCOMPARE(dlg->texts(), QStringList{QStringLiteral("不能打开文件：") + path + QLatin1Char('\n') + refused});
             QCOMPARE(opened, QStringList());
         }
         if (QByteArray(from) == "the picker") {

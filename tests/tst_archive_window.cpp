@@ -151,6 +151,8 @@ private slots:
     void undoClosesThePicker();
     void openFile_data();
     void openFile();
+    void anRtfWithTheExecuteBitOpensOnceTheBitIsOff();
+    void aClickWhileTheDesktopOpensIsDropped();
 
 private:
     QWidget *open();
@@ -977,6 +979,9 @@ void TstArchiveWindow::openFile_data()
                                             "如果系统中没有安装Office系统，也无法打开文件。\n");
     const QString refused = QStringLiteral("不能打开文件：%P\n这是程序、脚本或桌面启动文件，不是文书。\n"
                                            "为了安全，这里只打开文书，不运行程序。");
+    const QString bitRefused = QStringLiteral("不能打开文件：%P\n这个文件带有可执行权限，可能被当作脚本运行，为了安全，"
+                                              "这里不打开它。\n去掉它的可执行权限（例如用 chmod -x，或在文件的属性中）"
+                                              "后即可打开。");
     const QByteArray program = fileBytes(QCoreApplication::applicationFilePath()).left(4096);
     auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
     row("browsing, the file is there") << false << "%D" << "起诉状.doc" << QByteArray("x") << false << "takes" << "";
@@ -1007,17 +1012,20 @@ void TstArchiveWindow::openFile_data()
     row("a launcher") << false << "%D" << "起诉状.desktop"
                       << QByteArray("[Desktop Entry]\nType=Application\nExec=sh -c true\n") << false << "takes"
                       << refused;
+    row("a script by its name, with the execute bit")
+        << false << "%D" << "起诉状.sh" << QByteArray("echo 已运行\n") << true << "takes" << refused;
+    // Refused for the execute bit alone: told so, with how to open it.
     row("text with the execute bit") << false << "%D" << "说明" << QByteArray("echo 已运行\n") << true << "0"
-                                     << refused;
+                                     << bitRefused;
     // Commands without "#!" run all the same: the name of a document does not make one.
     row("text named as a document, with the execute bit")
-        << false << "%D" << "起诉状.doc" << QByteArray("echo 已运行\n") << true << "0" << refused;
+        << false << "%D" << "起诉状.doc" << QByteArray("echo 已运行\n") << true << "0" << bitRefused;
     row("text named as an RTF, with the execute bit")
-        << false << "%D" << "起诉状.rtf" << QByteArray("echo 已运行\n") << true << "takes" << refused;
+        << false << "%D" << "起诉状.rtf" << QByteArray("echo 已运行\n") << true << "takes" << bitRefused;
     // Text of any kind: a web page's first line fails as a command and the next one runs.
     row("a web page with the execute bit, commands on its second line")
         << false << "%D" << "起诉状.doc" << QByteArray("<!DOCTYPE html> /dev/null\necho 已运行\n") << true << "0"
-        << refused;
+        << bitRefused;
 }
 
 void TstArchiveWindow::openFile()
@@ -1072,6 +1080,64 @@ void TstArchiveWindow::openFile()
     QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
     const bool reachedTheDesktop = message.contains(QStringLiteral("应用程序"));
     QCOMPARE(handedOn, reachedTheDesktop ? QStringList{path} : QStringList());
+}
+
+// A real RTF document on a share that gives every file the execute bit: the
+// refusal names the bit, and the document opens once it is taken off.
+void TstArchiveWindow::anRtfWithTheExecuteBitOpensOnceTheBitIsOff()
+{
+    const QString dir = QDir::cleanPath(m_db->dir());
+    const QString path = QDir(dir).filePath(QStringLiteral("答辩状.rtf"));
+    writeBytes(path, QByteArray("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
+                                "\\f0 \\'b4\\'f0\\'b1\\'e7\\'d7\\'b4\\par}"));
+    const QFile::Permissions plain = QFile::permissions(path);
+    QVERIFY(QFile::setPermissions(path, plain | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    m_db->conn().execute(db::SqlQuery("UPDATE 法律文书 SET 文件路径 = ? WHERE 文书ID = ?", {dir, m_seed.defence}));
+    ui::ScopedDialogs dlg;
+    QWidget *w = open();
+    showDoc(w, QStringLiteral("答辩状.rtf"));
+    desktopClick(child<QPushButton>(w, "CmdOpenFile"));
+    QCOMPARE(dlg->texts(), QStringList{QStringLiteral("不能打开文件：") + path
+                                       + QStringLiteral("\n这个文件带有可执行权限，可能被当作脚本运行，为了安全，这里不打开它。\n"
+                                                        "去掉它的可执行权限（例如用 chmod -x，或在文件的属性中）后即可打开。")});
+    QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
+    QCOMPARE(m_opened, QStringList());
+    QVERIFY(QFile::setPermissions(path, plain));
+    dlg->clear();
+    desktopClick(child<QPushButton>(w, "CmdOpenFile"));
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+    QCOMPARE(m_opened, QStringList{path});
+}
+
+// The desktop's opener takes a moment; a click on 打开文件 meanwhile, as the
+// window system delivers it, starts no second opener, and the next click after
+// the wait opens the file again.
+void TstArchiveWindow::aClickWhileTheDesktopOpensIsDropped()
+{
+    const QString dir = QDir::cleanPath(m_db->dir());
+    const QString path = QDir(dir).filePath(QStringLiteral("起诉状.doc"));
+    writeBytes(path, QByteArray("x"));
+    m_db->conn().execute(db::SqlQuery("UPDATE 法律文书 SET 文件路径 = ?, 文件名称 = ? WHERE 文书ID = ?",
+                                      {dir, QStringLiteral("起诉状.doc"), m_seed.complaint}));
+    desktop::setOpenHook({});
+    const FakeDesktopOpener xdgOpen(0, false, 1000);
+    ui::ScopedDialogs dlg;
+    QWidget *w = open();
+    showDoc(w, QStringLiteral("起诉状.doc"));
+    auto *button = child<QPushButton>(w, "CmdOpenFile");
+    int cursorMeanwhile = -1;
+    QTimer::singleShot(300, w, [&] {
+        cursorMeanwhile = cursorShape();
+        desktopClick(button);
+    });
+    desktopClick(button);
+    QCOMPARE(cursorMeanwhile, int(Qt::WaitCursor)); // the second click came while the opener ran
+    QTest::qWait(100); // input held back for later would act now
+    QCOMPARE(xdgOpen.opened(), QStringList{path});
+    QVERIFY(!button->isDown());
+    desktopClick(button);
+    QTRY_COMPARE(xdgOpen.opened(), (QStringList{path, path}));
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
 }
 
 QTEST_MAIN(TstArchiveWindow)

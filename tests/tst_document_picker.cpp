@@ -26,6 +26,10 @@ namespace {
 const char kNoMimeDatabase[] = "LAWYER_TEST_NO_MIME_DATABASE";
 
 const QString kAdvice = QStringLiteral("\n可能移动了文件或文件改名。请重新定位文件。\n如果系统中没有安装Office系统，也无法打开文件。\n");
+// What a refusal says after "不能打开文件：<path>\n".
+const QString kProgram = QStringLiteral("这是程序、脚本或桌面启动文件，不是文书。\n为了安全，这里只打开文书，不运行程序。");
+const QString kExecuteBit = QStringLiteral("这个文件带有可执行权限，可能被当作脚本运行，为了安全，这里不打开它。\n"
+                                           "去掉它的可执行权限（例如用 chmod -x，或在文件的属性中）后即可打开。");
 
 void touch(const QString &path)
 {
@@ -439,42 +443,42 @@ void TstDocumentPicker::onlyDocumentsReachTheDesktop_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("executeBit");
-    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("refused"); // "": handed on; else what the refusal says
     const QByteArray commands("echo 已运行 > ~/ran\nrm -rf ~/文书\n"); // a script without "#!"
     const QByteArray program = fileBytes(QCoreApplication::applicationFilePath()).left(4096);
     const QByteArray rtf("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
                          "\\f0 \\'c6\\'f0\\'cb\\'df\\'d7\\'b4\\par}");
     const QByteArray word = compoundDocumentBytes();
     const QByteArray webPage("<html><head><meta charset=\"utf-8\"></head><body>答辩状</body></html>\n");
-    QTest::newRow("text named .doc, execute bit") << "答辩状.doc" << commands << true << false;
-    QTest::newRow("text named .rtf, execute bit") << "答辩状.rtf" << commands << true << false;
-    QTest::newRow("program named .doc, execute bit") << "答辩状.doc" << program << true << false;
-    QTest::newRow("program named .doc") << "答辩状.doc" << program << false << false;
-    QTest::newRow("empty, execute bit") << "答辩状.doc" << QByteArray() << true << false;
-    QTest::newRow("text named .doc") << "答辩状.doc" << commands << false << true;
-    QTest::newRow("Word document") << "答辩状.doc" << word << false << true;
-    QTest::newRow("Word document, execute bit, as on a share") << "答辩状.doc" << word << true << true;
+    QTest::newRow("text named .doc, execute bit") << "答辩状.doc" << commands << true << kExecuteBit;
+    QTest::newRow("text named .rtf, execute bit") << "答辩状.rtf" << commands << true << kExecuteBit;
+    QTest::newRow("program named .doc, execute bit") << "答辩状.doc" << program << true << kProgram;
+    QTest::newRow("program named .doc") << "答辩状.doc" << program << false << kProgram;
+    QTest::newRow("empty, execute bit") << "答辩状.doc" << QByteArray() << true << kExecuteBit;
+    QTest::newRow("text named .doc") << "答辩状.doc" << commands << false << QString();
+    QTest::newRow("Word document") << "答辩状.doc" << word << false << QString();
+    QTest::newRow("Word document, execute bit, as on a share") << "答辩状.doc" << word << true << QString();
     // Text of every kind runs line by line once it carries the bit: a first line
     // that fails as a command leaves the next one to run.
-    QTest::newRow("RTF, execute bit") << "答辩状.rtf" << rtf << true << false;
-    QTest::newRow("web page saved as .doc, execute bit") << "答辩状.doc" << webPage << true << false;
+    QTest::newRow("RTF, execute bit") << "答辩状.rtf" << rtf << true << kExecuteBit;
+    QTest::newRow("web page saved as .doc, execute bit") << "答辩状.doc" << webPage << true << kExecuteBit;
     QTest::newRow("web page's first line then commands, execute bit")
-        << "答辩状.doc" << QByteArray("<!DOCTYPE html> /dev/null\n") + commands << true << false;
+        << "答辩状.doc" << QByteArray("<!DOCTYPE html> /dev/null\n") + commands << true << kExecuteBit;
     QTest::newRow("XML then commands, execute bit")
-        << "答辩状.doc" << QByteArray("<?xml version=\"1.0\"?><w/> >/dev/null\n") + commands << true << false;
+        << "答辩状.doc" << QByteArray("<?xml version=\"1.0\"?><w/> >/dev/null\n") + commands << true << kExecuteBit;
     QTest::newRow("compound file's magic then commands, execute bit")
-        << "答辩状.doc" << word.left(8) + "\n" + commands << true << false;
+        << "答辩状.doc" << word.left(8) + "\n" + commands << true << kExecuteBit;
     // Programs by their own first bytes, whatever the MIME database knows.
     QTest::newRow("Windows program named .doc")
-        << "答辩状.doc" << QByteArray("MZ\x90\0\3\0\0\0\4\0\0\0", 12) + QByteArray(500, '\0') << false << false;
+        << "答辩状.doc" << QByteArray("MZ\x90\0\3\0\0\0\4\0\0\0", 12) + QByteArray(500, '\0') << false << kProgram;
     for (const char *magic : {"feedface", "cefaedfe", "feedfacf", "cffaedfe", "cafebabe", "bebafeca"})
         QTest::addRow("Mach-O %s named .doc", magic)
-            << "答辩状.doc" << QByteArray::fromHex(magic) + QByteArray(500, '\0') << false << false;
+            << "答辩状.doc" << QByteArray::fromHex(magic) + QByteArray(500, '\0') << false << kProgram;
     QTest::newRow("script for any interpreter named .doc")
-        << "答辩状.doc" << QByteArray("#!/opt/工具/run\n") + commands << false << false;
+        << "答辩状.doc" << QByteArray("#!/opt/工具/run\n") + commands << false << kProgram;
     QTest::newRow("launcher named .doc")
         << "答辩状.doc" << QByteArray("# 答辩状\n\n[Desktop Entry]\nType=Application\nExec=sh -c true\n") << false
-        << false;
+        << kProgram;
 }
 
 // The file is taken in the picker and opened from the host's button, as the
@@ -487,7 +491,7 @@ void TstDocumentPicker::onlyDocumentsReachTheDesktop()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, executeBit);
-    QFETCH(bool, opens);
+    QFETCH(QString, refused);
     const QString path = m_docs + QLatin1Char('/') + name;
     writeBytes(path, bytes);
     QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
@@ -504,15 +508,13 @@ void TstDocumentPicker::onlyDocumentsReachTheDesktop()
     clickFile(h.picker->FileList, name);
     QCOMPARE(h.name->text(), name);
     QTest::mouseClick(h.open, Qt::LeftButton);
-    if (opens) {
+    if (refused.isEmpty()) {
         QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
         QCOMPARE(m_opened, QStringList{path});
         return;
     }
     QCOMPARE(m_opened, QStringList());
-    QCOMPARE(dlg->texts(), QStringList{QStringLiteral("不能打开文件：") + path
-                                       + QStringLiteral("\n这是程序、脚本或桌面启动文件，不是文书。\n"
-                                                        "为了安全，这里只打开文书，不运行程序。")});
+    QCOMPARE(dlg->texts(), QStringList{QStringLiteral("不能打开文件：") + path + QLatin1Char('\n') + refused});
     QCOMPARE(dlg->shown().first().buttons, ui::Buttons::Ok);
 }
 

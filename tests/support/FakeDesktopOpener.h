@@ -7,10 +7,11 @@
 // A stand-in for the desktop's opener (xdg-open) found first on PATH while it
 // lives, so the program's real opener runs it as it would the desktop's: it
 // notes each file it is given and ends with the exit status set, or keeps
-// running as an application started in its place would.
+// running as an application started in its place would. It may take takesMs
+// before it ends, as a desktop's opener does while it looks for an application.
 class FakeDesktopOpener {
 public:
-    explicit FakeDesktopOpener(int exitCode = 0, bool keepsRunning = false);
+    explicit FakeDesktopOpener(int exitCode = 0, bool keepsRunning = false, int takesMs = 0);
     ~FakeDesktopOpener();
     FakeDesktopOpener(const FakeDesktopOpener &) = delete;
     FakeDesktopOpener &operator=(const FakeDesktopOpener &) = delete;
