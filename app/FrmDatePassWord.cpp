@@ -32,8 +32,8 @@
 
 namespace {
 
-int px(double twips) { return ui::twipsToPixelsX(twips); }
-int py(double twips) { return ui::twipsToPixelsY(twips); }
+using ui::px;
+using ui::py;
 
 QRect twipsRect(double left, double top, double width, double height)
 {

@@ -112,8 +112,8 @@ QString spacedFirmName()
     return name;
 }
 
-int px(double twips) { return ui::twipsToPixelsX(twips); }
-int py(double twips) { return ui::twipsToPixelsY(twips); }
+using ui::px;
+using ui::py;
 
 } // namespace
 

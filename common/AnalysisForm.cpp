@@ -33,8 +33,8 @@
 
 namespace {
 
-int px(double twips) { return ui::twipsToPixelsX(twips); }
-int py(double twips) { return ui::twipsToPixelsY(twips); }
+using ui::px;
+using ui::py;
 
 // The members of an option array, top to bottom: index and caption.
 struct Option {

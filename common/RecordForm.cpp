@@ -54,8 +54,8 @@ const ButtonDesign kButtons[11] = {
     {"退出", "关闭本窗体"},
 };
 
-int px(double twips) { return ui::twipsToPixelsX(twips); }
-int py(double twips) { return ui::twipsToPixelsY(twips); }
+using ui::px;
+using ui::py;
 
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, const QString &tip)
 {

@@ -50,7 +50,11 @@ bool RowCarriesName(const NameTable &names, qint64 id, const QString &name)
     return same.isValid() && !same.isNull();
 }
 
-std::optional<qint64> LookUpNameId(const QComboBox *nameBox, const QWidget *idBox, const NameTable &names)
+namespace {
+
+// The rule of MatchBoxText over a table of names. Verified: each number only
+// while its row still carries the name; else the list's word is taken.
+std::optional<qint64> lookUp(const QComboBox *nameBox, const QWidget *idBox, const NameTable &names, bool verified)
 {
     if (!nameBox)
         return std::nullopt;
@@ -65,7 +69,8 @@ std::optional<qint64> LookUpNameId(const QComboBox *nameBox, const QWidget *idBo
     NameRule rule;
     rule.held = HeldNumber(idBox);
     rule.text = name;
-    rule.stillNamed = [&](qint64 id) { return RowCarriesName(names, id, name); };
+    if (verified)
+        rule.stillNamed = [&](qint64 id) { return RowCarriesName(names, id, name); };
     if (const ListMatch m = MatchBoxText(nameBox, rule); m.number)
         return m.number;
 
@@ -77,6 +82,13 @@ std::optional<qint64> LookUpNameId(const QComboBox *nameBox, const QWidget *idBo
     if (found.isValid() && !found.isNull())
         return found.toLongLong();
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<qint64> LookUpNameId(const QComboBox *nameBox, const QWidget *idBox, const NameTable &names)
+{
+    return lookUp(nameBox, idBox, names, true);
 }
 
 bool ResolveClientName(QComboBox *nameBox, QWidget *idBox, const ClientNameTexts &texts)
@@ -100,7 +112,10 @@ bool ResolveName(QComboBox *nameBox, QWidget *idBox, const NameOffer &offer)
     if (name.trimmed().isEmpty())
         return false;
     try {
-        if (auto id = LookUpNameId(nameBox, idBox, offer.names)) {
+        // Leaving the box, the list's word is taken: every save looks the
+        // row up once more, and refuses a name renamed or deleted elsewhere
+        // meanwhile, so a box left for 保存 is looked up once, not twice.
+        if (auto id = lookUp(nameBox, idBox, offer.names, false)) {
             boundinputs::setBoxText(idBox, QString::number(*id));
             return false;
         }

@@ -12,6 +12,9 @@ constexpr double kSideBordersTwips = 120;
 
 int twipsToPixelsX(double twips);
 int twipsToPixelsY(double twips);
+// Short names for the layouts, which give many lengths in a row.
+inline int px(double twips) { return twipsToPixelsX(twips); }
+inline int py(double twips) { return twipsToPixelsY(twips); }
 double pixelsToTwipsX(int pixels);
 double pixelsToTwipsY(int pixels);
 // Available geometry of the primary screen.

@@ -31,8 +31,8 @@
 
 namespace {
 
-int px(double twips) { return ui::twipsToPixelsX(twips); }
-int py(double twips) { return ui::twipsToPixelsY(twips); }
+using ui::px;
+using ui::py;
 
 // The list: the columns of 客户工作分析 as it reads them, one row a column;
 // row numbers in place of the ids, the dates in the long form, the date

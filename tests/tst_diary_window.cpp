@@ -9,6 +9,7 @@
 #include "diary/FrmGWJS.h"
 #include "platform/Dates.h"
 #include "platform/Recordset.h"
+#include "platform/SqlCipher.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
 #include "tests/support/DbFixture.h"
@@ -130,6 +131,8 @@ private slots:
     void saveNeedsTheFourAndAClient();
     void clientBox_data();
     void clientBox();
+    void clientLeftForSaveIsLookedUpOnce_data();
+    void clientLeftForSaveIsLookedUpOnce();
     void editSavesTheSameTwice();
     void editEmptiesTimeAndAmount();
     void editWritesOnlyWhatChanged_data();
@@ -594,6 +597,64 @@ void TstDiaryWindow::clientBox()
         QVERIFY(client->hasFocus());
     }
     QCOMPARE(added, resolvesTo == "new" ? 1 : 0);
+}
+
+// The statements that look a client's number up on the program's connection.
+class ClientLookUps {
+public:
+    ClientLookUps() : m_db(mdl::DbConn().state()->db)
+    {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &ClientLookUps::seen, this);
+    }
+    ~ClientLookUps() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    int count = 0;
+
+private:
+    static int seen(unsigned, void *self, void *, void *sql)
+    {
+        if (QString::fromUtf8(static_cast<const char *>(sql)).contains(QStringLiteral("\"客户名称ID\" FROM \"客户通讯录\" WHERE")))
+            ++static_cast<ClientLookUps *>(self)->count;
+        return 0;
+    }
+    sqlite3 *m_db;
+};
+
+void TstDiaryWindow::clientLeftForSaveIsLookedUpOnce_data()
+{
+    QTest::addColumn<bool>("renamedElsewhere"); // after the window filled its list
+    QTest::newRow("a listed client") << false;
+    QTest::newRow("renamed at another desk") << true;
+}
+
+// The client box is left by the click on 保存: its check takes the list's
+// word, and the save alone looks the client up, so a client renamed
+// elsewhere meanwhile is still refused.
+void TstDiaryWindow::clientLeftForSaveIsLookedUpOnce()
+{
+    QFETCH(bool, renamedElsewhere);
+    ui::ScopedDialogs dlg;
+    auto w = openDiary();
+    QVERIFY(activate(w.get()));
+    const int before = itemCount(*m_db);
+    if (renamedElsewhere)
+        m_db->conn().execute(db::SqlQuery("UPDATE 客户通讯录 SET 客户名称 = '陈建华' WHERE 客户名称 = '陈建国'"));
+    press(w.get(), 4);
+    typeInto(combo(w.get(), "CboGWBT"), QStringLiteral("调查取证"));
+    typeInto(combo(w.get(), "CboDSR"), QStringLiteral("陈建国"), false);
+    dlg->pushAnswer(ui::Answer::Yes);
+    ClientLookUps lookUps;
+    desktopClick(child<QPushButton>(w.get(), "CmdButton6"));
+    if (renamedElsewhere) {
+        QCOMPARE(dlg->texts(), QStringList{kRequired});
+        QCOMPARE(itemCount(*m_db), before);
+        QCOMPARE(mask(w.get()), kEditing);
+    } else {
+        QCOMPARE(lookUps.count, 1);
+        QCOMPARE(dlg->shown().size(), 1); // the save's question
+        QCOMPARE(itemCount(*m_db), before + 1);
+        QCOMPARE(m_db->conn().scalar(db::SqlQuery("SELECT 当事人ID FROM 公务记事 WHERE 公务标题 = '调查取证'")).toLongLong(),
+                 m_seed.chen1);
+    }
 }
 
 void TstDiaryWindow::editSavesTheSameTwice()
