@@ -86,9 +86,23 @@ constexpr double kPieSize = 0.75;
 constexpr int kLeastPlotLines = 8;
 constexpr int kLeastPlotWidthLines = 32;
 
+// A row of period labels lying over the categories, each label written at
+// its category's middle; the category axis below keeps the scale and the grid.
+QCategoryAxis *labelRow(const QFont &font, int categories)
+{
+    auto *row = new QCategoryAxis;
+    row->setLabelsFont(font);
+    row->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    row->setRange(-0.5, categories - 0.5);
+    row->setStartValue(-0.5);
+    row->setGridLineVisible(false);
+    return row;
+}
+
 // What the chart spends around its plot (margins, a title of two lines, the
-// legend above, the value labels beside and the period labels below),
-// measured once on a sample laid out by the chart's own layout in our fonts.
+// legend above, the value labels beside and two rows of period labels
+// below), measured once on a sample laid out by the chart's own layout in
+// our fonts.
 QSizeF chromeAroundPlot()
 {
     static const QSizeF chrome = [] {
@@ -98,14 +112,20 @@ QSizeF chromeAroundPlot()
         sample.legend()->setFont(legendFont());
         sample.legend()->setAlignment(Qt::AlignTop);
         auto *periods = new QBarCategoryAxis;
-        periods->append(QStringList{QStringLiteral("2005年7-12月")});
+        periods->append(QStringList{QStringLiteral("2005年7-12月"), QStringLiteral("2006年1-6月")});
         periods->setLabelsFont(labelFont());
+        periods->setLabelsVisible(false);
         auto *amounts = new QValueAxis;
         amounts->setLabelsFont(labelFont());
         amounts->setLabelFormat(QStringLiteral("%.0f"));
         amounts->setRange(0, 10000000);
         sample.addAxis(periods, Qt::AlignBottom);
         sample.addAxis(amounts, Qt::AlignLeft);
+        for (int r = 0; r < 2; ++r) {
+            QCategoryAxis *row = labelRow(labelFont(), 2);
+            row->append(periods->at(r), r);
+            sample.addAxis(row, Qt::AlignBottom);
+        }
         auto *set = new QBarSet(QStringLiteral("元"));
         set->append(1);
         auto *bars = new QBarSeries;
@@ -137,7 +157,7 @@ Chart::Chart(QWidget *parent) : QChartView(parent)
     // A minimum, not a hint: the view raises its minimum to the chart's own
     // (the size at which every label is cut), which would hide a hint.
     setMinimumSize(leastSize() + QSize(2 * frameWidth(), 2 * frameWidth()));
-    connect(chart(), &QChart::plotAreaChanged, this, &Chart::fitPie);
+    connect(chart(), &QChart::plotAreaChanged, this, &Chart::followPlotArea);
     reset();
 }
 
@@ -153,6 +173,7 @@ void Chart::reset()
     c->legend()->setVisible(false);
     m_type = Type::None;
     m_categories.clear();
+    m_labelsFitWidth = -1;
 }
 
 void Chart::clear()
@@ -248,15 +269,22 @@ void Chart::draw(Type type, const QStringList &labels, const QVector<double> &va
     fitPie(c->plotArea());
 }
 
-void Chart::resizeEvent(QResizeEvent *e)
+// The chart's own layout has placed the plot anew (a draw, a resize).
+void Chart::followPlotArea(const QRectF &plotArea)
 {
-    QChartView::resizeEvent(e);
-    fitCategoryLabels();
+    fitPie(plotArea);
+    // Which period labels fit turns on the plot's width, which is known only
+    // once the chart has laid out the axes just drawn: fit them again after
+    // this layout, not in the middle of it.
+    if ((m_type == Type::Bar || m_type == Type::Line) && std::fabs(plotArea.width() - m_labelsFitWidth) >= 1)
+        QMetaObject::invokeMethod(this, &Chart::fitCategoryLabels, Qt::QueuedConnection);
 }
 
-// Every period keeps its category; when their labels side by side would run
-// into each other, only every k-th one is written, on an axis of its own
-// lying over the categories.
+// Every period keeps its category and is named under it while the labels
+// side by side have room; where they would run into each other, they stand
+// in two staggered rows, each label with room of two categories, so every
+// bar is still named. Where even that is too tight, only every k-th one is
+// written. The rows of labels are axes of their own lying over the categories.
 void Chart::fitCategoryLabels()
 {
     if (m_type != Type::Bar && m_type != Type::Line)
@@ -278,17 +306,32 @@ void Chart::fitCategoryLabels()
     for (const QString &l : m_categories)
         widest = std::max(widest, fm.horizontalAdvance(l));
     const int n = std::max<int>(1, int(m_categories.size()));
-    const double plotWidth = c->plotArea().width() > 0 ? c->plotArea().width() : width() - 150.0;
-    const int step = int(std::ceil(n * (widest + 16.0) / std::max(plotWidth, 50.0)));
-    categories->setLabelsVisible(step <= 1);
-    categories->setGridLineVisible(step <= 1);
-    if (step <= 1)
+    m_labelsFitWidth = c->plotArea().width();
+    const double plotWidth = std::max(c->plotArea().width() > 0 ? c->plotArea().width() : width() - 150.0, 50.0);
+    // The room a label takes: its text, the axis's padding on both sides and a gap.
+    const double need = widest + 16.0;
+    // A row of m labels gives each the axis's width over m + 1, less the
+    // axis's padding of 4 on both sides, and cuts a text wider than that.
+    const int perRow = (n + 1) / 2;
+    const bool oneRow = plotWidth / n >= need;
+    const bool twoRows = !oneRow && n > 1 && plotWidth / (perRow + 1) - 8 >= widest + 2;
+    const int step = oneRow || twoRows ? 1 : int(std::ceil(n * need / plotWidth));
+    categories->setLabelsVisible(oneRow);
+    categories->setGridLineVisible(oneRow || twoRows);
+    if (oneRow)
         return;
-    auto *every = new QCategoryAxis;
-    every->setLabelsFont(categories->labelsFont());
-    every->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    every->setRange(-0.5, n - 0.5);
-    every->setStartValue(-0.5);
+    if (twoRows) {
+        for (int r = 0; r < 2; ++r) {
+            QCategoryAxis *row = labelRow(categories->labelsFont(), n);
+            row->setLineVisible(false);
+            for (int i = r; i < n; i += 2)
+                row->append(m_categories.at(i), i);
+            c->addAxis(row, Qt::AlignBottom);
+        }
+        return;
+    }
+    QCategoryAxis *every = labelRow(categories->labelsFont(), n);
+    every->setGridLineVisible(true);
     for (int i = 0; i < n; i += step)
         every->append(m_categories.at(i), i);
     c->addAxis(every, Qt::AlignBottom);

@@ -28,15 +28,15 @@ public:
               const QString &seriesName);
     Type type() const { return m_type; }
 
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-
 private:
     void reset();
+    void followPlotArea(const QRectF &plotArea);
     void fitCategoryLabels();
     void fitPie(const QRectF &plotArea);
     Type m_type = Type::None;
     QStringList m_categories;
+    // The plot's width the period labels were last fitted to.
+    double m_labelsFitWidth = -1;
 };
 
 } // namespace ui

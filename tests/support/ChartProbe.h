@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -21,3 +22,19 @@ DrawnChart readChart(const ui::Chart &chart);
 // axis and slice labels; only the plot's (a pie's slice labels) where
 // inPlot. A label without room reads "..." or is not shown.
 QStringList shownTexts(const ui::Chart &chart, bool inPlot = false);
+
+// A text as the chart shows it: its plain text and the box its letters take in
+// the scene (the item's box less its document margin).
+struct PlacedText {
+    QString text;
+    QRectF place;
+};
+// The visible texts of the chart's scene: those shown whole (inside the view
+// and inside every item that clips its children, as the legend does) and
+// those a clip or the view's edge cuts; a text wholly clipped away is in
+// neither.
+struct PlacedTexts {
+    QList<PlacedText> whole;
+    QList<PlacedText> cut;
+};
+PlacedTexts placedTexts(const ui::Chart &chart);
