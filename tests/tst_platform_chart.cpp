@@ -209,9 +209,11 @@ void TstPlatformChart::leastSizeNamesEveryBarAndSlice_data()
     for (int i = 0; i < staff.size(); ++i)
         fees << (i == 0 || i > 10 ? 0.0 : 2600000 + 611000.0 * ((i * 5) % 7));
 
+    QTest::newRow("24 months, pie") << Chart::Type::Pie << months << monthly;
     QTest::newRow("13 months, bars") << Chart::Type::Bar << months.mid(0, 13) << monthly.mid(0, 13);
     QTest::newRow("staff, bars") << Chart::Type::Bar << staff << fees;
     QTest::newRow("staff, line") << Chart::Type::Line << staff << fees;
+    QTest::newRow("staff, pie") << Chart::Type::Pie << staff << fees;
 }
 
 // At its least size the chart names each bar (under it, once) or each slice

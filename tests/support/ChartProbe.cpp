@@ -66,11 +66,16 @@ DrawnChart readChart(const ui::Chart &chart)
 QStringList shownTexts(const ui::Chart &chart, bool inPlot)
 {
     const QRectF plot = chart.chart()->mapRectToScene(chart.chart()->plotArea());
+    const QLegend *legend = chart.chart()->legend();
     QStringList texts;
     for (QGraphicsItem *item : chart.scene()->items()) {
         auto *text = dynamic_cast<QGraphicsTextItem *>(item);
-        if (text && text->isVisible() && (!inPlot || plot.contains(text->sceneBoundingRect().center())))
-            texts << text->toPlainText();
+        if (!text || !text->isVisible())
+            continue;
+        // A pie's legend stands beside the pie, inside the plot: not the plot's own text.
+        if (inPlot && (!plot.contains(text->sceneBoundingRect().center()) || legend->isAncestorOf(text)))
+            continue;
+        texts << text->toPlainText();
     }
     return texts;
 }

@@ -19,8 +19,8 @@ struct DrawnChart {
 DrawnChart readChart(const ui::Chart &chart);
 
 // The texts the chart shows now, as its scene holds them: title, legend,
-// axis and slice labels; only the plot's (a pie's slice labels) where
-// inPlot. A label without room reads "..." or is not shown.
+// axis and slice labels; only the plot's (a pie's slice labels, not the
+// legend beside the pie) where inPlot. A label without room reads "..." or is not shown.
 QStringList shownTexts(const ui::Chart &chart, bool inPlot = false);
 
 // A text as the chart shows it: its plain text and the box its letters take in
