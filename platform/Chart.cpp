@@ -8,12 +8,17 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QGraphicsLayout>
+#include <QGraphicsPathItem>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPen>
 #include <QSet>
+#include <QTextDocument>
+#include <QtMath>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -66,11 +71,15 @@ QString plainNumber(double v)
     return t;
 }
 
-// Distinct colours for neighbouring slices, so the legend tells them apart.
-const QColor kSliceColours[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),
-                                QColor(214, 39, 40),  QColor(148, 103, 189), QColor(140, 86, 75),
-                                QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34),
-                                QColor(23, 190, 207), QColor(174, 199, 232), QColor(255, 187, 120)};
+// Distinct colours for the slices, so the legend tells them apart: two
+// years of months, or a firm's staff, without a colour used twice.
+const QColor kSliceColours[] = {
+    QColor(31, 119, 180),  QColor(255, 127, 14),  QColor(44, 160, 44),   QColor(214, 39, 40),
+    QColor(148, 103, 189), QColor(140, 86, 75),   QColor(227, 119, 194), QColor(127, 127, 127),
+    QColor(188, 189, 34),  QColor(23, 190, 207),  QColor(174, 199, 232), QColor(255, 187, 120),
+    QColor(152, 223, 138), QColor(255, 152, 150), QColor(197, 176, 213), QColor(196, 156, 148),
+    QColor(247, 182, 210), QColor(199, 199, 199), QColor(219, 219, 141), QColor(158, 218, 229),
+    QColor(57, 59, 121),   QColor(140, 109, 49),  QColor(132, 60, 57),   QColor(123, 65, 115)};
 
 QFont titleFont() { return uiFont(12); }
 QFont legendFont() { return uiFont(9); }
@@ -79,6 +88,14 @@ QFont labelFont() { return uiFont(8); }
 
 // The share of the plot's shorter side a pie takes where its labels have room.
 constexpr double kPieSize = 0.75;
+// The most of the plot's width the legend beside a pie takes.
+constexpr double kPieLegendShare = 0.6;
+// A slice's label: its arm begins this far off the pie, and its text has a
+// margin of this much around it.
+constexpr double kArmGap = 5;
+constexpr double kSliceLabelMargin = 1;
+// A straight arm's length beyond the gap, as a share of the pie's radius.
+constexpr double kArmLength = 0.15;
 
 // The plot at the chart's least size, in lines of labels: high enough for the
 // value axis's steps and bars to compare, wide enough for a title naming a
@@ -86,9 +103,23 @@ constexpr double kPieSize = 0.75;
 constexpr int kLeastPlotLines = 8;
 constexpr int kLeastPlotWidthLines = 32;
 
+// A row of period labels lying over the categories, each label written at
+// its category's middle; the category axis below keeps the scale and the grid.
+QCategoryAxis *labelRow(const QFont &font, int categories)
+{
+    auto *row = new QCategoryAxis;
+    row->setLabelsFont(font);
+    row->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    row->setRange(-0.5, categories - 0.5);
+    row->setStartValue(-0.5);
+    row->setGridLineVisible(false);
+    return row;
+}
+
 // What the chart spends around its plot (margins, a title of two lines, the
-// legend above, the value labels beside and the period labels below),
-// measured once on a sample laid out by the chart's own layout in our fonts.
+// legend above, the value labels beside and two rows of period labels
+// below), measured once on a sample laid out by the chart's own layout in
+// our fonts.
 QSizeF chromeAroundPlot()
 {
     static const QSizeF chrome = [] {
@@ -98,14 +129,20 @@ QSizeF chromeAroundPlot()
         sample.legend()->setFont(legendFont());
         sample.legend()->setAlignment(Qt::AlignTop);
         auto *periods = new QBarCategoryAxis;
-        periods->append(QStringList{QStringLiteral("2005年7-12月")});
+        periods->append(QStringList{QStringLiteral("2005年7-12月"), QStringLiteral("2006年1-6月")});
         periods->setLabelsFont(labelFont());
+        periods->setLabelsVisible(false);
         auto *amounts = new QValueAxis;
         amounts->setLabelsFont(labelFont());
         amounts->setLabelFormat(QStringLiteral("%.0f"));
         amounts->setRange(0, 10000000);
         sample.addAxis(periods, Qt::AlignBottom);
         sample.addAxis(amounts, Qt::AlignLeft);
+        for (int r = 0; r < 2; ++r) {
+            QCategoryAxis *row = labelRow(labelFont(), 2);
+            row->append(periods->at(r), r);
+            sample.addAxis(row, Qt::AlignBottom);
+        }
         auto *set = new QBarSet(QStringLiteral("元"));
         set->append(1);
         auto *bars = new QBarSeries;
@@ -137,7 +174,7 @@ Chart::Chart(QWidget *parent) : QChartView(parent)
     // A minimum, not a hint: the view raises its minimum to the chart's own
     // (the size at which every label is cut), which would hide a hint.
     setMinimumSize(leastSize() + QSize(2 * frameWidth(), 2 * frameWidth()));
-    connect(chart(), &QChart::plotAreaChanged, this, &Chart::fitPie);
+    connect(chart(), &QChart::plotAreaChanged, this, &Chart::followPlotArea);
     reset();
 }
 
@@ -151,8 +188,15 @@ void Chart::reset()
     }
     c->setTitle(QString());
     c->legend()->setVisible(false);
+    c->legend()->attachToChart();
+    c->legend()->layout()->setContentsMargins(-1, -1, -1, -1); // the style's
     m_type = Type::None;
     m_categories.clear();
+    m_labelsFitWidth = -1;
+    qDeleteAll(m_sliceTexts);
+    qDeleteAll(m_sliceArms);
+    m_sliceTexts.clear();
+    m_sliceArms.clear();
 }
 
 void Chart::clear()
@@ -222,24 +266,30 @@ void Chart::draw(Type type, const QStringList &labels, const QVector<double> &va
         QList<QPieSlice *> slices;
         slices.reserve(n);
         for (int i = 0; i < n; ++i) {
+            // The chart writes the slices' labels itself (labelSlices).
             auto *slice = new QPieSlice(labels.at(i), std::max(0.0, shown.at(i)));
-            // Labels beside the slices only while they can be told apart; the legend always names them.
-            slice->setLabelVisible(n <= 24 && shown.at(i) > 0);
-            slice->setLabelFont(labelFont());
             slice->setColor(kSliceColours[i % int(std::size(kSliceColours))]);
             slices << slice;
         }
         pie->append(slices);
         pie->setPieSize(kPieSize);
         c->addSeries(pie);
+        // The legend names every slice, in as many columns beside the pie as
+        // its entries take; fitPie places it, since the chart's own layout
+        // would stack the entries in one column and cut off what is below.
+        c->legend()->detachFromChart();
+        c->legend()->layout()->setContentsMargins(0, 0, 0, 0);
+        c->legend()->setAlignment(Qt::AlignLeft);
+        c->legend()->setBackgroundVisible(false);
         c->legend()->setVisible(true);
-        c->legend()->setAlignment(Qt::AlignRight);
         // A share below 0 has no slice to show: the legend names its figure.
         const QList<QLegendMarker *> markers = c->legend()->markers(pie);
         for (int i = 0; i < n && i < markers.size(); ++i)
             if (shown.at(i) < 0)
                 markers.at(i)->setLabel(labels.at(i) + QStringLiteral(" (") + QChar(0x2212) +
                                         plainNumber(-shown.at(i)) + QLatin1Char(')'));
+        // The legend keeps the hint it took from the entries as first named.
+        c->legend()->layout()->invalidate();
         break;
     }
     }
@@ -248,15 +298,22 @@ void Chart::draw(Type type, const QStringList &labels, const QVector<double> &va
     fitPie(c->plotArea());
 }
 
-void Chart::resizeEvent(QResizeEvent *e)
+// The chart's own layout has placed the plot anew (a draw, a resize).
+void Chart::followPlotArea(const QRectF &plotArea)
 {
-    QChartView::resizeEvent(e);
-    fitCategoryLabels();
+    fitPie(plotArea);
+    // Which period labels fit turns on the plot's width, which is known only
+    // once the chart has laid out the axes just drawn: fit them again after
+    // this layout, not in the middle of it.
+    if ((m_type == Type::Bar || m_type == Type::Line) && std::fabs(plotArea.width() - m_labelsFitWidth) >= 1)
+        QMetaObject::invokeMethod(this, &Chart::fitCategoryLabels, Qt::QueuedConnection);
 }
 
-// Every period keeps its category; when their labels side by side would run
-// into each other, only every k-th one is written, on an axis of its own
-// lying over the categories.
+// Every period keeps its category and is named under it while the labels
+// side by side have room; where they would run into each other, they stand
+// in two staggered rows, each label with room of two categories, so every
+// bar is still named. Where even that is too tight, only every k-th one is
+// written. The rows of labels are axes of their own lying over the categories.
 void Chart::fitCategoryLabels()
 {
     if (m_type != Type::Bar && m_type != Type::Line)
@@ -278,40 +335,212 @@ void Chart::fitCategoryLabels()
     for (const QString &l : m_categories)
         widest = std::max(widest, fm.horizontalAdvance(l));
     const int n = std::max<int>(1, int(m_categories.size()));
-    const double plotWidth = c->plotArea().width() > 0 ? c->plotArea().width() : width() - 150.0;
-    const int step = int(std::ceil(n * (widest + 16.0) / std::max(plotWidth, 50.0)));
-    categories->setLabelsVisible(step <= 1);
-    categories->setGridLineVisible(step <= 1);
-    if (step <= 1)
+    m_labelsFitWidth = c->plotArea().width();
+    const double plotWidth = std::max(c->plotArea().width() > 0 ? c->plotArea().width() : width() - 150.0, 50.0);
+    // The room a label takes: its text, the axis's padding on both sides and a gap.
+    const double need = widest + 16.0;
+    // A row of m labels gives each the axis's width over m + 1, less the
+    // axis's padding of 4 on both sides, and cuts a text wider than that.
+    const int perRow = (n + 1) / 2;
+    const bool oneRow = plotWidth / n >= need;
+    const bool twoRows = !oneRow && n > 1 && plotWidth / (perRow + 1) - 8 >= widest + 2;
+    const int step = oneRow || twoRows ? 1 : int(std::ceil(n * need / plotWidth));
+    categories->setLabelsVisible(oneRow);
+    categories->setGridLineVisible(oneRow || twoRows);
+    if (oneRow)
         return;
-    auto *every = new QCategoryAxis;
-    every->setLabelsFont(categories->labelsFont());
-    every->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    every->setRange(-0.5, n - 0.5);
-    every->setStartValue(-0.5);
+    if (twoRows) {
+        for (int r = 0; r < 2; ++r) {
+            QCategoryAxis *row = labelRow(categories->labelsFont(), n);
+            row->setLineVisible(false);
+            for (int i = r; i < n; i += 2)
+                row->append(m_categories.at(i), i);
+            c->addAxis(row, Qt::AlignBottom);
+        }
+        return;
+    }
+    QCategoryAxis *every = labelRow(categories->labelsFont(), n);
+    every->setGridLineVisible(true);
     for (int i = 0; i < n; i += step)
         every->append(m_categories.at(i), i);
     c->addAxis(every, Qt::AlignBottom);
 }
 
-// The slices' labels stand an arm's length outside the pie, and a label
-// that does not lie inside the plot whole is not drawn at all: in a low plot
-// the pie is drawn smaller, so the labels above and below it keep their room.
+// The pie and its legend share the plot: the legend at the right, in as many
+// columns as its entries need at the plot's height, and the pie in the
+// middle of what is left, as large as leaves its labels room above it and
+// beside it. The legend names every slice, labelled or not.
 void Chart::fitPie(const QRectF &plotArea)
 {
     if (m_type != Type::Pie || chart()->series().isEmpty())
         return;
     auto *pie = qobject_cast<QPieSeries *>(chart()->series().first());
-    if (!pie || pie->slices().isEmpty())
+    if (!pie || pie->slices().isEmpty() || plotArea.width() <= 0 || plotArea.height() <= 0)
         return;
-    const double side = std::min(plotArea.width(), plotArea.height());
-    if (side <= 0)
-        return;
-    // The arm begins 5 pixels off the pie and is a share of the radius long;
-    // the label, a line with its text margins, sits on the arm's end.
-    const double beyondArm = 5 + QFontMetrics(labelFont()).height() + 4;
-    const double arm = pie->slices().first()->labelArmLengthFactor();
-    pie->setPieSize(std::clamp((1.0 - 2.0 * beyondArm / side) / (1.0 + arm), 0.3, kPieSize));
+    const QRectF legend = placePieLegend(plotArea);
+    QRectF room = plotArea;
+    room.setRight(std::max(room.left() + 1, legend.left() - QFontMetrics(labelFont()).averageCharWidth()));
+
+    const QFontMetricsF fm(labelFont());
+    double widest = 0;
+    for (QPieSlice *slice : pie->slices())
+        if (slice->value() > 0)
+            widest = std::max(widest, fm.horizontalAdvance(slice->label()) + 2 * kSliceLabelMargin);
+    const double lineHeight = fm.height() + 2 * kSliceLabelMargin;
+    const double side = std::min(room.width(), room.height());
+    const double roomForLabels = std::min(room.height() / 2 - lineHeight, room.width() / 2 - widest) - kArmGap;
+    const double radius = std::clamp(roomForLabels / (1 + kArmLength), 0.3 * side / 2, kPieSize * side / 2);
+    const QPointF centre = room.center();
+    // QPieSeries places and sizes the pie by shares of the whole plot.
+    pie->setHorizontalPosition((centre.x() - plotArea.left()) / plotArea.width());
+    pie->setVerticalPosition((centre.y() - plotArea.top()) / plotArea.height());
+    pie->setPieSize(radius / (std::min(plotArea.width(), plotArea.height()) / 2));
+    labelSlices(pie, room, centre, radius);
+}
+
+namespace {
+
+QPointF along(double degrees, double length)
+{
+    const double r = qDegreesToRadians(degrees);
+    return QPointF(std::sin(r) * length, -std::cos(r) * length);
+}
+
+// A slice's label on one side of the pie: where its text would stand at the
+// end of a straight arm, and where it stands.
+struct SideLabel {
+    int slice;
+    double value;
+    double want; // the text's baseline at the end of a straight arm
+    double y = 0;
+};
+
+// Moves the labels of one side apart, a line each, between top and bottom
+// (the lowest and highest baseline); where more labels than lines want the
+// side, the labels of the smallest slices give way.
+void spreadSide(QList<SideLabel> &side, double line, double top, double bottom)
+{
+    const int lines = std::max(0, int(std::floor((bottom - top) / line)) + 1);
+    while (side.size() > lines) {
+        const auto smallest = std::min_element(side.begin(), side.end(),
+                                               [](const SideLabel &a, const SideLabel &b) { return a.value < b.value; });
+        side.erase(smallest);
+    }
+    std::stable_sort(side.begin(), side.end(), [](const SideLabel &a, const SideLabel &b) { return a.want < b.want; });
+    double next = top;
+    for (SideLabel &l : side) {
+        l.y = std::max(l.want, next);
+        next = l.y + line;
+    }
+    double last = bottom;
+    for (auto it = side.rbegin(); it != side.rend(); ++it) {
+        it->y = std::min(it->y, last);
+        last = it->y - line;
+    }
+}
+
+} // namespace
+
+// The slices' labels, as the chart draws them: each text stands on an arm
+// from its slice, underlined, on the side of the pie its slice is on. Where
+// the labels of neighbouring small slices would meet, they move apart up or
+// down, their arms bending to follow, and stay clear of the pie; a side with
+// more labels than lines keeps those of its larger slices.
+void Chart::labelSlices(QPieSeries *pie, const QRectF &room, const QPointF &centre, double radius)
+{
+    const QList<QPieSlice *> slices = pie->slices();
+    const QFontMetricsF fm(labelFont());
+    const double line = fm.height() + 2 * kSliceLabelMargin;
+    const double armEnd = radius * (1 + kArmLength) + kArmGap;
+    QList<SideLabel> right, left;
+    for (int i = 0; i < slices.size(); ++i) {
+        QPieSlice *slice = slices.at(i);
+        if (slice->value() <= 0)
+            continue;
+        const double middle = slice->startAngle() + slice->angleSpan() / 2;
+        const QPointF end = centre + along(middle, armEnd);
+        (std::fmod(middle, 360.0) < 180 ? right : left) << SideLabel{i, slice->value(), end.y()};
+    }
+    spreadSide(right, line, room.top() + line, room.bottom());
+    spreadSide(left, line, room.top() + line, room.bottom());
+
+    int used = 0;
+    auto place = [&](const SideLabel &l, bool onRight) {
+        QPieSlice *slice = slices.at(l.slice);
+        if (used == m_sliceTexts.size()) {
+            // Above the slices and the legend, as the pie's own labels would be.
+            auto *text = new QGraphicsTextItem(chart());
+            text->document()->setDocumentMargin(kSliceLabelMargin);
+            text->setFont(labelFont());
+            text->setZValue(10);
+            auto *arm = new QGraphicsPathItem(chart());
+            arm->setZValue(10);
+            m_sliceTexts << text;
+            m_sliceArms << arm;
+        }
+        QGraphicsTextItem *text = m_sliceTexts.at(used);
+        QGraphicsPathItem *arm = m_sliceArms.at(used);
+        ++used;
+        text->setPlainText(slice->label());
+        text->setDefaultTextColor(slice->labelColor());
+        arm->setPen(QPen(slice->labelColor(), 1));
+        // The text keeps out of the circle the straight arms end on: at its
+        // height, measured at the text's edge nearest the pie's middle.
+        const double top = l.y - line;
+        const double dy = top <= centre.y() && centre.y() <= l.y
+                              ? 0
+                              : std::min(std::fabs(l.y - centre.y()), std::fabs(top - centre.y()));
+        const double out = std::sqrt(std::max(0.0, armEnd * armEnd - dy * dy));
+        const double width = fm.horizontalAdvance(slice->label()) + 2 * kSliceLabelMargin;
+        const double x = onRight ? centre.x() + out : centre.x() - out;
+        const double middle = slice->startAngle() + slice->angleSpan() / 2;
+        QPainterPath path(centre + along(middle, radius + kArmGap));
+        path.lineTo(x, l.y);
+        path.lineTo(onRight ? x + width : x - width, l.y);
+        arm->setPath(path);
+        text->setPos(onRight ? x : x - width, top);
+        const bool whole = room.contains(QRectF(text->pos(), QSizeF(width, line)));
+        text->setVisible(whole);
+        arm->setVisible(whole);
+    };
+    for (const SideLabel &l : std::as_const(right))
+        place(l, true);
+    for (const SideLabel &l : std::as_const(left))
+        place(l, false);
+    for (int i = used; i < m_sliceTexts.size(); ++i) {
+        m_sliceTexts.at(i)->setVisible(false);
+        m_sliceArms.at(i)->setVisible(false);
+    }
+}
+
+// The pie's legend at the right of the plot, vertically in the middle: its
+// entries top to bottom, then in the next column, as many columns as the
+// plot's height asks for. Entries beyond what the legend's share of the width
+// holds are not shown rather than cut. Returns where the legend stands.
+QRectF Chart::placePieLegend(const QRectF &plot)
+{
+    QLegend *legend = chart()->legend();
+    const QList<QLegendMarker *> markers = legend->markers();
+    if (markers.isEmpty())
+        return QRectF(plot.right(), plot.top(), 0, plot.height());
+    // The legend's own hint: its widest entry (with the legend's margins,
+    // none here). An entry draws a few pixels wider than its hint says.
+    const QSizeF hint = legend->effectiveSizeHint(Qt::PreferredSize);
+    const double entryWidth = hint.width() + 4;
+    const double entryHeight = std::max(1.0, hint.height());
+    const int n = int(markers.size());
+    const int rows = std::max(1, int(plot.height() / entryHeight));
+    const int fitColumns = std::max(1, int(plot.width() * kPieLegendShare / entryWidth));
+    const int columns = std::min((n + rows - 1) / rows, fitColumns);
+    const int shown = std::min(n, rows * columns);
+    for (int i = 0; i < n; ++i)
+        if (markers.at(i)->isVisible() != (i < shown))
+            markers.at(i)->setVisible(i < shown);
+    const int usedRows = (shown + columns - 1) / columns;
+    const QSizeF size(columns * entryWidth, usedRows * entryHeight);
+    const QRectF place(QPointF(plot.right() - size.width(), plot.center().y() - size.height() / 2), size);
+    legend->setGeometry(place);
+    return place;
 }
 
 } // namespace ui

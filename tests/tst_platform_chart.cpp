@@ -21,6 +21,8 @@ private slots:
     void valueAxisWithoutExponent();
     void leastSizeShowsPlotAndLabels_data();
     void leastSizeShowsPlotAndLabels();
+    void leastSizeNamesEveryBarAndSlice_data();
+    void leastSizeNamesEveryBarAndSlice();
 };
 
 void TstPlatformChart::emptyAtFirst()
@@ -179,6 +181,93 @@ void TstPlatformChart::leastSizeShowsPlotAndLabels()
         c.resize(c.width(), 150);
         QCoreApplication::processEvents();
         QVERIFY(shownTexts(c).join(QLatin1Char('|')).contains(QStringLiteral("...")));
+    }
+}
+
+void TstPlatformChart::leastSizeNamesEveryBarAndSlice_data()
+{
+    QTest::addColumn<Chart::Type>("type");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QVector<double>>("values");
+
+    // Two years of months, the widest month labels among them.
+    QStringList months;
+    QVector<double> monthly;
+    for (int m = 0; m < 24; ++m) {
+        months << QStringLiteral("%1-%2").arg(2022 + (3 + m) / 12).arg((3 + m) % 12 + 1);
+        monthly << 1200000 + 517000.0 * ((m * 7) % 11);
+    }
+    monthly[2] = 0;
+    monthly[5] = -8800;
+    monthly[6] = 30000; // narrow slices beside each other
+    monthly[7] = 42000;
+    // A firm's staff as the ranking names them (a blank after each), the
+    // longest names there are; 管理员 and the last few without a fee.
+    const QStringList staff{"管理员 ", "王桂丽 ", "吴嘉 ",   "赵福思 ", "徐婷立 ", "黎华峰 ", "陈力 ", "陈静 ",
+                            "陈军桂 ", "许佳超 ", "朱俊 ",   "欧阳明 ", "吴国兰 ", "司马迁 ", "史诗 "};
+    QVector<double> fees;
+    for (int i = 0; i < staff.size(); ++i)
+        fees << (i == 0 || i > 10 ? 0.0 : 2600000 + 611000.0 * ((i * 5) % 7));
+
+    QTest::newRow("24 months, pie") << Chart::Type::Pie << months << monthly;
+    QTest::newRow("13 months, bars") << Chart::Type::Bar << months.mid(0, 13) << monthly.mid(0, 13);
+    QTest::newRow("staff, bars") << Chart::Type::Bar << staff << fees;
+    QTest::newRow("staff, line") << Chart::Type::Line << staff << fees;
+    QTest::newRow("staff, pie") << Chart::Type::Pie << staff << fees;
+}
+
+// At its least size the chart names each bar (under it, once) or each slice
+// (in the legend or beside the slice): every text it shows is whole, none is
+// cut to "..." and none lies over another.
+void TstPlatformChart::leastSizeNamesEveryBarAndSlice()
+{
+    QFETCH(Chart::Type, type);
+    QFETCH(QStringList, labels);
+    QFETCH(QVector<double>, values);
+
+    Chart c;
+    c.resize(c.minimumSize());
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    c.draw(type, labels, values, QStringLiteral("2022-4-1 至 2024-3-31 合计排名"),
+           QStringLiteral("代理收费、顾问费、收入、支出之合计排名月报（饼形图）"));
+    QCoreApplication::processEvents();
+    QCOMPARE(c.size(), c.minimumSize());
+
+    const PlacedTexts texts = placedTexts(c);
+    for (const PlacedText &t : texts.cut)
+        QFAIL(qPrintable(QStringLiteral("cut: ") + t.text));
+    for (int i = 0; i < texts.whole.size(); ++i) {
+        const PlacedText &a = texts.whole[i];
+        QVERIFY2(!a.text.contains(QStringLiteral("...")) && !a.text.contains(QChar(0x2026)), qPrintable(a.text));
+        for (int j = 0; j < i; ++j) {
+            const QRectF both = a.place & texts.whole[j].place;
+            QVERIFY2(both.width() < 1 || both.height() < 1,
+                     qPrintable(a.text + QStringLiteral(" over ") + texts.whole[j].text));
+        }
+    }
+
+    const QRectF plot = c.chart()->mapRectToScene(c.chart()->plotArea());
+    for (int i = 0; i < labels.size(); ++i) {
+        const QString name = labels[i].trimmed();
+        // A share below 0 is named with its figure in the legend.
+        const QString legendName =
+            values[i] < 0 ? name + QStringLiteral(" (−") + QString::number(-values[i]) + QLatin1Char(')') : name;
+        QList<QRectF> places;
+        for (const PlacedText &t : texts.whole) {
+            const QString shown = QString(t.text).remove(QChar(0x200B)).trimmed();
+            if (shown == name || shown == legendName)
+                places << t.place;
+        }
+        if (type == Chart::Type::Pie) {
+            QVERIFY2(!places.isEmpty(), qPrintable(name));
+        } else {
+            QVERIFY2(places.size() == 1, qPrintable(name + QStringLiteral(" shown %1 times").arg(places.size())));
+            // Below its own bar.
+            const qreal slot = plot.width() / labels.size();
+            QVERIFY2(std::abs(places[0].center().x() - (plot.left() + (i + 0.5) * slot)) < slot / 2, qPrintable(name));
+            QVERIFY2(places[0].top() >= plot.bottom(), qPrintable(name));
+        }
     }
 }
 

@@ -393,7 +393,8 @@ void ranking()
 }
 
 // The three analyses at their least size over a generated firm: a bar, a
-// line and a pie chart each, as the user sees them in the smallest window.
+// line and a pie chart each, as the user sees them in the smallest window;
+// and the month report over two years as a pie, a slice for each of 24 months.
 void leastSize()
 {
     QTemporaryDir home;
@@ -428,7 +429,12 @@ void leastSize()
             shoot(w, QStringLiteral("least-%1-%2.png").arg(prefix, QLatin1String(kinds[type])));
         }
     };
-    threeCharts(open<FrmChartMYr>().get(), QStringLiteral("report"), 1, 4);
+    {
+        auto report = open<FrmChartMYr>();
+        threeCharts(report.get(), QStringLiteral("report"), 1, 4);
+        runAnalysis(report.get(), QStringLiteral("2022-4-1"), QStringLiteral("2024-3-15"), 1, false, 4, 2);
+        shoot(report.get(), QStringLiteral("least-report-pie-24.png"));
+    }
     auto lawyerWindow = open<FrmChartLawyer>();
     retype(combo(lawyerWindow.get(), "CboName"), lawyer);
     threeCharts(lawyerWindow.get(), QStringLiteral("lawyer"), 1, 1);

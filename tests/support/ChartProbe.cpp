@@ -13,6 +13,7 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QTextDocument>
 
 DrawnChart readChart(const ui::Chart &chart)
 {
@@ -65,11 +66,37 @@ DrawnChart readChart(const ui::Chart &chart)
 QStringList shownTexts(const ui::Chart &chart, bool inPlot)
 {
     const QRectF plot = chart.chart()->mapRectToScene(chart.chart()->plotArea());
+    const QLegend *legend = chart.chart()->legend();
     QStringList texts;
     for (QGraphicsItem *item : chart.scene()->items()) {
         auto *text = dynamic_cast<QGraphicsTextItem *>(item);
-        if (text && text->isVisible() && (!inPlot || plot.contains(text->sceneBoundingRect().center())))
-            texts << text->toPlainText();
+        if (!text || !text->isVisible())
+            continue;
+        // A pie's legend stands beside the pie, inside the plot: not the plot's own text.
+        if (inPlot && (!plot.contains(text->sceneBoundingRect().center()) || legend->isAncestorOf(text)))
+            continue;
+        texts << text->toPlainText();
     }
     return texts;
+}
+
+PlacedTexts placedTexts(const ui::Chart &chart)
+{
+    const QRectF view = chart.mapToScene(chart.viewport()->rect()).boundingRect();
+    PlacedTexts out;
+    for (QGraphicsItem *item : chart.scene()->items()) {
+        auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+        if (!text || !text->isVisible() || text->toPlainText().isEmpty())
+            continue;
+        const qreal m = text->document()->documentMargin();
+        const QRectF place = text->mapRectToScene(text->boundingRect().adjusted(m, m, -m, -m));
+        QRectF seen = view;
+        for (QGraphicsItem *p = text->parentItem(); p; p = p->parentItem())
+            if (p->flags() & QGraphicsItem::ItemClipsChildrenToShape)
+                seen &= p->mapToScene(p->shape()).boundingRect();
+        if (!seen.intersects(place))
+            continue;
+        (seen.adjusted(-0.5, -0.5, 0.5, 0.5).contains(place) ? out.whole : out.cut) << PlacedText{text->toPlainText(), place};
+    }
+    return out;
 }

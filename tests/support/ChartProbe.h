@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,22 @@ struct DrawnChart {
 DrawnChart readChart(const ui::Chart &chart);
 
 // The texts the chart shows now, as its scene holds them: title, legend,
-// axis and slice labels; only the plot's (a pie's slice labels) where
-// inPlot. A label without room reads "..." or is not shown.
+// axis and slice labels; only the plot's (a pie's slice labels, not the
+// legend beside the pie) where inPlot. A label without room reads "..." or is not shown.
 QStringList shownTexts(const ui::Chart &chart, bool inPlot = false);
+
+// A text as the chart shows it: its plain text and the box its letters take in
+// the scene (the item's box less its document margin).
+struct PlacedText {
+    QString text;
+    QRectF place;
+};
+// The visible texts of the chart's scene: those shown whole (inside the view
+// and inside every item that clips its children, as the legend does) and
+// those a clip or the view's edge cuts; a text wholly clipped away is in
+// neither.
+struct PlacedTexts {
+    QList<PlacedText> whole;
+    QList<PlacedText> cut;
+};
+PlacedTexts placedTexts(const ui::Chart &chart);
