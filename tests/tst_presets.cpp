@@ -48,16 +48,6 @@ QWidget *tabBefore(QWidget *box)
     return nullptr;
 }
 
-// A point amid the text the clicked part of a box shows (a line's, or a
-// memo's first line).
-QPoint amidText(QWidget *clicked, const QString &text)
-{
-    const int x = clicked->fontMetrics().horizontalAdvance(text.left(text.size() / 2));
-    if (auto *e = qobject_cast<QLineEdit *>(clicked))
-        return QPoint(e->contentsRect().left() + e->textMargins().left() + 2 + x, e->height() / 2);
-    return QPoint(4 + x, clicked->fontMetrics().height() / 2 + 4);
-}
-
 // Brings the focus into box as the user does (own: it is there already; tab:
 // Tab from the control before it; click: a click into it; "+click": then a
 // click amid its text), types typed and expects it to stand alone in the box;
@@ -68,12 +58,8 @@ void reachAndTypeOver(QWidget *b, const QString &entry, const QString &typed)
     const QString proposed = shownText(b);
     QVERIFY2(!proposed.isEmpty(), "nothing proposed");
 
-    QWidget *keys = b;
-    QWidget *clicked = b;
-    if (auto *c = qobject_cast<QComboBox *>(b))
-        keys = clicked = c->lineEdit();
-    else if (auto *p = qobject_cast<QPlainTextEdit *>(b))
-        clicked = p->viewport();
+    QWidget *clicked = clickedPart(b);
+    QWidget *keys = qobject_cast<QComboBox *>(b) ? clicked : b;
     if (entry.startsWith("tab")) {
         QWidget *before = tabBefore(b);
         QVERIFY(before);
@@ -86,7 +72,7 @@ void reachAndTypeOver(QWidget *b, const QString &entry, const QString &typed)
     }
     QVERIFY2(b->hasFocus() || keys->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
     if (entry.endsWith("+click"))
-        QTest::mouseClick(clicked, Qt::LeftButton, {}, amidText(clicked, proposed));
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, textPoint(b, int(proposed.size()) / 2));
     if (qobject_cast<QPlainTextEdit *>(b))
         typeText(b, typed);
     else

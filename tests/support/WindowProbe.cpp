@@ -152,9 +152,6 @@ void desktopDrag(QWidget *target, QPoint pos, QPoint releaseAt)
         release();
 }
 
-namespace {
-
-// The part of a text box a click lands on.
 QWidget *clickedPart(QWidget *box)
 {
     if (auto *c = qobject_cast<QComboBox *>(box))
@@ -164,25 +161,22 @@ QWidget *clickedPart(QWidget *box)
     return box;
 }
 
-// Where the box's nth character begins, a pixel in, in its clicked part.
-QPoint atCharacter(QWidget *part, const QString &text, int n)
+QPoint textPoint(QWidget *box, int n)
 {
+    QWidget *part = clickedPart(box);
     const QFontMetrics fm = part->fontMetrics();
-    const int x = fm.horizontalAdvance(text.left(n)) + 1;
+    const int x = fm.horizontalAdvance(ui::boxText(box).left(n)) + 1;
     if (auto *e = qobject_cast<QLineEdit *>(part))
         return QPoint(e->contentsRect().left() + e->textMargins().left() + 2 + x, e->height() / 2);
     return QPoint(4 + x, fm.height() / 2 + 4);
 }
 
-} // namespace
-
 void textGesture(QWidget *box, const QString &gesture)
 {
     QWidget *part = clickedPart(box);
-    const QString text = ui::boxText(box);
     QWindow *window = part->window()->windowHandle();
     QVERIFY(window);
-    auto at = [&](int n) { return window->mapFromGlobal(part->mapToGlobal(atCharacter(part, text, n))); };
+    auto at = [&](int n) { return window->mapFromGlobal(part->mapToGlobal(textPoint(box, n))); };
     if (gesture == "click") {
         QTest::mouseClick(window, Qt::LeftButton, {}, at(1));
     } else if (gesture == "double") {

@@ -86,6 +86,10 @@ void desktopDrag(QWidget *target, QPoint pos, QPoint releaseAt);
 // character, "drag" over the first four characters, or
 // "double" (a double-click) on the second character.
 void textGesture(QWidget *box, const QString &gesture);
+// Where the box's nth character begins, a pixel in, in the part of it a
+// click lands on (clickedPart).
+QWidget *clickedPart(QWidget *box);
+QPoint textPoint(QWidget *box, int n);
 // What a text box (as above) has selected.
 QString selectedText(QWidget *box);
 // Clicks a header cell of the grid, or double-clicks a data row, as the user does.
