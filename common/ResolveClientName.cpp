@@ -62,10 +62,10 @@ std::optional<qint64> lookUp(const QComboBox *nameBox, const QWidget *idBox, con
     if (name.trimmed().isEmpty())
         return std::nullopt;
 
-    // A number counts only while its row carries the name: a list loaded
-    // earlier may hold a client since renamed or deleted. The client already
-    // resolved (a stored case shows its own client) must not turn into
-    // another of the same name.
+    // Verified, a number counts only while its row carries the name: a list
+    // loaded earlier may hold a client since renamed or deleted. The client
+    // already resolved (a stored case shows its own client) must not turn
+    // into another of the same name.
     NameRule rule;
     rule.held = HeldNumber(idBox);
     rule.text = name;

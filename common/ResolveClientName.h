@@ -52,8 +52,9 @@ struct ClientNameTexts {
 };
 
 // Validate body of a client box: puts the number of the named client into the
-// id box; a name no client has is offered for insertion as a client row holding
-// only the name. Returns true when the caller must set Cancel (the user
+// id box, taking the list's word for a name the list holds (the save looks
+// the row up); a name no client has is offered for insertion as a client row
+// holding only the name. Returns true when the caller must set Cancel (the user
 // declined the insertion). A locked box (the window is browsing) and a blank
 // text resolve nothing. A database failure is shown with its number and
 // description and leaves the id box as it was.
