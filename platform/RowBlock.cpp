@@ -22,11 +22,28 @@ RowBlock::~RowBlock() = default;
 void RowBlock::startChunk()
 {
     Chunk c;
-    c.payload.reserve(size_t(kChunkRows) * size_t(m_cols));
+    c.capacity = m_chunks.empty() ? kFirstRows : size_t(kChunkRows);
+    c.payload.reset(new quint32[c.capacity * size_t(m_cols)]);
     c.columnKinds.assign(size_t(m_cols), Null);
     c.rowKinds.resize(size_t(m_cols));
     m_chunks.push_back(std::move(c));
     m_cur = &m_chunks.back();
+}
+
+// A new chunk, or twice the room in the first one for the rows it holds.
+void RowBlock::makeRoom()
+{
+    if (!m_cur) {
+        startChunk();
+        return;
+    }
+    Chunk &c = *m_cur;
+    const size_t capacity = std::min(c.capacity * 2, size_t(kChunkRows));
+    std::unique_ptr<quint32[]> payload(new quint32[capacity * size_t(m_cols)]);
+    for (int col = 0; col < m_cols; ++col)
+        std::copy_n(c.column(col), m_rowInChunk, payload.get() + size_t(col) * capacity);
+    c.payload = std::move(payload);
+    c.capacity = capacity;
 }
 
 // The first cell of a column that differs from the kind its chunk's cells have shared so far.
@@ -43,7 +60,7 @@ void RowBlock::pushWide(quint64 v, Kind kind)
 {
     Chunk &c = current();
     setKind(c, kind);
-    c.payload.push_back(quint32(c.wide.size()));
+    c.column(m_col)[m_rowInChunk] = quint32(c.wide.size());
     c.wide.push_back(v);
     ++m_col;
 }

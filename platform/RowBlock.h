@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -87,7 +88,7 @@ public:
         const Chunk &c = chunkOf(row);
         const auto &perRow = c.rowKinds[size_t(col)];
         const size_t at = size_t(row % kChunkRows);
-        return keyOf(c, perRow ? perRow[at] : c.columnKinds[size_t(col)], c.payload[at * size_t(m_cols) + size_t(col)]);
+        return keyOf(c, perRow ? perRow[at] : c.columnKinds[size_t(col)], c.column(col)[at]);
     }
     // The stored keys of column col of the rows [first, first + n), into out:
     // a pass over a whole list reads each cell without finding its chunk again.
@@ -98,17 +99,28 @@ public:
             const size_t at = size_t(first % kChunkRows);
             const int here = std::min(n, kChunkRows - int(at));
             const Kind *perRow = c.rowKinds[size_t(col)].get();
-            const quint32 *payload = c.payload.data() + at * size_t(m_cols) + size_t(col);
+            const quint32 *payload = c.column(col) + at;
             if (perRow)
                 for (int i = 0; i < here; ++i)
-                    out[i] = keyOf(c, perRow[at + size_t(i)], payload[size_t(i) * size_t(m_cols)]);
+                    out[i] = keyOf(c, perRow[at + size_t(i)], payload[i]);
             else
                 for (int i = 0; i < here; ++i)
-                    out[i] = keyOf(c, c.columnKinds[size_t(col)], payload[size_t(i) * size_t(m_cols)]);
+                    out[i] = keyOf(c, c.columnKinds[size_t(col)], payload[i]);
             out += here;
             first += here;
             n -= here;
         }
+    }
+
+    // The number an integer cell's key names (Int or WideInt); nothing for
+    // any other cell.
+    static std::optional<qint64> integerOf(const StoredKey &k)
+    {
+        if (k.kind == Int)
+            return qint64(qint32(quint32(k.bits)));
+        if (k.kind == WideInt)
+            return qint64(k.bits);
+        return std::nullopt;
     }
 
     // Asks the processor to fetch the bytes of the text a key names ahead of
@@ -135,8 +147,17 @@ private:
     // Wide*: the payload indexes the chunk's list of wide values.
     enum Kind : quint8 { Null, Text, EmptyText, NullText, Int, WideInt, Real, WideReal, Bool, Date, WideDate, Time, Other };
     static constexpr int kChunkRows = 4096;
+    static constexpr size_t kFirstRows = 64; // the first chunk's room at first
     struct Chunk {
-        std::vector<quint32> payload; // number, day, milliseconds, an index, or where a text starts
+        // Per cell: a number, a day, milliseconds, an index, or where a text
+        // starts; column by column, so that a pass over one column of a long
+        // list (a sort, a key typed into it) reads its memory front to back.
+        // A chunk has room for `capacity` rows a column; only the first of a
+        // block starts smaller and grows, so a short list stays small.
+        std::unique_ptr<quint32[]> payload;
+        size_t capacity = 0;
+        quint32 *column(int col) { return payload.get() + size_t(col) * capacity; }
+        const quint32 *column(int col) const { return payload.get() + size_t(col) * capacity; }
         // A column's kind while all its cells in the chunk share it, else a kind per row.
         std::vector<Kind> columnKinds;
         std::vector<std::unique_ptr<Kind[]>> rowKinds;
@@ -165,7 +186,6 @@ private:
             return QByteArrayView(reinterpret_cast<const char *>(p) + 1, qsizetype(p[0]));
         return QByteArrayView(reinterpret_cast<const char *>(p) + 3, qsizetype(p[1] << 8 | p[2]));
     }
-    size_t cellIndex(int row, int col) const { return size_t(row % kChunkRows) * size_t(m_cols) + size_t(col); }
     const Chunk &chunkOf(int row) const { return m_chunks[size_t(row / kChunkRows)]; }
     Kind kindAt(int row, int col) const
     {
@@ -173,7 +193,7 @@ private:
         const auto &perRow = c.rowKinds[size_t(col)];
         return perRow ? perRow[size_t(row % kChunkRows)] : c.columnKinds[size_t(col)];
     }
-    quint32 payloadAt(int row, int col) const { return chunkOf(row).payload[cellIndex(row, col)]; }
+    quint32 payloadAt(int row, int col) const { return chunkOf(row).column(col)[row % kChunkRows]; }
     quint64 wideAt(int row, int col) const { return chunkOf(row).wide[payloadAt(row, col)]; }
     static StoredKey keyOf(const Chunk &c, Kind kind, quint32 payload)
     {
@@ -197,10 +217,11 @@ private:
     Kind *splitKinds(Chunk &c, size_t col);
     Chunk &current()
     {
-        if (Q_UNLIKELY(!m_cur))
-            startChunk();
+        if (Q_UNLIKELY(!m_cur || m_rowInChunk == m_cur->capacity))
+            makeRoom();
         return *m_cur;
     }
+    void makeRoom();
     // Called before the cell's payload is appended.
     void setKind(Chunk &c, Kind kind)
     {
@@ -220,7 +241,7 @@ private:
     {
         Chunk &c = current();
         setKind(c, kind);
-        c.payload.push_back(v);
+        c.column(m_col)[m_rowInChunk] = v;
         ++m_col;
     }
     void pushWide(quint64 v, Kind kind);
