@@ -6,14 +6,18 @@
 #include "platform/Screen.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QCollator>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -153,6 +157,149 @@ private:
     }
     std::vector<Slot> m_slots;
     size_t m_count = 0;
+};
+
+// Whether a cell's text starts with what was typed into the list, letters
+// compared by their case folding, as Qt's case-insensitive comparison does.
+// Stored text is compared as the engine keeps it (UTF-8), without making a
+// string of it: a key compares it with many thousand cells. Typed text that
+// only its own characters fold to (Chinese, digits, signs) is compared byte
+// by byte.
+class TypedPrefix {
+public:
+    explicit TypedPrefix(const QString &typed) : m_typed(typed), m_utf8(typed.toUtf8())
+    {
+        // U+FFFD is what text that is not well formed reads as.
+        m_bytewise = !typed.isEmpty() && !typed.contains(QChar::ReplacementCharacter);
+        for (const char32_t c : typed.toUcs4()) {
+            m_folded.push_back(fold(c));
+            m_bytewise = m_bytewise && onlyItself(c);
+        }
+        // An integer is written as an optional minus and its digits, the
+        // first of them never 0 but in 0 itself.
+        static const QRegularExpression numberStart(QStringLiteral("^(-?)([0-9]*)$"));
+        const QRegularExpressionMatch m = numberStart.match(typed);
+        const QString digits = m.captured(2);
+        bool fits = true; // more digits than a number holds start none
+        m_number.digits = digits.isEmpty() ? 0 : digits.toULongLong(&fits);
+        m_number.count = int(digits.size());
+        m_number.negative = !m.captured(1).isEmpty();
+        m_number.possible = m.hasMatch() && fits
+            && !(digits.startsWith(QLatin1Char('0')) && (digits.size() > 1 || m_number.negative));
+    }
+
+    // Whether the integer's written form (as the list shows it) starts with
+    // what was typed, without writing it out: a column of numbers compares
+    // every one of its rows.
+    bool startsNumber(qint64 n) const
+    {
+        if (!m_number.possible || (n < 0) != m_number.negative)
+            return false;
+        const quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
+        if (m_number.count == 0) // "-"
+            return true;
+        if (m_number.digits == 0) // "0"
+            return magnitude == 0;
+        // The typed digits p begin m when p·10^k <= m < (p + 1)·10^k for some k.
+        for (quint64 low = m_number.digits, span = 1; low <= magnitude; low *= 10, span *= 10) {
+            if (magnitude - low < span)
+                return true;
+            if (low > std::numeric_limits<quint64>::max() / 10)
+                break;
+        }
+        return false;
+    }
+
+    bool starts(QStringView text) const { return text.startsWith(m_typed, Qt::CaseInsensitive); }
+
+    bool startsUtf8(QByteArrayView text) const
+    {
+        if (m_bytewise) // the first byte tells most cells apart
+            return text.size() >= m_utf8.size() && text.front() == m_utf8.front()
+                && std::memcmp(text.data(), m_utf8.constData(), size_t(m_utf8.size())) == 0;
+        const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+        const auto *const end = p + text.size();
+        for (const char32_t want : m_folded) {
+            if (p == end)
+                return false;
+            char32_t c = *p;
+            if (c < 0x80)
+                ++p;
+            else if (!decode(p, end, c))
+                return starts(QString::fromUtf8(text)); // not well formed: as the cell shows it
+            if (c != want && fold(c) != want)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static char32_t fold(char32_t c)
+    {
+        if (c < 0x80)
+            return c - U'A' < 26u ? c + 32 : c;
+        return QChar::toCaseFolded(c);
+    }
+
+    // No other character folds to c, nor c to another. The cased scripts lie
+    // below U+20000; found once, by folding each of those characters.
+    static bool onlyItself(char32_t c)
+    {
+        static const std::vector<bool> foldedTo = [] {
+            std::vector<bool> v(0x20000);
+            for (char32_t x = 0; x < 0x20000; ++x)
+                if (const char32_t f = fold(x); f != x && f < 0x20000)
+                    v[f] = true;
+            return v;
+        }();
+        return c >= 0x20000 || (fold(c) == c && !foldedTo[c]);
+    }
+
+    // One well-formed UTF-8 sequence of two to four bytes at p, which moves past it.
+    static bool decode(const unsigned char *&p, const unsigned char *end, char32_t &c)
+    {
+        const unsigned lead = p[0];
+        int more;
+        unsigned low = 0x80, high = 0xBF; // the second byte's range
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F; // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= more || p[1] < low || p[1] > high)
+            return false;
+        c = lead & (0x3F >> more);
+        for (int i = 1; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            c = c << 6 | (p[i] & 0x3F);
+        }
+        p += more + 1;
+        return true;
+    }
+
+    QString m_typed;
+    QByteArray m_utf8;
+    std::vector<char32_t> m_folded;
+    bool m_bytewise;
+    struct {
+        bool possible = false; // some integer's written form starts with the typed text
+        bool negative = false;
+        int count = 0;         // of the typed digits
+        quint64 digits = 0;    // their value
+    } m_number;
 };
 
 } // namespace
@@ -354,6 +501,10 @@ public:
     // and RankSort).
     std::vector<int> sortedOrder(int c, bool descending) const;
 
+    // The first data row from row `from` on, then from row 1 on, whose cell
+    // of column c starts with typed; 0 for none (see PrefixSearch).
+    int firstStartingWith(int c, const TypedPrefix &typed, int from) const;
+
     // Reorders data rows: row 1 + i takes the old row 1 + order[i].
     void permuteDataRows(const std::vector<int> &order)
     {
@@ -387,6 +538,7 @@ public:
 
 private:
     class RankSort;
+    class PrefixSearch;
 
     void dropRules()
     {
@@ -643,6 +795,107 @@ private:
 std::vector<int> TextGridModel::sortedOrder(int c, bool descending) const
 {
     return RankSort(*this, c).order(descending);
+}
+
+// The row a key typed into the list goes to. A key must answer at once in a
+// list of half a million rows: stored cells are judged in the order the
+// block keeps them, reading its memory front to back (a sorted list shows
+// them out of that order, and reading them as shown would cost a cache miss
+// or two per row), stored text without decoding it, and a value of any other
+// kind by its text, made once per distinct value.
+class TextGridModel::PrefixSearch {
+public:
+    PrefixSearch(const TextGridModel &model, int c, const TypedPrefix &typed)
+        : m_model(model), m_col(c), m_typed(typed), m_written(model.m_written[size_t(c)].get()),
+          m_rule(size_t(c) < model.m_rules.size() ? model.m_rules[size_t(c)] : Rule::AsStored)
+    {
+    }
+
+    int first(int from)
+    {
+        const int rows = m_model.rows();
+        from = std::clamp(from, 1, std::max(1, rows - 1));
+        // Typing on in a sorted list mostly finds its row close by: the rows
+        // just below are looked at as shown before the whole column is.
+        constexpr int kNear = 64;
+        for (int r = from; r < std::min(rows, from + kNear); ++r)
+            if (m_typed.starts(m_model.cell(r, m_col)))
+                return r;
+        for (int r = from; r < rows; ++r)
+            if (starts(size_t(r - 1)))
+                return r;
+        for (int r = 1; r < from; ++r)
+            if (starts(size_t(r - 1)))
+                return r;
+        return 0;
+    }
+
+private:
+    bool starts(size_t i)
+    {
+        if (m_written && m_written->set[i])
+            return m_typed.starts(m_written->text[i]);
+        const std::vector<int> &numbers = m_model.m_numbers;
+        if (m_rule == Rule::RowNumber && i < numbers.size() && numbers[i] > 0)
+            return m_typed.startsNumber(numbers[i]);
+        const int src = m_model.m_src[i];
+        if (m_col >= m_model.m_srcCols || src < 0)
+            return false; // an empty cell
+        if (m_stored.empty())
+            judgeStored();
+        return m_stored[size_t(src) / 64] >> (src % 64) & 1;
+    }
+
+    // Every stored cell of the column, whether it starts with what was typed.
+    void judgeStored()
+    {
+        const db::RowBlock &block = *m_model.m_block;
+        const int n = block.rowCount();
+        m_stored.assign(size_t(n) / 64 + 1, 0);
+        const bool asStored = m_rule == Rule::AsStored || m_rule == Rule::RowNumber;
+        IdentityTable seen;
+        std::vector<char> verdict; // per distinct value met
+        constexpr int kBatch = 1024;
+        db::RowBlock::StoredKey keys[kBatch];
+        for (int first = 0; first < n; first += kBatch) {
+            const int here = std::min(kBatch, n - first);
+            block.storedKeys(m_col, first, here, keys);
+            // The texts lie far apart in the pages: fetched ahead, their reads overlap.
+            constexpr int kAhead = 16;
+            for (int i = 0; i < std::min(kAhead, here); ++i)
+                block.prefetchText(keys[i]);
+            for (int i = 0; i < here; ++i) {
+                if (i + kAhead < here)
+                    block.prefetchText(keys[i + kAhead]);
+                const db::RowBlock::StoredKey &k = keys[i];
+                const int row = first + i;
+                bool yes;
+                if (asStored && k.text) {
+                    yes = m_typed.startsUtf8(block.utf8At(k.bits));
+                } else if (const auto number = asStored ? db::RowBlock::integerOf(k) : std::nullopt) {
+                    yes = m_typed.startsNumber(*number);
+                } else {
+                    const int id = seen.find({k.bits, k.kind});
+                    if (id == int(verdict.size()))
+                        verdict.push_back(m_typed.starts(asStored ? block.text(row, m_col) : m_model.ruled(m_rule, row, m_col)));
+                    yes = verdict[size_t(id)];
+                }
+                m_stored[size_t(row) / 64] |= quint64(yes) << (row % 64);
+            }
+        }
+    }
+
+    const TextGridModel &m_model;
+    const int m_col;
+    const TypedPrefix &m_typed;
+    const Written *m_written; // the column's written cells, if any
+    const Rule m_rule;
+    std::vector<quint64> m_stored; // a bit per stored row, once a row needs it
+};
+
+int TextGridModel::firstStartingWith(int c, const TypedPrefix &typed, int from) const
+{
+    return PrefixSearch(*this, c, typed).first(from);
 }
 
 TextGrid::TextGrid(QWidget *parent)
@@ -1006,6 +1259,41 @@ void TextGrid::sortGeneric(bool descending)
         selectionModel()->select(kept, QItemSelectionModel::Select);
     // The ranking's tables and the rows' old order were as large as the list.
     ReleaseFreedMemory();
+}
+
+void TextGrid::keyboardSearch(const QString &search)
+{
+    const bool printable = std::any_of(search.cbegin(), search.cend(), [](QChar c) { return c.isPrint(); });
+    const qint64 since = m_typedAt.isValid() ? m_typedAt.restart() : -1;
+    if (!m_typedAt.isValid())
+        m_typedAt.start();
+    if (!printable) {
+        m_typed.clear();
+        return;
+    }
+    // Keys typed in quick succession make one text, looked for from the
+    // current row on; a new text starts below it, and so does a key typed
+    // again and again (王, 王, 王 steps through the rows that start with 王).
+    bool below = true;
+    if (since >= 0 && since <= QApplication::keyboardInputInterval() && !m_typed.isEmpty()) {
+        m_typed += search;
+        below = false;
+    } else {
+        m_typed = search;
+    }
+    QString sought = m_typed;
+    if (sought.size() > 1 && sought.count(sought.back()) == sought.size()) {
+        sought = sought.back();
+        below = true;
+    }
+    const int col = Col();
+    if (Rows() < 2 || col < 0 || col >= Cols())
+        return;
+    const int from = Row() < 1 ? 1 : below ? Row() % (Rows() - 1) + 1 : Row();
+    if (const int row = m_model->firstStartingWith(col, TypedPrefix(sought), from)) {
+        setCurrentCell(row, col);
+        scrollTo(m_model->index(row, col));
+    }
 }
 
 void TextGrid::mouseDoubleClickEvent(QMouseEvent *e)

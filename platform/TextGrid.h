@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTableView>
 #include <QVector>
@@ -84,6 +85,13 @@ public:
     // a long list holds far fewer values than rows.
     void sortGeneric(bool descending);
 
+    // A key typed into the list goes to the next row whose cell in the
+    // current column starts with what was typed (letters in either case),
+    // keys typed in quick succession making one text; where no row starts
+    // with it, the list stays. Only data rows are looked at, and a key
+    // costs next to nothing at any length of list.
+    void keyboardSearch(const QString &search) override;
+
 signals:
     // A click on a data cell makes it current; a click on a header cell
     // selects its column and makes row 1 current. Then Click follows.
@@ -114,6 +122,8 @@ private:
     int m_headerPressCol = -1;
     int m_mouseRow = -1;
     int m_leastRows = 0;
+    QString m_typed; // what keys typed into the list have made so far
+    QElapsedTimer m_typedAt;
 };
 
 } // namespace ui

@@ -40,6 +40,9 @@ private slots:
     void clearEmptiesCellsKeepsShape();
     void columnRulesReadAsWrittenTexts();
     void sortKeepsTheOrderOfShownTexts();
+    void keysTypedIntoList_data();
+    void keysTypedIntoList();
+    void keyFindsWhatTheCellShows();
 };
 
 // The strip that keeps row 0 in view above the scrolling data rows.
@@ -699,6 +702,149 @@ void TstPlatformGrid::sortKeepsTheOrderOfShownTexts()
             g.setCol(c);
             g.sortGeneric(descending);
             QCOMPARE(gridCells(g), expected);
+        }
+    }
+}
+
+// The names of a list a user types into, in the order of their rows.
+static const QStringList kTypedNames{"张三", "王五", "apple", "王小二", "Apple pie", "李四", "王五", "12号", "Émile", "émigré"};
+
+void TstPlatformGrid::keysTypedIntoList_data()
+{
+    QTest::addColumn<int>("start");
+    // Typed one after the other; "im:" marks an input method's commit, "…" a
+    // pause longer than the keyboard's input interval.
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("王 goes to the next row of 王") << 1 << QStringList{"王"} << 2;
+    QTest::newRow("王 once more goes on") << 2 << QStringList{"王"} << 4;
+    QTest::newRow("王 王 steps through") << 2 << QStringList{"王", "王"} << 7;
+    QTest::newRow("the search goes round") << 7 << QStringList{"王"} << 2;
+    QTest::newRow("keys together make one text") << 1 << QStringList{"王", "小"} << 4;
+    QTest::newRow("a pause starts a new text") << 1 << QStringList{"王", "…", "李"} << 6;
+    QTest::newRow("a letter no row starts with") << 3 << QStringList{"x"} << 3;
+    QTest::newRow("a text no row starts with") << 1 << QStringList{"王", "x"} << 2;
+    QTest::newRow("a capital finds the small") << 1 << QStringList{"A"} << 3;
+    QTest::newRow("a word typed letter by letter") << 1 << QStringList{"A", "p", "p", "l", "e", " ", "p"} << 5;
+    QTest::newRow("accents in either case") << 1 << QStringList{"é"} << 9;
+    QTest::newRow("a capital accent") << 9 << QStringList{"É"} << 10;
+    QTest::newRow("a digit") << 1 << QStringList{"1"} << 8;
+    QTest::newRow("a digit no row starts with") << 8 << QStringList{"9"} << 8;
+    QTest::newRow("an input method's word") << 1 << QStringList{"im:王小"} << 4;
+    QTest::newRow("an input method's word no row starts with") << 6 << QStringList{"im:赵"} << 6;
+}
+
+// Keys typed while the list has the focus move it to a row that starts with
+// what was typed, or leave it where it stands.
+void TstPlatformGrid::keysTypedIntoList()
+{
+    QFETCH(int, start);
+    QFETCH(QStringList, keys);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT COLLATE NOCASE)");
+    for (const QString &name : kTypedNames)
+        conn.execute(db::SqlQuery(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {name}));
+    db::Recordset rs;
+    rs.Open("SELECT id, name FROM t ORDER BY id", conn);
+    TextGrid g;
+    g.resize(400, 200);
+    g.bindRecordset(rs);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setFocus();
+    g.setRow(start);
+    g.setCol(1);
+
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(1000); // keys sent at once are together on a loaded machine too
+    for (const QString &key : keys) {
+        if (key == u"…") {
+            QTest::qWait(1100);
+        } else if (key.startsWith(QLatin1String("im:"))) {
+            QInputMethodEvent commit;
+            commit.setCommitString(key.mid(3));
+            QApplication::sendEvent(&g, &commit);
+        } else {
+            for (const QChar c : key) {
+                if (c.unicode() < 128)
+                    QTest::keyClick(&g, c.toLatin1());
+                else
+                    QTest::sendKeyEvent(QTest::Click, &g, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+        }
+    }
+    QApplication::setKeyboardInputInterval(interval);
+    QCOMPARE(g.Row(), expected);
+    QCOMPARE(g.Col(), 1);
+    QCOMPARE(g.text(), kTypedNames[expected - 1]);
+    QCOMPARE(g.selectionModel()->selectedRows(1).value(0).row(), expected);
+}
+
+// Wherever a cell's text comes from (stored text, a number, a date, a rule,
+// a written cell) and however the list is sorted, a key goes to the first
+// row below the current one, round to the top, whose cell starts with it, as
+// the cells read.
+void TstPlatformGrid::keyFindsWhatTheCellShows()
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.create(dir.filePath(QStringLiteral("t.db")), QStringLiteral("k"));
+    conn.execute("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT COLLATE NOCASE, fee CURRENCY, "
+                 "born DATE, done YESNO, n INTEGER)");
+    const QStringList names{"王五", "apple", "Apple pie", "ΣΊΣΥΦΟΣ", "σίσυφος", "\u212Aelvin", "kilo", "Straße",
+                            "STRASSE", "", "12号", "-3", "Émile", "王五"};
+    const QList<QVariant> fees{12.5, QVariant(), 3, -3, 0.5, 1234567.89, 3, 12.5, 0, 7, 3.25, 120, 12, 5};
+    for (int i = 0; i < names.size(); ++i)
+        conn.execute(db::SqlQuery(
+            QStringLiteral("INSERT INTO t (name, fee, born, done, n) VALUES (?, ?, ?, ?, ?)"),
+            {names[i], fees[i], i % 4 ? QVariant(QStringLiteral("20%1-0%2-1%3").arg(i % 3 ? 05 : 10).arg(i % 9 + 1).arg(i % 10))
+                                      : QVariant(),
+             i % 3 ? 1 : 0, qint64(i) * (i % 2 ? -37 : 1234567890123LL)}));
+    // Text that is not well formed UTF-8 reads as the replacement character.
+    conn.execute("INSERT INTO t (name, n) VALUES (CAST(X'6162FF63' AS TEXT), -9223372036854775808), "
+                 "('', 9223372036854775807)");
+    db::Recordset rs;
+    rs.Open("SELECT id, name, fee, born, done, n, born AS long, name AS written, id AS number FROM t ORDER BY id", conn);
+    TextGrid g;
+    g.bindRecordset(rs);
+    g.setColumnRule(4, TextGrid::ColumnRule::YesNo);
+    g.setColumnRule(6, TextGrid::ColumnRule::LongDate);
+    g.setColumnRule(8, TextGrid::ColumnRule::RowNumber);
+    for (int r = 1; r < g.Rows(); ++r)
+        g.setTextMatrix(r, 7, QStringLiteral("行%1").arg(r % 4));
+
+    const QStringList typed{"王", "王五", "a", "AP", "apple p", "σ", "ΣΊ", "k", "K", "straß", "strasse", "1", "12",
+                            "-", "-3", "0.", "0", "01", "-0", "-9", "922337203685477580", "-9223372036854775808",
+                            "92233720368547758070", "24691", "2005", "2010-", "2010年", "是", "否", "行2", "ab",
+                            "ab\uFFFD", "x", "7"};
+    for (int sortedBy : {-1, 1, 3, 8}) {
+        if (sortedBy >= 0) {
+            g.setCol(sortedBy);
+            g.sortGeneric(sortedBy != 1);
+        }
+        for (int c = 0; c < g.Cols(); ++c) {
+            for (const QString &t : typed) {
+                for (int start : {1, 5, g.Rows() - 1}) {
+                    g.setRow(start);
+                    g.setCol(c);
+                    int expected = start;
+                    for (int k = 1; k < g.Rows(); ++k) {
+                        const int r = (start - 1 + k) % (g.Rows() - 1) + 1;
+                        if (g.TextMatrix(r, c).startsWith(t, Qt::CaseInsensitive)) {
+                            expected = r;
+                            break;
+                        }
+                    }
+                    g.keyboardSearch(QString()); // a text of its own
+                    g.keyboardSearch(t);
+                    QVERIFY2(g.Row() == expected,
+                             qPrintable(QStringLiteral("sorted by %1, column %2 from row %3, typed %4: row %5, not %6")
+                                            .arg(sortedBy).arg(c).arg(start).arg(t).arg(g.Row()).arg(expected)));
+                }
+            }
         }
     }
 }

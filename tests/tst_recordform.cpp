@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,6 +55,7 @@ private slots:
     void afterASearchTheEditedRecordComesBack();
     void sortAlternatesAndLocateFindsSortedRow();
     void sortPutsLatinBeforeChinese();
+    void keysInTheListOnlyMoveIt();
     void searchFrameSwapsAndCloses();
     void partsFollowWindowSize();
     void oneConditionSearch_data();
@@ -585,6 +587,44 @@ void TstRecordForm::sortAlternatesAndLocateFindsSortedRow()
 
 // Titles starting with digits or Latin letters come before the Chinese ones,
 // and the Chinese by pinyin; the descending order is the exact mirror.
+// Keys typed while the list has the focus (the user thinks a box has it)
+// only move the list to a row that starts with them: nothing is written,
+// nothing is said, and the boxes keep the record they show.
+void TstRecordForm::keysInTheListOnlyMoveIt()
+{
+    DbFixture db;
+    ui::ScopedDialogs dlg;
+    for (const char *t : {"王五", "张三", "王小二", "apple"})
+        addItem(db, QString::fromUtf8(t));
+    auto w = openWindow();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    ui::TextGrid *g = w->grid();
+    QCOMPARE(gridColumn(g, 1), (QStringList{"王五", "张三", "王小二", "apple"}));
+    desktopClick(g->viewport(), g->visualRect(g->model()->index(2, 1)).center());
+    QCOMPARE(g->Row(), 2);
+    QVERIFY(g->hasFocus());
+    const QString shown = w->TxtTitle->text();
+    auto changes = [] { return mdl::DbConn().scalar(db::SqlQuery(QStringLiteral("SELECT total_changes()"))).toLongLong(); };
+    const qint64 before = changes();
+
+    typeKeys(g, QStringLiteral("王"));
+    QCOMPARE(g->Row(), 3);
+    typeKeys(g, QStringLiteral("x9"));
+    QCOMPARE(g->Row(), 3);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("赵六"));
+    QApplication::sendEvent(g, &commit);
+    QCOMPARE(g->Row(), 3);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Space, Qt::Key_Escape})
+        QTest::keyClick(g, key);
+    QVERIFY(g->text().startsWith(QStringLiteral("王")));
+    QCOMPARE(w->TxtTitle->text(), shown);
+    QVERIFY(!w->IsAddingOrEditing());
+    QCOMPARE(changes(), before);
+    QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
+}
+
 void TstRecordForm::sortPutsLatinBeforeChinese()
 {
     DbFixture db;
