@@ -411,7 +411,7 @@ void FrmInput::SaveRecord()
     save.check = [this] {
         checkBeforeSave();
         m_checkedClient = SavedClientId(CboWTR, TxtGuestID,
-                                        {ClientNameTexts(), {kRequired, firm::AppTitle(), TxtTitle}});
+                                        {ClientNameTexts(), {kRequired, firm::AppTitle(), TxtTitle}, InputShowsStored(CboWTR)});
         // An emptied amount is 0.
         for (QLineEdit *amount : {TxtSSBD, TxtDLFY})
             if (amount->text().trimmed().isEmpty())

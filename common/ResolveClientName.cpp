@@ -2,6 +2,7 @@
 
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
+#include "common/FormControls.h"
 #include "common/ListEntry.h"
 #include "common/RecordErrors.h"
 #include "common/RecordQuestions.h"
@@ -91,6 +92,15 @@ std::optional<qint64> lookUp(const QComboBox *nameBox, const QWidget *idBox, con
     return std::nullopt;
 }
 
+// Whether the table holds the row numbered id, whatever it is called now.
+bool rowExists(const NameTable &names, qint64 id)
+{
+    const QVariant found = mdl::DbConn().scalar(
+        db::SqlQuery(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(quotedName(names.idColumn), quotedName(names.table)),
+                     {id}));
+    return found.isValid() && !found.isNull();
+}
+
 // The offer of a name no row of the table carries: the question, and on 是
 // the row holding only the name and the confirmation. The new row's number;
 // nothing when the user said 否. Throws db::DbError.
@@ -155,6 +165,12 @@ bool ResolveName(QComboBox *nameBox, QWidget *idBox, const NameOffer &offer)
 qint64 SavedClientId(QComboBox *nameBox, QWidget *idBox, const SavedClient &how)
 {
     const NameTable clients = ClientTable();
+    // A client box 修改 left alone: the record keeps its client, also one
+    // renamed at another desk since; only a client deleted meanwhile is
+    // resolved again, by the name shown.
+    if (how.leftAsStored && PickedEntry(nameBox) < 0)
+        if (const std::optional<qint64> held = HeldNumber(idBox); held && rowExists(clients, *held))
+            return *held;
     std::optional<qint64> id = lookUp(nameBox, idBox, clients, true);
     if (!id) {
         const QString name = nameBox ? boundinputs::boxText(nameBox) : QString();

@@ -64,13 +64,17 @@ struct SavedClient {
     ClientNameTexts texts;
     // A box of blanks: the window's required-fields refusal.
     SaveRefusal blank;
+    // 修改 left the box as it showed the record (RecordForm::InputShowsStored).
+    bool leftAsStored = false;
 };
 
 // The client a save stores, looked up once and kept in idBox: LookUpClientId.
 // A name no client has (typed, or an entry of a list filled before another
 // desk renamed or deleted that client) gets the check's offer: 是 inserts the
 // name-only client row and the save goes on with it; 否 throws a SaveRefusal
-// without a message that puts the focus back into nameBox. Throws db::DbError.
+// without a message that puts the focus back into nameBox. A box 修改 left as
+// it was keeps the record's own client while that row is there, whatever it
+// is called now, and asks nothing. Throws db::DbError.
 qint64 SavedClientId(QComboBox *nameBox, QWidget *idBox, const SavedClient &how);
 
 // The one resolution behind ResolveClientName, over any table of names: the

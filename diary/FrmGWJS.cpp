@@ -98,7 +98,7 @@ void FrmGWJS::buildInputs()
         Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称")
             .savesId("当事人ID", &TxtGuestID, [this] {
                 return SavedClientId(CboDSR, TxtGuestID,
-                                     {clientTexts(), {kRequired, firm::AppTitle(), CboDSR}});
+                                     {clientTexts(), {kRequired, firm::AppTitle(), CboDSR}, InputShowsStored(CboDSR)});
             })
             .at(1, 0, 1, 2).tip("选择")
             .validateAlways([this](bool &c) { CboDSR_Validate(c); }),

@@ -335,7 +335,7 @@ FrmFLGW::CheckedSave FrmFLGW::checkBeforeSave()
     // The client last: its offer of a name no client has may add a client row,
     // which only a save that nothing else refuses should bring about.
     const qint64 client = SavedClientId(CboDSR, TxtGuestID,
-                                        {clientTexts(), {kRequired, kRequiredTitle, CboDSR}});
+                                        {clientTexts(), {kRequired, kRequiredTitle, CboDSR}, InputShowsStored(CboDSR)});
     return {client, *lawyer, term};
 }
 

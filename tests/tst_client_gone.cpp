@@ -66,6 +66,8 @@ private slots:
     void cleanup();
     void pickedClientGoneElsewhere_data();
     void pickedClientGoneElsewhere();
+    void recordsOwnClientGoneElsewhere_data();
+    void recordsOwnClientGoneElsewhere();
 
 private:
     void atAnotherDesk(const QString &sql);
@@ -233,6 +235,47 @@ void TstClientGone::pickedClientGoneElsewhere()
         QVERIFY(!w->IsAddingOrEditing());
         QCOMPARE(records(which), before + (adding ? 1 : 0));
         QCOMPARE(storedClient(which, adding), m_other);
+    }
+    QCOMPARE(orphans(which), 0);
+}
+
+void TstClientGone::recordsOwnClientGoneElsewhere_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<bool>("deleted"); // else renamed
+    for (int w = 0; w < 3; ++w)
+        for (bool deleted : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2 at another desk")
+                                         .arg(QLatin1String(kWindowNames[w]), deleted ? "deleted" : "renamed")))
+                << w << deleted;
+}
+
+// 修改 leaves the client box as it showed the record: a record whose client
+// was renamed elsewhere keeps that client and asks nothing; one whose client
+// is gone is offered the name it shows, as a picked name is.
+void TstClientGone::recordsOwnClientGoneElsewhere()
+{
+    QFETCH(int, window);
+    QFETCH(bool, deleted);
+    const ClientWindow which = kWindows[window];
+    ui::ScopedDialogs dlg;
+    auto w = openClientWindow(which);
+    QWidget *W = w.get();
+    atAnotherDesk(deleted ? QStringLiteral("DELETE FROM 客户通讯录 WHERE 客户名称 = '丙公司'")
+                          : QStringLiteral("UPDATE 客户通讯录 SET 客户名称 = '丙公司（更名）' WHERE 客户名称 = '丙公司'"));
+    press(W, 5);
+    typeInto(child<QWidget>(W, QString::fromLatin1(partsOf(which).text)), QStringLiteral("改过的一项"));
+    for (ui::Answer a : {ui::Answer::Yes, ui::Answer::Ok, ui::Answer::Yes})
+        dlg->pushAnswer(a);
+    saveClick(W);
+
+    QVERIFY(!w->IsAddingOrEditing());
+    if (deleted) {
+        QCOMPARE(dlg->texts().mid(0, 2), (QStringList{offer(which, "丙公司"), confirmation(which, "丙公司")}));
+        QCOMPARE(storedClient(which, false), clientNamed(QStringLiteral("丙公司")));
+    } else {
+        QCOMPARE(dlg->shown().size(), 1); // the save's own question
+        QCOMPARE(storedClient(which, false), m_own);
     }
     QCOMPARE(orphans(which), 0);
 }
