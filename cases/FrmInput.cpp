@@ -410,7 +410,8 @@ void FrmInput::SaveRecord()
     m_checkedClient.reset();
     save.check = [this] {
         checkBeforeSave();
-        m_checkedClient = SavedClientId(CboWTR, TxtGuestID, {kRequired, firm::AppTitle(), TxtTitle});
+        m_checkedClient = SavedClientId(CboWTR, TxtGuestID,
+                                        {ClientNameTexts(), {kRequired, firm::AppTitle(), TxtTitle}, InputShowsStored(CboWTR)});
         // An emptied amount is 0.
         for (QLineEdit *amount : {TxtSSBD, TxtDLFY})
             if (amount->text().trimmed().isEmpty())

@@ -32,7 +32,8 @@ bool AskDeleteNamedRecord(const QString &name)
 
 void ShowRefusal(const SaveRefusal &refusal)
 {
-    ui::msgBox(refusal.message, ui::Buttons::Ok, refusal.title);
+    if (!refusal.message.isEmpty())
+        ui::msgBox(refusal.message, ui::Buttons::Ok, refusal.title);
     if (refusal.focus)
         refusal.focus->setFocus();
 }

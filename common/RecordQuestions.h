@@ -27,12 +27,13 @@ bool AskYesNo(const QString &text);
 
 // A save that cannot go ahead: the message the user sees (OK only) under
 // title (the message box's own when empty), and the box the focus goes back
-// to. Nothing is stored and the window stays adding or editing.
+// to. Nothing is stored and the window stays adding or editing. No message:
+// the user has just declined a question that said what was wrong.
 struct SaveRefusal {
     QString message;
     QString title;
     QWidget *focus = nullptr;
 };
 
-// Shows refusal and puts the focus on its box.
+// Shows refusal (when it has a message) and puts the focus on its box.
 void ShowRefusal(const SaveRefusal &refusal);

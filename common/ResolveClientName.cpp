@@ -2,6 +2,7 @@
 
 #include "common/Mdl.h"
 #include "common/BoundInputs.h"
+#include "common/FormControls.h"
 #include "common/ListEntry.h"
 #include "common/RecordErrors.h"
 #include "common/RecordQuestions.h"
@@ -9,6 +10,7 @@
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
+#include <map>
 
 namespace {
 
@@ -69,8 +71,14 @@ std::optional<qint64> lookUp(const QComboBox *nameBox, const QWidget *idBox, con
     NameRule rule;
     rule.held = HeldNumber(idBox);
     rule.text = name;
+    std::map<qint64, bool> carries; // a pick is also an entry, and often the held number: asked once
     if (verified)
-        rule.stillNamed = [&](qint64 id) { return RowCarriesName(names, id, name); };
+        rule.stillNamed = [&](qint64 id) {
+            auto it = carries.find(id);
+            if (it == carries.end())
+                it = carries.emplace(id, RowCarriesName(names, id, name)).first;
+            return it->second;
+        };
     if (const ListMatch m = MatchBoxText(nameBox, rule); m.number)
         return m.number;
 
@@ -82,6 +90,31 @@ std::optional<qint64> lookUp(const QComboBox *nameBox, const QWidget *idBox, con
     if (found.isValid() && !found.isNull())
         return found.toLongLong();
     return std::nullopt;
+}
+
+// Whether the table holds the row numbered id, whatever it is called now.
+bool rowExists(const NameTable &names, qint64 id)
+{
+    const QVariant found = mdl::DbConn().scalar(
+        db::SqlQuery(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(quotedName(names.idColumn), quotedName(names.table)),
+                     {id}));
+    return found.isValid() && !found.isNull();
+}
+
+// The offer of a name no row of the table carries: the question, and on 是
+// the row holding only the name and the confirmation. The new row's number;
+// nothing when the user said 否. Throws db::DbError.
+std::optional<qint64> offerNewRow(const QString &name, const NameOffer &offer)
+{
+    if (ui::msgBox(offer.question.arg(name), ui::Buttons::YesNo, QString(), ui::Icon::Question) != ui::Answer::Yes)
+        return std::nullopt;
+    db::Connection &conn = mdl::DbConn();
+    conn.execute(db::SqlQuery(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(quotedName(offer.names.table), quotedName(offer.names.nameColumn)),
+        {name}));
+    const qint64 id = conn.lastInsertRowId();
+    ui::msgBox(QStringLiteral("已经将“") + name + QStringLiteral("”保存了") + offer.savedIn, ui::Buttons::Ok);
+    return id;
 }
 
 } // namespace
@@ -112,22 +145,16 @@ bool ResolveName(QComboBox *nameBox, QWidget *idBox, const NameOffer &offer)
     if (name.trimmed().isEmpty())
         return false;
     try {
-        // Leaving the box, the list's word is taken: every save looks the
-        // row up once more, and refuses a name renamed or deleted elsewhere
+        // Leaving the box, the list's word is taken: the save looks the row
+        // up and makes the offer for a name renamed or deleted elsewhere
         // meanwhile, so a box left for 保存 is looked up once, not twice.
-        if (auto id = lookUp(nameBox, idBox, offer.names, false)) {
-            boundinputs::setBoxText(idBox, QString::number(*id));
-            return false;
+        std::optional<qint64> id = lookUp(nameBox, idBox, offer.names, false);
+        if (!id) {
+            id = offerNewRow(name, offer);
+            if (!id)
+                return true;
         }
-        if (ui::msgBox(offer.question.arg(name), ui::Buttons::YesNo, QString(), ui::Icon::Question) != ui::Answer::Yes)
-            return true;
-        db::Connection &conn = mdl::DbConn();
-        conn.execute(db::SqlQuery(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
-                                      .arg(quotedName(offer.names.table), quotedName(offer.names.nameColumn)),
-                                  {name}));
-        const qint64 id = conn.lastInsertRowId();
-        ui::msgBox(QStringLiteral("已经将“") + name + QStringLiteral("”保存了") + offer.savedIn, ui::Buttons::Ok);
-        boundinputs::setBoxText(idBox, QString::number(id));
+        boundinputs::setBoxText(idBox, QString::number(*id));
     } catch (const std::exception &e) {
         // The window stays usable; the save checks the client again.
         record::ReportError(e, record::ErrorText::NumberBlankDescription);
@@ -135,11 +162,26 @@ bool ResolveName(QComboBox *nameBox, QWidget *idBox, const NameOffer &offer)
     return false;
 }
 
-qint64 SavedClientId(const QComboBox *nameBox, QWidget *idBox, const SaveRefusal &refusal)
+qint64 SavedClientId(QComboBox *nameBox, QWidget *idBox, const SavedClient &how)
 {
-    const std::optional<qint64> id = LookUpClientId(nameBox, idBox);
-    if (!id)
-        throw refusal;
+    const NameTable clients = ClientTable();
+    // A client box 修改 left alone: the record keeps its client, also one
+    // renamed at another desk since; only a client deleted meanwhile is
+    // resolved again, by the name shown.
+    if (how.leftAsStored && PickedEntry(nameBox) < 0)
+        if (const std::optional<qint64> held = HeldNumber(idBox); held && rowExists(clients, *held))
+            return *held;
+    std::optional<qint64> id = lookUp(nameBox, idBox, clients, true);
+    if (!id) {
+        const QString name = nameBox ? boundinputs::boxText(nameBox) : QString();
+        if (name.trimmed().isEmpty())
+            throw how.blank;
+        // No client carries the name now: the offer the check makes for a
+        // typed name. After 否 the question has said why; no message follows.
+        id = offerNewRow(name, {clients, clientQuestion(how.texts), how.texts.savedIn});
+        if (!id)
+            throw SaveRefusal{QString(), QString(), nameBox};
+    }
     boundinputs::setBoxText(idBox, QString::number(*id));
     return *id;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/RecordQuestions.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -30,11 +32,6 @@ NameTable StaffTable();  // 事务所名录: 职员ID, 姓名
 // list may be older), else the first client of that name. Nothing for a blank
 // text or a name no client has. Throws db::DbError when the table cannot be read.
 std::optional<qint64> LookUpClientId(const QComboBox *nameBox, const QWidget *idBox);
-
-// The client a save stores: LookUpClientId, kept in idBox; a name no client
-// has throws refusal, as a missing client does.
-struct SaveRefusal;
-qint64 SavedClientId(const QComboBox *nameBox, QWidget *idBox, const SaveRefusal &refusal);
 // The same over another table of names.
 std::optional<qint64> LookUpNameId(const QComboBox *nameBox, const QWidget *idBox, const NameTable &names);
 // Whether the row numbered id of the table carries name (the table's own comparison).
@@ -53,12 +50,32 @@ struct ClientNameTexts {
 
 // Validate body of a client box: puts the number of the named client into the
 // id box, taking the list's word for a name the list holds (the save looks
-// the row up); a name no client has is offered for insertion as a client row
-// holding only the name. Returns true when the caller must set Cancel (the user
-// declined the insertion). A locked box (the window is browsing) and a blank
-// text resolve nothing. A database failure is shown with its number and
+// the row up, and makes the offer below for a name no client has any more); a
+// name no client has is offered for insertion as a client row holding only
+// the name. Returns true when the caller must set Cancel (the user declined
+// the insertion). A locked box (the window is browsing) and a blank text
+// resolve nothing. A database failure is shown with its number and
 // description and leaves the id box as it was.
 bool ResolveClientName(QComboBox *nameBox, QWidget *idBox, const ClientNameTexts &texts = ClientNameTexts());
+
+// How a save resolves its client box.
+struct SavedClient {
+    // The window's offer of a name no client has, as its check makes it.
+    ClientNameTexts texts;
+    // A box of blanks: the window's required-fields refusal.
+    SaveRefusal blank;
+    // 修改 left the box as it showed the record (RecordForm::InputShowsStored).
+    bool leftAsStored = false;
+};
+
+// The client a save stores, looked up once and kept in idBox: LookUpClientId.
+// A name no client has (typed, or an entry of a list filled before another
+// desk renamed or deleted that client) gets the check's offer: 是 inserts the
+// name-only client row and the save goes on with it; 否 throws a SaveRefusal
+// without a message that puts the focus back into nameBox. A box 修改 left as
+// it was keeps the record's own client while that row is there, whatever it
+// is called now, and asks nothing. Throws db::DbError.
+qint64 SavedClientId(QComboBox *nameBox, QWidget *idBox, const SavedClient &how);
 
 // The one resolution behind ResolveClientName, over any table of names: the
 // question (its whole text, %1 the name), the end of the confirmation, and the

@@ -26,6 +26,12 @@ const QString kTable = QStringLiteral("公务记事");
 const QString kKey = QStringLiteral("记事ID");
 const QString kRequired = QStringLiteral("当事人/客户名称、承办人、日期和公务标题为必填项！");
 
+// The offer of a client name the table does not hold, at the check and at the save.
+ClientNameTexts clientTexts()
+{
+    return {QStringLiteral("客户（当事人）信息表中"), QString()};
+}
+
 QString timeHint()
 {
     return QStringLiteral("请输入\u300018:56\u3000格式的时间");
@@ -91,7 +97,8 @@ void FrmGWJS::buildInputs()
         Box(&CboGWBT, "CboGWBT").caption("事务标题").column("公务标题").saves().at(0, 0, 1, 2).tip("必填项目"),
         Box(&CboDSR, "CboDSR").caption("当事人").column("客户名称")
             .savesId("当事人ID", &TxtGuestID, [this] {
-                return SavedClientId(CboDSR, TxtGuestID, {kRequired, firm::AppTitle(), CboDSR});
+                return SavedClientId(CboDSR, TxtGuestID,
+                                     {clientTexts(), {kRequired, firm::AppTitle(), CboDSR}, InputShowsStored(CboDSR)});
             })
             .at(1, 0, 1, 2).tip("选择")
             .validateAlways([this](bool &c) { CboDSR_Validate(c); }),
@@ -243,7 +250,7 @@ void FrmGWJS::RunSearch()
 
 void FrmGWJS::CboDSR_Validate(bool &cancel)
 {
-    if (ResolveClientName(CboDSR, TxtGuestID, {QStringLiteral("客户（当事人）信息表中"), QString()})) {
+    if (ResolveClientName(CboDSR, TxtGuestID, clientTexts())) {
         cancel = true;
         return;
     }

@@ -304,20 +304,14 @@ std::optional<qint64> FrmFLGW::lawyerId() const
     return MatchBoxText(CboCBR, rule).number;
 }
 
-std::optional<qint64> FrmFLGW::clientId() const
-{
-    return LookUpClientId(CboDSR, TxtGuestID);
-}
-
-FrmFLGW::CheckedSave FrmFLGW::checkBeforeSave() const
+FrmFLGW::CheckedSave FrmFLGW::checkBeforeSave()
 {
     // A contract without its client or its lawyer would vanish from the list,
     // while the reminders still counted it.
     if (TrimBlanks(CboDSR->currentText()).isEmpty() || TrimBlanks(CboCBR->currentText()).isEmpty())
         throw SaveRefusal{kRequired, kRequiredTitle, CboDSR};
-    const std::optional<qint64> client = clientId();
-    const std::optional<qint64> lawyer = client ? lawyerId() : std::nullopt;
-    if (!client || !lawyer)
+    const std::optional<qint64> lawyer = lawyerId();
+    if (!lawyer)
         throw SaveRefusal{kRequired, kRequiredTitle, CboDSR};
     for (QLineEdit *box : {TxtQYRQ, TxtYSRQ, TxtSSRQ})
         if (!box->text().isEmpty() && !dateOf(box))
@@ -338,7 +332,11 @@ FrmFLGW::CheckedSave FrmFLGW::checkBeforeSave() const
     const std::optional<QDate> signedOn = TxtQYRQ->text().isEmpty() ? std::nullopt : dateOf(TxtQYRQ);
     if (term && signedOn && !ExpiryYmd(*signedOn, *term))
         throw termRefused();
-    return {*client, *lawyer, term};
+    // The client last: its offer of a name no client has may add a client row,
+    // which only a save that nothing else refuses should bring about.
+    const qint64 client = SavedClientId(CboDSR, TxtGuestID,
+                                        {clientTexts(), {kRequired, kRequiredTitle, CboDSR}, InputShowsStored(CboDSR)});
+    return {client, *lawyer, term};
 }
 
 const FrmFLGW::CheckedSave &FrmFLGW::checked() const

@@ -51,8 +51,6 @@ private:
     // Which staff member the lawyer box names: an entry of its list, or the
     // lawyer the contract on display already has.
     std::optional<qint64> lawyerId() const;
-    // Which client the client box names.
-    std::optional<qint64> clientId() const;
     // What the save's check found: the client and the lawyer its row writes
     // and the term, each looked up or read once a save.
     struct CheckedSave {
@@ -60,9 +58,9 @@ private:
         qint64 lawyer = 0;
         std::optional<int> term;
     };
-    // The save's own checks (the client and lawyer, the dates, the term and
-    // the expiry it gives); what they found, or a SaveRefusal.
-    CheckedSave checkBeforeSave() const;
+    // The save's own checks (the lawyer, the dates, the term and the expiry
+    // it gives, then the client, which may ask); what they found, or a SaveRefusal.
+    CheckedSave checkBeforeSave();
     // What this save's check found (a SaveRefusal when it has not run).
     const CheckedSave &checked() const;
     void showClientDetails();

@@ -438,7 +438,6 @@ void TstCasesWindow::saveChecksInOrder_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("empty title") << "TxtTitle" << "" << "" << "" << kRequired;
     QTest::newRow("blank client") << "CboWTR" << "   " << "" << "" << kRequired;
-    QTest::newRow("client nobody has") << "CboWTR" << "无此客户" << "" << "" << kRequired;
     QTest::newRow("empty title before a bad date") << "TxtTitle" << "" << "TxtKTRQ" << "x" << kRequired;
     QTest::newRow("bad date before a client nobody has") << "CboWTR" << "无此客户" << "TxtKTRQ" << "x" << dateMessage("开庭日期");
     QTest::newRow("hearing") << "TxtKTRQ" << "2005-13-45" << "" << "" << dateMessage("开庭日期");

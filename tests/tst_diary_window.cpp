@@ -514,7 +514,6 @@ void TstDiaryWindow::saveNeedsTheFourAndAClient_data()
     QTest::newRow("no date") << "TxtDate" << "";
     QTest::newRow("no lawyer") << "CboCBR" << "";
     QTest::newRow("client of blanks") << "CboDSR" << "  ";
-    QTest::newRow("client no one has") << "CboDSR" << "未登记的客户";
 }
 
 void TstDiaryWindow::saveNeedsTheFourAndAClient()
@@ -628,7 +627,7 @@ void TstDiaryWindow::clientLeftForSaveIsLookedUpOnce_data()
 
 // The client box is left by the click on 保存: its check takes the list's
 // word, and the save alone looks the client up, so a client renamed
-// elsewhere meanwhile is still refused.
+// elsewhere meanwhile is still found gone, and offered as a new name.
 void TstDiaryWindow::clientLeftForSaveIsLookedUpOnce()
 {
     QFETCH(bool, renamedElsewhere);
@@ -641,13 +640,21 @@ void TstDiaryWindow::clientLeftForSaveIsLookedUpOnce()
     press(w.get(), 4);
     typeInto(combo(w.get(), "CboGWBT"), QStringLiteral("调查取证"));
     typeInto(combo(w.get(), "CboDSR"), QStringLiteral("陈建国"), false);
+    if (renamedElsewhere) // the offer, its confirmation
+        for (ui::Answer a : {ui::Answer::Yes, ui::Answer::Ok})
+            dlg->pushAnswer(a);
     dlg->pushAnswer(ui::Answer::Yes);
     ClientLookUps lookUps;
     desktopClick(child<QPushButton>(w.get(), "CmdButton6"));
     if (renamedElsewhere) {
-        QCOMPARE(dlg->texts(), QStringList{kRequired});
-        QCOMPARE(itemCount(*m_db), before);
-        QCOMPARE(mask(w.get()), kEditing);
+        QCOMPARE(dlg->texts(), (QStringList{question(QStringLiteral("陈建国")),
+                                            QStringLiteral("已经将“陈建国”保存了客户（当事人）信息表中"),
+                                            confirmation(QStringLiteral("陈建国"))}));
+        QCOMPARE(itemCount(*m_db), before + 1);
+        const qint64 added = m_db->conn().scalar(db::SqlQuery("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称 = '陈建国'")).toLongLong();
+        QVERIFY(added > m_seed.trade);
+        QCOMPARE(m_db->conn().scalar(db::SqlQuery("SELECT 当事人ID FROM 公务记事 WHERE 公务标题 = '调查取证'")).toLongLong(),
+                 added);
     } else {
         QCOMPARE(lookUps.count, 1);
         QCOMPARE(dlg->shown().size(), 1); // the save's question

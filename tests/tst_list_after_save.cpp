@@ -7,14 +7,12 @@
 #include "admin/FrmBooks.h"
 #include "admin/FrmEmployee.h"
 #include "admin/FrmRule.h"
-#include "cases/FrmInput.h"
 #include "common/BoundInputs.h"
 #include "common/Mdl.h"
-#include "diary/FrmGWJS.h"
 #include "platform/Dates.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
-#include "retainers/FrmFLGW.h"
+#include "tests/support/ClientWindows.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowProbe.h"
 
@@ -31,47 +29,20 @@
 
 namespace {
 
-enum class Window { Diary, Cases, Retainers };
+using Window = ClientWindow;
 
-struct WindowParts {
-    const char *key;      // the box of the record's key
-    int keyColumn;        // the key's column in the list
-    const char *text;     // a box an edit changes
-    const char *client;   // the client box
-    const char *search;   // a search box, and what it is given
-    const char *searched;
-};
-
-WindowParts partsOf(Window w)
+// A search box of the window, and what it is given, over the rows of init().
+std::pair<const char *, const char *> searchOf(Window w)
 {
     switch (w) {
     case Window::Diary:
-        return {"TxtID", 2, "CboGWBT", "CboDSR", "CboGWBTf", "会见3"};
+        return {"CboGWBTf", "会见3"};
     case Window::Cases:
-        return {"TxtCaseID", 2, "TxtTitle", "CboWTR", "TxtAJBTF", "纠纷3"};
+        return {"TxtAJBTF", "纠纷3"};
     case Window::Retainers:
         break;
     }
-    return {"TxtID", 4, "TxtMemo", "CboDSR", "CboDSRf", "乙"};
-}
-
-std::unique_ptr<RecordForm> openWindow(Window which)
-{
-    std::unique_ptr<RecordForm> w;
-    switch (which) {
-    case Window::Diary:
-        w = std::make_unique<FrmGWJS>();
-        break;
-    case Window::Cases:
-        w = std::make_unique<FrmInput>();
-        break;
-    case Window::Retainers:
-        w = std::make_unique<FrmFLGW>();
-        break;
-    }
-    w->Form_Load();
-    showActive(w.get());
-    return w;
+    return {"CboDSRf", "乙"};
 }
 
 std::unique_ptr<RecordForm> openEmptyAddWindow(const QString &name)
@@ -190,9 +161,9 @@ void TstListAfterSave::listAsAFreshReadGivesIt()
     QFETCH(int, window);
     QFETCH(QString, step);
     const Window which = Window(window);
-    const WindowParts parts = partsOf(which);
+    const ClientWindowParts parts = partsOf(which);
     ui::ScopedDialogs dlg;
-    auto w = openWindow(which);
+    auto w = openClientWindow(which);
     QWidget *W = w.get();
     const int before = grid(W)->Rows();
 
@@ -200,7 +171,8 @@ void TstListAfterSave::listAsAFreshReadGivesIt()
         clickHeader(grid(W), 3);
     if (step.contains(QLatin1String("search"))) {
         press(W, 9);
-        typeInto(child<QWidget>(W, QString::fromLatin1(parts.search)), QString::fromUtf8(parts.searched));
+        const auto [search, searched] = searchOf(which);
+        typeInto(child<QWidget>(W, QString::fromLatin1(search)), QString::fromUtf8(searched));
         child<QPushButton>(W, QStringLiteral("CmdSQL"))->click();
         QVERIFY(grid(W)->Rows() < before);
     }
@@ -245,7 +217,7 @@ void TstListAfterSave::listAsAFreshReadGivesIt()
     QVERIFY(!w->IsAddingOrEditing());
 
     // The same rows in the same order as a window opened now shows them.
-    auto fresh = openWindow(which);
+    auto fresh = openClientWindow(which);
     const QStringList rows = gridRows(grid(W));
     QCOMPARE(rows, gridRows(grid(fresh.get())));
     const QStringList keys = gridColumn(grid(W), parts.keyColumn);
@@ -292,7 +264,7 @@ void TstListAfterSave::listAfterBackupOrImportIsTheStoredOne()
     QFETCH(int, window);
     QFETCH(QString, step);
     const Window which = Window(window);
-    const WindowParts parts = partsOf(which);
+    const ClientWindowParts parts = partsOf(which);
     const bool import = step.startsWith(QLatin1String("import"));
     QTemporaryDir out;
     const QString copy = QDir(out.path()).filePath(QStringLiteral("lawyer.mdb"));
@@ -307,7 +279,7 @@ void TstListAfterSave::listAfterBackupOrImportIsTheStoredOne()
     // As just after start-up: nothing written yet on the shared connection.
     QVERIFY(mdl::OpenDatabase());
     ui::ScopedDialogs dlg;
-    auto w = openWindow(which);
+    auto w = openClientWindow(which);
     QWidget *W = w.get();
     const int listed = grid(W)->Rows();
 
@@ -337,7 +309,7 @@ void TstListAfterSave::listAfterBackupOrImportIsTheStoredOne()
     press(W, step.endsWith(QLatin1String("delete")) ? 7 : 6);
     QVERIFY(!w->IsAddingOrEditing());
 
-    auto fresh = openWindow(which);
+    auto fresh = openClientWindow(which);
     QVERIFY(grid(fresh.get())->Rows() < listed + 1);
     QCOMPARE(gridRows(grid(W)), gridRows(grid(fresh.get())));
 }
