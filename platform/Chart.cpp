@@ -22,6 +22,8 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace ui {
 
@@ -72,7 +74,7 @@ QString plainNumber(double v)
 }
 
 // Distinct colours for the slices, so the legend tells them apart: two
-// years of months, or a firm's staff, without a colour used twice.
+// years of months, or a firm's staff, in colours easily told apart.
 const QColor kSliceColours[] = {
     QColor(31, 119, 180),  QColor(255, 127, 14),  QColor(44, 160, 44),   QColor(214, 39, 40),
     QColor(148, 103, 189), QColor(140, 86, 75),   QColor(227, 119, 194), QColor(127, 127, 127),
@@ -80,6 +82,66 @@ const QColor kSliceColours[] = {
     QColor(152, 223, 138), QColor(255, 152, 150), QColor(197, 176, 213), QColor(196, 156, 148),
     QColor(247, 182, 210), QColor(199, 199, 199), QColor(219, 219, 141), QColor(158, 218, 229),
     QColor(57, 59, 121),   QColor(140, 109, 49),  QColor(132, 60, 57),   QColor(123, 65, 115)};
+
+// How different two colours look: the distance of their red, green and blue,
+// weighted by the red they share as the eye weighs them.
+double colourDistance(const QColor &a, const QColor &b)
+{
+    const double red = (a.red() + b.red()) / 2.0;
+    const double dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
+    return std::sqrt((2 + red / 256) * dr * dr + 4 * dg * dg + (2 + (255 - red) / 256) * db * db);
+}
+
+// The colour of slice i, its own however many slices there are (a pie of
+// thirty years, or of twenty years of months): the palette's first, then
+// each next one the colour of a wide set farthest from all before it, then
+// colours along the hue circle, each unlike every one before.
+QColor sliceColour(int i)
+{
+    static std::vector<QColor> chosen(std::begin(kSliceColours), std::end(kSliceColours));
+    static std::vector<QColor> candidates = [] {
+        std::vector<QColor> c;
+        for (int hue = 0; hue < 360; hue += 10)
+            for (double saturation : {0.55, 0.8})
+                for (double lightness : {0.35, 0.5, 0.65, 0.78})
+                    c.push_back(QColor::fromHslF(hue / 360.0, saturation, lightness).toRgb());
+        return c;
+    }();
+    static std::vector<double> nearest; // per candidate: its distance to the nearest colour chosen
+    static QSet<QRgb> taken;
+    if (taken.isEmpty()) {
+        for (const QColor &c : chosen)
+            taken.insert(c.rgb());
+        for (const QColor &c : candidates) {
+            double d = std::numeric_limits<double>::max();
+            for (const QColor &o : chosen)
+                d = std::min(d, colourDistance(c, o));
+            nearest.push_back(d);
+        }
+    }
+    while (int(chosen.size()) <= i) {
+        QColor next;
+        const auto far = std::max_element(nearest.begin(), nearest.end());
+        if (far != nearest.end() && *far > 0) {
+            next = candidates[size_t(far - nearest.begin())];
+        } else {
+            // The set is used up: along the hue circle by the golden angle,
+            // a step of hue further while the colour is one already given.
+            const int n = int(chosen.size());
+            double hue = std::fmod(n * 137.507764, 360.0);
+            const double lightness = 0.3 + 0.5 * std::fmod(n * 0.381966, 1.0);
+            do {
+                next = QColor::fromHslF(hue / 360.0, 0.65, lightness).toRgb();
+                hue = std::fmod(hue + 1, 360.0);
+            } while (taken.contains(next.rgb()));
+        }
+        chosen.push_back(next);
+        taken.insert(next.rgb());
+        for (size_t c = 0; c < candidates.size(); ++c)
+            nearest[c] = taken.contains(candidates[c].rgb()) ? 0 : std::min(nearest[c], colourDistance(candidates[c], next));
+    }
+    return chosen[size_t(i)];
+}
 
 QFont titleFont() { return uiFont(12); }
 QFont legendFont() { return uiFont(9); }
@@ -268,7 +330,7 @@ void Chart::draw(Type type, const QStringList &labels, const QVector<double> &va
         for (int i = 0; i < n; ++i) {
             // The chart writes the slices' labels itself (labelSlices).
             auto *slice = new QPieSlice(labels.at(i), std::max(0.0, shown.at(i)));
-            slice->setColor(kSliceColours[i % int(std::size(kSliceColours))]);
+            slice->setColor(sliceColour(i));
             slices << slice;
         }
         pie->append(slices);

@@ -3,6 +3,8 @@
 #include "tests/support/ChartProbe.h"
 
 #include <QChart>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -23,6 +25,8 @@ private slots:
     void leastSizeShowsPlotAndLabels();
     void leastSizeNamesEveryBarAndSlice_data();
     void leastSizeNamesEveryBarAndSlice();
+    void everySliceHasItsOwnColour_data();
+    void everySliceHasItsOwnColour();
 };
 
 void TstPlatformChart::emptyAtFirst()
@@ -269,6 +273,46 @@ void TstPlatformChart::leastSizeNamesEveryBarAndSlice()
             QVERIFY2(places[0].top() >= plot.bottom(), qPrintable(name));
         }
     }
+}
+
+void TstPlatformChart::everySliceHasItsOwnColour_data()
+{
+    QTest::addColumn<int>("slices");
+    QTest::addColumn<double>("apart"); // the least distance of two slices' colours
+    QTest::newRow("two years of months") << 24 << 40.0;
+    QTest::newRow("a year pie of 27 years") << 27 << 40.0;
+    QTest::newRow("five years of months") << 60 << 40.0;
+    QTest::newRow("twenty years of months") << 240 << 0.0;
+    QTest::newRow("more than any set holds") << 400 << 0.0;
+}
+
+// No two slices of a pie share a colour, however many there are; as many as
+// a few years of months stay far apart.
+void TstPlatformChart::everySliceHasItsOwnColour()
+{
+    QFETCH(int, slices);
+    QFETCH(double, apart);
+    QStringList labels;
+    QVector<double> values;
+    for (int i = 0; i < slices; ++i) {
+        labels << QStringLiteral("%1年").arg(2000 + i);
+        values << 1 + i % 7;
+    }
+    Chart c;
+    c.draw(Chart::Type::Pie, labels, values, QStringLiteral("年报"), QStringLiteral("收入（饼形图）"));
+    auto *pie = qobject_cast<QPieSeries *>(c.chart()->series().value(0));
+    QVERIFY(pie);
+    QCOMPARE(pie->count(), slices);
+    // The eye's distance (red, green and blue weighed by the red they share).
+    auto distance = [](const QColor &a, const QColor &b) {
+        const double red = (a.red() + b.red()) / 2.0;
+        const double dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
+        return std::sqrt((2 + red / 256) * dr * dr + 4 * dg * dg + (2 + (255 - red) / 256) * db * db);
+    };
+    for (int i = 0; i < slices; ++i)
+        for (int j = 0; j < i; ++j)
+            QVERIFY2(distance(pie->slices()[i]->color(), pie->slices()[j]->color()) > apart,
+                     qPrintable(pie->slices()[i]->label() + QStringLiteral(" looks like ") + pie->slices()[j]->label()));
 }
 
 QTEST_MAIN(TstPlatformChart)
