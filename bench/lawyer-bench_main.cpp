@@ -47,6 +47,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -561,6 +562,7 @@ constexpr double kAlwaysMetMs = 100;
 constexpr double kResidentMb = 300;
 constexpr double kAllClosedMb = 150;
 constexpr double kSortMs = 200;
+constexpr double kFrameMs = 16; // a key typed into a list answers within one frame
 constexpr double kSaveMs = 300;
 constexpr double kLongReportMs = 200;
 constexpr double kYearReportMs = 50;
@@ -892,6 +894,47 @@ struct SortColumn {
 };
 const SortColumn kDiarySorts[] = {{"client", 1}, {"title", 3}, {"time", 5}};
 
+// Keys a user types into the diary list, thinking a box has the focus: the
+// column the list is sorted by (-1: as read, in key order), the current
+// column, what is typed and whether a row starts with it. A key that no row
+// starts with reads every row: the slowest case.
+struct TypedKey {
+    const char *label;
+    int sortColumn;
+    bool descending;
+    int column;
+    const char *typed;
+    bool inputMethod; // an input method's commit, not a key
+    bool found;
+};
+const TypedKey kTypedKeys[] = {
+    {"王 by client", 1, false, 1, "王", false, true},
+    {"x by client (no row)", 1, false, 1, "x", false, false},
+    {"input method 会见 by title", 1, false, 3, "会见", true, true},
+    {"2 by date, newest first", 9, true, 9, "2", false, true},
+    {"x by date (no row)", 9, true, 9, "x", false, false},
+    {"7 in the row numbers", -1, false, 0, "7", false, true},
+};
+
+// One key, or an input method's commit, into a record window's list.
+void typeIntoList(QWidget *w, const QString &text, bool inputMethod)
+{
+    auto *grid = child<ui::TextGrid>(w, "HFlexGridRoom");
+    if (!grid)
+        return;
+    if (inputMethod) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(grid, &commit);
+    } else {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(grid, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(grid, &release);
+    }
+    settle();
+}
+
 // A save as the user makes it: 修改 (or 添加), a box typed over, 保存, the
 // question answered yes. Sets up everything but the click on 保存.
 //
@@ -1127,6 +1170,41 @@ std::vector<Op> buildOps(Bench &b)
               },
               {}, {}, {}};
         op.limitMs = kSortMs;
+        ops.push_back(op);
+    }
+
+    // ----- a key typed into the diary window's whole list while it has the
+    // focus: the list goes to the next row whose cell in the current column
+    // starts with it. Each run is a text of its own, from the first row, and
+    // includes drawing the list afresh. It runs no SQL: no floor; its limit
+    // is one frame.
+    for (const TypedKey &k : kTypedKeys) {
+        Op op{QStringLiteral("key in diary list: %1").arg(QString::fromUtf8(k.label)), 0,
+              [&b, k] {
+                  auto *grid = child<ui::TextGrid>(wholeListWindow(b, kDiaryWindow), "HFlexGridRoom");
+                  if (!grid || grid->Rows() < 2)
+                      return;
+                  if (k.sortColumn >= 0) {
+                      grid->setCol(k.sortColumn);
+                      grid->sortGeneric(k.descending);
+                  }
+                  grid->setFocus(Qt::MouseFocusReason);
+                  grid->setRow(1);
+                  grid->setCol(k.column);
+                  grid->keyboardSearch(QString()); // a text of its own
+                  settle();
+              },
+              [k] { typeIntoList(ui::findWindow(kDiaryWindow), QString::fromUtf8(k.typed), k.inputMethod); },
+              [k] {
+                  auto *grid = child<ui::TextGrid>(ui::findWindow(kDiaryWindow), "HFlexGridRoom");
+                  const QString typed = QString::fromUtf8(k.typed);
+                  expect(grid && (grid->Row() == 1 || grid->text().startsWith(typed, Qt::CaseInsensitive)),
+                         "a key typed into the diary list went to a row that does not start with it");
+                  expect(grid && (grid->Row() > 1) == k.found,
+                         k.found ? "a key typed into the diary list did not move it" : "the list moved, though no row starts with the key");
+              },
+              {}, {}, {}};
+        op.limitMs = kFrameMs;
         ops.push_back(op);
     }
 
