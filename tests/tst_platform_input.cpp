@@ -112,7 +112,7 @@ void TstPlatformInput::clickElsewhere()
     v.cancel = cancel;
     QVERIFY(v.show());
 
-    QTest::mouseClick(v.button, Qt::LeftButton);
+    desktopClick(v.button);
     QCOMPARE(v.runs, 1);
     QCOMPARE(v.clicks, cancel ? 0 : 1);
     QCOMPARE(v.box->hasFocus(), cancel);
@@ -120,10 +120,10 @@ void TstPlatformInput::clickElsewhere()
     // The next click is not swallowed: the first was dropped as a whole.
     if (cancel) {
         v.cancel = false;
-        QTest::mouseClick(v.other, Qt::LeftButton);
+        desktopClick(v.other);
         QCOMPARE(v.runs, 2);
         QVERIFY(v.other->hasFocus());
-        QTest::mouseClick(v.button, Qt::LeftButton);
+        desktopClick(v.button);
         QCOMPARE(v.clicks, 1);
         QCOMPARE(v.runs, 2); // leaving the other box runs nothing
     }
@@ -452,27 +452,27 @@ void TstPlatformInput::presetIsReplacedByTyping()
     if (entry.startsWith("tab"))
         QTest::keyClick(before, Qt::Key_Tab);
     else if (entry == "click")
-        QTest::mouseClick(typed, Qt::LeftButton);
+        desktopClick(typed);
     QVERIFY(box->hasFocus());
     // A click amid the text, into the box that has the focus: the first selects it whole.
     const QFontMetrics fm = typed->fontMetrics();
     const int lineY = kind == "plaintext" ? fm.height() / 2 + 4 : typed->height() / 2;
     if (entry.endsWith("+click"))
-        QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(6 + fm.horizontalAdvance(preset.left(4)), lineY));
+        desktopClick(typed, QPoint(6 + fm.horizontalAdvance(preset.left(4)), lineY));
     typeText(keys, QStringLiteral("张宇"));
     QCOMPARE(text(), QStringLiteral("张宇"));
 
     // Typed text is the user's: coming back by a click puts the caret where it lands.
     before->setFocus();
-    QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(typed->width() - 4, 6));
+    desktopClick(typed, QPoint(typed->width() - 4, 6));
     typeText(keys, QStringLiteral("x"));
     QCOMPARE(text(), QStringLiteral("张宇x"));
 
     // A preset again, the box keeping the focus: the first click selects it,
     // the next one puts the caret where it lands, here before the text.
     ui::setPresetText(box, preset);
-    QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(6 + fm.horizontalAdvance(preset.left(4)), lineY));
-    QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(1, lineY));
+    desktopClick(typed, QPoint(6 + fm.horizontalAdvance(preset.left(4)), lineY));
+    desktopClick(typed, QPoint(1, lineY));
     typeText(keys, QStringLiteral("x"));
     QCOMPARE(text(), QStringLiteral("x") + preset);
 }

@@ -68,11 +68,11 @@ void reachAndTypeOver(QWidget *b, const QString &entry, const QString &typed)
     } else if (entry == "click") {
         if (b->hasFocus()) // the click is to bring the focus in
             tabBefore(b)->setFocus();
-        QTest::mouseClick(clicked, Qt::LeftButton);
+        desktopClick(clicked);
     }
     QVERIFY2(b->hasFocus() || keys->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
     if (entry.endsWith("+click"))
-        QTest::mouseClick(clicked, Qt::LeftButton, {}, textPoint(b, int(proposed.size()) / 2));
+        desktopClick(clicked, textPoint(b, int(proposed.size()) / 2));
     if (qobject_cast<QPlainTextEdit *>(b))
         typeText(b, typed);
     else
@@ -80,7 +80,7 @@ void reachAndTypeOver(QWidget *b, const QString &entry, const QString &typed)
     QCOMPARE(shownText(b), typed);
 
     // Once typed, the text is the user's: a click puts the caret where it lands.
-    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(clicked->width() - 3, clicked->height() / 2));
+    desktopClick(clicked, QPoint(clicked->width() - 3, clicked->height() / 2));
     QTest::keyClick(keys, Qt::Key_End);
     typeKeys(keys, QStringLiteral("1"));
     QCOMPARE(shownText(b), typed + QLatin1Char('1'));

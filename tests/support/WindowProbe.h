@@ -71,6 +71,13 @@ bool leaveBox(QWidget *box);
 QMap<QString, QString> exportedCells(QWidget *recordWindow, const QString &tempDir);
 // The visible top-level windows of that name.
 int visibleWindows(const QString &name);
+// The mouse as a desktop works it: the helpers below send presses, moves and
+// releases to the window, never straight to a widget, and a release in a test
+// goes with the pointer: each helper moves the pointer (QCursor::setPos) to
+// where it lets go. A release a modal box kept from the window is read where
+// the pointer is once the box has gone (platform/MouseGesture.h), and on the
+// offscreen platform that is the last setPos.
+//
 // Clicks target at pos (its middle when pos is null) as the window system
 // delivers a click: press and release go to target's window, so a modal box
 // that stands over it blocks them, as on a desktop. When the press brings up a
