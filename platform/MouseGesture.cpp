@@ -9,14 +9,13 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
-#include <utility>
 
 namespace ui::mouse {
 
 namespace {
 
 struct Gesture {
-    QPointer<QWindow> window; // the window the window system gave the press; null for a press sent to a widget
+    QPointer<QWindow> window; // the window the window system gave the press
     QPointer<QWidget> widget; // the widget the press reached
     Qt::MouseButton button = Qt::NoButton;
     QPointF pressAt;          // global, as are all points here
@@ -50,13 +49,8 @@ public:
     void dropPress(const QWidget *inWindow)
     {
         // On its way from the window to the widget that took the focus.
-        if (Gesture *g = waitingAt(inWindow->window()->windowHandle())) {
+        if (Gesture *g = waitingAt(inWindow->window()->windowHandle()))
             g->dropped = true;
-            return;
-        }
-        // A press sent straight to a widget: the one handled now, in this dispatch.
-        m_dropNext = true;
-        QMetaObject::invokeMethod(this, [this] { m_dropNext = false; }, Qt::QueuedConnection);
     }
 
     bool isClick(const QMouseEvent *release) const
@@ -153,17 +147,11 @@ private:
             // A copy handed on to a parent, or a press the program sends, is no new gesture.
             if (!e->spontaneous())
                 return m_last.held && m_last.dropped;
-            reach(w, e);
+            reach(w);
             return m_last.dropped;
         case QEvent::MouseMove:
-            if (m_last.held && !m_last.window && beyondDragDistance(m_last.pressAt, e->globalPosition()))
-                m_last.moved = true;
             return m_last.held && m_last.dropped;
         case QEvent::MouseButtonRelease:
-            if (m_last.held && !m_last.window && e->button() == m_last.button) {
-                m_last.held = false;
-                m_last.releaseAt = e->globalPosition();
-            }
             if (w == m_replayTo)
                 m_replayTo = nullptr; // reached the widget pressed
             return m_last.dropped;
@@ -172,7 +160,7 @@ private:
         }
     }
 
-    void reach(QWidget *w, const QMouseEvent *e)
+    void reach(QWidget *w)
     {
         const QWindow *window = w->window()->windowHandle();
         if (Gesture *g = waitingAt(window)) {
@@ -184,10 +172,8 @@ private:
                 QMetaObject::invokeMethod(this, [this, g = m_last] { replay(g); }, Qt::QueuedConnection);
             return;
         }
-        // Sent straight to the widget: the gesture starts here.
-        m_last = Gesture{nullptr, w, e->button(), e->globalPosition(), {}, true};
-        m_last.doubleClick = e->type() == QEvent::MouseButtonDblClick;
-        m_last.dropped = std::exchange(m_dropNext, false);
+        // Sent straight to the widget, by no window: no gesture of the user's.
+        m_last = Gesture{};
     }
 
     // The window system gives the release to the window pressed, where a modal
@@ -248,7 +234,6 @@ private:
 
     QList<Gesture> m_waiting; // pressed at a window, not yet at a widget (one a window)
     Gesture m_last;           // the gesture that reached a widget last
-    bool m_dropNext = false;
     QPointer<QWidget> m_replayTo;
     QMetaObject::Connection m_watch;
 };
