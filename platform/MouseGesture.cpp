@@ -9,22 +9,24 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace ui::mouse {
 
 namespace {
 
+// The phases and steps of a gesture are listed in the header.
+enum class Phase { PressedAtWindow, ReachedWidget, LetGoUnderModal, TakenBack, Ended };
+
 struct Gesture {
+    Phase phase = Phase::Ended;
     QPointer<QWindow> window; // the window the window system gave the press
     QPointer<QWidget> widget; // the widget the press reached
     Qt::MouseButton button = Qt::NoButton;
     QPointF pressAt;          // global, as are all points here
-    QPointF releaseAt;
-    bool held = false;
+    QPointF releaseAt;        // once let go
     bool moved = false;       // farther than the drag distance while held
-    bool doubleClick = false;
-    bool dropped = false;
-    bool releaseKept = false; // let go while a modal window stood over the window
+    bool doubleClick = false; // its press was the second of a double-click
 };
 
 bool beyondDragDistance(const QPointF &from, const QPointF &to)
@@ -48,15 +50,15 @@ public:
 
     void dropPress(const QWidget *inWindow)
     {
-        // On its way from the window to the widget that took the focus.
-        if (Gesture *g = waitingAt(inWindow->window()->windowHandle()))
-            g->dropped = true;
+        Gesture *g = onTheWayAt(inWindow->window()->windowHandle());
+        if (g && (g->phase == Phase::PressedAtWindow || g->phase == Phase::LetGoUnderModal))
+            g->phase = Phase::TakenBack;
     }
 
     bool isClick(const QMouseEvent *release) const
     {
-        const Gesture &g = m_last;
-        return release->button() == g.button && !g.doubleClick && !g.moved
+        const Gesture &g = m_current;
+        return g.phase == Phase::Ended && release->button() == g.button && !g.doubleClick && !g.moved
             && !beyondDragDistance(g.pressAt, release->globalPosition());
     }
 
@@ -83,9 +85,10 @@ protected:
 private:
     using QObject::QObject;
 
-    Gesture *waitingAt(const QWindow *window)
+    // The gesture whose press window got and Qt has not yet handed to a widget.
+    Gesture *onTheWayAt(const QWindow *window)
     {
-        for (Gesture &g : m_waiting)
+        for (Gesture &g : m_onTheWay)
             if (window && g.window == window)
                 return &g;
         return nullptr;
@@ -94,48 +97,58 @@ private:
     // The gesture whose button is held at window, or nullptr.
     Gesture *heldAt(const QWindow *window)
     {
-        if (Gesture *g = waitingAt(window); g && g->held)
+        if (Gesture *g = onTheWayAt(window); g && g->phase == Phase::PressedAtWindow)
             return g;
-        if (m_last.held && window && m_last.window == window)
-            return &m_last;
+        if (m_current.phase == Phase::ReachedWidget && window && m_current.window == window)
+            return &m_current;
         return nullptr;
     }
 
     void atWindow(QWindow *window, const QMouseEvent *e)
     {
-        Gesture *g = heldAt(window);
         switch (e->type()) {
         case QEvent::MouseButtonPress:
-            if (g && (e->buttons() & g->button))
+            if (Gesture *g = heldAt(window); g && (e->buttons() & g->button))
                 return; // another button while one is held: part of the same gesture
-            m_waiting.removeIf([window](const Gesture &w) { return !w.window || w.window == window; });
-            m_waiting.append(Gesture{window, nullptr, e->button(), e->globalPosition(), {}, true});
-            watchForKeptRelease(true);
+            begin(window, e);
             return;
         case QEvent::MouseButtonDblClick:
             // Follows the press it comes from, which Qt does not hand on as a press.
-            if (Gesture *w = waitingAt(window))
-                w->doubleClick = true;
+            if (Gesture *g = onTheWayAt(window))
+                g->doubleClick = true;
             return;
         case QEvent::MouseMove:
-            if (g && beyondDragDistance(g->pressAt, e->globalPosition()))
+            if (Gesture *g = heldAt(window);
+                g && (e->buttons() & g->button) && beyondDragDistance(g->pressAt, e->globalPosition()))
                 g->moved = true;
             return;
         case QEvent::MouseButtonRelease:
-            // A drop-down that opened on the press gets the release at its own window.
-            if (!g && m_last.held)
-                g = &m_last;
-            if (g && e->button() == g->button) {
-                g->held = false;
-                g->releaseAt = e->globalPosition();
+            if (Gesture *g = onTheWayAt(window); g && g->phase == Phase::PressedAtWindow && e->button() == g->button) {
+                // Let go before the press reached a widget: nothing of it reaches one.
+                m_onTheWay.removeIf([window](const Gesture &x) { return x.window == window; });
+                watchForKeptRelease();
+            } else if (m_current.phase == Phase::ReachedWidget && e->button() == m_current.button) {
+                // At any window: a drop-down that opened on the press gets the release at its own.
+                m_current.phase = Phase::Ended;
+                m_current.releaseAt = e->globalPosition();
             }
-            // A press let go before it reached a widget leaves nothing to wait for.
-            m_waiting.removeIf([](const Gesture &w) { return !w.held && !w.releaseKept; });
-            watchForKeptRelease(!m_waiting.isEmpty());
             return;
         default:
             return;
         }
+    }
+
+    // The window got the press that begins a gesture: one gesture a window is on its way.
+    void begin(QWindow *window, const QMouseEvent *press)
+    {
+        m_onTheWay.removeIf([window](const Gesture &g) { return !g.window || g.window == window; });
+        Gesture g;
+        g.phase = Phase::PressedAtWindow;
+        g.window = window;
+        g.button = press->button();
+        g.pressAt = press->globalPosition();
+        m_onTheWay.append(g);
+        watchForKeptRelease();
     }
 
     // True when the event is to be dropped.
@@ -146,42 +159,61 @@ private:
         case QEvent::MouseButtonDblClick:
             // A copy handed on to a parent, or a press the program sends, is no new gesture.
             if (!e->spontaneous())
-                return m_last.held && m_last.dropped;
-            reach(w);
-            return m_last.dropped;
+                return takenBackAndHeld(e);
+            return reach(w);
         case QEvent::MouseMove:
-            return m_last.held && m_last.dropped;
+            return takenBackAndHeld(e);
         case QEvent::MouseButtonRelease:
             if (w == m_replayTo)
                 m_replayTo = nullptr; // reached the widget pressed
-            return m_last.dropped;
+            return m_current.phase == Phase::TakenBack;
         default:
             return false;
         }
     }
 
-    void reach(QWidget *w)
+    bool takenBackAndHeld(const QMouseEvent *e) const
+    {
+        return m_current.phase == Phase::TakenBack && (e->buttons() & m_current.button);
+    }
+
+    // A press reaches w: the gesture on its way from w's window arrives there.
+    // True when it is to be dropped.
+    bool reach(QWidget *w)
     {
         const QWindow *window = w->window()->windowHandle();
-        if (Gesture *g = waitingAt(window)) {
-            m_last = *g;
-            m_waiting.removeIf([window](const Gesture &x) { return x.window == window; });
-            watchForKeptRelease(!m_waiting.isEmpty());
-            m_last.widget = w;
-            if (m_last.releaseKept)
-                QMetaObject::invokeMethod(this, [this, g = m_last] { replay(g); }, Qt::QueuedConnection);
-            return;
+        Gesture *g = onTheWayAt(window);
+        if (!g) {
+            // Sent straight to the widget, by no window: no gesture of the user's.
+            m_current = Gesture{};
+            return false;
         }
-        // Sent straight to the widget, by no window: no gesture of the user's.
-        m_last = Gesture{};
+        m_current = *g;
+        m_onTheWay.removeIf([window](const Gesture &x) { return x.window == window; });
+        watchForKeptRelease();
+        m_current.widget = w;
+        switch (m_current.phase) {
+        case Phase::PressedAtWindow:
+            m_current.phase = Phase::ReachedWidget;
+            break;
+        case Phase::LetGoUnderModal:
+            // The kept release, once the press has been handled.
+            QMetaObject::invokeMethod(this, [this] { replayKeptRelease(); }, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+        return m_current.phase == Phase::TakenBack;
     }
 
     // The window system gives the release to the window pressed, where a modal
     // window blocks it: Qt then only notes that the button is up. Looked at
-    // each time the event loop has nothing more to do, the pointer is still
-    // where it was let go.
-    void watchForKeptRelease(bool on)
+    // each time the event loop has nothing more to do, while a press waits on
+    // its way.
+    void watchForKeptRelease()
     {
+        const bool on = std::any_of(m_onTheWay.cbegin(), m_onTheWay.cend(),
+                                    [](const Gesture &g) { return g.phase == Phase::PressedAtWindow; });
         if (on && !m_watch) {
             if (auto *dispatcher = QAbstractEventDispatcher::instance())
                 m_watch = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
@@ -198,42 +230,51 @@ private:
         if (!modal)
             return;
         const Qt::MouseButtons down = QGuiApplication::mouseButtons();
-        for (Gesture &g : m_waiting) {
-            if (g.held && g.window && g.window != modal && !(down & g.button)) {
-                g.held = false;
-                g.releaseKept = true;
+        for (Gesture &g : m_onTheWay) {
+            if (g.phase == Phase::PressedAtWindow && g.window && g.window != modal && !(down & g.button)) {
+                g.phase = Phase::LetGoUnderModal;
                 g.releaseAt = QCursor::pos(g.window->screen());
             }
         }
+        watchForKeptRelease();
     }
 
-    // The kept release, once the press has been handled. Through the window
-    // first, as the window system delivers it, so that Qt is done with the
-    // press there too; where Qt has forgotten the widget pressed (a click on
-    // the message box pressed another), straight to that widget.
-    void replay(const Gesture &g)
+    // Through the window first, as the window system delivers it, so that Qt
+    // is done with the press there too; where Qt has forgotten the widget
+    // pressed (a click on the message box pressed another), straight to that
+    // widget.
+    void replayKeptRelease()
     {
-        if (!g.widget)
-            return;
-        const Qt::MouseButtons buttons = QGuiApplication::mouseButtons() & ~g.button;
+        if (m_current.phase != Phase::LetGoUnderModal || !m_current.widget)
+            return; // a later gesture has reached a widget since
+        m_current.phase = Phase::Ended;
+        const QPointer<QWindow> window = m_current.window;
+        const QPointer<QWidget> widget = m_current.widget;
+        const Qt::MouseButton button = m_current.button;
+        const QPointF at = m_current.releaseAt;
+        const Qt::MouseButtons buttons = QGuiApplication::mouseButtons() & ~button;
         const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
-        m_replayTo = g.widget;
-        if (g.window) {
-            const QPointF local = g.window->mapFromGlobal(g.releaseAt);
-            QMouseEvent release(QEvent::MouseButtonRelease, local, local, g.releaseAt, g.button, buttons, modifiers);
-            QCoreApplication::sendEvent(g.window, &release);
+        m_replayTo = widget;
+        if (window) {
+            const QPointF local = window->mapFromGlobal(at);
+            QMouseEvent release(QEvent::MouseButtonRelease, local, local, at, button, buttons, modifiers);
+            QCoreApplication::sendEvent(window, &release);
         }
         if (m_replayTo) {
             m_replayTo = nullptr;
-            const QPointF local = g.widget->mapFromGlobal(g.releaseAt);
-            QMouseEvent release(QEvent::MouseButtonRelease, local, g.widget->window()->mapFromGlobal(g.releaseAt),
-                                g.releaseAt, g.button, buttons, modifiers);
-            QCoreApplication::sendEvent(g.widget, &release);
+            const QPointF local = widget->mapFromGlobal(at);
+            QMouseEvent release(QEvent::MouseButtonRelease, local, widget->window()->mapFromGlobal(at), at, button,
+                                buttons, modifiers);
+            QCoreApplication::sendEvent(widget, &release);
         }
     }
 
-    QList<Gesture> m_waiting; // pressed at a window, not yet at a widget (one a window)
-    Gesture m_last;           // the gesture that reached a widget last
+    // Pressed at a window, not yet at a widget (PressedAtWindow,
+    // LetGoUnderModal, TakenBack): one a window, the innermost last.
+    QList<Gesture> m_onTheWay;
+    // The gesture that reached a widget last (ReachedWidget, LetGoUnderModal
+    // until its release is replayed, TakenBack, Ended).
+    Gesture m_current;
     QPointer<QWidget> m_replayTo;
     QMetaObject::Connection m_watch;
 };
