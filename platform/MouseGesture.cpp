@@ -94,6 +94,8 @@ private:
         return nullptr;
     }
 
+    static bool initialPress(const QMouseEvent *e) { return e->buttons() == e->button(); }
+
     // The gesture whose button is held at window, or nullptr.
     Gesture *heldAt(const QWindow *window)
     {
@@ -108,9 +110,11 @@ private:
     {
         switch (e->type()) {
         case QEvent::MouseButtonPress:
-            if (Gesture *g = heldAt(window); g && (e->buttons() & g->button))
-                return; // another button while one is held: part of the same gesture
-            begin(window, e);
+            // A gesture begins with the press of a button while no other is
+            // held, as for Qt's own windows: a press whose release no window
+            // got (a widget's press handler opened a modal window) is over then.
+            if (initialPress(e))
+                begin(window, e);
             return;
         case QEvent::MouseButtonDblClick:
             // Follows the press it comes from, which Qt does not hand on as a press.
@@ -157,8 +161,9 @@ private:
         switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            // A copy handed on to a parent, or a press the program sends, is no new gesture.
-            if (!e->spontaneous())
+            // A copy handed on to a parent, a press the program sends, or
+            // another button while one is held, is no new gesture.
+            if (!e->spontaneous() || !initialPress(e))
                 return takenBackAndHeld(e);
             return reach(w);
         case QEvent::MouseMove:

@@ -15,8 +15,10 @@ namespace ui::mouse {
 //
 // A gesture goes through these phases:
 //   PressedAtWindow  the window system gave a window the press of a button
-//                    while no other was held; Qt is handing it on (the focus
-//                    moves first, and the check of the box left runs)
+//                    while no other was held (as Qt's own windows tell a new
+//                    press); Qt is handing it on (the focus moves first, and
+//                    the check of the box left runs). A press while another
+//                    button is held is part of the gesture under way.
 //   ReachedWidget    the press reached a widget; the button is held
 //   LetGoUnderModal  let go while a modal window stood over the window, the
 //                    press still on its way: the window never gets that
@@ -36,14 +38,15 @@ namespace ui::mouse {
 //                                       the press opened, at its own window)
 //   PressedAtWindow -> Ended            the window gets the release before the
 //                                       press reached a widget: no widget gets it
-// A gesture taken back stays so until the next one reaches a widget. Two
-// facts go with a gesture in any phase: moved (farther than the drag distance
-// while held, as the window saw the moves) and doubleClick (its press was the
-// second of a double-click). Gestures nest: while a check's message box
-// stands, the press that moved the focus waits in PressedAtWindow or
-// LetGoUnderModal, and gestures on the message box begin and end meanwhile;
-// one gesture a window is on its way, and the one that reached a widget last
-// is the one the widgets hear.
+// The widgets hear a gesture until the next one reaches a widget: one taken
+// back stays so until then, and one whose release no window got (a widget's
+// own press handler opened a modal window) is over then. Gestures nest: while
+// a check's message box stands, the press that moved the focus waits in
+// PressedAtWindow or LetGoUnderModal, and gestures on the message box begin
+// and end meanwhile; one gesture a window is on its way. Two facts go with a
+// gesture in any phase: moved (farther than the drag distance while held, as
+// the window saw the moves) and doubleClick (its press was the second of a
+// double-click).
 //
 // Three rules follow:
 //  - A click is a press and a release at one place (within the desktop's drag

@@ -67,6 +67,17 @@ struct ValidateWindow {
     }
 };
 
+// A control whose own press handler shows a message: the window never gets
+// the release of that press, which the user lets go while the message stands.
+class MessageOnPress : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {80, 24}; }
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { ui::msgBox(QStringLiteral("已锁定")); }
+};
+
 class TstPlatformInput : public QObject {
     Q_OBJECT
 private slots:
@@ -133,30 +144,46 @@ void TstPlatformInput::clickWhileCheckSpeaks_data()
 {
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<bool>("releaseOff"); // the pointer is let go well away from the button
-    QTest::newRow("keeps the focus") << true << false;
-    QTest::newRow("lets it go") << false << false;
-    QTest::newRow("keeps the focus, let go off the button") << true << true;
-    QTest::newRow("lets it go, let go off the button") << false << true;
+    QTest::addColumn<bool>("unseenRelease"); // after a press whose release no window got
+    QTest::newRow("keeps the focus") << true << false << false;
+    QTest::newRow("lets it go") << false << false << false;
+    QTest::newRow("keeps the focus, let go off the button") << true << true << false;
+    QTest::newRow("lets it go, let go off the button") << false << true << false;
+    QTest::newRow("lets it go, after a release no window got") << false << false << true;
 }
 
 // The check shows a real message box as the button is pressed; the user lets
 // go of the mouse while it stands (the window gets no release then) and
 // answers it. The click is dropped or acts as the check says, once, and only
-// when let go over the button; the next click is the user's.
+// when let go over the button; the next click is the user's. A press before,
+// whose release the program never saw, has no part in it.
 void TstPlatformInput::clickWhileCheckSpeaks()
 {
     QFETCH(bool, cancel);
     QFETCH(bool, releaseOff);
+    QFETCH(bool, unseenRelease);
     ValidateWindow v("combo");
     v.cancel = cancel;
-    v.message = QStringLiteral("没有找到");
+    auto *locked = new MessageOnPress(&v.w);
+    v.w.layout()->addWidget(locked);
     QVERIFY(v.show());
     MessageBoxClicker clicker(QMessageBox::Ok);
+    if (unseenRelease) {
+        // Let go while the control's message stands, which is answered by Enter.
+        clicker.byKey = true;
+        desktopClick(locked);
+        QCOMPARE(clicker.seen.size(), 1);
+        clicker.byKey = false;
+        QTRY_VERIFY(v.w.isActiveWindow());
+        QVERIFY(v.box->hasFocus());
+    }
+    const int shown = int(clicker.seen.size());
+    v.message = QStringLiteral("没有找到");
 
     const QPoint away = v.other->mapToGlobal(v.other->rect().center());
     const QPoint onButton = v.button->mapToGlobal(v.button->rect().center());
     desktopDrag(v.button, QPoint(), releaseOff ? away : onButton);
-    QCOMPARE(clicker.seen.size(), 1);
+    QCOMPARE(clicker.seen.size(), shown + 1);
     QCOMPARE(v.runs, 1);
     QTest::qWait(50);
     QCOMPARE(v.clicks, cancel || releaseOff ? 0 : 1);
@@ -171,7 +198,7 @@ void TstPlatformInput::clickWhileCheckSpeaks()
     desktopClick(v.button);
     QTRY_COMPARE(v.clicks, before + 1);
     QCOMPARE(v.runs, cancel ? 2 : 1);
-    QCOMPARE(clicker.seen.size(), 1);
+    QCOMPARE(clicker.seen.size(), shown + 1);
 }
 
 void TstPlatformInput::tabRuns_data()

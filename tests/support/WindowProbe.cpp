@@ -413,11 +413,16 @@ void MessageBoxClicker::answer()
         box->reject();
         return;
     }
+    QWindow *window = box->windowHandle();
+    if (byKey) {
+        QVERIFY2(b->hasFocus(), qPrintable(b->text()));
+        QTest::keyClick(window, Qt::Key_Return);
+        return;
+    }
     // The pointer goes to the button, and the window system delivers the click.
     const QPoint at = b->mapToGlobal(b->rect().center());
     QCursor::setPos(at);
     QCoreApplication::processEvents();
-    QWindow *window = box->windowHandle();
     QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(at));
 }
 

@@ -147,7 +147,9 @@ public:
 // shows and whether the box and its buttons lie within the screen. onShown,
 // when set, sees each box before the click. A box stands a moment before it
 // is answered; once no box stands, the window the last one stood over becomes
-// the active one again, as the window manager makes it.
+// the active one again, as the window manager makes it. With byKey set, the
+// user answers by Enter on that button, which has the focus, and the mouse
+// stays still.
 class MessageBoxClicker : public QObject {
 public:
     struct Seen {
@@ -160,6 +162,7 @@ public:
 
     QList<Seen> seen;
     std::function<void(QMessageBox *)> onShown;
+    bool byKey = false;
 
 private:
     void answer();
