@@ -169,8 +169,8 @@ private:
         case QEvent::MouseMove:
             return takenBackAndHeld(e);
         case QEvent::MouseButtonRelease:
-            if (w == m_replayTo)
-                m_replayTo = nullptr; // reached the widget pressed
+            if (m_replaying)
+                m_replayReached = true;
             return m_current.phase == Phase::TakenBack;
         default:
             return false;
@@ -244,10 +244,11 @@ private:
         watchForKeptRelease();
     }
 
-    // Through the window first, as the window system delivers it, so that Qt
-    // is done with the press there too; where Qt has forgotten the widget
-    // pressed (a click on the message box pressed another), straight to that
-    // widget.
+    // One release reaches one widget. Through the window, as the window system
+    // delivers it, so that Qt is done with the press there too: Qt gives it to
+    // the widget pressed, or to a drop-down the press opened. Only where Qt
+    // gave it to no widget, having forgotten the widget pressed (a click on
+    // the message box pressed another), straight to that widget.
     void replayKeptRelease()
     {
         if (m_current.phase != Phase::LetGoUnderModal || !m_current.widget)
@@ -259,14 +260,15 @@ private:
         const QPointF at = m_current.releaseAt;
         const Qt::MouseButtons buttons = QGuiApplication::mouseButtons() & ~button;
         const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
-        m_replayTo = widget;
+        m_replayReached = false;
         if (window) {
             const QPointF local = window->mapFromGlobal(at);
             QMouseEvent release(QEvent::MouseButtonRelease, local, local, at, button, buttons, modifiers);
+            m_replaying = true;
             QCoreApplication::sendEvent(window, &release);
+            m_replaying = false;
         }
-        if (m_replayTo) {
-            m_replayTo = nullptr;
+        if (!m_replayReached && widget) {
             const QPointF local = widget->mapFromGlobal(at);
             QMouseEvent release(QEvent::MouseButtonRelease, local, widget->window()->mapFromGlobal(at), at, button,
                                 buttons, modifiers);
@@ -280,7 +282,8 @@ private:
     // The gesture that reached a widget last (ReachedWidget, LetGoUnderModal
     // until its release is replayed, TakenBack, Ended).
     Gesture m_current;
-    QPointer<QWidget> m_replayTo;
+    bool m_replaying = false;     // the kept release is on its way through the window
+    bool m_replayReached = false; // and a widget got it
     QMetaObject::Connection m_watch;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/PresetText.h"
 #include "tests/support/WindowProbe.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
@@ -85,6 +87,7 @@ private slots:
     void clickElsewhere();
     void clickWhileCheckSpeaks_data();
     void clickWhileCheckSpeaks();
+    void keptReleaseReachesOneWidget();
     void tabRuns_data();
     void tabRuns();
     void clickInsideBoxDoesNotRun();
@@ -199,6 +202,46 @@ void TstPlatformInput::clickWhileCheckSpeaks()
     QTRY_COMPARE(v.clicks, before + 1);
     QCOMPARE(v.runs, cancel ? 2 : 1);
     QCOMPARE(clicker.seen.size(), shown + 1);
+}
+
+// Notes the windows whose widgets get a mouse release, message boxes aside.
+class ReleaseProbe : public QObject {
+public:
+    ReleaseProbe() { qApp->installEventFilter(this); }
+    QSet<QWidget *> windows;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease && obj->isWidgetType()) {
+            QWidget *window = static_cast<QWidget *>(obj)->window();
+            if (!qobject_cast<QMessageBox *>(window))
+                windows.insert(window);
+        }
+        return false;
+    }
+};
+
+// A drop-down opens on the press that a check's message held up, and the user
+// let go while the message stood: the release goes where the window system
+// sends it with the drop-down open, to the drop-down, and to nothing else.
+void TstPlatformInput::keptReleaseReachesOneWidget()
+{
+    ValidateWindow v("line");
+    v.cancel = false;
+    v.message = QStringLiteral("没有找到");
+    auto *pick = new QComboBox(&v.w);
+    pick->addItems({QStringLiteral("民事"), QStringLiteral("刑事"), QStringLiteral("行政")});
+    v.w.layout()->addWidget(pick);
+    QVERIFY(v.show());
+    MessageBoxClicker clicker(QMessageBox::Ok);
+    ReleaseProbe probe;
+
+    desktopClick(pick);
+    QCOMPARE(clicker.seen.size(), 1);
+    QTRY_VERIFY(!probe.windows.isEmpty()); // the release comes once the press is done
+    QCOMPARE(probe.windows, QSet<QWidget *>{pick->view()->window()});
+    pick->hidePopup();
 }
 
 void TstPlatformInput::tabRuns_data()
