@@ -38,14 +38,17 @@ bool beyondDragDistance(const QPointF &from, const QPointF &to)
 // as Qt hands it to the widget under the pointer (or to the widget pressed).
 class GestureFilter : public QObject {
 public:
-    static GestureFilter &instance()
+    // The one installFilter made; null before.
+    static QPointer<GestureFilter> &instance()
     {
-        static GestureFilter *f = [] {
-            auto *x = new GestureFilter(qApp);
-            qApp->installEventFilter(x);
-            return x;
-        }();
-        return *f;
+        static QPointer<GestureFilter> f;
+        return f;
+    }
+
+    static void install()
+    {
+        instance() = new GestureFilter(qApp);
+        qApp->installEventFilter(instance());
     }
 
     void dropPress(const QWidget *inWindow)
@@ -287,25 +290,23 @@ private:
     QMetaObject::Connection m_watch;
 };
 
-// Follows the gestures from the program's start, before any window shows.
-void installGestureFilter()
-{
-    GestureFilter::instance();
-}
-
 } // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(installGestureFilter)
 
 void dropPress(const QWidget *inWindow)
 {
-    if (inWindow)
-        GestureFilter::instance().dropPress(inWindow);
+    if (inWindow && GestureFilter::instance())
+        GestureFilter::instance()->dropPress(inWindow);
 }
 
 bool isClick(const QMouseEvent *release)
 {
-    return GestureFilter::instance().isClick(release);
+    return GestureFilter::instance() && GestureFilter::instance()->isClick(release);
+}
+
+void installFilter()
+{
+    if (!GestureFilter::instance())
+        GestureFilter::install();
 }
 
 } // namespace ui::mouse

@@ -80,4 +80,8 @@ void dropPress(const QWidget *inWindow);
 // release reaches it: the window's release, which came first, ended the gesture.
 bool isClick(const QMouseEvent *release);
 
+// Starts following the gestures; ui::installInputFilters (InputEvents.h) calls
+// it as the program starts.
+void installFilter();
+
 } // namespace ui::mouse

@@ -14,6 +14,7 @@
 #include "tests/support/ArchiveSeed.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/FakeDesktopOpener.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -1140,5 +1141,5 @@ void TstArchiveWindow::aClickWhileTheDesktopOpensIsDropped()
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
 }
 
-QTEST_MAIN(TstArchiveWindow)
+LAWYER_TEST_MAIN(TstArchiveWindow)
 #include "tst_archive_window.moc"

@@ -11,6 +11,7 @@
 #include "platform/TextGrid.h"
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QApplication>
@@ -866,5 +867,5 @@ void TstCasesChecks::exportNarrowedGrid()
     QVERIFY(!RecordingWorkbook::cells.contains("AB1"));
 }
 
-QTEST_MAIN(TstCasesChecks)
+LAWYER_TEST_MAIN(TstCasesChecks)
 #include "tst_cases_checks.moc"

@@ -16,6 +16,7 @@
 #include "platform/TextGrid.h"
 #include "retainers/FrmFLGW.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QComboBox>
@@ -529,5 +530,5 @@ void TstListAfterSave::rowSaidGoneIsNotListedAfterUndo()
     QVERIFY(boundinputs::boxText(nameBox) != gone);
 }
 
-QTEST_MAIN(TstListAfterSave)
+LAWYER_TEST_MAIN(TstListAfterSave)
 #include "tst_list_after_save.moc"

@@ -1,6 +1,7 @@
 #include "platform/Chart.h"
 #include "platform/Screen.h"
 #include "tests/support/ChartProbe.h"
+#include "tests/support/TestMain.h"
 
 #include <QChart>
 #include <QValueAxis>
@@ -271,5 +272,5 @@ void TstPlatformChart::leastSizeNamesEveryBarAndSlice()
     }
 }
 
-QTEST_MAIN(TstPlatformChart)
+LAWYER_TEST_MAIN(TstPlatformChart)
 #include "tst_platform_chart.moc"

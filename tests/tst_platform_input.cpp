@@ -2,6 +2,7 @@
 #include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
 #include "platform/PresetText.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QAbstractItemView>
@@ -612,5 +613,5 @@ void TstPlatformInput::presetTakesDragAndDoubleClick()
     QCOMPARE(ui::boxText(preset), gesture == "click" ? QStringLiteral("1999") : expected);
 }
 
-QTEST_MAIN(TstPlatformInput)
+LAWYER_TEST_MAIN(TstPlatformInput)
 #include "tst_platform_input.moc"

@@ -10,6 +10,7 @@
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -337,5 +338,5 @@ void TstPresets::filledDueDateReplacedIsStored()
     QCOMPARE(rs.value(QStringLiteral("应收日期ymd")).toInt(), 20050701);
 }
 
-QTEST_MAIN(TstPresets)
+LAWYER_TEST_MAIN(TstPresets)
 #include "tst_presets.moc"
