@@ -71,12 +71,14 @@ bool leaveBox(QWidget *box);
 QMap<QString, QString> exportedCells(QWidget *recordWindow, const QString &tempDir);
 // The visible top-level windows of that name.
 int visibleWindows(const QString &name);
-// The mouse as a desktop works it: the helpers below send presses, moves and
-// releases to the window, never straight to a widget, and a release in a test
-// goes with the pointer: each helper moves the pointer (QCursor::setPos) to
-// where it lets go. A release a modal box kept from the window is read where
-// the pointer is once the box has gone (platform/MouseGesture.h), and on the
-// offscreen platform that is the last setPos.
+// The mouse as a desktop works it: desktopClick, desktopDrag and textGesture
+// send presses, moves and releases to the window, never straight to a widget,
+// so a click that a box's check or a preset is to see goes through them (what
+// a press and a release mean is decided as the window gets them,
+// platform/MouseGesture.h). A release in a test goes with the pointer: they
+// move it (QCursor::setPos) to where they let go, since a release a modal box
+// kept from the window is read where the pointer is, on the offscreen
+// platform the last setPos.
 //
 // Clicks target at pos (its middle when pos is null) as the window system
 // delivers a click: press and release go to target's window, so a modal box
