@@ -2,6 +2,7 @@
 #include "app/FrmDatePassWord.h"
 #include "platform/ChineseLocale.h"
 #include "platform/Dialogs.h"
+#include "platform/InputEvents.h"
 #include "platform/Screen.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@ int main(int argc, char **argv)
 {
     ui::useChineseLocale();
     QApplication app(argc, argv);
+    // What a click, a check's cancel and Enter mean, for every window from the first.
+    ui::installInputFilters();
     ui::installChineseTranslations(app);
     ui::installMissingChineseTexts(app);
     app.setFont(ui::uiFont(10));

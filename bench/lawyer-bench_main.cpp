@@ -32,6 +32,7 @@
 #include "platform/Dates.h"
 #include "platform/DesktopOpen.h"
 #include "platform/Dialogs.h"
+#include "platform/InputEvents.h"
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SqlCipher.h"
@@ -1718,6 +1719,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::installInputFilters(); // the windows measured take input as in the program
     QTextStream err(stderr);
 
     cli::ToolCommandLine cmd(QStringLiteral("在数据库 lawyer.mdb 的副本上测量程序各项操作的时间和内存。"));

@@ -128,7 +128,8 @@ constexpr int kOpenerWaitMs = 3000;
 // timers and the child's signals go on. Excluding user input from the wait's
 // loop would only hold it back: a click made meanwhile would act afterwards and
 // start the opener again. Presses and releases go together, so no button is
-// left pressed.
+// left pressed. A word an input method commits is typed text too, though it
+// comes as an event of its own, not as keys.
 class InputDropper : public QObject {
 public:
     InputDropper() { QCoreApplication::instance()->installEventFilter(this); }
@@ -145,6 +146,7 @@ protected:
         case QEvent::Wheel:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+        case QEvent::InputMethod:
         case QEvent::Shortcut:
         case QEvent::ContextMenu:
         case QEvent::TouchBegin:

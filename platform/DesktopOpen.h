@@ -42,8 +42,8 @@ Runnable runnable(const QString &path);
 // its cause saying which kind it is.
 // The desktop's opener (xdg-open) runs as a child process; its exit status
 // tells whether an application took the file. While it runs (a few seconds at
-// most) the windows are painted but take no input: a click or key made
-// meanwhile is dropped, not held for later. An opener still running then is an
+// most) the windows are painted but take no input: a click, a key or an input
+// method's text made meanwhile is dropped, not held for later. An opener still running then is an
 // application that was found and runs in its place: opened.
 OpenResult openFile(const QString &path);
 

@@ -35,14 +35,17 @@ bool insideBox(const QWidget *w, const QWidget *box)
 // press and its release then mean is the gesture's to say (MouseGesture.h).
 class ValidateFilter : public QObject {
 public:
-    static ValidateFilter &instance()
+    // The one installInputFilters made; null before.
+    static QPointer<ValidateFilter> &instance()
     {
-        static ValidateFilter *f = [] {
-            auto *x = new ValidateFilter(qApp);
-            qApp->installEventFilter(x);
-            return x;
-        }();
-        return *f;
+        static QPointer<ValidateFilter> f;
+        return f;
+    }
+
+    static void install()
+    {
+        instance() = new ValidateFilter(qApp);
+        qApp->installEventFilter(instance());
     }
 
     void add(QWidget *box, std::function<void(bool &)> handler)
@@ -282,20 +285,26 @@ protected:
     }
 };
 
-// Every window and dialog of a program follows the Enter rule from its start.
-void installButtonEnter()
+} // namespace
+
+void installInputFilters()
 {
+    if (ValidateFilter::instance())
+        return;
+    mouse::installFilter();
+    ValidateFilter::install();
     qApp->installEventFilter(new ButtonEnterFilter(qApp));
 }
 
-} // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(installButtonEnter)
-
 void installValidate(QWidget *box, std::function<void(bool &cancel)> handler)
 {
-    if (box && handler)
-        ValidateFilter::instance().add(box, std::move(handler));
+    if (!box || !handler)
+        return;
+    if (!ValidateFilter::instance()) {
+        qWarning("installValidate: the input filters are not installed (ui::installInputFilters)");
+        return;
+    }
+    ValidateFilter::instance()->add(box, std::move(handler));
 }
 
 void setCausesValidation(QWidget *control, bool causes)

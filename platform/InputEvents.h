@@ -5,9 +5,16 @@ class QWidget;
 
 namespace ui {
 
-// Every program with windows follows one rule for Enter, from its start: Enter
-// presses the command button that has the focus, and reaches the window's
-// default button only while the focus is on another kind of control.
+// Installs the program's application-wide input filters: the one that follows
+// each mouse gesture (MouseGesture.h), the one that runs the checks of
+// installValidate, and the Enter rule: Enter presses the command button that
+// has the focus, and reaches the window's default button only while the focus
+// is on another kind of control. Called once by every program with windows,
+// right after its QApplication is made and before any window shows (the
+// program's main, the test main, the benchmark and the pictures); without it
+// no button acts on a click and no check runs. The filters watch different
+// events, so the order among them does not matter.
+void installInputFilters();
 
 // Runs handler when the user moves the focus out of box to another control of
 // the same window, by a mouse click, Tab/Backtab or an access key (Alt+letter

@@ -12,6 +12,7 @@
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
@@ -726,5 +727,5 @@ void TstAdminAssets::exportWritesAToL()
     QVERIFY(!cells.contains("M1"));
 }
 
-QTEST_MAIN(TstAdminAssets)
+LAWYER_TEST_MAIN(TstAdminAssets)
 #include "tst_admin_assets.moc"

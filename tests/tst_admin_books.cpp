@@ -11,6 +11,7 @@
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
@@ -611,5 +612,5 @@ void TstAdminBooks::exportWritesAToH()
     QVERIFY(!cells.values().contains(QStringLiteral("978-7-1")));
 }
 
-QTEST_MAIN(TstAdminBooks)
+LAWYER_TEST_MAIN(TstAdminBooks)
 #include "tst_admin_books.moc"

@@ -11,6 +11,7 @@
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
@@ -549,5 +550,5 @@ void TstAdminEmployee::failingLoadStopsWithItsMessage()
     QCOMPARE(w->ButtonMask(), RecordForm::MaskNone());
 }
 
-QTEST_MAIN(TstAdminEmployee)
+LAWYER_TEST_MAIN(TstAdminEmployee)
 #include "tst_admin_employee.moc"

@@ -11,6 +11,7 @@
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -588,5 +589,5 @@ void TstAdminRules::doubleClickShowsTheRow()
 }
 
 
-QTEST_MAIN(TstAdminRules)
+LAWYER_TEST_MAIN(TstAdminRules)
 #include "tst_admin_rules.moc"

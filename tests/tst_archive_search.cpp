@@ -8,6 +8,7 @@
 #include "platform/TextGrid.h"
 #include "tests/support/ArchiveSeed.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QComboBox>
@@ -321,5 +322,5 @@ void TstArchiveSearch::exportWritesColumnsAToN()
     QVERIFY(!RecordingWorkbook::cells.contains("A4"));
 }
 
-QTEST_MAIN(TstArchiveSearch)
+LAWYER_TEST_MAIN(TstArchiveSearch)
 #include "tst_archive_search.moc"

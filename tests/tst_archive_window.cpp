@@ -14,6 +14,7 @@
 #include "tests/support/ArchiveSeed.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/FakeDesktopOpener.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -152,7 +153,8 @@ private slots:
     void openFile_data();
     void openFile();
     void anRtfWithTheExecuteBitOpensOnceTheBitIsOff();
-    void aClickWhileTheDesktopOpensIsDropped();
+    void inputWhileTheDesktopOpensIsDropped_data();
+    void inputWhileTheDesktopOpensIsDropped();
 
 private:
     QWidget *open();
@@ -1109,11 +1111,20 @@ void TstArchiveWindow::anRtfWithTheExecuteBitOpensOnceTheBitIsOff()
     QCOMPARE(m_opened, QStringList{path});
 }
 
-// The desktop's opener takes a moment; a click on 打开文件 meanwhile, as the
-// window system delivers it, starts no second opener, and the next click after
-// the wait opens the file again.
-void TstArchiveWindow::aClickWhileTheDesktopOpensIsDropped()
+void TstArchiveWindow::inputWhileTheDesktopOpensIsDropped_data()
 {
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("a click on 打开文件") << false;
+    QTest::newRow("a word an input method commits") << true;
+}
+
+// The desktop's opener takes a moment; the user's input meanwhile is dropped:
+// a click on 打开文件, as the window system delivers it, starts no second
+// opener, and a word a Chinese input method commits into the box with the
+// focus never reaches it. The same input after the wait acts.
+void TstArchiveWindow::inputWhileTheDesktopOpensIsDropped()
+{
+    QFETCH(bool, commit);
     const QString dir = QDir::cleanPath(m_db->dir());
     const QString path = QDir(dir).filePath(QStringLiteral("起诉状.doc"));
     writeBytes(path, QByteArray("x"));
@@ -1125,20 +1136,41 @@ void TstArchiveWindow::aClickWhileTheDesktopOpensIsDropped()
     QWidget *w = open();
     showDoc(w, QStringLiteral("起诉状.doc"));
     auto *button = child<QPushButton>(w, "CmdOpenFile");
+    QLineEdit *box = line(w, "TxtFileName");
+    const QString word = QStringLiteral("合同");
+    if (commit) {
+        press(w, 5); // 修改: the box takes text
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+    }
+    const QString before = box->text();
+    auto input = [&] {
+        if (commit)
+            commitText(box, word); // as the input method does, to the focus
+        else
+            desktopClick(button);
+    };
     int cursorMeanwhile = -1;
     QTimer::singleShot(300, w, [&] {
         cursorMeanwhile = cursorShape();
-        desktopClick(button);
+        input();
     });
-    desktopClick(button);
-    QCOMPARE(cursorMeanwhile, int(Qt::WaitCursor)); // the second click came while the opener ran
+    if (commit)
+        button->click(); // the box keeps the focus through the wait
+    else
+        desktopClick(button);
+    QCOMPARE(cursorMeanwhile, int(Qt::WaitCursor)); // the input came while the opener ran
     QTest::qWait(100); // input held back for later would act now
     QCOMPARE(xdgOpen.opened(), QStringList{path});
+    QCOMPARE(box->text(), before);
     QVERIFY(!button->isDown());
-    desktopClick(button);
-    QTRY_COMPARE(xdgOpen.opened(), (QStringList{path, path}));
+    input();
+    if (commit)
+        QCOMPARE(box->text(), before + word);
+    else
+        QTRY_COMPARE(xdgOpen.opened(), (QStringList{path, path}));
     QVERIFY2(dlg->shown().isEmpty(), qPrintable(dlg->lastText()));
 }
 
-QTEST_MAIN(TstArchiveWindow)
+LAWYER_TEST_MAIN(TstArchiveWindow)
 #include "tst_archive_window.moc"

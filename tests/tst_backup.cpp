@@ -4,6 +4,7 @@
 #include "schema/Schema.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -495,5 +496,5 @@ void TstBackup::dialogKeepsTheLastFileName()
     QVERIFY(mdl::DbConn().isOpen());
 }
 
-QTEST_MAIN(TstBackup)
+LAWYER_TEST_MAIN(TstBackup)
 #include "tst_backup.moc"

@@ -11,6 +11,7 @@
 #include "platform/TextGrid.h"
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QApplication>
@@ -201,7 +202,7 @@ void TstCasesChecks::cancelledCheckKeepsFocusAndSwallowsClick()
     QLineEdit *intake = line(w.get(), "TxtSARQ");
     typeInto(intake, QStringLiteral("2005-2-30"), false);
     // The click on 保存 first leaves the box: the check refuses, and the save never runs.
-    QTest::mouseClick(child<QPushButton>(w.get(), "CmdButton6"), Qt::LeftButton);
+    desktopClick(child<QPushButton>(w.get(), "CmdButton6"));
     QCOMPARE(dlg->texts(), QStringList{kHint2005});
     QVERIFY(intake->hasFocus());
     QCOMPARE(m_db->conn().scalar(db::SqlQuery("SELECT COUNT(*) FROM 受理案件")).toInt(), 3);
@@ -683,7 +684,7 @@ void TstCasesChecks::typedClientNameIsNoPick()
             if (step == u"tab")
                 QTest::keyClick(box, Qt::Key_Tab);
             else
-                QTest::mouseClick(search, Qt::LeftButton);
+                desktopClick(search);
             ++refusals;
         }
         QCOMPARE(dlg->texts(), QStringList(refusals, kPickClient));
@@ -866,5 +867,5 @@ void TstCasesChecks::exportNarrowedGrid()
     QVERIFY(!RecordingWorkbook::cells.contains("AB1"));
 }
 
-QTEST_MAIN(TstCasesChecks)
+LAWYER_TEST_MAIN(TstCasesChecks)
 #include "tst_cases_checks.moc"

@@ -10,6 +10,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -922,5 +923,5 @@ void TstCasesWindow::arrangement()
     QVERIFY(at("TxtDateB").width() > line(w.get(), QStringLiteral("TxtDateB"))->fontMetrics().horizontalAdvance(QStringLiteral("2005-12-28")));
 }
 
-QTEST_MAIN(TstCasesWindow)
+LAWYER_TEST_MAIN(TstCasesWindow)
 #include "tst_cases_window.moc"

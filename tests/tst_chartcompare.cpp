@@ -18,6 +18,7 @@
 #include "tests/support/ChartProbe.h"
 #include "tests/support/StaffFixture.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -580,5 +581,5 @@ void TstChartCompare::everyOptionStaysInSight()
     checkShrunkWindowShowsBand(lawyer.get());
 }
 
-QTEST_MAIN(TstChartCompare)
+LAWYER_TEST_MAIN(TstChartCompare)
 #include "tst_chartcompare.moc"

@@ -14,6 +14,7 @@
 #include "tests/support/ChartProbe.h"
 #include "tests/support/StaffFixture.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -381,5 +382,5 @@ void TstChartLawyer::printsItsLayout()
         QVERIFY2(lines[i] == expected[i], qPrintable(QString::number(i)));
 }
 
-QTEST_MAIN(TstChartLawyer)
+LAWYER_TEST_MAIN(TstChartLawyer)
 #include "tst_chartlawyer.moc"

@@ -16,6 +16,7 @@
 #include "tests/support/AnalysisProbe.h"
 #include "tests/support/ChartProbe.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -783,5 +784,5 @@ void TstChartMYr::waitCursorAndRangeBound()
 }
 
 
-QTEST_MAIN(TstChartMYr)
+LAWYER_TEST_MAIN(TstChartMYr)
 #include "tst_chartmyr.moc"

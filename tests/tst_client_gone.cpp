@@ -10,6 +10,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "tests/support/ClientWindows.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QComboBox>
@@ -280,5 +281,5 @@ void TstClientGone::recordsOwnClientGoneElsewhere()
     QCOMPARE(orphans(which), 0);
 }
 
-QTEST_MAIN(TstClientGone)
+LAWYER_TEST_MAIN(TstClientGone)
 #include "tst_client_gone.moc"

@@ -11,6 +11,7 @@
 #include "reports/FrmListForGuest.h"
 #include "tests/support/AnalysisProbe.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -647,5 +648,5 @@ void TstClientWorkList::shrunkKeepsBandWhole()
 }
 
 
-QTEST_MAIN(TstClientWorkList)
+LAWYER_TEST_MAIN(TstClientWorkList)
 #include "tst_clientworklist.moc"

@@ -1,4 +1,6 @@
 // The command lines of the tools: lawyer-initdb, lawyer-gendb and lawyer-bench.
+#include "tests/support/TestMain.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -55,5 +57,5 @@ void TstCommandLine::helpVersionAndRefusals()
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
-QTEST_MAIN(TstCommandLine)
+LAWYER_TEST_MAIN(TstCommandLine)
 #include "tst_command_line.moc"

@@ -9,6 +9,7 @@
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QLabel>
@@ -324,5 +325,5 @@ void TstConflictSearch::reminderRestoresLabel()
     QCOMPARE(main->LblAJ()->text(), QStringLiteral("正在办理案件列表"));
 }
 
-QTEST_MAIN(TstConflictSearch)
+LAWYER_TEST_MAIN(TstConflictSearch)
 #include "tst_conflictsearch.moc"

@@ -11,6 +11,7 @@
 #include "platform/TextGrid.h"
 #include "schema/Schema.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -305,5 +306,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDbOpen)
+LAWYER_TEST_MAIN(TstDbOpen)
 #include "tst_dbopen.moc"

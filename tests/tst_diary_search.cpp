@@ -9,6 +9,7 @@
 #include "platform/TextGrid.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/DiarySeed.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
@@ -296,5 +297,5 @@ void TstDiarySearch::exportWritesTheListedColumns()
     QVERIFY(!RecordingWorkbook::cells.contains("A3"));
 }
 
-QTEST_MAIN(TstDiarySearch)
+LAWYER_TEST_MAIN(TstDiarySearch)
 #include "tst_diary_search.moc"

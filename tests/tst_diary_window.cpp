@@ -14,6 +14,7 @@
 #include "platform/TextGrid.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/DiarySeed.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
@@ -1108,5 +1109,5 @@ void TstDiaryWindow::failingQueriesLeaveTheWindowUsable()
     QVERIFY(!w->isVisible());
 }
 
-QTEST_MAIN(TstDiaryWindow)
+LAWYER_TEST_MAIN(TstDiaryWindow)
 #include "tst_diary_window.moc"

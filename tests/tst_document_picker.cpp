@@ -6,6 +6,7 @@
 #include "platform/DesktopOpen.h"
 #include "platform/FileLists.h"
 #include "platform/ScriptedDialogs.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -542,5 +543,5 @@ void TstDocumentPicker::onlyDocumentsReachTheDesktopWithoutMimeDatabase()
              qPrintable(out));
 }
 
-QTEST_MAIN(TstDocumentPicker)
+LAWYER_TEST_MAIN(TstDocumentPicker)
 #include "tst_document_picker.moc"

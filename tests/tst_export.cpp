@@ -5,6 +5,7 @@
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/FakeDesktopOpener.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestRecordWindow.h"
 #include "tests/support/WindowProbe.h"
@@ -464,5 +465,5 @@ void TstExport::wholeCaseListSizedExport()
     }
 }
 
-QTEST_MAIN(TstExport)
+LAWYER_TEST_MAIN(TstExport)
 #include "tst_export.moc"

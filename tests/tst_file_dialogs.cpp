@@ -4,6 +4,7 @@
 // and forms in Chinese. No dialog is shown: each is built and looked at.
 #include "platform/ChineseLocale.h"
 #include "platform/Dialogs.h"
+#include "platform/InputEvents.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -207,6 +208,7 @@ int main(int argc, char **argv)
     // As the program's main: Qt's own forms and texts in Chinese.
     ui::useChineseLocale();
     QApplication app(argc, argv);
+    ui::installInputFilters();
     ui::installChineseTranslations(app);
     ui::installMissingChineseTexts(app);
     TstFileDialogs t;

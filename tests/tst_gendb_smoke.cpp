@@ -13,6 +13,7 @@
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "schema/Schema.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
@@ -271,5 +272,5 @@ void TstGendbSmoke::benchFloorsAreTheProgramsOwnStatements()
              qPrintable(out));
 }
 
-QTEST_MAIN(TstGendbSmoke)
+LAWYER_TEST_MAIN(TstGendbSmoke)
 #include "tst_gendb_smoke.moc"

@@ -3,6 +3,7 @@
 #include "platform/RecordingPrinter.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -152,5 +153,5 @@ void TstGridPrint::refusals()
         QVERIFY(job.lines.isEmpty() && !job.ended);
 }
 
-QTEST_MAIN(TstGridPrint)
+LAWYER_TEST_MAIN(TstGridPrint)
 #include "tst_gridprint.moc"

@@ -17,6 +17,7 @@
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -866,5 +867,5 @@ void TstGuestWindow::noPrinterAndNoFilePrintsNothing()
     QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
 }
 
-QTEST_MAIN(TstGuestWindow)
+LAWYER_TEST_MAIN(TstGuestWindow)
 #include "tst_guestwindow.moc"

@@ -2,6 +2,7 @@
 #include "app/frmHelp.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/Screen.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -217,5 +218,5 @@ void TstHelpSettings::settingsExitWritesNothing()
     QVERIFY(dlg->shown().isEmpty());
 }
 
-QTEST_MAIN(TstHelpSettings)
+LAWYER_TEST_MAIN(TstHelpSettings)
 #include "tst_helpsettings.moc"

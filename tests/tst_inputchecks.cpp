@@ -8,6 +8,7 @@
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
@@ -450,7 +451,7 @@ void TstInputChecks::clientNameTexts()
     QCOMPARE(id.text(), db.conn().scalar(db::SqlQuery("SELECT 客户名称ID FROM 客户通讯录 WHERE 客户名称 = '新客户'")).toString());
 }
 
-QTEST_MAIN(TstInputChecks)
+LAWYER_TEST_MAIN(TstInputChecks)
 #include "tst_inputchecks.moc"
 
 // A name box sized by characters asks for the size Qt's own box asks for

@@ -10,6 +10,7 @@
 #include "platform/TextGrid.h"
 #include "retainers/FrmFLGW.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -195,5 +196,5 @@ void TstKeysetSearch::diarySearchByClientReadsThroughIndexes()
     QVERIFY2(!plan.contains(QStringLiteral("SCAN TABLE 公务记事")), qPrintable(plan));
 }
 
-QTEST_MAIN(TstKeysetSearch)
+LAWYER_TEST_MAIN(TstKeysetSearch)
 #include "tst_keyset_search.moc"

@@ -1,6 +1,7 @@
 #include "platform/LinePrinter.h"
 #include "platform/RecordingPrinter.h"
 #include "platform/ScriptedDialogs.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -251,5 +252,5 @@ void TestLinePrinter::recordingDoubleKeepsOnlyBegunLines()
     QVERIFY(!hook.jobs[0].ended);
 }
 
-QTEST_MAIN(TestLinePrinter)
+LAWYER_TEST_MAIN(TestLinePrinter)
 #include "tst_lineprinter.moc"

@@ -14,6 +14,7 @@
 #include "platform/TextGrid.h"
 #include "tests/support/ClientWindows.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QComboBox>
@@ -501,5 +502,5 @@ void TstListAfterSave::rowSaidGoneIsNotListedAfterUndo()
     QVERIFY(boundinputs::boxText(nameBox) != gone);
 }
 
-QTEST_MAIN(TstListAfterSave)
+LAWYER_TEST_MAIN(TstListAfterSave)
 #include "tst_list_after_save.moc"

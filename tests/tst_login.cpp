@@ -8,6 +8,7 @@
 #include "platform/WindowRegistry.h"
 #include "schema/Schema.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -539,5 +540,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstLogin)
+LAWYER_TEST_MAIN(TstLogin)
 #include "tst_login.moc"

@@ -8,6 +8,7 @@
 #include "platform/TextGrid.h"
 #include "platform/WindowRegistry.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
@@ -610,5 +611,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstMainWindow)
+LAWYER_TEST_MAIN(TstMainWindow)
 #include "tst_mainwindow.moc"

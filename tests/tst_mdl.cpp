@@ -5,6 +5,7 @@
 #include "schema/Schema.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -171,5 +172,5 @@ void TstMdl::openDatabaseReadOnly()
     QCOMPARE(mdl::DbConn().scalar("SELECT count(*) FROM 事务所名录").toInt(), 1);
 }
 
-QTEST_MAIN(TstMdl)
+LAWYER_TEST_MAIN(TstMdl)
 #include "tst_mdl.moc"

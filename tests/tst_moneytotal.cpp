@@ -2,6 +2,7 @@
 #include "common/MoneyTotal.h"
 #include "platform/Dates.h"
 #include "platform/TextGrid.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -97,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstMoneyTotal)
+LAWYER_TEST_MAIN(TstMoneyTotal)
 #include "tst_moneytotal.moc"

@@ -3,6 +3,7 @@
 #include "common/HandlerNames.h"
 #include "common/PeriodFill.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -602,5 +603,5 @@ void TstPeriodFill::oddDatesCountAsOneGroupedQuery()
     QVERIFY(someRow);
 }
 
-QTEST_MAIN(TstPeriodFill)
+LAWYER_TEST_MAIN(TstPeriodFill)
 #include "tst_period_fill.moc"

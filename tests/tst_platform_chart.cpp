@@ -1,6 +1,7 @@
 #include "platform/Chart.h"
 #include "platform/Screen.h"
 #include "tests/support/ChartProbe.h"
+#include "tests/support/TestMain.h"
 
 #include <QChart>
 #include <QPieSeries>
@@ -315,5 +316,5 @@ void TstPlatformChart::everySliceHasItsOwnColour()
                      qPrintable(pie->slices()[i]->label() + QStringLiteral(" looks like ") + pie->slices()[j]->label()));
 }
 
-QTEST_MAIN(TstPlatformChart)
+LAWYER_TEST_MAIN(TstPlatformChart)
 #include "tst_platform_chart.moc"

@@ -3,6 +3,7 @@
 #include "platform/Recordset.h"
 #include "platform/Screen.h"
 #include "platform/TextGrid.h"
+#include "tests/support/TestMain.h"
 
 #include <QCollator>
 #include <QFont>
@@ -509,7 +510,7 @@ void TstPlatformGrid::clearEmptiesCellsKeepsShape()
     QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("1"));
 }
 
-QTEST_MAIN(TstPlatformGrid)
+LAWYER_TEST_MAIN(TstPlatformGrid)
 
 // The rules make the texts the lists used to write into every cell: the same
 // cells, the same order after a sort on any column either way, and a written

@@ -2,8 +2,10 @@
 #include "platform/Dialogs.h"
 #include "platform/InputEvents.h"
 #include "platform/PresetText.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
@@ -67,6 +70,17 @@ struct ValidateWindow {
     }
 };
 
+// A control whose own press handler shows a message: the window never gets
+// the release of that press, which the user lets go while the message stands.
+class MessageOnPress : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {80, 24}; }
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { ui::msgBox(QStringLiteral("已锁定")); }
+};
+
 class TstPlatformInput : public QObject {
     Q_OBJECT
 private slots:
@@ -74,6 +88,7 @@ private slots:
     void clickElsewhere();
     void clickWhileCheckSpeaks_data();
     void clickWhileCheckSpeaks();
+    void keptReleaseReachesOneWidget();
     void tabRuns_data();
     void tabRuns();
     void clickInsideBoxDoesNotRun();
@@ -112,7 +127,7 @@ void TstPlatformInput::clickElsewhere()
     v.cancel = cancel;
     QVERIFY(v.show());
 
-    QTest::mouseClick(v.button, Qt::LeftButton);
+    desktopClick(v.button);
     QCOMPARE(v.runs, 1);
     QCOMPARE(v.clicks, cancel ? 0 : 1);
     QCOMPARE(v.box->hasFocus(), cancel);
@@ -120,10 +135,10 @@ void TstPlatformInput::clickElsewhere()
     // The next click is not swallowed: the first was dropped as a whole.
     if (cancel) {
         v.cancel = false;
-        QTest::mouseClick(v.other, Qt::LeftButton);
+        desktopClick(v.other);
         QCOMPARE(v.runs, 2);
         QVERIFY(v.other->hasFocus());
-        QTest::mouseClick(v.button, Qt::LeftButton);
+        desktopClick(v.button);
         QCOMPARE(v.clicks, 1);
         QCOMPARE(v.runs, 2); // leaving the other box runs nothing
     }
@@ -133,30 +148,46 @@ void TstPlatformInput::clickWhileCheckSpeaks_data()
 {
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<bool>("releaseOff"); // the pointer is let go well away from the button
-    QTest::newRow("keeps the focus") << true << false;
-    QTest::newRow("lets it go") << false << false;
-    QTest::newRow("keeps the focus, let go off the button") << true << true;
-    QTest::newRow("lets it go, let go off the button") << false << true;
+    QTest::addColumn<bool>("unseenRelease"); // after a press whose release no window got
+    QTest::newRow("keeps the focus") << true << false << false;
+    QTest::newRow("lets it go") << false << false << false;
+    QTest::newRow("keeps the focus, let go off the button") << true << true << false;
+    QTest::newRow("lets it go, let go off the button") << false << true << false;
+    QTest::newRow("lets it go, after a release no window got") << false << false << true;
 }
 
 // The check shows a real message box as the button is pressed; the user lets
 // go of the mouse while it stands (the window gets no release then) and
 // answers it. The click is dropped or acts as the check says, once, and only
-// when let go over the button; the next click is the user's.
+// when let go over the button; the next click is the user's. A press before,
+// whose release the program never saw, has no part in it.
 void TstPlatformInput::clickWhileCheckSpeaks()
 {
     QFETCH(bool, cancel);
     QFETCH(bool, releaseOff);
+    QFETCH(bool, unseenRelease);
     ValidateWindow v("combo");
     v.cancel = cancel;
-    v.message = QStringLiteral("没有找到");
+    auto *locked = new MessageOnPress(&v.w);
+    v.w.layout()->addWidget(locked);
     QVERIFY(v.show());
     MessageBoxClicker clicker(QMessageBox::Ok);
+    if (unseenRelease) {
+        // Let go while the control's message stands, which is answered by Enter.
+        clicker.byKey = true;
+        desktopClick(locked);
+        QCOMPARE(clicker.seen.size(), 1);
+        clicker.byKey = false;
+        QTRY_VERIFY(v.w.isActiveWindow());
+        QVERIFY(v.box->hasFocus());
+    }
+    const int shown = int(clicker.seen.size());
+    v.message = QStringLiteral("没有找到");
 
     const QPoint away = v.other->mapToGlobal(v.other->rect().center());
     const QPoint onButton = v.button->mapToGlobal(v.button->rect().center());
     desktopDrag(v.button, QPoint(), releaseOff ? away : onButton);
-    QCOMPARE(clicker.seen.size(), 1);
+    QCOMPARE(clicker.seen.size(), shown + 1);
     QCOMPARE(v.runs, 1);
     QTest::qWait(50);
     QCOMPARE(v.clicks, cancel || releaseOff ? 0 : 1);
@@ -171,7 +202,47 @@ void TstPlatformInput::clickWhileCheckSpeaks()
     desktopClick(v.button);
     QTRY_COMPARE(v.clicks, before + 1);
     QCOMPARE(v.runs, cancel ? 2 : 1);
+    QCOMPARE(clicker.seen.size(), shown + 1);
+}
+
+// Notes the windows whose widgets get a mouse release, message boxes aside.
+class ReleaseProbe : public QObject {
+public:
+    ReleaseProbe() { qApp->installEventFilter(this); }
+    QSet<QWidget *> windows;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease && obj->isWidgetType()) {
+            QWidget *window = static_cast<QWidget *>(obj)->window();
+            if (!qobject_cast<QMessageBox *>(window))
+                windows.insert(window);
+        }
+        return false;
+    }
+};
+
+// A drop-down opens on the press that a check's message held up, and the user
+// let go while the message stood: the release goes where the window system
+// sends it with the drop-down open, to the drop-down, and to nothing else.
+void TstPlatformInput::keptReleaseReachesOneWidget()
+{
+    ValidateWindow v("line");
+    v.cancel = false;
+    v.message = QStringLiteral("没有找到");
+    auto *pick = new QComboBox(&v.w);
+    pick->addItems({QStringLiteral("民事"), QStringLiteral("刑事"), QStringLiteral("行政")});
+    v.w.layout()->addWidget(pick);
+    QVERIFY(v.show());
+    MessageBoxClicker clicker(QMessageBox::Ok);
+    ReleaseProbe probe;
+
+    desktopClick(pick);
     QCOMPARE(clicker.seen.size(), 1);
+    QTRY_VERIFY(!probe.windows.isEmpty()); // the release comes once the press is done
+    QCOMPARE(probe.windows, QSet<QWidget *>{pick->view()->window()});
+    pick->hidePopup();
 }
 
 void TstPlatformInput::tabRuns_data()
@@ -452,27 +523,27 @@ void TstPlatformInput::presetIsReplacedByTyping()
     if (entry.startsWith("tab"))
         QTest::keyClick(before, Qt::Key_Tab);
     else if (entry == "click")
-        QTest::mouseClick(typed, Qt::LeftButton);
+        desktopClick(typed);
     QVERIFY(box->hasFocus());
     // A click amid the text, into the box that has the focus: the first selects it whole.
     const QFontMetrics fm = typed->fontMetrics();
     const int lineY = kind == "plaintext" ? fm.height() / 2 + 4 : typed->height() / 2;
     if (entry.endsWith("+click"))
-        QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(6 + fm.horizontalAdvance(preset.left(4)), lineY));
+        desktopClick(typed, QPoint(6 + fm.horizontalAdvance(preset.left(4)), lineY));
     typeText(keys, QStringLiteral("张宇"));
     QCOMPARE(text(), QStringLiteral("张宇"));
 
     // Typed text is the user's: coming back by a click puts the caret where it lands.
     before->setFocus();
-    QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(typed->width() - 4, 6));
+    desktopClick(typed, QPoint(typed->width() - 4, 6));
     typeText(keys, QStringLiteral("x"));
     QCOMPARE(text(), QStringLiteral("张宇x"));
 
     // A preset again, the box keeping the focus: the first click selects it,
     // the next one puts the caret where it lands, here before the text.
     ui::setPresetText(box, preset);
-    QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(6 + fm.horizontalAdvance(preset.left(4)), lineY));
-    QTest::mouseClick(typed, Qt::LeftButton, {}, QPoint(1, lineY));
+    desktopClick(typed, QPoint(6 + fm.horizontalAdvance(preset.left(4)), lineY));
+    desktopClick(typed, QPoint(1, lineY));
     typeText(keys, QStringLiteral("x"));
     QCOMPARE(text(), QStringLiteral("x") + preset);
 }
@@ -542,5 +613,5 @@ void TstPlatformInput::presetTakesDragAndDoubleClick()
     QCOMPARE(ui::boxText(preset), gesture == "click" ? QStringLiteral("1999") : expected);
 }
 
-QTEST_MAIN(TstPlatformInput)
+LAWYER_TEST_MAIN(TstPlatformInput)
 #include "tst_platform_input.moc"

@@ -6,6 +6,7 @@
 #include "platform/Screen.h"
 #include "platform/TextFiles.h"
 #include "platform/WindowRegistry.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -456,5 +457,5 @@ void TstPlatformUi::windowRegistryFactoryMayDecline()
     QVERIFY(!findWindow(QStringLiteral("FrmNone")));
 }
 
-QTEST_MAIN(TstPlatformUi)
+LAWYER_TEST_MAIN(TstPlatformUi)
 #include "tst_platform_ui.moc"

@@ -10,6 +10,7 @@
 #include "platform/Recordset.h"
 #include "platform/ScriptedDialogs.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -68,11 +69,11 @@ void reachAndTypeOver(QWidget *b, const QString &entry, const QString &typed)
     } else if (entry == "click") {
         if (b->hasFocus()) // the click is to bring the focus in
             tabBefore(b)->setFocus();
-        QTest::mouseClick(clicked, Qt::LeftButton);
+        desktopClick(clicked);
     }
     QVERIFY2(b->hasFocus() || keys->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
     if (entry.endsWith("+click"))
-        QTest::mouseClick(clicked, Qt::LeftButton, {}, textPoint(b, int(proposed.size()) / 2));
+        desktopClick(clicked, textPoint(b, int(proposed.size()) / 2));
     if (qobject_cast<QPlainTextEdit *>(b))
         typeText(b, typed);
     else
@@ -80,7 +81,7 @@ void reachAndTypeOver(QWidget *b, const QString &entry, const QString &typed)
     QCOMPARE(shownText(b), typed);
 
     // Once typed, the text is the user's: a click puts the caret where it lands.
-    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(clicked->width() - 3, clicked->height() / 2));
+    desktopClick(clicked, QPoint(clicked->width() - 3, clicked->height() / 2));
     QTest::keyClick(keys, Qt::Key_End);
     typeKeys(keys, QStringLiteral("1"));
     QCOMPARE(shownText(b), typed + QLatin1Char('1'));
@@ -337,5 +338,5 @@ void TstPresets::filledDueDateReplacedIsStored()
     QCOMPARE(rs.value(QStringLiteral("应收日期ymd")).toInt(), 20050701);
 }
 
-QTEST_MAIN(TstPresets)
+LAWYER_TEST_MAIN(TstPresets)
 #include "tst_presets.moc"

@@ -6,6 +6,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextGrid.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestRecordWindow.h"
 #include "tests/support/WindowProbe.h"
 
@@ -1108,5 +1109,5 @@ void TstRecordForm::waitCursorWhileBusy()
     QCOMPARE(cursorShape(), -1);
 }
 
-QTEST_MAIN(TstRecordForm)
+LAWYER_TEST_MAIN(TstRecordForm)
 #include "tst_recordform.moc"

@@ -12,6 +12,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "schema/Schema.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QCheckBox>
@@ -438,5 +439,5 @@ void TstRecordPieces::gridArrangement()
     QVERIFY(d->geometry().bottom() < frame.height() / 2);
 }
 
-QTEST_MAIN(TstRecordPieces)
+LAWYER_TEST_MAIN(TstRecordPieces)
 #include "tst_recordpieces.moc"

@@ -10,6 +10,7 @@
 #include "platform/TextGrid.h"
 #include "retainers/FrmFLGW.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QComboBox>
@@ -1070,5 +1071,5 @@ void TstRetainersWindow::arrangement()
     QVERIFY(at("TxtQ1").width() > line(w.get(), "TxtQ1")->fontMetrics().horizontalAdvance(QStringLiteral("2005-12-28")));
 }
 
-QTEST_MAIN(TstRetainersWindow)
+LAWYER_TEST_MAIN(TstRetainersWindow)
 #include "tst_retainers_window.moc"

@@ -14,6 +14,7 @@
 #include "retainers/FrmFLGW.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/RoundTrip.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QtTest>
@@ -351,5 +352,5 @@ void TstRoundTrip::cases()
     runRoundTrip(db, t);
 }
 
-QTEST_MAIN(TstRoundTrip)
+LAWYER_TEST_MAIN(TstRoundTrip)
 #include "tst_roundtrip.moc"

@@ -10,6 +10,7 @@
 #include "tests/support/AnalysisProbe.h"
 #include "tests/support/ChartProbe.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowProbe.h"
 
@@ -239,5 +240,5 @@ void TstScreenGeometry::conflictDialogKeepsTogether()
     QVERIFY(placeIn(&d, box).top() < d.height() / 3);
 }
 
-QTEST_MAIN(TstScreenGeometry)
+LAWYER_TEST_MAIN(TstScreenGeometry)
 #include "tst_screen_geometry.moc"

@@ -14,6 +14,7 @@
 #include "platform/WindowRegistry.h"
 #include "platform/XlsxWriter.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowProbe.h"
 
 #include <QAction>
@@ -819,5 +820,5 @@ void TstWorkerWindow::arrangement()
     }
 }
 
-QTEST_MAIN(TstWorkerWindow)
+LAWYER_TEST_MAIN(TstWorkerWindow)
 #include "tst_workerwindow.moc"

@@ -25,6 +25,7 @@
 #include "platform/Dates.h"
 #include "platform/DesktopOpen.h"
 #include "platform/FileLists.h"
+#include "platform/InputEvents.h"
 #include "platform/LinePrinter.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TextFiles.h"
@@ -642,6 +643,7 @@ int main(int argc, char **argv)
     // As the program's main: Qt's own texts and forms (a file dialog's sizes and dates) in Chinese.
     ui::useChineseLocale();
     QApplication app(argc, argv);
+    ui::installInputFilters();
     ui::installChineseTranslations(app);
     ui::installMissingChineseTexts(app);
     QStringList args = app.arguments().mid(1);

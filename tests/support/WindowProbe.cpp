@@ -176,7 +176,13 @@ void textGesture(QWidget *box, const QString &gesture)
     QWidget *part = clickedPart(box);
     QWindow *window = part->window()->windowHandle();
     QVERIFY(window);
-    auto at = [&](int n) { return window->mapFromGlobal(part->mapToGlobal(textPoint(box, n))); };
+    // The pointer goes to the nth character; the point there in the window.
+    auto at = [&](int n) {
+        const QPoint global = part->mapToGlobal(textPoint(box, n));
+        QCursor::setPos(global);
+        QCoreApplication::processEvents();
+        return window->mapFromGlobal(global);
+    };
     if (gesture == "click") {
         QTest::mouseClick(window, Qt::LeftButton, {}, at(1));
     } else if (gesture == "double") {
@@ -185,8 +191,9 @@ void textGesture(QWidget *box, const QString &gesture)
         QVERIFY2(gesture == "drag", qPrintable(gesture));
         QTest::mousePress(window, Qt::LeftButton, {}, at(0));
         QTest::mouseMove(window, at(2));
-        QTest::mouseMove(window, at(4));
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at(4));
+        const QPoint end = at(4);
+        QTest::mouseMove(window, end);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, end);
     }
 }
 
@@ -406,11 +413,16 @@ void MessageBoxClicker::answer()
         box->reject();
         return;
     }
+    QWindow *window = box->windowHandle();
+    if (byKey) {
+        QVERIFY2(b->hasFocus(), qPrintable(b->text()));
+        QTest::keyClick(window, Qt::Key_Return);
+        return;
+    }
     // The pointer goes to the button, and the window system delivers the click.
     const QPoint at = b->mapToGlobal(b->rect().center());
     QCursor::setPos(at);
     QCoreApplication::processEvents();
-    QWindow *window = box->windowHandle();
     QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(at));
 }
 

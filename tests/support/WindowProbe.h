@@ -71,6 +71,15 @@ bool leaveBox(QWidget *box);
 QMap<QString, QString> exportedCells(QWidget *recordWindow, const QString &tempDir);
 // The visible top-level windows of that name.
 int visibleWindows(const QString &name);
+// The mouse as a desktop works it: desktopClick, desktopDrag and textGesture
+// send presses, moves and releases to the window, never straight to a widget,
+// so a click that a box's check or a preset is to see goes through them (what
+// a press and a release mean is decided as the window gets them,
+// platform/MouseGesture.h). A release in a test goes with the pointer: they
+// move it (QCursor::setPos) to where they let go, since a release a modal box
+// kept from the window is read where the pointer is, on the offscreen
+// platform the last setPos.
+//
 // Clicks target at pos (its middle when pos is null) as the window system
 // delivers a click: press and release go to target's window, so a modal box
 // that stands over it blocks them, as on a desktop. When the press brings up a
@@ -140,7 +149,9 @@ public:
 // shows and whether the box and its buttons lie within the screen. onShown,
 // when set, sees each box before the click. A box stands a moment before it
 // is answered; once no box stands, the window the last one stood over becomes
-// the active one again, as the window manager makes it.
+// the active one again, as the window manager makes it. With byKey set, the
+// user answers by Enter on that button, which has the focus, and the mouse
+// stays still.
 class MessageBoxClicker : public QObject {
 public:
     struct Seen {
@@ -153,6 +164,7 @@ public:
 
     QList<Seen> seen;
     std::function<void(QMessageBox *)> onShown;
+    bool byKey = false;
 
 private:
     void answer();
