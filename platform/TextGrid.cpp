@@ -817,11 +817,11 @@ public:
         from = std::clamp(from, 1, std::max(1, rows - 1));
         // Typing on in a sorted list mostly finds its row close by: the rows
         // just below are looked at as shown before the whole column is.
-        constexpr int kNear = 64;
-        for (int r = from; r < std::min(rows, from + kNear); ++r)
+        const int near = std::min(rows, from + 64);
+        for (int r = from; r < near; ++r)
             if (m_typed.starts(m_model.cell(r, m_col)))
                 return r;
-        for (int r = from; r < rows; ++r)
+        for (int r = near; r < rows; ++r)
             if (starts(size_t(r - 1)))
                 return r;
         for (int r = 1; r < from; ++r)
@@ -1264,9 +1264,8 @@ void TextGrid::sortGeneric(bool descending)
 void TextGrid::keyboardSearch(const QString &search)
 {
     const bool printable = std::any_of(search.cbegin(), search.cend(), [](QChar c) { return c.isPrint(); });
-    const qint64 since = m_typedAt.isValid() ? m_typedAt.restart() : -1;
-    if (!m_typedAt.isValid())
-        m_typedAt.start();
+    const bool together = m_typedAt.isValid() && m_typedAt.elapsed() <= QApplication::keyboardInputInterval();
+    m_typedAt.start();
     if (!printable) {
         m_typed.clear();
         return;
@@ -1275,7 +1274,7 @@ void TextGrid::keyboardSearch(const QString &search)
     // current row on; a new text starts below it, and so does a key typed
     // again and again (王, 王, 王 steps through the rows that start with 王).
     bool below = true;
-    if (since >= 0 && since <= QApplication::keyboardInputInterval() && !m_typed.isEmpty()) {
+    if (together && !m_typed.isEmpty()) {
         m_typed += search;
         below = false;
     } else {
